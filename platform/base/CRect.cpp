@@ -1,4 +1,4 @@
-#include "platform/base/CPoint.h"
+#include "platform/base/CRect.h"
 
 #include <utility>
 
