@@ -62,7 +62,32 @@ inline constexpr BOOL FALSE = 0;
 using HGLOBAL = DWORD;
 using HLOCAL = DWORD;
 
-// Opaque handles of other kinds point at platform objects.
+// Opaque handles of other kinds point at platform objects. Each kind is its
+// own type so that a pen cannot be passed where a window is wanted; the layer
+// that owns the kind defines the struct (gdi/ for drawing objects, ui/ for
+// windows, menus and cursors).
+struct HWND__;
+struct HDC__;
+struct HGDIOBJ__;
+struct HMENU__;
+struct HCURSOR__;
+struct HACCEL__;
+using HWND = HWND__*;
+using HDC = HDC__*;
+// Every drawing object (pen, brush, font, bitmap, region, palette) is a
+// HGDIOBJ; the kind-specific names are the same type, as SelectObject and
+// DeleteObject take any of them.
+using HGDIOBJ = HGDIOBJ__*;
+using HPEN = HGDIOBJ;
+using HBRUSH = HGDIOBJ;
+using HFONT = HGDIOBJ;
+using HBITMAP = HGDIOBJ;
+using HRGN = HGDIOBJ;
+using HPALETTE = HGDIOBJ;
+using HMENU = HMENU__*;
+using HCURSOR = HCURSOR__*;
+using HICON = HCURSOR;
+using HACCEL = HACCEL__*;
 using HANDLE = void*;
 using HINSTANCE = void*;
 using HMODULE = void*;
