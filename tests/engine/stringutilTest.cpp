@@ -1,0 +1,122 @@
+#include "engine/stringutil.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+TEST(PathHelpers, FileNameAndDirectory)
+{
+    struct Row {
+        const char* path;
+        const char* name;
+        const char* directory;
+    } rows[] = {
+        {"C:\\maps\\city.glb", "city.glb", "C:\\maps"},
+        {"city.glb", "city.glb", ""},
+        {"C:\\maps\\", "", "C:\\maps"},
+        {"", "", ""},
+        {"a/b\\c/d", "c/d", "a/b"}, // forward slashes are not separators here
+    };
+    for (const Row& row : rows) {
+        char buffer[64] = "garbage";
+        EXPECT_STREQ(GetFileNameFromPath(buffer, row.path), row.name) << row.path;
+        EXPECT_STREQ(GetDirectoryFromPath(buffer, row.path), row.directory) << row.path;
+    }
+}
+
+TEST(PathHelpers, ResultsAreCutToTheDestinationAndNeverOverrun)
+{
+    char small[6];
+    std::memset(small, 'x', sizeof small);
+    EXPECT_STREQ(GetFileNameFromPath(small, sizeof small, "C:\\maps\\longname.glb"), "longn");
+    EXPECT_STREQ(GetDirectoryFromPath(small, sizeof small, "C:\\maps\\deep\\x.glb"), "C:\\ma");
+    char none[1] = {'z'};
+    GetFileNameFromPath(none, 0, "abc");
+    EXPECT_EQ(none[0], 'z');
+}
+
+TEST(PathHelpers, ExtensionAndLastBackslashAreCutInPlace)
+{
+    struct Row {
+        const char* path;
+        const char* withoutExtension;
+        const char* withoutName;
+    } rows[] = {
+        {"C:\\maps\\city.glb", "C:\\maps\\city", "C:\\maps"},
+        {"C:\\maps.old\\city", "C:\\maps", "C:\\maps.old"},
+        {"city", "city", "city"},
+        {"", "", ""},
+    };
+    for (const Row& row : rows) {
+        char a[64], b[64];
+        std::strcpy(a, row.path);
+        std::strcpy(b, row.path);
+        RemoveFileExtension(a);
+        TruncateAtLastBackslash(b);
+        EXPECT_STREQ(a, row.withoutExtension);
+        EXPECT_STREQ(b, row.withoutName);
+    }
+}
+
+TEST(FieldText, FieldsWithoutTheirNulAreReadToTheFieldEnd)
+{
+    const char full[4] = {'A', 'B', 'C', 'D'};
+    EXPECT_EQ(GetFieldText(full), CString("ABCD"));
+    const char shortText[8] = "AB";
+    EXPECT_EQ(GetFieldText(shortText), CString("AB"));
+
+    char field[5];
+    SetFieldText(field, "abcdefgh");
+    EXPECT_EQ(std::string(field, 5), std::string("abcd\0", 5));
+    SetFieldText(field, "x");
+    EXPECT_EQ(std::string(field, 5), std::string("x\0\0\0\0", 5));
+}
+
+TEST(TextHelpers, TrimIdentifierAndSuffix)
+{
+    char text[] = "  \tname value \t\n\n";
+    char* start = TrimWhitespace(text);
+    ASSERT_NE(start, nullptr);
+    EXPECT_STREQ(start, "name value");
+    char blank[] = " \t\n";
+    EXPECT_EQ(TrimWhitespace(blank), nullptr);
+    char empty[] = "";
+    EXPECT_EQ(TrimWhitespace(empty), nullptr);
+
+    EXPECT_EQ(MakeIdentifierText("  Area (m2): total, net; ok?  "), CString("Area__m2___total__net__ok_"));
+
+    char path[32] = "C:\\maps\\city.glb";
+    EXPECT_TRUE(InsertJustifySuffix(path, sizeof path));
+    EXPECT_STREQ(path, "C:\\maps\\city_Justify.glb");
+    char bare[16] = "city";
+    EXPECT_TRUE(InsertJustifySuffix(bare, sizeof bare));
+    EXPECT_STREQ(bare, "_Justifycity");
+    char tight[12] = "abc.d";
+    EXPECT_FALSE(InsertJustifySuffix(tight, sizeof tight));
+    EXPECT_STREQ(tight, "abc.d");
+}
+
+TEST(TextHelpers, AbbreviatePathKeepsRootAndTail)
+{
+    struct Row {
+        const char* path;
+        int max;
+        BOOL keepName;
+        const char* result;
+    } rows[] = {
+        {"C:\\dir1\\dir2\\dir3\\filename.ext", 40, TRUE, "C:\\dir1\\dir2\\dir3\\filename.ext"},
+        {"C:\\dir1\\dir2\\dir3\\filename.ext", 25, TRUE, "C:\\dir1\\...\\filename.ext"},
+        {"C:\\dir1\\dir2\\dir3\\filename.ext", 29, TRUE, "C:\\dir1\\...\\dir3\\filename.ext"},
+        {"C:\\dir1\\dir2\\dir3\\filename.ext", 15, TRUE, "filename.ext"},
+        {"C:\\dir1\\dir2\\dir3\\filename.ext", 5, TRUE, "filename.ext"},
+        {"C:\\dir1\\dir2\\dir3\\filename.ext", 5, FALSE, ""},
+        {"\\\\server\\share\\abc\\def\\file.txt", 28, TRUE, "\\\\server\\share\\...\\file.txt"},
+    };
+    for (const Row& row : rows) {
+        char buffer[64];
+        std::strcpy(buffer, row.path);
+        AbbreviatePath(buffer, row.max, row.keepName);
+        EXPECT_STREQ(buffer, row.result) << row.path << " in " << row.max;
+    }
+}
