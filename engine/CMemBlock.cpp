@@ -5,9 +5,11 @@
 #include "platform/base/CException.h"
 #include "platform/base/globalmem.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -15,6 +17,32 @@ using Size64 = std::uint64_t;
 
 // The largest capacity whose memory (capacity + slack) still has a 32-bit size.
 constexpr Size64 MaxCapacity = 0xffffffffull - CMemBlock::Slack;
+
+// The address of each handle's memory as its last lock or reallocation by a
+// block found it, indexed by handle. Memory moves only when it is
+// reallocated, and blocks reallocate only through Reallocate below, which
+// refreshes the entry; so a locked block reads its address here without
+// asking the memory table again.
+std::vector<BYTE*>& Addresses()
+{
+    static std::vector<BYTE*> addresses;
+    return addresses;
+}
+
+void RememberAddress(HGLOBAL memory, void* address)
+{
+    std::vector<BYTE*>& addresses = Addresses();
+    if (memory >= addresses.size())
+        addresses.resize(std::max<std::size_t>(memory + 1, addresses.size() * 2), nullptr);
+    addresses[memory] = static_cast<BYTE*>(address);
+}
+
+// Reads the address of memory that nobody may have locked.
+void RefreshAddress(HGLOBAL memory)
+{
+    RememberAddress(memory, GlobalLock(memory));
+    GlobalUnlock(memory);
+}
 
 bool HasMemory(const CMemBlock* block)
 {
@@ -39,6 +67,8 @@ void Reallocate(CMemBlock* block, Size64 capacity, UINT flags)
             CMemBlock::Lock(block);
         AfxThrowMemoryException();
     }
+    // Views of the same memory that are locked read the new address.
+    RefreshAddress(block->m_hMemory);
     block->m_dwCapacity = static_cast<DWORD>(capacity);
 }
 
@@ -114,6 +144,8 @@ void CMemBlock::Free(CMemBlock* block)
     if (!HasMemory(block))
         return;
     Unlock(block);
+    // A view that still claims a lock on the freed memory gets no address.
+    RememberAddress(block->m_hMemory, nullptr);
     GlobalFree(block->m_hMemory);
     block->m_hMemory = 0;
     block->m_nState = Empty;
@@ -128,6 +160,7 @@ int CMemBlock::Reset(CMemBlock* block)
         Unlock(block);
         if (GlobalReAlloc(block->m_hMemory, Slack, GMEM_MOVEABLE | GMEM_ZEROINIT) == 0)
             AfxThrowMemoryException();
+        RefreshAddress(block->m_hMemory);
     }
     block->m_nState = Allocated;
     block->m_dwCapacity = 0;
@@ -143,8 +176,10 @@ int CMemBlock::Lock(CMemBlock* block)
         return 1;
     if (!HasMemory(block))
         return 0;
-    if (GlobalLock(block->m_hMemory) == nullptr)
+    void* address = GlobalLock(block->m_hMemory);
+    if (address == nullptr)
         AfxThrowMemoryException();
+    RememberAddress(block->m_hMemory, address);
     block->m_nState = Locked;
     return 1;
 }
@@ -161,11 +196,10 @@ BYTE* CMemBlock::GetPointer(const CMemBlock* block)
 {
     if (!block || block->m_nState != Locked)
         return nullptr;
-    // The block holds one lock of the table; taking and giving back a second
-    // one reads the address without changing the count.
-    void* address = GlobalLock(block->m_hMemory);
-    GlobalUnlock(block->m_hMemory);
-    return static_cast<BYTE*>(address);
+    // A descriptor that claims a lock it never took (one read back from a
+    // stream, say) gets no address.
+    const std::vector<BYTE*>& addresses = Addresses();
+    return block->m_hMemory < addresses.size() ? addresses[block->m_hMemory] : nullptr;
 }
 
 int CMemBlock::FitToSize(CMemBlock* block)

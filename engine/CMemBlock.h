@@ -12,9 +12,11 @@
 //
 // The memory has no fixed address until the block is locked. Locking is not
 // counted: one Unlock ends any number of Locks. The address of a locked block
-// comes from GetPointer, which asks the memory table; the descriptor's pointer
-// slot is 32 bits wide and is not an address (it keeps the record at its
-// stored size). Callers lock, take the pointer once, work, and unlock.
+// comes from GetPointer: the lock takes it from the memory table and keeps it
+// beside the table, indexed by handle, so reading it costs an array access.
+// The descriptor's pointer slot is 32 bits wide and is not an address (it
+// keeps the record at its stored size). Callers lock, take the pointer,
+// work, and unlock.
 //
 // The memory always holds capacity + 16 bytes; capacity grows in steps of
 // 32768 bytes. Every operation takes the block as its first argument and

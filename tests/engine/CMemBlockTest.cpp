@@ -101,6 +101,25 @@ TEST(CMemBlock, LockingIsNotCounted)
     EXPECT_EQ(a->m_nState, CMemBlock::Allocated);
 }
 
+TEST(CMemBlock, ALockedViewFollowsTheMemoryWhenTheOwnerGrowsOrFreesIt)
+{
+    CMemBlock owner{};
+    CMemBlock::Init(&owner);
+    Fill(&owner, 100);
+    CMemBlock::Lock(&owner);
+    const CMemBlock view = owner;
+    CMemBlock::SetSize(&owner, 1u << 22); // large enough to move the memory
+    EXPECT_EQ(CMemBlock::GetPointer(&view), CMemBlock::GetPointer(&owner));
+    EXPECT_EQ(std::memcmp(CMemBlock::GetPointer(&view), Pattern(100).data(), 100), 0);
+    CMemBlock::Free(&owner);
+    EXPECT_EQ(CMemBlock::GetPointer(&view), nullptr);
+
+    CMemBlock stray{};
+    stray.m_nState = CMemBlock::Locked; // read back from a stream, say
+    stray.m_hMemory = 0x7fff0000;
+    EXPECT_EQ(CMemBlock::GetPointer(&stray), nullptr);
+}
+
 // Capacities after the growth rules, and that the bytes survive the growth.
 struct GrowthCase {
     const char* name;
