@@ -15,7 +15,10 @@
 #include "engine/CDoubleRect.h"
 #include "engine/records.h"
 
+#include "platform/base/CArray.h"
 #include "platform/base/wintypes.h"
+
+#include <algorithm>
 
 // --- used throughout the engine ---------------------------------------------
 
@@ -44,6 +47,13 @@ BOOL PerpendicularFoot(double x1, double y1, double x2, double y2, double px, do
 // Extent of at least one vertex: the first element starts the extremes, later
 // ones replace them when strictly beyond.
 CDoubleRect GetVertexArrayExtent(const GRAPHIC_VERTEX* vertices, int count);
+CDoubleRect GetPointBufferExtent(const CDoublePoint* points, int count);
+// The same over a growable array of at least one point.
+template <class ARG_TYPE>
+CDoubleRect GetPointArrayExtent(const CArray<CDoublePoint, ARG_TYPE>& points)
+{
+    return GetPointBufferExtent(points.GetData(), points.GetSize());
+}
 // The four extremes, starting from DBL_MAX and -DBL_MAX, so a count of 0 is
 // allowed and leaves them there.
 void GetVertexBounds(double& minX, double& minY, double& maxX, double& maxY, const GRAPHIC_VERTEX* vertices,
@@ -82,8 +92,14 @@ void SolveOffsetSystem2(double& x, double& y, double p, double q, double a, doub
 void GetQuadMinMax(CDoublePoint a, CDoublePoint b, CDoublePoint c, CDoublePoint d, CDoublePoint& min,
                    CDoublePoint& max);
 void GetTriangleMinMax(CDoublePoint a, CDoublePoint b, CDoublePoint c, CDoublePoint& min, CDoublePoint& max);
-CDoubleRect GetPointBufferExtent(const CDoublePoint* points, int count);
 void GetPointBufferMinMax(const CDoublePoint* points, int count, CDoublePoint& min, CDoublePoint& max);
+// The same over the first count elements of a growable array.
+template <class ARG_TYPE>
+void GetPointArrayMinMax(const CArray<CDoublePoint, ARG_TYPE>& points, int count, CDoublePoint& min,
+                         CDoublePoint& max)
+{
+    GetPointBufferMinMax(points.GetData(), std::min(count, points.GetSize()), min, max);
+}
 // Moves each bound out to the point when the point lies beyond it.
 void ExtendBounds(double& minX, double& minY, double& maxX, double& maxY, double x, double y);
 double PseudoAngleOfPoints(CDoublePoint a, CDoublePoint b);
@@ -111,6 +127,12 @@ int IntersectSegments(double& x, double& y, GRAPHIC_VERTEX a1, GRAPHIC_VERTEX a2
 BOOL IsPointOnVertexSegment(double x, double y, GRAPHIC_VERTEX a, GRAPHIC_VERTEX b);
 // An absolute test: |x1 - x2| + |y1 - y2| < 0.000001.
 BOOL PointsNearlyEqual(double x1, double y1, double x2, double y2);
+// CountParts over a whole growable array.
+template <class ARG_TYPE>
+int CountPartStarts(const CArray<GRAPHIC_VERTEX, ARG_TYPE>& vertices)
+{
+    return CountParts(vertices.GetData(), vertices.GetSize());
+}
 // Completes a point on the line AB: y from the given x when the line is
 // flatter than 45 degrees, else x from the given y; (x, y) := A when A and B
 // are equal.

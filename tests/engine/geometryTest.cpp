@@ -141,6 +141,34 @@ TEST(VertexLists, PartsAndExtents)
     EXPECT_EQ(maxY, 5.0);
 }
 
+TEST(VertexLists, GrowableArrays)
+{
+    CArray<CDoublePoint, CDoublePoint&> points;
+    CDoublePoint p(3, 4);
+    points.Add(p);
+    CDoubleRect one = GetPointArrayExtent(points);
+    EXPECT_EQ(one.left, 3.0);
+    EXPECT_EQ(one.bottom, 4.0);
+    EXPECT_EQ(one.Width(), 0.0);
+    EXPECT_EQ(one.Height(), 0.0);
+    p = CDoublePoint(-1, 9);
+    points.Add(p);
+    p = CDoublePoint(100, -100);
+    points.Add(p);
+    CDoublePoint min, max;
+    GetPointArrayMinMax(points, 2, min, max);
+    EXPECT_EQ(min.x, -1.0);
+    EXPECT_EQ(min.y, 4.0);
+    EXPECT_EQ(max.x, 3.0);
+    EXPECT_EQ(max.y, 9.0);
+
+    CArray<GRAPHIC_VERTEX> vertices;
+    vertices.Add(GRAPHIC_VERTEX{1, 0, 0});
+    vertices.Add(GRAPHIC_VERTEX{0, 1, 0});
+    vertices.Add(GRAPHIC_VERTEX{1, 2, 0});
+    EXPECT_EQ(CountPartStarts(vertices), 2);
+}
+
 TEST(VertexLists, NearestVertexTakesTheFirstOfEqualDistances)
 {
     const auto v = Vertices({{1, 0, 0}, {0, 2, 0}, {0, 0, 2}});
