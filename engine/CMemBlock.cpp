@@ -115,6 +115,7 @@ int AppendLocked(CMemBlock* block, const void* item, DWORD size)
         Reallocate(block, Size64(block->m_dwCapacity) + CMemBlock::GrowStep, GMEM_MOVEABLE);
     if (!CMemBlock::Lock(block))
         return 0;
+    assert(Size64(block->m_dwUsedSize) + size <= block->m_dwCapacity && "used size beyond the capacity");
     std::memcpy(CMemBlock::GetPointer(block) + block->m_dwUsedSize, item, size);
     block->m_dwUsedSize += size;
     return 1;
@@ -238,6 +239,7 @@ int CMemBlock::Append(CMemBlock* block, const void* bytes, DWORD n)
     // without memory: nothing is appended and that is a failure.
     if (!Lock(block))
         return 0;
+    assert(Size64(used) + n <= block->m_dwCapacity && "used size beyond the capacity");
     if (n)
         std::memcpy(GetPointer(block) + used, bytes, n);
     Unlock(block);

@@ -1,6 +1,7 @@
 #include "engine/geometry.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -14,6 +15,7 @@ namespace {
 template <class Point>
 void MinMaxOf(const Point* points, int count, double& minX, double& minY, double& maxX, double& maxY)
 {
+    assert(count >= 1 && "an extent needs at least one point");
     minX = maxX = points[0].x;
     minY = maxY = points[0].y;
     for (int i = 1; i < count; ++i)
