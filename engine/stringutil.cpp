@@ -2,6 +2,7 @@
 
 #include "platform/base/CException.h"
 #include "platform/base/CFile.h"
+#include "platform/base/fileapi.h"
 
 #include <algorithm>
 #include <cstring>
@@ -59,6 +60,12 @@ void RemoveFileExtension(char* path)
 {
     if (char* dot = std::strrchr(path, '.'))
         *dot = '\0';
+}
+
+BOOL FileExists(const char* path)
+{
+    OFSTRUCT info{};
+    return ::OpenFile(path, &info, OF_EXIST) != HFILE_ERROR;
 }
 
 int WriteInChunks(CFile& file, const void* buffer, DWORD count)

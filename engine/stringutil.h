@@ -59,6 +59,9 @@ void RemoveFileExtension(char* path);
 
 // --- files -------------------------------------------------------------------
 
+// TRUE when the platform's OpenFile with OF_EXIST finds the file.
+BOOL FileExists(const char* path);
+
 // Writes the buffer through CFile::Write in pieces of at most 32768 bytes, in
 // order: 0 when everything was written (also for a count of 0); -6 when the
 // file raises CFileException, the pieces already written staying written.

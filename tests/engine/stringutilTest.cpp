@@ -141,6 +141,17 @@ public:
 
 } // namespace
 
+TEST(FileExists, FindsFilesByTheirStoredPath)
+{
+    TempDir dir;
+    dir.Write("City.GLB", "x");
+    EXPECT_TRUE(FileExists(dir.File("City.GLB").c_str()));
+    std::string stored = dir.Path() + "\\city.glb"; // as a map list stores it
+    EXPECT_TRUE(FileExists(stored.c_str()));
+    EXPECT_FALSE(FileExists(dir.File("other.GLB").c_str()));
+    EXPECT_FALSE(FileExists(dir.Path().c_str())) << "a folder is not a file";
+}
+
 TEST(WriteInChunks, WritesInPiecesOf32768AndReportsAFailedWrite)
 {
     TempDir dir;
