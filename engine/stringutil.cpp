@@ -1,5 +1,9 @@
 #include "engine/stringutil.h"
 
+#include "platform/base/CException.h"
+#include "platform/base/CFile.h"
+#include "platform/base/fileapi.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -56,6 +60,29 @@ void RemoveFileExtension(char* path)
 {
     if (char* dot = std::strrchr(path, '.'))
         *dot = '\0';
+}
+
+BOOL FileExists(const char* path)
+{
+    OFSTRUCT info{};
+    return ::OpenFile(path, &info, OF_EXIST) != HFILE_ERROR;
+}
+
+int WriteInChunks(CFile& file, const void* buffer, DWORD count)
+{
+    constexpr DWORD Piece = 32768;
+    const BYTE* next = static_cast<const BYTE*>(buffer);
+    try {
+        while (count > 0) {
+            const DWORD piece = std::min(Piece, count);
+            file.Write(next, piece);
+            next += piece;
+            count -= piece;
+        }
+    } catch (CFileException&) {
+        return -6;
+    }
+    return 0;
 }
 
 void TruncateAtLastBackslash(char* path)

@@ -14,6 +14,8 @@
 
 #include <cstddef>
 
+class CFile;
+
 // --- bounded text fields of records ------------------------------------------
 
 // The text of a fixed-size field read from a file: up to its first NUL, or
@@ -54,6 +56,17 @@ char* GetDirectoryFromPath(char (&destination)[N], const char* path)
 // Cuts the text at its last '.', wherever it stands (also inside a folder
 // name); a text without '.' stays as it is.
 void RemoveFileExtension(char* path);
+
+// --- files -------------------------------------------------------------------
+
+// TRUE when the platform's OpenFile with OF_EXIST finds the file.
+BOOL FileExists(const char* path);
+
+// Writes the buffer through CFile::Write in pieces of at most 32768 bytes, in
+// order: 0 when everything was written (also for a count of 0); -6 when the
+// file raises CFileException, the pieces already written staying written.
+// Other exceptions pass to the caller.
+int WriteInChunks(CFile& file, const void* buffer, DWORD count);
 
 // --- further helpers ---------------------------------------------------------
 

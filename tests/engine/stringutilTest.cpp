@@ -1,9 +1,14 @@
 #include "engine/stringutil.h"
 
+#include "platform/base/CFile.h"
+
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 TEST(PathHelpers, FileNameAndDirectory)
 {
@@ -119,4 +124,54 @@ TEST(TextHelpers, AbbreviatePathKeepsRootAndTail)
         AbbreviatePath(buffer, row.max, row.keepName);
         EXPECT_STREQ(buffer, row.result) << row.path << " in " << row.max;
     }
+}
+
+namespace {
+
+// A file that notes the size of every write it is given.
+class RecordingFile : public CFile {
+public:
+    void Write(const void* buffer, UINT count) override
+    {
+        m_pieces.push_back(count);
+        CFile::Write(buffer, count);
+    }
+    std::vector<UINT> m_pieces;
+};
+
+} // namespace
+
+TEST(FileExists, FindsFilesByTheirStoredPath)
+{
+    TempDir dir;
+    dir.Write("City.GLB", "x");
+    EXPECT_TRUE(FileExists(dir.File("City.GLB").c_str()));
+    std::string stored = dir.Path() + "\\city.glb"; // as a map list stores it
+    EXPECT_TRUE(FileExists(stored.c_str()));
+    EXPECT_FALSE(FileExists(dir.File("other.GLB").c_str()));
+    EXPECT_FALSE(FileExists(dir.Path().c_str())) << "a folder is not a file";
+}
+
+TEST(WriteInChunks, WritesInPiecesOf32768AndReportsAFailedWrite)
+{
+    TempDir dir;
+    std::string bytes(70000, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 13);
+
+    RecordingFile file;
+    ASSERT_TRUE(file.Open(dir.File("whole.bin").c_str(), CFile::modeCreate | CFile::modeWrite));
+    EXPECT_EQ(WriteInChunks(file, bytes.data(), 70000), 0);
+    EXPECT_EQ(file.m_pieces, (std::vector<UINT>{32768, 32768, 4464}));
+    EXPECT_EQ(WriteInChunks(file, bytes.data(), 0), 0);
+    file.Close();
+    EXPECT_EQ(TempDir::Read(dir.File("whole.bin")), bytes);
+
+    CFile failing;
+    ASSERT_TRUE(failing.Open(dir.File("part.bin").c_str(), CFile::modeCreate | CFile::modeWrite));
+    SetFileWriteFailures(1, 2);
+    EXPECT_EQ(WriteInChunks(failing, bytes.data(), 70000), -6);
+    SetFileWriteFailures(0);
+    failing.Close();
+    EXPECT_EQ(TempDir::Read(dir.File("part.bin")), bytes.substr(0, 65536)) << "the pieces written stay written";
 }
