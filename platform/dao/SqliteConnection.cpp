@@ -7,7 +7,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -190,6 +189,7 @@ bool SqliteConnection::SavepointsLost()
     if (m_savepoints.empty() || !sqlite3_get_autocommit(m_db))
         return false;
     m_savepoints.clear();
+    m_changesLost = true;
     return true;
 }
 
@@ -213,11 +213,17 @@ void SqliteConnection::Forget(const std::string& name)
 
 void SqliteConnection::ReleaseSavepoint(const std::string& name)
 {
-    if (SavepointsLost())
-        ThrowDaoError(daoerr::kEngine, CString("The changes to '") + m_path.c_str() +
-                                           "' were rolled back by the database engine after an error.");
-    if (!HasSavepoint(name))
+    SavepointsLost();
+    if (!HasSavepoint(name)) {
+        // A level the engine rolled back must not end as if it was kept.
+        bool lost = m_changesLost;
+        if (m_savepoints.empty())
+            m_changesLost = false;
+        if (lost)
+            ThrowDaoError(daoerr::kEngine, CString("The changes to '") + m_path.c_str() +
+                                               "' were rolled back by the database engine after an error.");
         return;
+    }
     std::string quoted = QuoteIdentifier(name);
     if (sqlite3_exec(m_db, ("RELEASE " + quoted).c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) {
         Forget(name);
@@ -231,8 +237,12 @@ void SqliteConnection::ReleaseSavepoint(const std::string& name)
 
 void SqliteConnection::RollbackSavepoint(const std::string& name)
 {
-    if (SavepointsLost() || !HasSavepoint(name))
+    SavepointsLost();
+    if (!HasSavepoint(name)) {
+        if (m_savepoints.empty())
+            m_changesLost = false;
         return;
+    }
     std::string quoted = QuoteIdentifier(name);
     int rc = sqlite3_exec(m_db, ("ROLLBACK TO " + quoted + "; RELEASE " + quoted).c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK && !sqlite3_get_autocommit(m_db) && m_savepoints.front() == name)

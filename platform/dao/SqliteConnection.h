@@ -49,8 +49,9 @@ public:
 private:
     SqliteConnection(sqlite3* db, std::string path, bool readOnly);
     void Configure();
-    // Forgets savepoints that the engine ended on its own (it rolls a
-    // transaction back after some errors); true when that happened.
+    // Forgets savepoints that the engine ended on its own (it rolls a whole
+    // transaction back after some errors) and remembers that changes were
+    // lost, so the commit of those levels fails; true when that happened.
     bool SavepointsLost();
     void Forget(const std::string& name);
 
@@ -58,4 +59,5 @@ private:
     std::string m_path;
     bool m_readOnly;
     std::vector<std::string> m_savepoints;
+    bool m_changesLost = false;
 };
