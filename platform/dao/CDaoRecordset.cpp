@@ -374,7 +374,11 @@ void CDaoRecordset::Update()
     SqlStatement insert(s.Db(), sql);
     insert.BindAll(values);
     insert.Step();
+    // The new row joins the recordset at its end; a recordset at its end stays there.
+    bool atEnd = s.position >= s.keys.size();
     s.keys.push_back(sqlite3_last_insert_rowid(s.Db()));
+    if (atEnd)
+        s.position = s.keys.size();
     s.editMode = dbEditNone;
     s.newValues.clear();
 }

@@ -253,6 +253,7 @@ TEST_F(Recordsets, AppendConvertsValuesToTheFieldTypes)
     EXPECT_EQ(ErrorOf([&] { rs.SetFieldValue(0, COleVariant(3e10)); }), 3421);
     EXPECT_EQ(ErrorOf([&] { rs.SetFieldValue(6, "x"); }), 3265);
     rs.Update();
+    EXPECT_TRUE(rs.IsEOF()) << "the record current before AddNew stays current";
 
     auto stored = ReadStoredRows(m_path, "SELECT typeof(VemOra_GraphicID), VemOra_GraphicID, Key, Name, Rate, Open FROM Banks");
     EXPECT_EQ(stored, (std::vector<Texts>{{"integer", "-12", "k", "NULL", "2.5", "1"}}));
