@@ -3,6 +3,7 @@
 #include "platform/base/CException.h"
 #include "platform/base/CFile.h"
 #include "platform/base/fileapi.h"
+#include "platform/gdi/CDC.h"
 
 #include <algorithm>
 #include <cstring>
@@ -83,6 +84,24 @@ int WriteInChunks(CFile& file, const void* buffer, DWORD count)
         return -6;
     }
     return 0;
+}
+
+int GetMultiLineTextExtent(CDC* dc, const char* text, SIZE* size)
+{
+    *size = SIZE{0, 0};
+    const int length = text ? static_cast<int>(std::strlen(text)) : 0;
+    int lines = 0;
+    int start = 0;
+    for (int i = 0; i < length; ++i) {
+        if (text[i] != '\n' && i != length - 1)
+            continue;
+        const CSize line = dc->GetTextExtent(text + start, i - start + 1);
+        size->cy += line.cy;
+        size->cx = std::max(size->cx, line.cx);
+        ++lines;
+        start = i + 1;
+    }
+    return std::max(lines, 1);
 }
 
 void TruncateAtLastBackslash(char* path)

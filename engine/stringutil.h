@@ -14,6 +14,7 @@
 
 #include <cstddef>
 
+class CDC;
 class CFile;
 
 // --- bounded text fields of records ------------------------------------------
@@ -67,6 +68,15 @@ BOOL FileExists(const char* path);
 // file raises CFileException, the pieces already written staying written.
 // Other exceptions pass to the caller.
 int WriteInChunks(CFile& file, const void* buffer, DWORD count);
+
+// --- text ------------------------------------------------------------------------
+
+// Measures a text line by line in the context's current font: size.cx the
+// widest line, size.cy the summed line heights. A line runs to its line feed
+// inclusive (carriage returns are part of it) or to the last character; a
+// text ending in a line feed has no empty last line. Returns the number of
+// lines, at least 1 (an empty text measures 0 x 0).
+int GetMultiLineTextExtent(CDC* dc, const char* text, SIZE* size);
 
 // --- further helpers ---------------------------------------------------------
 

@@ -1,5 +1,9 @@
 #include "engine/units.h"
 
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/wingdi.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -185,6 +189,31 @@ void ShiftDatum(double a, double e, double da, double df, double dx, double dy, 
              + (dz * cosLat - (dx * cosLon + dy * sinLon) * sinLat) * (1 - e + 3 * e * cosLat * cosLat))
             / a;
     *dlon = (dy * cosLon - dx * sinLon) * (1 - e * sinLon * sinLon) / (a * cosLat);
+}
+
+namespace {
+
+double ScaleDenominator(int pixelsPerInchX, int pixelsPerInchY, BYTE unit, double scale)
+{
+    // Pixels per centimetre, with the inch as the program has always written it.
+    const double pixelsPerCentimetre = std::min(pixelsPerInchX, pixelsPerInchY) / 2.540030887;
+    if (unit == 0 || unit == 1)
+        return 1.0 / scale;
+    double centimetres = 1.0;
+    ConvertLength(&centimetres, unit, UNIT_CENTIMETRE);
+    return centimetres * pixelsPerCentimetre / scale;
+}
+
+} // namespace
+
+double GetMapScaleDenominator(CDC* dc, BYTE unit, double scale)
+{
+    return ScaleDenominator(dc->GetDeviceCaps(LOGPIXELSX), dc->GetDeviceCaps(LOGPIXELSY), unit, scale);
+}
+
+double GetMapScaleDenominator(HDC hdc, BYTE unit, double scale)
+{
+    return ScaleDenominator(::GetDeviceCaps(hdc, LOGPIXELSX), ::GetDeviceCaps(hdc, LOGPIXELSY), unit, scale);
 }
 
 BOOL IsIntegerText(const char* text)

@@ -11,6 +11,8 @@
 
 #include "platform/base/wintypes.h"
 
+class CDC;
+
 enum : BYTE {
     UNIT_MILLIMETRE = 2,
     UNIT_CENTIMETRE = 3,
@@ -58,6 +60,11 @@ void InverseTransverseMercator(double a, double f, double centralMeridian, doubl
 // The shift in latitude and longitude between two datums.
 void ShiftDatum(double a, double e, double da, double df, double dx, double dy, double dz, double latitude,
                 double longitude, double* dlat, double* dlon);
+// The N of a printed scale 1:N for a view scale (pixels per map unit) on a
+// device: centimetres per map unit x device pixels per centimetre / scale;
+// 1 / scale for units 0 and 1, which have no size on the ground.
+double GetMapScaleDenominator(CDC* dc, BYTE unit, double scale);
+double GetMapScaleDenominator(HDC hdc, BYTE unit, double scale);
 // TRUE when the first character is a digit or a minus sign and every further
 // one a digit (a lone minus sign passes, the empty text fails).
 BOOL IsIntegerText(const char* text);

@@ -1,6 +1,8 @@
 #include "engine/stringutil.h"
 
 #include "platform/base/CFile.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/CFont.h"
 
 #include "support/TempDir.h"
 
@@ -174,4 +176,54 @@ TEST(WriteInChunks, WritesInPiecesOf32768AndReportsAFailedWrite)
     SetFileWriteFailures(0);
     failing.Close();
     EXPECT_EQ(TempDir::Read(dir.File("part.bin")), bytes.substr(0, 65536)) << "the pieces written stay written";
+}
+
+namespace {
+
+// A memory DC with a real font selected, so lines of different lengths
+// measure differently.
+class MeasuringDC {
+public:
+    MeasuringDC()
+    {
+        m_dc.CreateCompatibleDC(nullptr);
+        LOGFONT lf{};
+        lf.lfHeight = -16;
+        std::strcpy(lf.lfFaceName, "Arial");
+        m_font.CreateFontIndirect(&lf);
+        m_old = m_dc.SelectObject(&m_font);
+    }
+    ~MeasuringDC() { m_dc.SelectObject(m_old); }
+    CDC* dc() { return &m_dc; }
+    CSize Line(const char* text) { return m_dc.GetTextExtent(text, static_cast<int>(std::strlen(text))); }
+
+private:
+    CDC m_dc;
+    CFont m_font;
+    CFont* m_old = nullptr;
+};
+
+} // namespace
+
+TEST(GetMultiLineTextExtent, WidestLineAndSummedHeights)
+{
+    MeasuringDC m;
+    SIZE size{-1, -1};
+    EXPECT_EQ(GetMultiLineTextExtent(m.dc(), "ab\nlonger line", &size), 2);
+    const CSize first = m.Line("ab\n"), second = m.Line("longer line");
+    ASSERT_GT(second.cx, first.cx);
+    EXPECT_EQ(size.cx, second.cx);
+    EXPECT_EQ(size.cy, first.cy + second.cy);
+
+    EXPECT_EQ(GetMultiLineTextExtent(m.dc(), "a wide first line\r\nb", &size), 2);
+    EXPECT_EQ(size.cx, m.Line("a wide first line\r\n").cx) << "the CR and LF are measured with their line";
+
+    EXPECT_EQ(GetMultiLineTextExtent(m.dc(), "one\n", &size), 1) << "no empty line after a final line feed";
+    EXPECT_EQ(size.cy, m.Line("one\n").cy);
+    EXPECT_EQ(GetMultiLineTextExtent(m.dc(), "x\n\n", &size), 2) << "a line of just the second line feed";
+    EXPECT_EQ(size.cy, m.Line("x\n").cy + m.Line("\n").cy);
+
+    EXPECT_EQ(GetMultiLineTextExtent(m.dc(), "", &size), 1);
+    EXPECT_EQ(size.cx, 0);
+    EXPECT_EQ(size.cy, 0);
 }

@@ -1,7 +1,10 @@
 #include "engine/units.h"
 
+#include "platform/gdi/CDC.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 TEST(Units, LengthConversionsAreBitExact)
@@ -96,4 +99,16 @@ TEST(Units, NumericText)
         EXPECT_EQ(IsIntegerText(row.text), row.integer) << '"' << row.text << '"';
         EXPECT_EQ(IsNumberText(row.text), row.number) << '"' << row.text << '"';
     }
+}
+
+TEST(Units, MapScaleDenominatorOfADevice)
+{
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    const int dpi = std::min(dc.GetDeviceCaps(LOGPIXELSX), dc.GetDeviceCaps(LOGPIXELSY));
+    // Two pixels per metre: one pixel is half a metre, 50 centimetres.
+    EXPECT_DOUBLE_EQ(GetMapScaleDenominator(&dc, UNIT_METRE, 2.0), 100.0 * (dpi / 2.540030887) / 2.0);
+    EXPECT_EQ(GetMapScaleDenominator(dc.GetSafeHdc(), UNIT_METRE, 2.0), GetMapScaleDenominator(&dc, UNIT_METRE, 2.0));
+    EXPECT_EQ(GetMapScaleDenominator(&dc, 0, 4.0), 0.25);
+    EXPECT_EQ(GetMapScaleDenominator(&dc, 1, 4.0), 0.25);
 }
