@@ -6,6 +6,7 @@
 #include "platform/base/globalmem.h"
 
 #include "tests/support/LayerFixture.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -233,8 +234,10 @@ TEST_F(CEditLayerDocStore, ModifyGrowsIntoTheEndOfTheBlockThenSavePacksIt)
     EXPECT_EQ(doc.m_header.dwLineVertexBytes, 10u * 18u);
     EXPECT_EQ(r.x2, 4.0);
 
-    ASSERT_EQ(doc.PackObjectTable(&doc.m_blocks[BLOCK_LINES], &doc.m_blocks[BLOCK_LINE_VERTICES], 1), PACK_DONE);
+    TempDir dir;
+    ASSERT_TRUE(layer.Save(dir.File("grown.glb")));
     EXPECT_EQ(doc.m_header.dwLineVertexBytes, 7u * 18u) << "the old vertices are gone";
+    EXPECT_EQ(TempDir::Read(dir.File("grown.glb")).size(), 1024u + 2u * 64u + 7u * 18u);
     doc.FindIndexRecordById(&r, first);
     EXPECT_EQ(r.dwOffset, 0u);
     doc.FindIndexRecordById(&r, second);

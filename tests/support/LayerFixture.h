@@ -30,7 +30,8 @@ public:
     // Changes made to the record of an object before it is added.
     using RecordSetup = std::function<void(OBJECT_RECORD&)>;
 
-    // An empty layer with the header of a new one and the given name.
+    // An empty layer with the header of a new one, the given name and metres
+    // (unit code 4) as its map unit.
     explicit LayerFixture(const char* name = "fixture");
 
     DWORD AddPoint(double x, double y, const RecordSetup& setup = {});
