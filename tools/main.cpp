@@ -3,8 +3,10 @@
 //
 //   tovrin-mapbuilder INPUT.geojson
 
+#include "tools/StreetLabels.h"
 #include "tools/StreetNetwork.h"
 #include "tools/geojson.h"
+#include "tools/vnitext.h"
 
 #include <cstdio>
 #include <string>
@@ -30,8 +32,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: %s\n", input.c_str(), error.c_str());
         return 1;
     }
-    std::printf("%zu ways, %zu places: %zu nodes, %zu segments, %zu links; %.0f m by %.0f m about %.7f, %.7f\n",
+    std::vector<std::string> names;
+    for (const StreetSegment& s : network.Segments())
+        names.push_back(Utf8ToVni(data.tags[data.ways[s.way].tags].name));
+    const std::vector<LabelPlacement> labels = PlaceStreetLabels(network, names);
+    std::printf("%zu ways, %zu places: %zu nodes, %zu segments, %zu links, %zu street labels; "
+                "%.0f m by %.0f m about %.7f, %.7f\n",
                 data.ways.size(), data.places.size(), network.Nodes().size(), network.Segments().size(),
-                network.Links().size(), network.Width(), network.Height(), network.CentreLon(), network.CentreLat());
+                network.Links().size(), labels.size(), network.Width(), network.Height(), network.CentreLon(),
+                network.CentreLat());
     return 0;
 }
