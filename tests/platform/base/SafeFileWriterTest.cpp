@@ -96,7 +96,7 @@ TEST(SafeFileWriter, NoTruncateStartsFromTheOldBytesForInPlaceChanges)
     EXPECT_EQ(f.GetLength(), 18u);
     f.Seek(12, CFile::begin);
     f.Write("RECORD", 6);
-    char head[7] = {};
+    char head[8] = {};
     f.SeekToBegin();
     EXPECT_EQ(f.Read(head, 7), 7u);
     EXPECT_STREQ(head, "MIFLIST");
