@@ -36,15 +36,6 @@ int AccessFlags(UINT nOpenFlags)
     }
 }
 
-void FillError(CFileException* pError, int osError, const char* name)
-{
-    if (!pError)
-        return;
-    pError->m_cause = CFileException::OsErrorToException(osError);
-    pError->m_lOsError = osError;
-    pError->m_strFileName = name ? name : "";
-}
-
 // Sharing modes become advisory locks that nobody has to wait for.
 void LockForSharing(int fd, UINT nOpenFlags)
 {
@@ -56,6 +47,15 @@ void LockForSharing(int fd, UINT nOpenFlags)
 }
 
 } // namespace
+
+void CFile::FillError(CFileException* pError, int osError, const char* lpszFileName)
+{
+    if (!pError)
+        return;
+    pError->m_cause = CFileException::OsErrorToException(osError);
+    pError->m_lOsError = osError;
+    pError->m_strFileName = lpszFileName ? lpszFileName : "";
+}
 
 void SetFileWriteFailures(int count, int skip)
 {

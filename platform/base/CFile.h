@@ -93,6 +93,8 @@ public:
     UINT m_hFile = hFileNull;
 
 protected:
+    // Fills *pError (when given) for a failed open.
+    static void FillError(CFileException* pError, int osError, const char* lpszFileName);
     [[noreturn]] void ThrowOsError(int osError) const;
     // Counts a write for the failure hook; throws when this one fails.
     void CheckInjectedWriteFailure() const;

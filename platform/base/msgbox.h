@@ -13,6 +13,8 @@
 // nullptr is "Error" for MessageBox (as Win32) and the application title for
 // AfxMessageBox, which also adds the framework's icon when none is given
 // (exclamation for OK and OK/Cancel, question for Yes/No and Yes/No/Cancel).
+// The framework's window box (CWnd::MessageBox) passes GetAppTitle() for a
+// caption of nullptr, as the framework does.
 // Texts are 8-bit Windows-1252.
 // Left out: help buttons and help ids, system-modal and task-modal behaviour.
 

@@ -171,6 +171,21 @@ TEST(CArray, RecordsStartZeroed)
     }
 }
 
+TEST(CArray, ABlockThatCannotBeHadThrowsAndLeavesTheArrayAsItWas)
+{
+    struct MEGABYTE {
+        char bytes[1 << 20];
+    };
+    CArray<MEGABYTE, const MEGABYTE&> a;
+    a.SetSize(2);
+    a[1].bytes[7] = 'k';
+    const MEGABYTE* data = a.GetData();
+    EXPECT_THROW(a.SetSize(0x7FFFFFFF), CMemoryException) << "2^51 bytes are more than any machine gives";
+    EXPECT_EQ(a.GetSize(), 2);
+    EXPECT_EQ(a.GetData(), data);
+    EXPECT_EQ(a[1].bytes[7], 'k');
+}
+
 TEST(CArray, NamedArraysKnowTheirClass)
 {
     CDWordArray d;
