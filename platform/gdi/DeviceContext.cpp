@@ -305,10 +305,11 @@ QPainter* DeviceContext::Painter()
     if (!Raster())
         return nullptr;
     if (!m_ownPainter.isActive()) {
-        DeviceContext*& owner = PainterOwners()[m_image];
-        if (owner && owner != this)
-            owner->EndOwnPainter();
-        owner = this;
+        auto& owners = PainterOwners();
+        auto it = owners.find(m_image);
+        if (it != owners.end() && it->second != this)
+            it->second->EndOwnPainter();   // which also forgets it
+        owners[m_image] = this;
         if (!m_ownPainter.begin(m_image)) {
             PainterOwners().erase(m_image);
             return nullptr;
