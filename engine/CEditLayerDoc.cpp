@@ -44,13 +44,13 @@ bool IsPickable(const OBJECT_RECORD& r) { return (r.wType & OBJ_IN_VIEW) && !(r.
 int TableOfClass(WORD type)
 {
     switch (GetObjectClass(type)) {
-    case OBJ_POINT:
+    case OBJ_CLASS_POINT:
         return TABLE_POINTS;
-    case OBJ_LINE:
+    case OBJ_CLASS_LINE:
         return TABLE_LINES;
-    case OBJ_REGION:
+    case OBJ_CLASS_REGION:
         return TABLE_REGIONS;
-    case OBJ_TEXT:
+    case OBJ_CLASS_TEXT:
         return TABLE_TEXTS;
     default:
         return -1;
@@ -424,7 +424,7 @@ int CleanVertexList(GRAPHIC_OBJECT* object)
     try {
         RemoveDuplicateVertices(data);
         object->record.dwCount = data->m_dwUsedSize / sizeof(GRAPHIC_VERTEX);
-        if (GetObjectClass(object->record.wType) == OBJ_REGION && object->record.dwCount >= 3) {
+        if (GetObjectClass(object->record.wType) == OBJ_CLASS_REGION && object->record.dwCount >= 3) {
             ClosePolygonRings(data);
             object->record.dwCount = data->m_dwUsedSize / sizeof(GRAPHIC_VERTEX);
         }
@@ -438,7 +438,7 @@ int CleanVertexList(GRAPHIC_OBJECT* object)
 // Too few vertices to store: a line needs 2, a region 3.
 bool TooFewVertices(const OBJECT_RECORD& r)
 {
-    return GetObjectClass(r.wType) == OBJ_LINE ? r.dwCount < 2 : r.dwCount < 3;
+    return GetObjectClass(r.wType) == OBJ_CLASS_LINE ? r.dwCount < 2 : r.dwCount < 3;
 }
 } // namespace
 
@@ -536,7 +536,7 @@ void CEditLayerDoc::RestyleChangedObject(GRAPHIC_OBJECT* object)
 int CEditLayerDoc::ModifyObject(GRAPHIC_OBJECT* object)
 {
     OBJECT_RECORD& r = object->record;
-    if (GetObjectClass(r.wType) == OBJ_POINT || IsShapeObject(r.wType))
+    if (GetObjectClass(r.wType) == OBJ_CLASS_POINT || IsShapeObject(r.wType))
         return UpdateObjectInPlace(object);
     const int t = TableOfClass(r.wType);
     if (t < 0)
@@ -1560,14 +1560,14 @@ void CEditLayerDoc::UpdateExtentForObject(GRAPHIC_OBJECT* object, int mode)
 {
     const OBJECT_RECORD& r = object->record;
     switch (GetObjectClass(r.wType)) {
-    case OBJ_POINT:
+    case OBJ_CLASS_POINT:
         UpdateExtent(r.x1, r.y1, r.x1, r.y1, mode);
         break;
-    case OBJ_LINE:
-    case OBJ_REGION:
+    case OBJ_CLASS_LINE:
+    case OBJ_CLASS_REGION:
         UpdateExtent(r.x1, r.y1, r.x2, r.y2, mode);
         break;
-    case OBJ_TEXT:
+    case OBJ_CLASS_TEXT:
         UpdateExtent(r.x1, r.y1, r.x1 + r.x2, r.y1 + r.y2, mode);
         break;
     default:

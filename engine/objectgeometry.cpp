@@ -119,7 +119,7 @@ void MoveRecordN(OBJECT_RECORD* record, GRAPHIC_VERTEX* vertices, int count, dou
     const WORD cls = GetObjectClass(record->wType);
     record->x1 += dx;
     record->y1 += dy;
-    if (cls == OBJ_POINT || cls == OBJ_TEXT)
+    if (cls == OBJ_CLASS_POINT || cls == OBJ_CLASS_TEXT)
         return;
     if (vertices && IsVertexList(record->wType))
         MoveVertices(vertices, count, dx, dy);
@@ -145,9 +145,9 @@ void RotateRecordN(OBJECT_RECORD* record, void* data, int count, double cx, doub
     const double c = std::cos(a);
     const WORD type = record->wType;
     const WORD cls = GetObjectClass(type);
-    if (cls == OBJ_POINT) {
+    if (cls == OBJ_CLASS_POINT) {
         RotateAbout(record->x1, record->y1, cx, cy, s, c);
-    } else if (cls == OBJ_TEXT) {
+    } else if (cls == OBJ_CLASS_TEXT) {
         RotateAbout(record->x1, record->y1, cx, cy, s, c);
         if (data)
             static_cast<TEXT_HEADER*>(data)->lf.lfOrientation = static_cast<LONG>(std::trunc(textAngle * 10.0));
@@ -319,21 +319,21 @@ double GraphicObjectDistance(GRAPHIC_OBJECT* object, double x, double y, double 
 {
     const OBJECT_RECORD& record = object->record;
     switch (GetObjectClass(record.wType)) {
-    case OBJ_POINT:
+    case OBJ_CLASS_POINT:
         return PointDistanceXY(x, y, record.x1, record.y1);
-    case OBJ_LINE: {
+    case OBJ_CLASS_LINE: {
         const double t = LineTolerancePixels / scale;
         ObjectOutline outline(object);
         const CDoubleRect pick(x - t, y - t, x + t, y + t);
         return PolylineIntersectsRect(pick, outline.Vertices(), outline.Count(), nullptr, nullptr) ? 0.0 : -1.0;
     }
-    case OBJ_REGION: {
+    case OBJ_CLASS_REGION: {
         ObjectOutline outline(object);
         if (outline.Count() == 0 || PointInPolygon(x, y, outline.Vertices(), outline.Count()) != POLY_INSIDE)
             return -1.0;
         return NearestManhattan(outline.Vertices(), outline.Count(), x, y);
     }
-    case OBJ_TEXT: {
+    case OBJ_CLASS_TEXT: {
         GRAPHIC_VERTEX box[LabelBoxVertices];
         TextData text(object);
         if (!text.Valid())
@@ -353,7 +353,7 @@ BOOL GraphicObjectCrossesRect(GRAPHIC_OBJECT* object, double left, double top, d
 {
     const OBJECT_RECORD& record = object->record;
     const WORD cls = GetObjectClass(record.wType);
-    if (cls != OBJ_LINE && cls != OBJ_REGION)
+    if (cls != OBJ_CLASS_LINE && cls != OBJ_CLASS_REGION)
         return FALSE;
     if (IsBoxInRect(left, top, right, bottom, record.x1, record.y1, record.x2, record.y2))
         return TRUE;
@@ -376,7 +376,7 @@ double SnapToGraphicObject(GRAPHIC_OBJECT* object, double& x, double& y)
     const double px = x;
     const double py = y;
     const WORD cls = GetObjectClass(record.wType);
-    if (cls == OBJ_POINT || cls == OBJ_TEXT) {
+    if (cls == OBJ_CLASS_POINT || cls == OBJ_CLASS_TEXT) {
         x = record.x1;
         y = record.y1;
         return PointDistanceXY(px, py, record.x1, record.y1);
@@ -408,7 +408,7 @@ int HitTestHandles(GraphicObjectArray* objects, double& x, double& y, double sca
         const OBJECT_RECORD& record = object->record;
         const WORD cls = GetObjectClass(record.wType);
         object->bHandleHit = 0;
-        if (cls == OBJ_POINT || cls == OBJ_TEXT) {
+        if (cls == OBJ_CLASS_POINT || cls == OBJ_CLASS_TEXT) {
             if (ManhattanDistance(record.x1, record.y1, px, py) <= t)
                 object->bHandleHit = 1;
         } else if (IsVertexList(record.wType)) {
@@ -460,7 +460,7 @@ void RotateGraphicObject(GRAPHIC_OBJECT* object, double cx, double cy, double an
 {
     OBJECT_RECORD* record = &object->record;
     const WORD cls = GetObjectClass(record->wType);
-    if (cls == OBJ_POINT) {
+    if (cls == OBJ_CLASS_POINT) {
         RotateRecordN(record, nullptr, 0, cx, cy, angle, textAngle);
         POINT_STYLE& style = object->pointStyle;
         if (style.bKind & POINT_KIND_SYMBOL)
@@ -469,7 +469,7 @@ void RotateGraphicObject(GRAPHIC_OBJECT* object, double cx, double cy, double an
             style.param.font.nEscapement = static_cast<SHORT>(-static_cast<int>(std::trunc(angle * 10.0)));
         return;
     }
-    if (cls == OBJ_TEXT) {
+    if (cls == OBJ_CLASS_TEXT) {
         TextData text(object);
         if (text.Valid())
             RotateRecordN(record, text.Data(), 0, cx, cy, angle, textAngle);

@@ -43,16 +43,16 @@ inline constexpr double GeometryPi = 3.1415926536;
 constexpr bool IsVertexList(WORD type)
 {
     const WORD cls = GetObjectClass(type);
-    return (cls == OBJ_LINE || cls == OBJ_REGION) && GetObjectShape(type) == OBJ_SHAPE_VERTICES;
+    return (cls == OBJ_CLASS_LINE || cls == OBJ_CLASS_REGION) && GetObjectShape(type) == OBJ_SHAPE_VERTICES;
 }
 // TRUE for a line or region stored as a rectangle or ellipse shape.
 constexpr bool IsShapeObject(WORD type)
 {
     const WORD cls = GetObjectClass(type);
     const WORD shape = GetObjectShape(type);
-    return (cls == OBJ_LINE || cls == OBJ_REGION) && (shape == OBJ_SHAPE_RECT || shape == OBJ_SHAPE_ELLIPSE);
+    return (cls == OBJ_CLASS_LINE || cls == OBJ_CLASS_REGION) && (shape == OBJ_SHAPE_RECT || shape == OBJ_SHAPE_ELLIPSE);
 }
-constexpr bool IsText(WORD type) { return GetObjectClass(type) == OBJ_TEXT; }
+constexpr bool IsText(WORD type) { return GetObjectClass(type) == OBJ_CLASS_TEXT; }
 // Bytes of data behind a record: count x 18 for a vertex list, 76 + count for
 // a text, 0 for anything else. 64 bits, as a count read from a file may be
 // any value.

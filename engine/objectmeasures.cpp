@@ -227,7 +227,7 @@ int AppendVertexData(GRAPHIC_OBJECT* destination, const OBJECT_RECORD* record, c
 void HitTestHandle(GRAPHIC_OBJECT* object, double& x, double& y, double scale)
 {
     const WORD cls = GetObjectClass(object->record.wType);
-    if (cls == OBJ_POINT || cls == OBJ_TEXT) {
+    if (cls == OBJ_CLASS_POINT || cls == OBJ_CLASS_TEXT) {
         object->bHandleHit = 1;
         return;
     }
@@ -241,10 +241,10 @@ void HitTestHandle(GRAPHIC_OBJECT* object, double& x, double& y, double scale)
 BOOL GraphicObjectInRect(GRAPHIC_OBJECT* object, double left, double top, double right, double bottom)
 {
     switch (GetObjectClass(object->record.wType)) {
-    case OBJ_POINT:
+    case OBJ_CLASS_POINT:
         return IsPointInClosedRect(&object->record, left, top, right, bottom);
-    case OBJ_LINE:
-    case OBJ_REGION:
+    case OBJ_CLASS_LINE:
+    case OBJ_CLASS_REGION:
         return GraphicObjectCrossesRect(object, left, top, right, bottom);
     default:
         return FALSE;
@@ -275,7 +275,7 @@ double DistanceToGraphicObject(GRAPHIC_OBJECT* object, double x, double y, BYTE 
     const OBJECT_RECORD& record = object->record;
     double fx = x, fy = y;
     const WORD cls = GetObjectClass(record.wType);
-    if (cls == OBJ_POINT || cls == OBJ_TEXT) {
+    if (cls == OBJ_CLASS_POINT || cls == OBJ_CLASS_TEXT) {
         fx = record.x1;
         fy = record.y1;
     } else {
@@ -295,7 +295,7 @@ double DistanceToGraphicObject(const OBJECT_RECORD* record, const void* data, do
 {
     double fx = x, fy = y;
     const WORD cls = GetObjectClass(record->wType);
-    if (cls == OBJ_POINT || cls == OBJ_TEXT) {
+    if (cls == OBJ_CLASS_POINT || cls == OBJ_CLASS_TEXT) {
         fx = record->x1;
         fy = record->y1;
     } else {
@@ -315,7 +315,7 @@ void FitGraphicObjectToRect(GRAPHIC_OBJECT* object, double left, double top, dou
 {
     OBJECT_RECORD& r = object->record;
     const WORD cls = GetObjectClass(r.wType);
-    if (cls == OBJ_POINT || cls == OBJ_TEXT)
+    if (cls == OBJ_CLASS_POINT || cls == OBJ_CLASS_TEXT)
         return;
     const double sx = DoublesEqual(r.x1, r.x2) ? 1.0 : (right - left) / (r.x2 - r.x1);
     const double sy = DoublesEqual(r.y1, r.y2) ? 1.0 : (bottom - top) / (r.y2 - r.y1);
@@ -337,7 +337,7 @@ void ScaleGraphicObject(GRAPHIC_OBJECT* object, double factor)
 {
     OBJECT_RECORD& r = object->record;
     const WORD cls = GetObjectClass(r.wType);
-    if (cls == OBJ_POINT || cls == OBJ_TEXT)
+    if (cls == OBJ_CLASS_POINT || cls == OBJ_CLASS_TEXT)
         return;
     if (IsVertexList(r.wType)) {
         ObjectOutline vertices(object);
@@ -357,15 +357,15 @@ int ConvertLineArea(GRAPHIC_OBJECT* object)
 {
     OBJECT_RECORD& r = object->record;
     const WORD cls = GetObjectClass(r.wType);
-    if (cls == OBJ_REGION) {
-        r.wType = static_cast<WORD>((r.wType & ~OBJ_CLASS_MASK) | OBJ_LINE);
+    if (cls == OBJ_CLASS_REGION) {
+        r.wType = static_cast<WORD>((r.wType & ~OBJ_CLASS_MASK) | OBJ_CLASS_LINE);
         if (object->wStyleSource == STYLE_SOURCE_OBJECT)
             object->lineStyle = object->regionStyle.outline;
         return 1;
     }
-    if (cls != OBJ_LINE)
+    if (cls != OBJ_CLASS_LINE)
         return -1;
-    r.wType = static_cast<WORD>((r.wType & ~OBJ_CLASS_MASK) | OBJ_REGION);
+    r.wType = static_cast<WORD>((r.wType & ~OBJ_CLASS_MASK) | OBJ_CLASS_REGION);
     if (!IsVertexList(r.wType))
         return 1;
 
@@ -401,14 +401,14 @@ int ConvertLineArea(GRAPHIC_OBJECT* object)
 void GetLabelPoint(const OBJECT_RECORD* record, const GRAPHIC_VERTEX* vertices, double& x, double& y)
 {
     const WORD cls = GetObjectClass(record->wType);
-    if (cls == OBJ_POINT || cls == OBJ_TEXT) {
+    if (cls == OBJ_CLASS_POINT || cls == OBJ_CLASS_TEXT) {
         x = record->x1;
         y = record->y1;
         return;
     }
     const int count = vertices ? static_cast<int>(record->dwCount) : 0;
     if (IsVertexList(record->wType) && count >= 1) {
-        if (cls == OBJ_LINE) {
+        if (cls == OBJ_CLASS_LINE) {
             const int k = std::max(count / 2 - 1, 0);
             const int next = std::min(k + 1, count - 1);
             x = (vertices[k].x + vertices[next].x) / 2.0;
@@ -595,14 +595,14 @@ void MakeSinglePart(GRAPHIC_OBJECT* object)
 double GraphicObjectLength(const OBJECT_RECORD* record, const GRAPHIC_VERTEX* vertices, BYTE unitCode)
 {
     const WORD cls = GetObjectClass(record->wType);
-    if (cls != OBJ_LINE && cls != OBJ_REGION)
+    if (cls != OBJ_CLASS_LINE && cls != OBJ_CLASS_REGION)
         return 0.0;
     const double w = record->x2 - record->x1;
     const double h = record->y2 - record->y1;
     double length = 0.0;
     if (IsVertexList(record->wType)) {
         const int count = vertices ? static_cast<int>(record->dwCount) : 0;
-        length = VertexListLength(vertices, count, cls == OBJ_REGION, unitCode);
+        length = VertexListLength(vertices, count, cls == OBJ_CLASS_REGION, unitCode);
     } else if (GetObjectShape(record->wType) == OBJ_SHAPE_RECT) {
         if (unitCode != UnitDegree)
             return 2.0 * (w + h);
@@ -631,7 +631,7 @@ double GraphicObjectLength(GRAPHIC_OBJECT* object, BYTE unitCode)
 
 double GraphicObjectArea(const OBJECT_RECORD* record, GRAPHIC_VERTEX* vertices, BYTE unitCode)
 {
-    if (GetObjectClass(record->wType) != OBJ_REGION)
+    if (GetObjectClass(record->wType) != OBJ_CLASS_REGION)
         return 0.0;
     const double w = record->x2 - record->x1;
     const double h = record->y2 - record->y1;

@@ -232,10 +232,10 @@ static_assert(std::is_trivially_copyable_v<GRAPHIC_OBJECT> && std::is_trivially_
 // the object's type byte; bits 0x0f00 are run-time state, cleared when a
 // layer is opened.
 inline constexpr WORD OBJ_CLASS_MASK = 0x000f;
-inline constexpr WORD OBJ_POINT = 0x0001;
-inline constexpr WORD OBJ_LINE = 0x0002;
-inline constexpr WORD OBJ_REGION = 0x0003;
-inline constexpr WORD OBJ_TEXT = 0x0004;
+inline constexpr WORD OBJ_CLASS_POINT = 0x0001;
+inline constexpr WORD OBJ_CLASS_LINE = 0x0002;
+inline constexpr WORD OBJ_CLASS_REGION = 0x0003;
+inline constexpr WORD OBJ_CLASS_TEXT = 0x0004;
 inline constexpr WORD OBJ_SHAPE_MASK = 0x00f0;
 inline constexpr WORD OBJ_SHAPE_VERTICES = 0x0010;
 inline constexpr WORD OBJ_SHAPE_RECT = 0x0020;

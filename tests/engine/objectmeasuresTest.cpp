@@ -141,7 +141,7 @@ TEST(objectmeasures, MergingObjectsOfAClass)
     objects.Add(point);
     objects.Add(b.o);
     GRAPHIC_OBJECT merged{};
-    ASSERT_EQ(MergeGraphicObjects(&objects, OBJ_LINE, TYPE_POLYLINE, &merged), 1);
+    ASSERT_EQ(MergeGraphicObjects(&objects, OBJ_CLASS_LINE, TYPE_POLYLINE, &merged), 1);
     EXPECT_EQ(merged.record.dwCount, 4u);
     EXPECT_EQ(merged.record.x2, 3.0);
     CMemBlock::Lock(&merged.data);
@@ -169,7 +169,7 @@ TEST(objectmeasures, ConversionsBetweenLinesAndRegions)
 
     Object shortLine(TYPE_POLYLINE, {{0, 0, 1}, {1, 1}});
     EXPECT_EQ(ConvertLineArea(shortLine.get()), -1);
-    EXPECT_EQ(GetObjectClass(shortLine->record.wType), OBJ_REGION) << "the class is changed even then";
+    EXPECT_EQ(GetObjectClass(shortLine->record.wType), OBJ_CLASS_REGION) << "the class is changed even then";
 }
 
 TEST(objectmeasures, FittingAndScaling)

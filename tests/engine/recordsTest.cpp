@@ -30,7 +30,7 @@ TEST(ObjectRecords, TypeWordSplitsIntoClassShapeAndState)
 {
     const WORD word = TYPE_ELLIPSE_REGION | OBJ_IN_VIEW | OBJ_SELECTED;
     EXPECT_EQ(GetObjectType(word), TYPE_ELLIPSE_REGION);
-    EXPECT_EQ(GetObjectClass(word), OBJ_REGION);
+    EXPECT_EQ(GetObjectClass(word), OBJ_CLASS_REGION);
     EXPECT_EQ(GetObjectShape(word), OBJ_SHAPE_ELLIPSE);
     EXPECT_EQ(word & OBJ_STATE_MASK, OBJ_IN_VIEW | OBJ_SELECTED);
 }
