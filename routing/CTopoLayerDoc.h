@@ -129,7 +129,8 @@ public:
     DWORD GetLinkCount() const { return m_topoHeader.dwLinkBytes / TOPO_RECORD_SIZE; }
     void SetSearchForm(RouteSearchForm form) { m_searchForm = form; }
     RouteSearchForm GetSearchForm() const { return m_searchForm; }
-    // The form that the last search ran (Literal or Automatic for the fast one).
+    // The form that the last search ran: Automatic for the fast one, Literal
+    // for the literal one or for a search refused before it ran.
     RouteSearchForm GetLastSearchForm() const { return m_lastSearchForm; }
     // Must follow any change to link costs made outside this class, so that
     // the searches know again whether every base cost is positive.

@@ -330,6 +330,7 @@ BOOL CTopoLayerProcessDoc::RunShortestPath(const RouteGraph& graph, DWORD a, DWO
 
 BOOL CTopoLayerProcessDoc::FindShortestPath(DWORD a, DWORD b, CDWordArray* path, double* cost)
 {
+    m_lastSearchForm = RouteSearchForm::Literal;
     const DWORD n = GetNodeCount();
     if (n == 0 || a == b || a == NoNode || b == NoNode || a >= n || b >= n)
         return FALSE;
@@ -339,6 +340,7 @@ BOOL CTopoLayerProcessDoc::FindShortestPath(DWORD a, DWORD b, CDWordArray* path,
 
 BOOL CTopoLayerProcessDoc::FindShortestPathEx(DWORD a, DWORD b, CDWordArray* path, double* cost)
 {
+    m_lastSearchForm = RouteSearchForm::Literal;
     RouteGraph graph(*this, true);
     return RunShortestPath(graph, a, b, path, cost);
 }
@@ -347,6 +349,7 @@ BOOL CTopoLayerProcessDoc::FindShortestPathEx(DWORD a, DWORD b, CDWordArray* pat
 
 BOOL CTopoLayerProcessDoc::FindMultiStopRoute(const RoutePositionArray& stops, CDWordArray* path, double* cost)
 {
+    m_lastSearchForm = RouteSearchForm::Literal;
     *cost = 0.0;
     const int count = stops.GetSize();
     if (count < 2 || count > MAX_ROUTE_STOPS)
@@ -475,6 +478,7 @@ BOOL CTopoLayerProcessDoc::EvaluateStopOrder(const int* order, const double* con
 BOOL CTopoLayerProcessDoc::RunNearestNode(const RoutePositionArray& positions, WORD travelBit, DWORD* chosen,
                                           CDWordArray* path, double* cost)
 {
+    m_lastSearchForm = RouteSearchForm::Literal;
     *cost = 0.0;
     if (positions.GetSize() < 1)
         return FALSE;
@@ -528,6 +532,7 @@ BOOL CTopoLayerProcessDoc::ReachBySteps(int node, BOOL goOut, BOOL comeIn, DWORD
 BOOL CTopoLayerProcessDoc::ReachByDistance(int node, BOOL goOut, BOOL comeIn, DWORD maxLevel, double maxLength,
                                            VertexArray* result, BYTE unit)
 {
+    m_lastSearchForm = RouteSearchForm::Literal;
     std::vector<DWORD> lines;
     {
         RouteGraph graph(*this, true);

@@ -39,6 +39,8 @@ void RouteWorkspace::PrepareStops(DWORD nodes, int stops)
     GrowZeroed(backwardLabels, n);
     GrowZeroed(forwardPreds, n);
     GrowZeroed(backwardPreds, n);
+    GrowZeroed(forwardTaken, n);
+    GrowZeroed(backwardTaken, n);
 }
 
 void RouteWorkspace::Clean()

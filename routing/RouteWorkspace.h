@@ -46,6 +46,8 @@ public:
     std::vector<double> backwardLabels;
     std::vector<DWORD> forwardPreds;
     std::vector<DWORD> backwardPreds;
+    std::vector<BYTE> forwardTaken;  // the node is in the stop's forward frontier
+    std::vector<BYTE> backwardTaken;
 
     // Frontiers and queues, kept for their memory only.
     std::vector<DWORD> forwardFrontier;

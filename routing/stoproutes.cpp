@@ -63,6 +63,8 @@ private:
     double* m_bwd;
     DWORD* m_fpred;
     DWORD* m_bpred;
+    BYTE* m_ftaken;
+    BYTE* m_btaken;
     std::vector<char> m_resolved;
     std::vector<char> m_alive; // 2 per stop: forward, backward frontier holds nodes
 };
@@ -80,6 +82,8 @@ StopSearch::StopSearch(const RouteGraph& graph, RouteWorkspace& work, const std:
     m_bwd = work.backwardLabels.data();
     m_fpred = work.forwardPreds.data();
     m_bpred = work.backwardPreds.data();
+    m_ftaken = work.forwardTaken.data();
+    m_btaken = work.backwardTaken.data();
     m_resolved.assign(static_cast<std::size_t>(m_n * m_n), 0);
     m_alive.assign(static_cast<std::size_t>(2 * m_n), 1);
     m_routes.stops = m_n;
@@ -89,6 +93,8 @@ StopSearch::StopSearch(const RouteGraph& graph, RouteWorkspace& work, const std:
         const DWORD node = m_stops[s];
         m_fpred[Cell(node, s)] = node;
         m_bpred[Cell(node, s)] = node;
+        m_ftaken[Cell(node, s)] = 1;
+        m_btaken[Cell(node, s)] = 1;
         for (bool forward : {true, false}) {
             Frontier(s, forward).assign(1, node);
             Heap(s, forward).Clear();
@@ -104,10 +110,14 @@ StopSearch::~StopSearch()
 {
     // Every label a search set belongs to a node of its frontier list.
     for (int s = 0; s < m_n; ++s) {
-        for (DWORD node : Frontier(s, true))
+        for (DWORD node : Frontier(s, true)) {
             m_fwd[Cell(node, s)] = 0.0;
-        for (DWORD node : Frontier(s, false))
+            m_ftaken[Cell(node, s)] = 0;
+        }
+        for (DWORD node : Frontier(s, false)) {
             m_bwd[Cell(node, s)] = 0.0;
+            m_btaken[Cell(node, s)] = 0;
+        }
     }
 }
 
@@ -176,7 +186,7 @@ Choice StopSearch::ChooseForward(int s)
             if (!m_graph.Usable(link))
                 continue;
             const DWORD t = link.dwTarget;
-            if (Forward(t, s) == 0.0 && t != own && (link.wDirection & DIR_FORWARD)) {
+            if (Forward(t, s) == 0.0 && !m_ftaken[Cell(t, s)] && t != own && (link.wDirection & DIR_FORWARD)) {
                 const double value = base + link.dCost;
                 if (value < best) {
                     best = value;
@@ -214,7 +224,7 @@ Choice StopSearch::ChooseBackward(int s)
             if (!m_graph.Usable(link))
                 continue;
             const DWORD t = link.dwTarget;
-            if (Backward(t, s) == 0.0 && t != own && (link.wDirection & DIR_BACKWARD)) {
+            if (Backward(t, s) == 0.0 && !m_btaken[Cell(t, s)] && t != own && (link.wDirection & DIR_BACKWARD)) {
                 const double value = base - link.dCost;
                 if (value > best) {
                     best = value;
@@ -414,6 +424,7 @@ StepResult StopSearch::ForwardStep(int s)
         std::vector<DWORD>& frontier = Frontier(s, true);
         m_fwd[Cell(c.t, s)] = c.value;
         m_fpred[Cell(c.t, s)] = c.u;
+        m_ftaken[Cell(c.t, s)] = 1;
         frontier.push_back(c.t);
         if (m_fast)
             QueueForward(s, c.t, static_cast<DWORD>(frontier.size() - 1));
@@ -449,6 +460,7 @@ StepResult StopSearch::BackwardStep(int s)
         std::vector<DWORD>& frontier = Frontier(s, false);
         m_bwd[Cell(c.t, s)] = c.value;
         m_bpred[Cell(c.t, s)] = c.u;
+        m_btaken[Cell(c.t, s)] = 1;
         frontier.push_back(c.t);
         if (m_fast)
             QueueBackward(s, c.t, static_cast<DWORD>(frontier.size() - 1));

@@ -13,6 +13,10 @@
 // serves is resolved, and the call fails as soon as a search that still
 // serves an unresolved pair runs dry.
 //
+// A node reached at distance 0.0 keeps the label "none", yet a search never
+// takes a node into its frontier twice: otherwise a link of cost 0 out of a
+// stop would be chosen again at every step and the search would never end.
+//
 // Two forms with the same results:
 //   FindStopRoutesLiteral scans every link of every frontier node of a
 //     search at each of its steps;
