@@ -77,8 +77,9 @@ protected:
         doc->SetSearchForm(RouteSearchForm::Automatic);
         const Outcome fast = search();
         const bool ranFast = doc->GetLastSearchForm() == RouteSearchForm::Automatic;
-        if (fastExpected)
+        if (fastExpected) {
             EXPECT_TRUE(ranFast) << what << " on graph " << graph;
+        }
         fastRuns += ranFast ? 1 : 0;
         foundRuns += literal.found && !literal.path.empty() ? 1 : 0;
         ++comparisons;
