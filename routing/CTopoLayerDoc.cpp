@@ -157,6 +157,7 @@ void CTopoLayerDoc::EmptyGraph()
     m_bBaseCostsPositive = true;
     m_dwBaseLineBound = 0;
     m_bTopologyUnread = false;
+    m_compact.built = false;
 }
 
 void CTopoLayerDoc::FreeTemporaryBlocks()
@@ -264,7 +265,7 @@ int CTopoLayerDoc::ReadTopology(LPCTSTR lpszPathName)
         return refuse(&broken);
     }
     m_bTopologyUnread = false;
-    RecheckLinkCosts();
+    LinksChanged();
     EndWaitCursor();
     return 0;
 }
@@ -290,8 +291,9 @@ bool CTopoLayerDoc::GraphHoldsTogether()
     return true;
 }
 
-void CTopoLayerDoc::RecheckLinkCosts()
+void CTopoLayerDoc::LinksChanged()
 {
+    m_compact.built = false;
     m_bBaseCostsPositive = true;
     m_dwBaseLineBound = 0;
     BlockLock lock(&m_linkBlock);
@@ -313,6 +315,37 @@ DWORD CTopoLayerDoc::GetLineSlotCount() const
 {
     const DWORD pieces = m_tempLineBlock.m_dwUsedSize / sizeof(OBJECT_RECORD);
     return std::max(m_dwBaseLineBound, m_header.dwLineCount + pieces);
+}
+
+const CTopoLayerDoc::CompactGraph& CTopoLayerDoc::Compact()
+{
+    if (m_compact.built)
+        return m_compact;
+    BlockLock nodeLock(&m_nodeBlock);
+    BlockLock linkLock(&m_linkBlock);
+    const DWORD nodes = std::min(GetNodeCount(), nodeLock.Size() / TOPO_RECORD_SIZE);
+    const DWORD links = std::min(GetLinkCount(), linkLock.Size() / TOPO_RECORD_SIZE);
+    try {
+        m_compact.links.resize(links);
+        m_compact.spans.resize(nodes);
+    } catch (std::bad_alloc&) {
+        AfxThrowMemoryException();
+    }
+    for (DWORD k = 0; k < links; ++k)
+        m_compact.links[k] = MakeRouteLink(linkLock.As<TOPO_LINK>()[k]);
+    for (DWORD i = 0; i < nodes; ++i)
+        m_compact.spans[i] = ClampSpan(nodeLock.As<TOPO_NODE>()[i], links);
+    m_compact.built = true;
+    return m_compact;
+}
+
+void CTopoLayerDoc::RefreshCompactLink(DWORD k)
+{
+    if (!m_compact.built || k >= m_compact.links.size())
+        return;
+    BlockLock linkLock(&m_linkBlock);
+    if (k < linkLock.Size() / TOPO_RECORD_SIZE)
+        m_compact.links[k] = MakeRouteLink(linkLock.As<TOPO_LINK>()[k]);
 }
 
 RouteWorkspace& CTopoLayerDoc::Workspace()
@@ -599,6 +632,8 @@ void CTopoLayerDoc::InsertRoutePositions(RoutePositionArray* positions)
         for (const auto& [index, link] : redirected)
             links[index] = link;
     }
+    for (const auto& redirect : redirected)
+        RefreshCompactLink(redirect.first);
     m_bTempCostsPositive = std::all_of(pieceLengths.begin(), pieceLengths.end(), CostPositive);
     for (int i = 0; i < positions->GetSize(); ++i)
         if (numbers[static_cast<std::size_t>(i)] >= 0)
@@ -622,6 +657,8 @@ void CTopoLayerDoc::RemoveRoutePositions(RoutePositionArray* positions)
             if (saved.dwIndex < links)
                 std::memcpy(linkLock.As<TOPO_LINK>() + saved.dwIndex, saved.record, sizeof saved.record);
     }
+    for (const SAVED_TOPO_RECORD& saved : m_savedLinks)
+        RefreshCompactLink(saved.dwIndex);
     m_savedNodes.RemoveAll();
     m_savedLinks.RemoveAll();
     FreeTemporaryBlocks();
@@ -639,7 +676,7 @@ BOOL CTopoLayerDoc::FindCheapestLinkEx(DWORD a, DWORD b, double* cost, DWORD* li
     RouteGraph graph(*this, true);
     if (a >= graph.NodeCount())
         return FALSE;
-    const RouteGraph::LinkSpan span = graph.Links(a);
+    const RouteGraph::RecordSpan span = graph.RecordLinks(a);
     const TOPO_LINK* best = nullptr;
     double bestCost = DBL_MAX;
     for (DWORD k = 0; k < span.count; ++k) {

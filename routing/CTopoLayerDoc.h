@@ -23,9 +23,11 @@
 // the positions copies back every base record the splice changed, so the
 // base graph is byte for byte what it was.
 
+#include "routing/routelinks.h"
+#include "routing/toporecords.h"
+
 #include "engine/CEditLayerDoc.h"
 #include "engine/CMemBlock.h"
-#include "routing/toporecords.h"
 
 #include "platform/base/CArray.h"
 #include "platform/base/CDWordArray.h"
@@ -132,9 +134,10 @@ public:
     // The form that the last search ran: Automatic for the fast one, Literal
     // for the literal one or for a search refused before it ran.
     RouteSearchForm GetLastSearchForm() const { return m_lastSearchForm; }
-    // Must follow any change to link costs made outside this class, so that
-    // the searches know again whether every base cost is positive.
-    void RecheckLinkCosts();
+    // Must follow any change to the node or link block made outside this
+    // class: the searches then read the links afresh and learn again whether
+    // every base cost is positive.
+    void LinksChanged();
     // TRUE when every link cost of the graph a search sees is positive and not
     // a NaN (temporary links included when withTemporary).
     bool LinkCostsPositive(bool withTemporary) const;
@@ -143,6 +146,15 @@ public:
     DWORD GetLineSlotCount() const;
     // Scratch arrays of the searches, kept between calls.
     RouteWorkspace& Workspace();
+    // The base links and node spans in the form the searches read, built
+    // when first asked for and kept in step with every change this class
+    // makes to the link block.
+    struct CompactGraph {
+        std::vector<RouteLink> links;
+        std::vector<RouteSpan> spans;
+        bool built = false;
+    };
+    const CompactGraph& Compact();
 
     // ---- data ------------------------------------------------------------------
 
@@ -168,6 +180,8 @@ private:
     // node and every line index a record of the layer's line table.
     bool GraphHoldsTogether();
     void FreeTemporaryBlocks();
+    // The compact copy of base link k follows its record again.
+    void RefreshCompactLink(DWORD k);
 
     RouteSearchForm m_searchForm = RouteSearchForm::Automatic;
     RouteSearchForm m_lastSearchForm = RouteSearchForm::Automatic;
@@ -182,6 +196,7 @@ private:
     // One past the highest line index of a base link.
     DWORD m_dwBaseLineBound = 0;
     std::unique_ptr<RouteWorkspace> m_workspace;
+    CompactGraph m_compact;
 
     friend class RouteGraph;
     friend class CTopoLayerProcessDoc;

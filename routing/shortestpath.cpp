@@ -55,29 +55,29 @@ struct Search {
 
     // Joining links of the forward search: not used, bit 0, into a node with
     // a backward label or into b.
-    bool JoinsForward(const TOPO_LINK& link) const
+    bool JoinsForward(const RouteLink& link) const
     {
-        return !used[link.dwLineIndex] && (link.wDirection & DIR_FORWARD)
-               && (label[link.dwTarget] < 0.0 || link.dwTarget == b);
+        return !used[link.line] && (link.bits & DIR_FORWARD)
+               && (label[link.target] < 0.0 || link.target == b);
     }
-    bool JoinsBackward(const TOPO_LINK& link) const
+    bool JoinsBackward(const RouteLink& link) const
     {
-        return !used[link.dwLineIndex] && (link.wDirection & DIR_BACKWARD)
-               && (label[link.dwTarget] > 0.0 || link.dwTarget == a);
+        return !used[link.line] && (link.bits & DIR_BACKWARD)
+               && (label[link.target] > 0.0 || link.target == a);
     }
-    double ForwardJoinValue(DWORD u, const TOPO_LINK& link) const
+    double ForwardJoinValue(DWORD u, const RouteLink& link) const
     {
-        return std::fabs(label[link.dwTarget]) + label[u] + link.dCost;
+        return std::fabs(label[link.target]) + label[u] + link.cost;
     }
-    double BackwardJoinValue(DWORD u, const TOPO_LINK& link) const
+    double BackwardJoinValue(DWORD u, const RouteLink& link) const
     {
-        return label[u] - label[link.dwTarget] - link.dCost;
+        return label[u] - label[link.target] - link.cost;
     }
 };
 
-Choice ChoiceOf(DWORD u, const TOPO_LINK& link, double value, uint64_t order = 0)
+Choice ChoiceOf(DWORD u, const RouteLink& link, double value, uint64_t order = 0)
 {
-    return Choice{true, value, u, link.dwTarget, link.dwLineIndex, link.dCost, order};
+    return Choice{true, value, u, link.target, link.line, link.cost, order};
 }
 
 // The join scan over a frontier list: the first strictly best joining link
@@ -91,7 +91,7 @@ Choice ForwardJoinScan(const Search& s, const std::vector<DWORD>& frontier, cons
     for (DWORD u : frontier) {
         const RouteGraph::LinkSpan span = s.graph.Links(u);
         for (DWORD k = 0; k < span.count; ++k) {
-            const TOPO_LINK& link = span.links[k];
+            const RouteLink& link = span.links[k];
             if (!s.graph.Usable(link) || !s.JoinsForward(link))
                 continue;
             const double value = s.ForwardJoinValue(u, link);
@@ -115,7 +115,7 @@ Choice BackwardJoinScan(const Search& s, const std::vector<DWORD>& frontier, con
     for (DWORD u : frontier) {
         const RouteGraph::LinkSpan span = s.graph.Links(u);
         for (DWORD k = 0; k < span.count; ++k) {
-            const TOPO_LINK& link = span.links[k];
+            const RouteLink& link = span.links[k];
             if (!s.graph.Usable(link) || !s.JoinsBackward(link))
                 continue;
             const double value = s.BackwardJoinValue(u, link);
@@ -170,13 +170,13 @@ Choice LiteralForwardStep(Search& s, std::vector<DWORD>& frontier)
         bool exhausted = true;
         const RouteGraph::LinkSpan span = s.graph.Links(u);
         for (DWORD k = 0; k < span.count; ++k) {
-            const TOPO_LINK& link = span.links[k];
-            if (!s.graph.Usable(link) || s.used[link.dwLineIndex])
+            const RouteLink& link = span.links[k];
+            if (!s.graph.Usable(link) || s.used[link.line])
                 continue;
             exhausted = false;
-            const DWORD t = link.dwTarget;
-            if (s.label[t] <= 0.0 && t != s.a && (link.wDirection & DIR_FORWARD)) {
-                const double value = s.label[u] + link.dCost;
+            const DWORD t = link.target;
+            if (s.label[t] <= 0.0 && t != s.a && (link.bits & DIR_FORWARD)) {
+                const double value = s.label[u] + link.cost;
                 if (value < best) {
                     best = value;
                     chosen = ChoiceOf(u, link, value);
@@ -200,13 +200,13 @@ Choice LiteralBackwardStep(Search& s, std::vector<DWORD>& frontier)
         bool exhausted = true;
         const RouteGraph::LinkSpan span = s.graph.Links(u);
         for (DWORD k = 0; k < span.count; ++k) {
-            const TOPO_LINK& link = span.links[k];
-            if (!s.graph.Usable(link) || s.used[link.dwLineIndex])
+            const RouteLink& link = span.links[k];
+            if (!s.graph.Usable(link) || s.used[link.line])
                 continue;
             exhausted = false;
-            const DWORD t = link.dwTarget;
-            if (s.label[t] >= 0.0 && t != s.b && (link.wDirection & DIR_BACKWARD)) {
-                const double value = s.label[u] - link.dCost;
+            const DWORD t = link.target;
+            if (s.label[t] >= 0.0 && t != s.b && (link.bits & DIR_BACKWARD)) {
+                const double value = s.label[u] - link.cost;
                 if (value > best) {
                     best = value;
                     chosen = ChoiceOf(u, link, value);
@@ -230,13 +230,13 @@ void QueueForward(Search& s, RouteHeap& heap, DWORD u, DWORD rank)
     const RouteGraph::LinkSpan span = s.graph.Links(u);
     const double base = s.label[u];
     for (DWORD k = 0; k < span.count; ++k) {
-        const TOPO_LINK& link = span.links[k];
-        if (!s.graph.Usable(link) || !(link.wDirection & DIR_FORWARD))
+        const RouteLink& link = span.links[k];
+        if (!s.graph.Usable(link) || !(link.bits & DIR_FORWARD))
             continue;
-        const DWORD t = link.dwTarget;
-        if (t == s.a || s.used[link.dwLineIndex] || s.label[t] > 0.0)
+        const DWORD t = link.target;
+        if (t == s.a || s.used[link.line] || s.label[t] > 0.0)
             continue;
-        const double value = base + link.dCost;
+        const double value = base + link.cost;
         if (value < DBL_MAX)
             heap.Push(value, rank, span.position + k);
     }
@@ -247,13 +247,13 @@ void QueueBackward(Search& s, RouteHeap& heap, DWORD u, DWORD rank)
     const RouteGraph::LinkSpan span = s.graph.Links(u);
     const double base = s.label[u];
     for (DWORD k = 0; k < span.count; ++k) {
-        const TOPO_LINK& link = span.links[k];
-        if (!s.graph.Usable(link) || !(link.wDirection & DIR_BACKWARD))
+        const RouteLink& link = span.links[k];
+        if (!s.graph.Usable(link) || !(link.bits & DIR_BACKWARD))
             continue;
-        const DWORD t = link.dwTarget;
-        if (t == s.b || s.used[link.dwLineIndex] || s.label[t] < 0.0)
+        const DWORD t = link.target;
+        if (t == s.b || s.used[link.line] || s.label[t] < 0.0)
             continue;
-        const double value = base - link.dCost;
+        const double value = base - link.cost;
         if (value > -DBL_MAX)
             heap.Push(-value, rank, span.position + k);
     }
@@ -267,7 +267,7 @@ Choice TakeBest(Search& s, RouteHeap& heap, const std::vector<DWORD>& ranked, do
     while (!heap.Empty()) {
         const RouteHeapEntry top = heap.Top();
         heap.Pop();
-        const TOPO_LINK& link = s.graph.LinkAt(top.Position());
+        const RouteLink& link = s.graph.LinkAt(top.Position());
         if (!still(link))
             continue;
         return ChoiceOf(ranked[top.Rank()], link, sign * top.value, top.order);
@@ -284,7 +284,7 @@ Choice ForwardJoinQueued(const Search& s, const RouteHeap& heap, const std::vect
                          const Choice& trigger)
 {
     Choice best;
-    auto consider = [&](DWORD u, const TOPO_LINK& link, uint64_t order) {
+    auto consider = [&](DWORD u, const RouteLink& link, uint64_t order) {
         if (!s.JoinsForward(link))
             return;
         const double value = s.ForwardJoinValue(u, link);
@@ -305,7 +305,7 @@ Choice BackwardJoinQueued(const Search& s, const RouteHeap& heap, const std::vec
                           const Choice& trigger)
 {
     Choice best;
-    auto consider = [&](DWORD u, const TOPO_LINK& link, uint64_t order) {
+    auto consider = [&](DWORD u, const RouteLink& link, uint64_t order) {
         if (!s.JoinsBackward(link))
             return;
         const double value = s.BackwardJoinValue(u, link);
@@ -373,11 +373,11 @@ BOOL FindShortestPathFast(const RouteGraph& graph, RouteWorkspace& workspace, DW
     QueueForward(s, forwardHeap, a, 0);
     QueueBackward(s, backwardHeap, b, 0);
 
-    auto forwardCandidate = [&s](const TOPO_LINK& link) {
-        return !s.used[link.dwLineIndex] && s.label[link.dwTarget] <= 0.0;
+    auto forwardCandidate = [&s](const RouteLink& link) {
+        return !s.used[link.line] && s.label[link.target] <= 0.0;
     };
-    auto backwardCandidate = [&s](const TOPO_LINK& link) {
-        return !s.used[link.dwLineIndex] && s.label[link.dwTarget] >= 0.0;
+    auto backwardCandidate = [&s](const RouteLink& link) {
+        return !s.used[link.line] && s.label[link.target] >= 0.0;
     };
     for (;;) {
         const Choice f = TakeBest(s, forwardHeap, forward, 1.0, forwardCandidate);

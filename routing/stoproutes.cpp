@@ -169,10 +169,10 @@ Choice StopSearch::ChooseForward(int s)
         while (!heap.Empty()) {
             const RouteHeapEntry top = heap.Top();
             heap.Pop();
-            const TOPO_LINK& link = m_graph.LinkAt(top.Position());
-            if (Forward(link.dwTarget, s) != 0.0)
+            const RouteLink& link = m_graph.LinkAt(top.Position());
+            if (Forward(link.target, s) != 0.0)
                 continue;
-            return Choice{true, top.value, ranked[top.Rank()], link.dwTarget, link.dCost, top.order};
+            return Choice{true, top.value, ranked[top.Rank()], link.target, link.cost, top.order};
         }
         return Choice{};
     }
@@ -182,15 +182,15 @@ Choice StopSearch::ChooseForward(int s)
         const RouteGraph::LinkSpan span = m_graph.Links(u);
         const double base = Forward(u, s);
         for (DWORD k = 0; k < span.count; ++k) {
-            const TOPO_LINK& link = span.links[k];
+            const RouteLink& link = span.links[k];
             if (!m_graph.Usable(link))
                 continue;
-            const DWORD t = link.dwTarget;
-            if (Forward(t, s) == 0.0 && !m_ftaken[Cell(t, s)] && t != own && (link.wDirection & DIR_FORWARD)) {
-                const double value = base + link.dCost;
+            const DWORD t = link.target;
+            if (Forward(t, s) == 0.0 && !m_ftaken[Cell(t, s)] && t != own && (link.bits & DIR_FORWARD)) {
+                const double value = base + link.cost;
                 if (value < best) {
                     best = value;
-                    chosen = Choice{true, value, u, t, link.dCost, 0};
+                    chosen = Choice{true, value, u, t, link.cost, 0};
                 }
             }
         }
@@ -207,10 +207,10 @@ Choice StopSearch::ChooseBackward(int s)
         while (!heap.Empty()) {
             const RouteHeapEntry top = heap.Top();
             heap.Pop();
-            const TOPO_LINK& link = m_graph.LinkAt(top.Position());
-            if (Backward(link.dwTarget, s) != 0.0)
+            const RouteLink& link = m_graph.LinkAt(top.Position());
+            if (Backward(link.target, s) != 0.0)
                 continue;
-            return Choice{true, -top.value, ranked[top.Rank()], link.dwTarget, link.dCost, top.order};
+            return Choice{true, -top.value, ranked[top.Rank()], link.target, link.cost, top.order};
         }
         return Choice{};
     }
@@ -220,15 +220,15 @@ Choice StopSearch::ChooseBackward(int s)
         const RouteGraph::LinkSpan span = m_graph.Links(u);
         const double base = Backward(u, s);
         for (DWORD k = 0; k < span.count; ++k) {
-            const TOPO_LINK& link = span.links[k];
+            const RouteLink& link = span.links[k];
             if (!m_graph.Usable(link))
                 continue;
-            const DWORD t = link.dwTarget;
-            if (Backward(t, s) == 0.0 && !m_btaken[Cell(t, s)] && t != own && (link.wDirection & DIR_BACKWARD)) {
-                const double value = base - link.dCost;
+            const DWORD t = link.target;
+            if (Backward(t, s) == 0.0 && !m_btaken[Cell(t, s)] && t != own && (link.bits & DIR_BACKWARD)) {
+                const double value = base - link.cost;
                 if (value > best) {
                     best = value;
-                    chosen = Choice{true, value, u, t, link.dCost, 0};
+                    chosen = Choice{true, value, u, t, link.cost, 0};
                 }
             }
         }
@@ -243,13 +243,13 @@ void StopSearch::QueueForward(int s, DWORD u, DWORD rank)
     const double base = Forward(u, s);
     RouteHeap& heap = Heap(s, true);
     for (DWORD k = 0; k < span.count; ++k) {
-        const TOPO_LINK& link = span.links[k];
-        if (!m_graph.Usable(link) || !(link.wDirection & DIR_FORWARD))
+        const RouteLink& link = span.links[k];
+        if (!m_graph.Usable(link) || !(link.bits & DIR_FORWARD))
             continue;
-        const DWORD t = link.dwTarget;
+        const DWORD t = link.target;
         if (t == own || Forward(t, s) != 0.0)
             continue;
-        const double value = base + link.dCost;
+        const double value = base + link.cost;
         if (value < DBL_MAX)
             heap.Push(value, rank, span.position + k);
     }
@@ -262,13 +262,13 @@ void StopSearch::QueueBackward(int s, DWORD u, DWORD rank)
     const double base = Backward(u, s);
     RouteHeap& heap = Heap(s, false);
     for (DWORD k = 0; k < span.count; ++k) {
-        const TOPO_LINK& link = span.links[k];
-        if (!m_graph.Usable(link) || !(link.wDirection & DIR_BACKWARD))
+        const RouteLink& link = span.links[k];
+        if (!m_graph.Usable(link) || !(link.bits & DIR_BACKWARD))
             continue;
-        const DWORD t = link.dwTarget;
+        const DWORD t = link.target;
         if (t == own || Backward(t, s) != 0.0)
             continue;
-        const double value = base - link.dCost;
+        const double value = base - link.cost;
         if (value > -DBL_MAX)
             heap.Push(-value, rank, span.position + k);
     }
@@ -286,20 +286,20 @@ void StopSearch::QueueBackward(int s, DWORD u, DWORD rank)
 Choice StopSearch::JoinForward(int s, int j, const Choice& trigger)
 {
     const DWORD target = m_stops[j];
-    auto joins = [&](const TOPO_LINK& link) {
-        return (link.wDirection & DIR_FORWARD) && (link.dwTarget == target || Backward(link.dwTarget, j) < 0.0);
+    auto joins = [&](const RouteLink& link) {
+        return (link.bits & DIR_FORWARD) && (link.target == target || Backward(link.target, j) < 0.0);
     };
-    auto value = [&](DWORD u, const TOPO_LINK& link) {
-        return Forward(u, s) + link.dCost + std::fabs(Backward(link.dwTarget, j));
+    auto value = [&](DWORD u, const RouteLink& link) {
+        return Forward(u, s) + link.cost + std::fabs(Backward(link.target, j));
     };
     Choice best;
     if (m_fast) {
-        auto consider = [&](DWORD u, const TOPO_LINK& link, uint64_t order) {
-            if (Forward(link.dwTarget, s) != 0.0 || !joins(link))
+        auto consider = [&](DWORD u, const RouteLink& link, uint64_t order) {
+            if (Forward(link.target, s) != 0.0 || !joins(link))
                 return;
             const double v = value(u, link);
             if (best.found ? (v < best.value || (v == best.value && order < best.order)) : v < DBL_MAX)
-                best = Choice{true, v, u, link.dwTarget, link.dCost, order};
+                best = Choice{true, v, u, link.target, link.cost, order};
         };
         const std::vector<DWORD>& ranked = Frontier(s, true);
         consider(trigger.u, m_graph.LinkAt(static_cast<DWORD>(trigger.order)), trigger.order);
@@ -310,13 +310,13 @@ Choice StopSearch::JoinForward(int s, int j, const Choice& trigger)
         for (DWORD u : Frontier(s, true)) {
             const RouteGraph::LinkSpan span = m_graph.Links(u);
             for (DWORD k = 0; k < span.count; ++k) {
-                const TOPO_LINK& link = span.links[k];
+                const RouteLink& link = span.links[k];
                 if (!m_graph.Usable(link) || !joins(link))
                     continue;
                 const double v = value(u, link);
                 if (v < bestValue) {
                     bestValue = v;
-                    best = Choice{true, v, u, link.dwTarget, link.dCost, 0};
+                    best = Choice{true, v, u, link.target, link.cost, 0};
                 }
             }
         }
@@ -333,20 +333,20 @@ Choice StopSearch::JoinForward(int s, int j, const Choice& trigger)
 Choice StopSearch::JoinBackward(int s, int j, const Choice& trigger)
 {
     const DWORD target = m_stops[j];
-    auto joins = [&](const TOPO_LINK& link) {
-        return (link.wDirection & DIR_BACKWARD) && (link.dwTarget == target || Forward(link.dwTarget, j) > 0.0);
+    auto joins = [&](const RouteLink& link) {
+        return (link.bits & DIR_BACKWARD) && (link.target == target || Forward(link.target, j) > 0.0);
     };
-    auto value = [&](DWORD u, const TOPO_LINK& link) {
-        return Backward(u, s) - link.dCost - Forward(link.dwTarget, j);
+    auto value = [&](DWORD u, const RouteLink& link) {
+        return Backward(u, s) - link.cost - Forward(link.target, j);
     };
     Choice best;
     if (m_fast) {
-        auto consider = [&](DWORD u, const TOPO_LINK& link, uint64_t order) {
-            if (Backward(link.dwTarget, s) != 0.0 || !joins(link))
+        auto consider = [&](DWORD u, const RouteLink& link, uint64_t order) {
+            if (Backward(link.target, s) != 0.0 || !joins(link))
                 return;
             const double v = value(u, link);
             if (best.found ? (v > best.value || (v == best.value && order < best.order)) : v > -DBL_MAX)
-                best = Choice{true, v, u, link.dwTarget, link.dCost, order};
+                best = Choice{true, v, u, link.target, link.cost, order};
         };
         const std::vector<DWORD>& ranked = Frontier(s, false);
         consider(trigger.u, m_graph.LinkAt(static_cast<DWORD>(trigger.order)), trigger.order);
@@ -357,13 +357,13 @@ Choice StopSearch::JoinBackward(int s, int j, const Choice& trigger)
         for (DWORD u : Frontier(s, false)) {
             const RouteGraph::LinkSpan span = m_graph.Links(u);
             for (DWORD k = 0; k < span.count; ++k) {
-                const TOPO_LINK& link = span.links[k];
+                const RouteLink& link = span.links[k];
                 if (!m_graph.Usable(link) || !joins(link))
                     continue;
                 const double v = value(u, link);
                 if (v > bestValue) {
                     bestValue = v;
-                    best = Choice{true, v, u, link.dwTarget, link.dCost, 0};
+                    best = Choice{true, v, u, link.target, link.cost, 0};
                 }
             }
         }
