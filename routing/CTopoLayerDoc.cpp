@@ -306,6 +306,15 @@ void CTopoLayerDoc::LinksChanged()
     }
 }
 
+bool CTopoLayerDoc::LinesPaired(bool withTemporary)
+{
+    // Pieces are numbered from the layer's line count on; they cannot share
+    // a number with a base line unless the layer lost lines since the graph
+    // was read.
+    const bool piecesApart = m_tempLineBlock.m_dwUsedSize == 0 || m_header.dwLineCount >= m_dwBaseLineBound;
+    return Compact().linesPaired && (!withTemporary || piecesApart);
+}
+
 bool CTopoLayerDoc::LinkCostsPositive(bool withTemporary) const
 {
     return m_bBaseCostsPositive && (!withTemporary || m_bTempCostsPositive);
@@ -335,8 +344,36 @@ const CTopoLayerDoc::CompactGraph& CTopoLayerDoc::Compact()
         m_compact.links[k] = MakeRouteLink(linkLock.As<TOPO_LINK>()[k]);
     for (DWORD i = 0; i < nodes; ++i)
         m_compact.spans[i] = ClampSpan(nodeLock.As<TOPO_NODE>()[i], links);
+    m_compact.linesPaired = LinesArePaired();
     m_compact.built = true;
     return m_compact;
+}
+
+bool CTopoLayerDoc::LinesArePaired() const
+{
+    constexpr unsigned long long None = ~0ull;
+    DWORD lines = 0;
+    for (const RouteLink& link : m_compact.links)
+        lines = std::max<DWORD>(lines, link.line + 1);
+    std::vector<unsigned long long> pair;
+    try {
+        pair.assign(lines, None);
+    } catch (std::bad_alloc&) {
+        return false;
+    }
+    for (DWORD u = 0; u < m_compact.spans.size(); ++u) {
+        const RouteSpan& span = m_compact.spans[u];
+        for (DWORD k = span.first; k < span.first + span.count; ++k) {
+            const RouteLink& link = m_compact.links[k];
+            const unsigned long long ends = (static_cast<unsigned long long>(std::min(u, link.target)) << 32)
+                                            | std::max(u, link.target);
+            if (pair[link.line] == None)
+                pair[link.line] = ends;
+            else if (pair[link.line] != ends)
+                return false;
+        }
+    }
+    return true;
 }
 
 void CTopoLayerDoc::RefreshCompactLink(DWORD k)

@@ -141,6 +141,9 @@ public:
     // TRUE when every link cost of the graph a search sees is positive and not
     // a NaN (temporary links included when withTemporary).
     bool LinkCostsPositive(bool withTemporary) const;
+    // TRUE when every line's links join one pair of nodes in the graph a
+    // search sees, as the two links of each street do.
+    bool LinesPaired(bool withTemporary);
     // The number of line slots that the line flags of a search need: every
     // base link's line index and every temporary piece lies below it.
     DWORD GetLineSlotCount() const;
@@ -152,6 +155,9 @@ public:
     struct CompactGraph {
         std::vector<RouteLink> links;
         std::vector<RouteSpan> spans;
+        // Every line's links join one and the same pair of nodes, as the
+        // two links of a street do; temporary pieces keep this.
+        bool linesPaired = true;
         bool built = false;
     };
     const CompactGraph& Compact();
@@ -182,6 +188,8 @@ private:
     void FreeTemporaryBlocks();
     // The compact copy of base link k follows its record again.
     void RefreshCompactLink(DWORD k);
+    // The line pairing of the compact links (CompactGraph::linesPaired).
+    bool LinesArePaired() const;
 
     RouteSearchForm m_searchForm = RouteSearchForm::Automatic;
     RouteSearchForm m_lastSearchForm = RouteSearchForm::Automatic;

@@ -330,7 +330,7 @@ BOOL CTopoLayerProcessDoc::RunShortestPath(const RouteGraph& graph, DWORD a, DWO
         *cost = 0.0;
         return FALSE;
     }
-    const bool fast = UseFastForm(graph.CostsPositive());
+    const bool fast = UseFastForm(a != b && graph.CostsPositive() && graph.LinesPaired());
     return Guarded([&] {
         return fast ? FindShortestPathFast(graph, Workspace(), a, b, path, cost)
                     : FindShortestPathLiteral(graph, Workspace(), a, b, path, cost);

@@ -43,6 +43,8 @@ public:
     DWORD LineSlotCount() const { return m_lineSlots; }
     // Every link cost of this graph is positive and not a NaN.
     bool CostsPositive() const { return m_costsPositive; }
+    // Every line's links join one pair of nodes (CTopoLayerDoc::CompactGraph).
+    bool LinesPaired() const { return m_linesPaired; }
 
     const TOPO_NODE& Node(DWORD u) const
     {
@@ -98,4 +100,5 @@ private:
     DWORD m_nodeCount = 0;
     DWORD m_lineSlots = 0;
     bool m_costsPositive = true;
+    bool m_linesPaired = true;
 };

@@ -8,24 +8,27 @@
 // the candidate a literal step would choose, provided the entries that no
 // longer qualify are dropped when they come to the top.
 //
-// A 4-ary heap over one vector that keeps its memory between searches.
+// Values are positive and finite (the fast searches run only over positive
+// costs, and backward searches queue their labels negated), so their bit
+// patterns order as the values do and an entry compares as one 128-bit
+// number. A 4-ary heap over one vector that keeps its memory between
+// searches.
 
 #include "platform/base/wintypes.h"
 
+#include <bit>
 #include <cstdint>
 #include <vector>
 
 struct RouteHeapEntry {
-    double value;   // the key; backward searches store the negated label
-    uint64_t order; // rank << 32 | link position
-    DWORD Rank() const { return static_cast<DWORD>(order >> 32); }
-    DWORD Position() const { return static_cast<DWORD>(order); }
-};
+    unsigned __int128 key; // value bits << 64 | rank << 32 | link position
+    DWORD target;          // the link's target, so that taking an entry need not read the link
 
-inline bool operator<(const RouteHeapEntry& a, const RouteHeapEntry& b)
-{
-    return a.value < b.value || (a.value == b.value && a.order < b.order);
-}
+    double Value() const { return std::bit_cast<double>(static_cast<uint64_t>(key >> 64)); }
+    uint64_t Order() const { return static_cast<uint64_t>(key); }
+    DWORD Rank() const { return static_cast<DWORD>(key >> 32); }
+    DWORD Position() const { return static_cast<DWORD>(key); }
+};
 
 class RouteHeap {
 public:
@@ -36,19 +39,21 @@ public:
     // The entries in heap order, for scans over every queued candidate.
     const std::vector<RouteHeapEntry>& Entries() const { return m_entries; }
 
-    void Push(double value, DWORD rank, DWORD position)
+    // value must be positive and finite.
+    void Push(double value, DWORD rank, DWORD position, DWORD target = 0)
     {
-        RouteHeapEntry entry{value, (static_cast<uint64_t>(rank) << 32) | position};
+        const unsigned __int128 key = (static_cast<unsigned __int128>(std::bit_cast<uint64_t>(value)) << 64)
+                                      | (static_cast<uint64_t>(rank) << 32) | position;
         std::size_t i = m_entries.size();
-        m_entries.push_back(entry);
+        m_entries.push_back(RouteHeapEntry{key, target});
         while (i > 0) {
             const std::size_t parent = (i - 1) / Arity;
-            if (!(entry < m_entries[parent]))
+            if (!(key < m_entries[parent].key))
                 break;
             m_entries[i] = m_entries[parent];
             i = parent;
         }
-        m_entries[i] = entry;
+        m_entries[i] = RouteHeapEntry{key, target};
     }
 
     void Pop()
@@ -66,9 +71,8 @@ public:
             std::size_t best = first;
             const std::size_t end = first + Arity < n ? first + Arity : n;
             for (std::size_t c = first + 1; c < end; ++c)
-                if (m_entries[c] < m_entries[best])
-                    best = c;
-            if (!(m_entries[best] < last))
+                best = m_entries[c].key < m_entries[best].key ? c : best;
+            if (!(m_entries[best].key < last.key))
                 break;
             m_entries[i] = m_entries[best];
             i = best;

@@ -223,8 +223,12 @@ Choice LiteralBackwardStep(Search& s, std::vector<DWORD>& frontier)
 // ---- the fast form ------------------------------------------------------------
 
 // Queues the links of a newly labelled node that can be candidates: a link
-// that fails a test now fails it for good, as labels and used lines only
-// ever get set.
+// that fails a test now fails it for good, as labels only ever get set.
+//
+// The fast form keeps no used lines: with a != b and every line's links
+// joining one pair of nodes, a line is used only by the extension that
+// labels one of its ends, or by none, so a link whose target this search has
+// not labelled never runs over a used line, in a step or in a join.
 void QueueForward(Search& s, RouteHeap& heap, DWORD u, DWORD rank)
 {
     const RouteGraph::LinkSpan span = s.graph.Links(u);
@@ -234,11 +238,11 @@ void QueueForward(Search& s, RouteHeap& heap, DWORD u, DWORD rank)
         if (!s.graph.Usable(link) || !(link.bits & DIR_FORWARD))
             continue;
         const DWORD t = link.target;
-        if (t == s.a || s.used[link.line] || s.label[t] > 0.0)
+        if (t == s.a || s.label[t] > 0.0)
             continue;
         const double value = base + link.cost;
         if (value < DBL_MAX)
-            heap.Push(value, rank, span.position + k);
+            heap.Push(value, rank, span.position + k, t);
     }
 }
 
@@ -251,11 +255,11 @@ void QueueBackward(Search& s, RouteHeap& heap, DWORD u, DWORD rank)
         if (!s.graph.Usable(link) || !(link.bits & DIR_BACKWARD))
             continue;
         const DWORD t = link.target;
-        if (t == s.b || s.used[link.line] || s.label[t] < 0.0)
+        if (t == s.b || s.label[t] < 0.0)
             continue;
         const double value = base - link.cost;
         if (value > -DBL_MAX)
-            heap.Push(-value, rank, span.position + k);
+            heap.Push(-value, rank, span.position + k, t);
     }
 }
 
@@ -267,10 +271,10 @@ Choice TakeBest(Search& s, RouteHeap& heap, const std::vector<DWORD>& ranked, do
     while (!heap.Empty()) {
         const RouteHeapEntry top = heap.Top();
         heap.Pop();
-        const RouteLink& link = s.graph.LinkAt(top.Position());
-        if (!still(link))
+        if (!still(top.target))
             continue;
-        return ChoiceOf(ranked[top.Rank()], link, sign * top.value, top.order);
+        // The link itself (line, cost) is read only if a join needs it.
+        return Choice{true, sign * top.Value(), ranked[top.Rank()], top.target, 0, 0.0, top.Order()};
     }
     return Choice{};
 }
@@ -291,12 +295,13 @@ Choice ForwardJoinQueued(const Search& s, const RouteHeap& heap, const std::vect
         if (best.found ? (value < best.value || (value == best.value && order < best.order)) : value < DBL_MAX)
             best = ChoiceOf(u, link, value, order);
     };
-    consider(trigger.u, s.graph.LinkAt(static_cast<DWORD>(trigger.order)), trigger.order);
+    const RouteLink& triggerLink = s.graph.LinkAt(static_cast<DWORD>(trigger.order));
+    consider(trigger.u, triggerLink, trigger.order);
     for (const RouteHeapEntry& e : heap.Entries())
-        consider(ranked[e.Rank()], s.graph.LinkAt(e.Position()), e.order);
+        consider(ranked[e.Rank()], s.graph.LinkAt(e.Position()), e.Order());
     if (!best.found) {
-        best = trigger;
-        best.value = std::fabs(s.label[trigger.t]) + s.label[trigger.u] + trigger.cost;
+        best = ChoiceOf(trigger.u, triggerLink, 0.0, trigger.order);
+        best.value = std::fabs(s.label[trigger.t]) + s.label[trigger.u] + triggerLink.cost;
     }
     return best;
 }
@@ -312,12 +317,13 @@ Choice BackwardJoinQueued(const Search& s, const RouteHeap& heap, const std::vec
         if (best.found ? (value > best.value || (value == best.value && order < best.order)) : value > -DBL_MAX)
             best = ChoiceOf(u, link, value, order);
     };
-    consider(trigger.u, s.graph.LinkAt(static_cast<DWORD>(trigger.order)), trigger.order);
+    const RouteLink& triggerLink = s.graph.LinkAt(static_cast<DWORD>(trigger.order));
+    consider(trigger.u, triggerLink, trigger.order);
     for (const RouteHeapEntry& e : heap.Entries())
-        consider(ranked[e.Rank()], s.graph.LinkAt(e.Position()), e.order);
+        consider(ranked[e.Rank()], s.graph.LinkAt(e.Position()), e.Order());
     if (!best.found) {
-        best = trigger;
-        best.value = s.label[trigger.u] - s.label[trigger.t] - trigger.cost;
+        best = ChoiceOf(trigger.u, triggerLink, 0.0, trigger.order);
+        best.value = s.label[trigger.u] - s.label[trigger.t] - triggerLink.cost;
     }
     return best;
 }
@@ -373,38 +379,25 @@ BOOL FindShortestPathFast(const RouteGraph& graph, RouteWorkspace& workspace, DW
     QueueForward(s, forwardHeap, a, 0);
     QueueBackward(s, backwardHeap, b, 0);
 
-    auto forwardCandidate = [&s](const RouteLink& link) {
-        return !s.used[link.line] && s.label[link.target] <= 0.0;
-    };
-    auto backwardCandidate = [&s](const RouteLink& link) {
-        return !s.used[link.line] && s.label[link.target] >= 0.0;
-    };
+    auto forwardCandidate = [&s](DWORD target) { return s.label[target] <= 0.0; };
+    auto backwardCandidate = [&s](DWORD target) { return s.label[target] >= 0.0; };
     for (;;) {
         const Choice f = TakeBest(s, forwardHeap, forward, 1.0, forwardCandidate);
         if (!f.found)
             return FALSE;
-        if (s.label[f.t] < 0.0 || f.t == b) {
-            // From a back to a, the join may close over links into a, which
-            // are no candidates; the frontier scan sees them.
-            const Choice join = a == b ? ForwardJoinScan(s, forward, f) : ForwardJoinQueued(s, forwardHeap, forward, f);
-            return FinishForward(s, join, path, cost);
-        }
+        if (s.label[f.t] < 0.0 || f.t == b)
+            return FinishForward(s, ForwardJoinQueued(s, forwardHeap, forward, f), path, cost);
         s.Label(f.t, f.value, f.u);
         forward.push_back(f.t);
-        s.Use(f.line);
         QueueForward(s, forwardHeap, f.t, static_cast<DWORD>(forward.size() - 1));
 
         const Choice r = TakeBest(s, backwardHeap, backward, -1.0, backwardCandidate);
         if (!r.found)
             return FALSE;
-        if (s.label[r.t] > 0.0 || r.t == a) {
-            const Choice join =
-                a == b ? BackwardJoinScan(s, backward, r) : BackwardJoinQueued(s, backwardHeap, backward, r);
-            return FinishBackward(s, join, path, cost);
-        }
+        if (s.label[r.t] > 0.0 || r.t == a)
+            return FinishBackward(s, BackwardJoinQueued(s, backwardHeap, backward, r), path, cost);
         s.Label(r.t, r.value, r.u);
         backward.push_back(r.t);
-        s.Use(r.line);
         QueueBackward(s, backwardHeap, r.t, static_cast<DWORD>(backward.size() - 1));
     }
 }

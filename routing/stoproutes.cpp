@@ -172,7 +172,7 @@ Choice StopSearch::ChooseForward(int s)
             const RouteLink& link = m_graph.LinkAt(top.Position());
             if (Forward(link.target, s) != 0.0)
                 continue;
-            return Choice{true, top.value, ranked[top.Rank()], link.target, link.cost, top.order};
+            return Choice{true, top.Value(), ranked[top.Rank()], link.target, link.cost, top.Order()};
         }
         return Choice{};
     }
@@ -210,7 +210,7 @@ Choice StopSearch::ChooseBackward(int s)
             const RouteLink& link = m_graph.LinkAt(top.Position());
             if (Backward(link.target, s) != 0.0)
                 continue;
-            return Choice{true, -top.value, ranked[top.Rank()], link.target, link.cost, top.order};
+            return Choice{true, -top.Value(), ranked[top.Rank()], link.target, link.cost, top.Order()};
         }
         return Choice{};
     }
@@ -304,7 +304,7 @@ Choice StopSearch::JoinForward(int s, int j, const Choice& trigger)
         const std::vector<DWORD>& ranked = Frontier(s, true);
         consider(trigger.u, m_graph.LinkAt(static_cast<DWORD>(trigger.order)), trigger.order);
         for (const RouteHeapEntry& e : Heap(s, true).Entries())
-            consider(ranked[e.Rank()], m_graph.LinkAt(e.Position()), e.order);
+            consider(ranked[e.Rank()], m_graph.LinkAt(e.Position()), e.Order());
     } else {
         double bestValue = DBL_MAX;
         for (DWORD u : Frontier(s, true)) {
@@ -351,7 +351,7 @@ Choice StopSearch::JoinBackward(int s, int j, const Choice& trigger)
         const std::vector<DWORD>& ranked = Frontier(s, false);
         consider(trigger.u, m_graph.LinkAt(static_cast<DWORD>(trigger.order)), trigger.order);
         for (const RouteHeapEntry& e : Heap(s, false).Entries())
-            consider(ranked[e.Rank()], m_graph.LinkAt(e.Position()), e.order);
+            consider(ranked[e.Rank()], m_graph.LinkAt(e.Position()), e.Order());
     } else {
         double bestValue = -DBL_MAX;
         for (DWORD u : Frontier(s, false)) {

@@ -182,7 +182,7 @@ protected:
                 path.RemoveAll();
                 const BOOL ok = doc->FindShortestPathEx(a, b, &path, &cost);
                 return Of(ok, path, cost);
-            }, positive);
+            }, positive && a != b);
         }
         for (int q = 0; q < 3; ++q) {
             const DWORD a = static_cast<DWORD>(Pick(static_cast<int>(doc->GetNodeCount())));
