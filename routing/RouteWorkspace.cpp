@@ -29,6 +29,8 @@ void RouteWorkspace::Prepare(DWORD nodes, DWORD lineSlots)
     GrowZeroed(pred, nodes);
     GrowZeroed(mark, nodes);
     GrowZeroed(nodeFlag, nodes);
+    GrowZeroed(forwardSlots, nodes);
+    GrowZeroed(backwardSlots, nodes);
     GrowZeroed(lineFlag, lineSlots);
 }
 

@@ -10,6 +10,7 @@
 // The arrays only grow. Growing them raises the framework's memory exception
 // when memory runs out.
 
+#include "routing/NodeHeap.h"
 #include "routing/RouteHeap.h"
 
 #include "platform/base/wintypes.h"
@@ -54,6 +55,10 @@ public:
     std::vector<DWORD> backwardFrontier;
     RouteHeap forwardHeap;
     RouteHeap backwardHeap;
+    NodeHeap forwardNodes;
+    NodeHeap backwardNodes;
+    std::vector<DWORD> forwardSlots; // per node: its place in forwardNodes; 0 between searches
+    std::vector<DWORD> backwardSlots;
     std::vector<std::vector<DWORD>> stopFrontiers; // 2 per stop: forward, backward
     std::vector<RouteHeap> stopHeaps;              // likewise
 };

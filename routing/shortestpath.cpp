@@ -1,7 +1,7 @@
 #include "routing/shortestpath.h"
 
 #include "routing/RouteGraph.h"
-#include "routing/RouteHeap.h"
+#include "routing/NodeHeap.h"
 #include "routing/RouteWorkspace.h"
 #include "routing/predchain.h"
 
@@ -222,14 +222,16 @@ Choice LiteralBackwardStep(Search& s, std::vector<DWORD>& frontier)
 
 // ---- the fast form ------------------------------------------------------------
 
-// Queues the links of a newly labelled node that can be candidates: a link
+// Offers the links of a newly labelled node that can be candidates: a link
 // that fails a test now fails it for good, as labels only ever get set.
 //
 // The fast form keeps no used lines: with a != b and every line's links
 // joining one pair of nodes, a line is used only by the extension that
 // labels one of its ends, or by none, so a link whose target this search has
-// not labelled never runs over a used line, in a step or in a join.
-void QueueForward(Search& s, RouteHeap& heap, DWORD u, DWORD rank)
+// not labelled never runs over a used line, in a step or in a join. For the
+// same reason all candidates into one node stand or fall together, and the
+// node heap keeps only the best of them.
+void QueueForward(Search& s, NodeHeap& heap, DWORD u, DWORD rank)
 {
     const RouteGraph::LinkSpan span = s.graph.Links(u);
     const double base = s.label[u];
@@ -242,11 +244,11 @@ void QueueForward(Search& s, RouteHeap& heap, DWORD u, DWORD rank)
             continue;
         const double value = base + link.cost;
         if (value < DBL_MAX)
-            heap.Push(value, rank, span.position + k, t);
+            heap.Offer(value, rank, span.position + k, t);
     }
 }
 
-void QueueBackward(Search& s, RouteHeap& heap, DWORD u, DWORD rank)
+void QueueBackward(Search& s, NodeHeap& heap, DWORD u, DWORD rank)
 {
     const RouteGraph::LinkSpan span = s.graph.Links(u);
     const double base = s.label[u];
@@ -259,74 +261,36 @@ void QueueBackward(Search& s, RouteHeap& heap, DWORD u, DWORD rank)
             continue;
         const double value = base - link.cost;
         if (value > -DBL_MAX)
-            heap.Push(-value, rank, span.position + k, t);
+            heap.Offer(-value, rank, span.position + k, t);
     }
 }
 
-// The queued candidate a literal step would choose; entries that no longer
-// qualify are dropped on the way.
-template <class StillCandidate>
-Choice TakeBest(Search& s, RouteHeap& heap, const std::vector<DWORD>& ranked, double sign, StillCandidate still)
+// The candidate on top of a node heap, as a literal step would choose it.
+Choice TakeBest(const Search& s, NodeHeap& heap, const std::vector<DWORD>& ranked, double sign)
 {
-    while (!heap.Empty()) {
-        const RouteHeapEntry top = heap.Top();
-        heap.Pop();
-        if (!still(top.target))
-            continue;
-        // The link itself (line, cost) is read only if a join needs it.
-        return Choice{true, sign * top.Value(), ranked[top.Rank()], top.target, 0, 0.0, top.Order()};
-    }
-    return Choice{};
+    if (heap.Empty())
+        return Choice{};
+    const NodeHeap::Entry top = heap.Top();
+    heap.Pop();
+    return ChoiceOf(ranked[top.Rank()], s.graph.LinkAt(top.Position()), sign * top.Value());
 }
 
-// The join over the queued candidates and the trigger. With a != b every
-// joining link is a candidate of the same step (its target has the other
-// search's label or is the far end, neither of which is the near end or
-// labelled by this search), and every candidate is either queued or the
-// trigger; the order of the literal scan is (rank, position).
-Choice ForwardJoinQueued(const Search& s, const RouteHeap& heap, const std::vector<DWORD>& ranked,
-                         const Choice& trigger)
-{
-    Choice best;
-    auto consider = [&](DWORD u, const RouteLink& link, uint64_t order) {
-        if (!s.JoinsForward(link))
-            return;
-        const double value = s.ForwardJoinValue(u, link);
-        if (best.found ? (value < best.value || (value == best.value && order < best.order)) : value < DBL_MAX)
-            best = ChoiceOf(u, link, value, order);
-    };
-    const RouteLink& triggerLink = s.graph.LinkAt(static_cast<DWORD>(trigger.order));
-    consider(trigger.u, triggerLink, trigger.order);
-    for (const RouteHeapEntry& e : heap.Entries())
-        consider(ranked[e.Rank()], s.graph.LinkAt(e.Position()), e.Order());
-    if (!best.found) {
-        best = ChoiceOf(trigger.u, triggerLink, 0.0, trigger.order);
-        best.value = std::fabs(s.label[trigger.t]) + s.label[trigger.u] + triggerLink.cost;
+// Zeroes the slots of both node heaps when the search returns or throws.
+class HeapsFinish {
+public:
+    HeapsFinish(NodeHeap& forward, NodeHeap& backward) : m_forward(forward), m_backward(backward) {}
+    ~HeapsFinish()
+    {
+        m_forward.Finish();
+        m_backward.Finish();
     }
-    return best;
-}
+    HeapsFinish(const HeapsFinish&) = delete;
+    HeapsFinish& operator=(const HeapsFinish&) = delete;
 
-Choice BackwardJoinQueued(const Search& s, const RouteHeap& heap, const std::vector<DWORD>& ranked,
-                          const Choice& trigger)
-{
-    Choice best;
-    auto consider = [&](DWORD u, const RouteLink& link, uint64_t order) {
-        if (!s.JoinsBackward(link))
-            return;
-        const double value = s.BackwardJoinValue(u, link);
-        if (best.found ? (value > best.value || (value == best.value && order < best.order)) : value > -DBL_MAX)
-            best = ChoiceOf(u, link, value, order);
-    };
-    const RouteLink& triggerLink = s.graph.LinkAt(static_cast<DWORD>(trigger.order));
-    consider(trigger.u, triggerLink, trigger.order);
-    for (const RouteHeapEntry& e : heap.Entries())
-        consider(ranked[e.Rank()], s.graph.LinkAt(e.Position()), e.Order());
-    if (!best.found) {
-        best = ChoiceOf(trigger.u, triggerLink, 0.0, trigger.order);
-        best.value = s.label[trigger.u] - s.label[trigger.t] - triggerLink.cost;
-    }
-    return best;
-}
+private:
+    NodeHeap& m_forward;
+    NodeHeap& m_backward;
+};
 
 } // namespace
 
@@ -370,32 +334,32 @@ BOOL FindShortestPathFast(const RouteGraph& graph, RouteWorkspace& workspace, DW
     // Every node each search has labelled, in labelling order: its rank.
     std::vector<DWORD>& forward = workspace.forwardFrontier;
     std::vector<DWORD>& backward = workspace.backwardFrontier;
-    RouteHeap& forwardHeap = workspace.forwardHeap;
-    RouteHeap& backwardHeap = workspace.backwardHeap;
     forward.assign(1, a);
     backward.assign(1, b);
-    forwardHeap.Clear();
-    backwardHeap.Clear();
+    NodeHeap& forwardHeap = workspace.forwardNodes;
+    NodeHeap& backwardHeap = workspace.backwardNodes;
+    forwardHeap.Start(workspace.forwardSlots.data());
+    backwardHeap.Start(workspace.backwardSlots.data());
+    HeapsFinish finish(forwardHeap, backwardHeap);
     QueueForward(s, forwardHeap, a, 0);
     QueueBackward(s, backwardHeap, b, 0);
-
-    auto forwardCandidate = [&s](DWORD target) { return s.label[target] <= 0.0; };
-    auto backwardCandidate = [&s](DWORD target) { return s.label[target] >= 0.0; };
     for (;;) {
-        const Choice f = TakeBest(s, forwardHeap, forward, 1.0, forwardCandidate);
+        const Choice f = TakeBest(s, forwardHeap, forward, 1.0);
         if (!f.found)
             return FALSE;
+        // The join scans the frontier: the heap holds only the best link
+        // into each node, and a join adds the far label first.
         if (s.label[f.t] < 0.0 || f.t == b)
-            return FinishForward(s, ForwardJoinQueued(s, forwardHeap, forward, f), path, cost);
+            return FinishForward(s, ForwardJoinScan(s, forward, f), path, cost);
         s.Label(f.t, f.value, f.u);
         forward.push_back(f.t);
         QueueForward(s, forwardHeap, f.t, static_cast<DWORD>(forward.size() - 1));
 
-        const Choice r = TakeBest(s, backwardHeap, backward, -1.0, backwardCandidate);
+        const Choice r = TakeBest(s, backwardHeap, backward, -1.0);
         if (!r.found)
             return FALSE;
         if (s.label[r.t] > 0.0 || r.t == a)
-            return FinishBackward(s, BackwardJoinQueued(s, backwardHeap, backward, r), path, cost);
+            return FinishBackward(s, BackwardJoinScan(s, backward, r), path, cost);
         s.Label(r.t, r.value, r.u);
         backward.push_back(r.t);
         QueueBackward(s, backwardHeap, r.t, static_cast<DWORD>(backward.size() - 1));
