@@ -22,6 +22,7 @@ void GrowZeroed(std::vector<T>& values, std::size_t n)
 template void GrowZeroed<double>(std::vector<double>&, std::size_t);
 template void GrowZeroed<DWORD>(std::vector<DWORD>&, std::size_t);
 template void GrowZeroed<BYTE>(std::vector<BYTE>&, std::size_t);
+template void GrowZeroed<FastNode>(std::vector<FastNode>&, std::size_t);
 
 void RouteWorkspace::Prepare(DWORD nodes, DWORD lineSlots)
 {
@@ -29,9 +30,13 @@ void RouteWorkspace::Prepare(DWORD nodes, DWORD lineSlots)
     GrowZeroed(pred, nodes);
     GrowZeroed(mark, nodes);
     GrowZeroed(nodeFlag, nodes);
-    GrowZeroed(forwardSlots, nodes);
-    GrowZeroed(backwardSlots, nodes);
     GrowZeroed(lineFlag, lineSlots);
+}
+
+void RouteWorkspace::PrepareFast(DWORD nodes)
+{
+    GrowZeroed(fastNodes, nodes);
+    GrowZeroed(pred, nodes);
 }
 
 void RouteWorkspace::PrepareStops(DWORD nodes, int stops)

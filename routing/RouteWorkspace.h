@@ -17,10 +17,22 @@
 
 #include <vector>
 
+// What the fast shortest path keeps of a node, together so that one cache
+// line serves them all: its label and its places in the forward and
+// backward node heaps.
+struct FastNode {
+    double label;
+    DWORD slot[2];
+};
+static_assert(sizeof(FastNode) == 16);
+
 class RouteWorkspace {
 public:
     // Sizes the per-node and per-line arrays for a graph of these counts.
     void Prepare(DWORD nodes, DWORD lineSlots);
+    // Sizes the arrays of the fast shortest path; its nodes are all zero
+    // between searches (the search puts back what it sets).
+    void PrepareFast(DWORD nodes);
     // Sizes the per-stop label and predecessor arrays: stops entries per node.
     void PrepareStops(DWORD nodes, int stops);
 
@@ -55,10 +67,9 @@ public:
     std::vector<DWORD> backwardFrontier;
     RouteHeap forwardHeap;
     RouteHeap backwardHeap;
-    NodeHeap forwardNodes;
-    NodeHeap backwardNodes;
-    std::vector<DWORD> forwardSlots; // per node: its place in forwardNodes; 0 between searches
-    std::vector<DWORD> backwardSlots;
+    std::vector<NodeHeapEntry> forwardNodes; // the vectors of node heaps
+    std::vector<NodeHeapEntry> backwardNodes;
+    std::vector<FastNode> fastNodes;         // per node, for the fast shortest path
     std::vector<std::vector<DWORD>> stopFrontiers; // 2 per stop: forward, backward
     std::vector<RouteHeap> stopHeaps;              // likewise
 };

@@ -1,7 +1,7 @@
 #include "routing/shortestpath.h"
 
-#include "routing/RouteGraph.h"
 #include "routing/NodeHeap.h"
+#include "routing/RouteGraph.h"
 #include "routing/RouteWorkspace.h"
 #include "routing/predchain.h"
 
@@ -19,72 +19,66 @@ struct Choice {
     DWORD t = 0;
     DWORD line = 0;
     double cost = 0.0;
-    uint64_t order = 0; // rank << 32 | link position, for the fast form's ties
 };
 
-// The state one call shares between its steps.
+Choice ChoiceOf(DWORD u, const RouteLink& link, double value)
+{
+    return Choice{true, value, u, link.target, link.line, link.cost};
+}
+
+// The labels of the literal form: one array.
+struct PlainLabels {
+    double* values;
+    double& operator[](DWORD t) const { return values[t]; }
+};
+
+// The fast form keeps each node's label beside its places in the two node
+// heaps (FastNode), so one cache line serves a link's target for all three.
+struct PackedLabels {
+    FastNode* nodes;
+    double& operator[](DWORD t) const { return nodes[t].label; }
+};
+
+// The place of a node in the forward (side 0) or backward (side 1) node heap.
+struct PackedSlots {
+    FastNode* nodes;
+    int side;
+    DWORD& operator()(DWORD t) const { return nodes[t].slot[side]; }
+};
+
+// The state one call shares between its steps. The fast form keeps no used
+// lines (used is then null).
+template <class Labels>
 struct Search {
     const RouteGraph& graph;
-    RouteWorkspace& work;
     DWORD a;
     DWORD b;
-    double* label;
+    Labels label;
     DWORD* pred;
     BYTE* used;
 
-    Search(const RouteGraph& g, RouteWorkspace& w, DWORD from, DWORD to) : graph(g), work(w), a(from), b(to)
-    {
-        w.Prepare(g.NodeCount(), g.LineSlotCount());
-        label = w.label.data();
-        pred = w.pred.data();
-        used = w.lineFlag.data();
-        pred[a] = a;
-        pred[b] = b;
-    }
-    void Label(DWORD t, double value, DWORD u)
-    {
-        work.TouchNode(t);
-        label[t] = value;
-        pred[t] = u;
-    }
-    void Use(DWORD line)
-    {
-        work.TouchLine(line);
-        used[line] = 1;
-    }
+    bool Used(const RouteLink& link) const { return used && used[link.line]; }
 
     // Joining links of the forward search: not used, bit 0, into a node with
     // a backward label or into b.
     bool JoinsForward(const RouteLink& link) const
     {
-        return !used[link.line] && (link.bits & DIR_FORWARD)
-               && (label[link.target] < 0.0 || link.target == b);
+        return !Used(link) && (link.bits & DIR_FORWARD) && (label[link.target] < 0.0 || link.target == b);
     }
     bool JoinsBackward(const RouteLink& link) const
     {
-        return !used[link.line] && (link.bits & DIR_BACKWARD)
-               && (label[link.target] > 0.0 || link.target == a);
+        return !Used(link) && (link.bits & DIR_BACKWARD) && (label[link.target] > 0.0 || link.target == a);
     }
-    double ForwardJoinValue(DWORD u, const RouteLink& link) const
-    {
-        return std::fabs(label[link.target]) + label[u] + link.cost;
-    }
-    double BackwardJoinValue(DWORD u, const RouteLink& link) const
-    {
-        return label[u] - label[link.target] - link.cost;
-    }
+    double ForwardJoinValue(DWORD u, DWORD t, double cost) const { return std::fabs(label[t]) + label[u] + cost; }
+    double BackwardJoinValue(DWORD u, DWORD t, double cost) const { return label[u] - label[t] - cost; }
 };
-
-Choice ChoiceOf(DWORD u, const RouteLink& link, double value, uint64_t order = 0)
-{
-    return Choice{true, value, u, link.target, link.line, link.cost, order};
-}
 
 // The join scan over a frontier list: the first strictly best joining link
 // in frontier and link order. The link that triggered the join always
 // qualifies; only a value that overflows to infinity leaves nothing better
 // than DBL_MAX, and the trigger is taken then.
-Choice ForwardJoinScan(const Search& s, const std::vector<DWORD>& frontier, const Choice& trigger)
+template <class Labels>
+Choice ForwardJoinScan(const Search<Labels>& s, const std::vector<DWORD>& frontier, const Choice& trigger)
 {
     Choice best;
     double bestValue = DBL_MAX;
@@ -94,7 +88,7 @@ Choice ForwardJoinScan(const Search& s, const std::vector<DWORD>& frontier, cons
             const RouteLink& link = span.links[k];
             if (!s.graph.Usable(link) || !s.JoinsForward(link))
                 continue;
-            const double value = s.ForwardJoinValue(u, link);
+            const double value = s.ForwardJoinValue(u, link.target, link.cost);
             if (value < bestValue) {
                 bestValue = value;
                 best = ChoiceOf(u, link, value);
@@ -103,12 +97,13 @@ Choice ForwardJoinScan(const Search& s, const std::vector<DWORD>& frontier, cons
     }
     if (!best.found) {
         best = trigger;
-        best.value = std::fabs(s.label[trigger.t]) + s.label[trigger.u] + trigger.cost;
+        best.value = s.ForwardJoinValue(trigger.u, trigger.t, trigger.cost);
     }
     return best;
 }
 
-Choice BackwardJoinScan(const Search& s, const std::vector<DWORD>& frontier, const Choice& trigger)
+template <class Labels>
+Choice BackwardJoinScan(const Search<Labels>& s, const std::vector<DWORD>& frontier, const Choice& trigger)
 {
     Choice best;
     double bestValue = -DBL_MAX;
@@ -118,7 +113,7 @@ Choice BackwardJoinScan(const Search& s, const std::vector<DWORD>& frontier, con
             const RouteLink& link = span.links[k];
             if (!s.graph.Usable(link) || !s.JoinsBackward(link))
                 continue;
-            const double value = s.BackwardJoinValue(u, link);
+            const double value = s.BackwardJoinValue(u, link.target, link.cost);
             if (value > bestValue) {
                 bestValue = value;
                 best = ChoiceOf(u, link, value);
@@ -127,13 +122,14 @@ Choice BackwardJoinScan(const Search& s, const std::vector<DWORD>& frontier, con
     }
     if (!best.found) {
         best = trigger;
-        best.value = s.label[trigger.u] - s.label[trigger.t] - trigger.cost;
+        best.value = s.BackwardJoinValue(trigger.u, trigger.t, trigger.cost);
     }
     return best;
 }
 
 // The path a ... u*, t* ... b of a forward join.
-BOOL FinishForward(const Search& s, const Choice& join, CDWordArray* path, double* cost)
+template <class Labels>
+BOOL FinishForward(const Search<Labels>& s, const Choice& join, CDWordArray* path, double* cost)
 {
     std::vector<DWORD> toStart, toEnd;
     const DWORD n = s.graph.NodeCount();
@@ -145,7 +141,8 @@ BOOL FinishForward(const Search& s, const Choice& join, CDWordArray* path, doubl
 }
 
 // The path a ... t*, u* ... b of a backward join.
-BOOL FinishBackward(const Search& s, const Choice& join, CDWordArray* path, double* cost)
+template <class Labels>
+BOOL FinishBackward(const Search<Labels>& s, const Choice& join, CDWordArray* path, double* cost)
 {
     std::vector<DWORD> toStart, toEnd;
     const DWORD n = s.graph.NodeCount();
@@ -158,9 +155,20 @@ BOOL FinishBackward(const Search& s, const Choice& join, CDWordArray* path, doub
 
 // ---- the literal form ---------------------------------------------------------
 
+using LiteralSearch = Search<PlainLabels>;
+
+void LiteralLabel(LiteralSearch& s, RouteWorkspace& w, const Choice& c)
+{
+    w.TouchNode(c.t);
+    s.label[c.t] = c.value;
+    s.pred[c.t] = c.u;
+    w.TouchLine(c.line);
+    s.used[c.line] = 1;
+}
+
 // One step over every link of every frontier node; exhausted nodes (all
 // their lines used) leave the frontier.
-Choice LiteralForwardStep(Search& s, std::vector<DWORD>& frontier)
+Choice LiteralForwardStep(LiteralSearch& s, std::vector<DWORD>& frontier)
 {
     Choice chosen;
     double best = DBL_MAX;
@@ -190,7 +198,7 @@ Choice LiteralForwardStep(Search& s, std::vector<DWORD>& frontier)
     return chosen;
 }
 
-Choice LiteralBackwardStep(Search& s, std::vector<DWORD>& frontier)
+Choice LiteralBackwardStep(LiteralSearch& s, std::vector<DWORD>& frontier)
 {
     Choice chosen;
     double best = -DBL_MAX;
@@ -222,6 +230,9 @@ Choice LiteralBackwardStep(Search& s, std::vector<DWORD>& frontier)
 
 // ---- the fast form ------------------------------------------------------------
 
+using FastSearch = Search<PackedLabels>;
+using FastHeap = NodeHeap<PackedSlots>;
+
 // Offers the links of a newly labelled node that can be candidates: a link
 // that fails a test now fails it for good, as labels only ever get set.
 //
@@ -231,7 +242,7 @@ Choice LiteralBackwardStep(Search& s, std::vector<DWORD>& frontier)
 // not labelled never runs over a used line, in a step or in a join. For the
 // same reason all candidates into one node stand or fall together, and the
 // node heap keeps only the best of them.
-void QueueForward(Search& s, NodeHeap& heap, DWORD u, DWORD rank)
+void QueueForward(const FastSearch& s, FastHeap& heap, DWORD u, DWORD rank)
 {
     const RouteGraph::LinkSpan span = s.graph.Links(u);
     const double base = s.label[u];
@@ -244,11 +255,11 @@ void QueueForward(Search& s, NodeHeap& heap, DWORD u, DWORD rank)
             continue;
         const double value = base + link.cost;
         if (value < DBL_MAX)
-            heap.Offer(value, rank, span.position + k, t);
+            heap.Offer(value, u, rank, span.position + k, t);
     }
 }
 
-void QueueBackward(Search& s, NodeHeap& heap, DWORD u, DWORD rank)
+void QueueBackward(const FastSearch& s, FastHeap& heap, DWORD u, DWORD rank)
 {
     const RouteGraph::LinkSpan span = s.graph.Links(u);
     const double base = s.label[u];
@@ -261,35 +272,59 @@ void QueueBackward(Search& s, NodeHeap& heap, DWORD u, DWORD rank)
             continue;
         const double value = base - link.cost;
         if (value > -DBL_MAX)
-            heap.Offer(-value, rank, span.position + k, t);
+            heap.Offer(-value, u, rank, span.position + k, t);
     }
 }
 
 // The candidate on top of a node heap, as a literal step would choose it.
-Choice TakeBest(const Search& s, NodeHeap& heap, const std::vector<DWORD>& ranked, double sign)
+// Its link is read only when a join needs its cost (Completed).
+Choice TakeBest(FastHeap& heap, double sign, DWORD* position)
 {
     if (heap.Empty())
         return Choice{};
-    const NodeHeap::Entry top = heap.Top();
+    const NodeHeapEntry top = heap.Top();
     heap.Pop();
-    return ChoiceOf(ranked[top.Rank()], s.graph.LinkAt(top.Position()), sign * top.Value());
+    *position = top.Position();
+    return Choice{true, sign * top.Value(), top.owner, top.target, 0, 0.0};
 }
 
-// Zeroes the slots of both node heaps when the search returns or throws.
-class HeapsFinish {
+Choice Completed(const FastSearch& s, Choice c, DWORD position)
+{
+    const RouteLink& link = s.graph.LinkAt(position);
+    c.line = link.line;
+    c.cost = link.cost;
+    return c;
+}
+
+// Puts the fast form's node states back to zero when the search returns or
+// throws: the labels of every node labelled (the frontier lists), the heap
+// places of every node still queued.
+class FastCleanup {
 public:
-    HeapsFinish(NodeHeap& forward, NodeHeap& backward) : m_forward(forward), m_backward(backward) {}
-    ~HeapsFinish()
+    FastCleanup(FastSearch& s, FastHeap& forward, FastHeap& backward, std::vector<DWORD>& forwardNodes,
+                std::vector<DWORD>& backwardNodes)
+        : m_s(s), m_forward(forward), m_backward(backward), m_forwardNodes(forwardNodes),
+          m_backwardNodes(backwardNodes)
+    {
+    }
+    ~FastCleanup()
     {
         m_forward.Finish();
         m_backward.Finish();
+        for (DWORD node : m_forwardNodes)
+            m_s.label[node] = 0.0;
+        for (DWORD node : m_backwardNodes)
+            m_s.label[node] = 0.0;
     }
-    HeapsFinish(const HeapsFinish&) = delete;
-    HeapsFinish& operator=(const HeapsFinish&) = delete;
+    FastCleanup(const FastCleanup&) = delete;
+    FastCleanup& operator=(const FastCleanup&) = delete;
 
 private:
-    NodeHeap& m_forward;
-    NodeHeap& m_backward;
+    FastSearch& m_s;
+    FastHeap& m_forward;
+    FastHeap& m_backward;
+    std::vector<DWORD>& m_forwardNodes;
+    std::vector<DWORD>& m_backwardNodes;
 };
 
 } // namespace
@@ -299,7 +334,11 @@ BOOL FindShortestPathLiteral(const RouteGraph& graph, RouteWorkspace& workspace,
 {
     *cost = 0.0;
     WorkspaceScope scope(workspace);
-    Search s(graph, workspace, a, b);
+    workspace.Prepare(graph.NodeCount(), graph.LineSlotCount());
+    LiteralSearch s{graph, a, b, PlainLabels{workspace.label.data()}, workspace.pred.data(),
+                    workspace.lineFlag.data()};
+    s.pred[a] = a;
+    s.pred[b] = b;
     std::vector<DWORD>& forward = workspace.forwardFrontier;
     std::vector<DWORD>& backward = workspace.backwardFrontier;
     forward.assign(1, a);
@@ -310,18 +349,16 @@ BOOL FindShortestPathLiteral(const RouteGraph& graph, RouteWorkspace& workspace,
             return FALSE;
         if (s.label[f.t] < 0.0 || f.t == b)
             return FinishForward(s, ForwardJoinScan(s, forward, f), path, cost);
-        s.Label(f.t, f.value, f.u);
+        LiteralLabel(s, workspace, f);
         forward.push_back(f.t);
-        s.Use(f.line);
 
         const Choice r = LiteralBackwardStep(s, backward);
         if (!r.found)
             return FALSE;
         if (s.label[r.t] > 0.0 || r.t == a)
             return FinishBackward(s, BackwardJoinScan(s, backward, r), path, cost);
-        s.Label(r.t, r.value, r.u);
+        LiteralLabel(s, workspace, r);
         backward.push_back(r.t);
-        s.Use(r.line);
     }
 }
 
@@ -329,38 +366,42 @@ BOOL FindShortestPathFast(const RouteGraph& graph, RouteWorkspace& workspace, DW
                           double* cost)
 {
     *cost = 0.0;
-    WorkspaceScope scope(workspace);
-    Search s(graph, workspace, a, b);
+    workspace.PrepareFast(graph.NodeCount());
+    FastNode* nodes = workspace.fastNodes.data();
+    FastSearch s{graph, a, b, PackedLabels{nodes}, workspace.pred.data(), nullptr};
+    s.pred[a] = a;
+    s.pred[b] = b;
     // Every node each search has labelled, in labelling order: its rank.
     std::vector<DWORD>& forward = workspace.forwardFrontier;
     std::vector<DWORD>& backward = workspace.backwardFrontier;
     forward.assign(1, a);
     backward.assign(1, b);
-    NodeHeap& forwardHeap = workspace.forwardNodes;
-    NodeHeap& backwardHeap = workspace.backwardNodes;
-    forwardHeap.Start(workspace.forwardSlots.data());
-    backwardHeap.Start(workspace.backwardSlots.data());
-    HeapsFinish finish(forwardHeap, backwardHeap);
+    FastHeap forwardHeap(workspace.forwardNodes, PackedSlots{nodes, 0});
+    FastHeap backwardHeap(workspace.backwardNodes, PackedSlots{nodes, 1});
+    FastCleanup cleanup(s, forwardHeap, backwardHeap, forward, backward);
     QueueForward(s, forwardHeap, a, 0);
     QueueBackward(s, backwardHeap, b, 0);
+    DWORD position = 0;
     for (;;) {
-        const Choice f = TakeBest(s, forwardHeap, forward, 1.0);
+        const Choice f = TakeBest(forwardHeap, 1.0, &position);
         if (!f.found)
             return FALSE;
         // The join scans the frontier: the heap holds only the best link
         // into each node, and a join adds the far label first.
         if (s.label[f.t] < 0.0 || f.t == b)
-            return FinishForward(s, ForwardJoinScan(s, forward, f), path, cost);
-        s.Label(f.t, f.value, f.u);
+            return FinishForward(s, ForwardJoinScan(s, forward, Completed(s, f, position)), path, cost);
+        s.label[f.t] = f.value;
+        s.pred[f.t] = f.u;
         forward.push_back(f.t);
         QueueForward(s, forwardHeap, f.t, static_cast<DWORD>(forward.size() - 1));
 
-        const Choice r = TakeBest(s, backwardHeap, backward, -1.0);
+        const Choice r = TakeBest(backwardHeap, -1.0, &position);
         if (!r.found)
             return FALSE;
         if (s.label[r.t] > 0.0 || r.t == a)
-            return FinishBackward(s, BackwardJoinScan(s, backward, r), path, cost);
-        s.Label(r.t, r.value, r.u);
+            return FinishBackward(s, BackwardJoinScan(s, backward, Completed(s, r, position)), path, cost);
+        s.label[r.t] = r.value;
+        s.pred[r.t] = r.u;
         backward.push_back(r.t);
         QueueBackward(s, backwardHeap, r.t, static_cast<DWORD>(backward.size() - 1));
     }
