@@ -26,6 +26,14 @@ struct FastNode {
 };
 static_assert(sizeof(FastNode) == 16);
 
+// One candidate link a fast shortest path offered: the owner's labelling
+// rank, the link and its target.
+struct FastOffer {
+    DWORD rank;
+    DWORD position;
+    DWORD target;
+};
+
 class RouteWorkspace {
 public:
     // Sizes the per-node and per-line arrays for a graph of these counts.
@@ -70,6 +78,8 @@ public:
     std::vector<NodeHeapEntry> forwardNodes; // the vectors of node heaps
     std::vector<NodeHeapEntry> backwardNodes;
     std::vector<FastNode> fastNodes;         // per node, for the fast shortest path
+    std::vector<FastOffer> forwardOffers;    // its offer logs
+    std::vector<FastOffer> backwardOffers;
     std::vector<std::vector<DWORD>> stopFrontiers; // 2 per stop: forward, backward
     std::vector<RouteHeap> stopHeaps;              // likewise
 };

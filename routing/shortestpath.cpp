@@ -242,7 +242,7 @@ using FastHeap = NodeHeap<PackedSlots>;
 // not labelled never runs over a used line, in a step or in a join. For the
 // same reason all candidates into one node stand or fall together, and the
 // node heap keeps only the best of them.
-void QueueForward(const FastSearch& s, FastHeap& heap, DWORD u, DWORD rank)
+void QueueForward(const FastSearch& s, FastHeap& heap, std::vector<FastOffer>& log, DWORD u, DWORD rank)
 {
     const RouteGraph::LinkSpan span = s.graph.Links(u);
     const double base = s.label[u];
@@ -254,12 +254,15 @@ void QueueForward(const FastSearch& s, FastHeap& heap, DWORD u, DWORD rank)
         if (t == s.a || s.label[t] > 0.0)
             continue;
         const double value = base + link.cost;
-        if (value < DBL_MAX)
+        if (value < DBL_MAX) {
+            s.graph.PrefetchSpan(t);
             heap.Offer(value, u, rank, span.position + k, t);
+            log.push_back(FastOffer{rank, span.position + k, t});
+        }
     }
 }
 
-void QueueBackward(const FastSearch& s, FastHeap& heap, DWORD u, DWORD rank)
+void QueueBackward(const FastSearch& s, FastHeap& heap, std::vector<FastOffer>& log, DWORD u, DWORD rank)
 {
     const RouteGraph::LinkSpan span = s.graph.Links(u);
     const double base = s.label[u];
@@ -271,21 +274,60 @@ void QueueBackward(const FastSearch& s, FastHeap& heap, DWORD u, DWORD rank)
         if (t == s.b || s.label[t] < 0.0)
             continue;
         const double value = base - link.cost;
-        if (value > -DBL_MAX)
+        if (value > -DBL_MAX) {
+            s.graph.PrefetchSpan(t);
             heap.Offer(-value, u, rank, span.position + k, t);
+            log.push_back(FastOffer{rank, span.position + k, t});
+        }
     }
 }
 
 // The candidate on top of a node heap, as a literal step would choose it.
 // Its link is read only when a join needs its cost (Completed).
-Choice TakeBest(FastHeap& heap, double sign, DWORD* position)
+Choice TakeBest(const FastSearch& s, FastHeap& heap, double sign, DWORD* position)
 {
     if (heap.Empty())
         return Choice{};
     const NodeHeapEntry top = heap.Top();
     heap.Pop();
+    // The next node this search takes is most likely the new top.
+    if (!heap.Empty())
+        s.graph.PrefetchLinks(heap.Top().target);
     *position = top.Position();
     return Choice{true, sign * top.Value(), top.owner, top.target, 0, 0.0};
+}
+
+// A join needs every joining link, not only the best one into each node
+// that the heap keeps: its value adds the far label first. Every joining
+// link was offered as a candidate when its owner was labelled (its target
+// was not labelled by that search then, nor is it now), so each search logs
+// its offers in (rank, position) order, the literal scan order, and a join
+// scans the log for offers into nodes that the other search has labelled,
+// or into the far end.
+Choice JoinOffers(const FastSearch& s, const std::vector<FastOffer>& log, const std::vector<DWORD>& ranked,
+                  bool forward, const Choice& trigger)
+{
+    Choice best;
+    double bestValue = forward ? DBL_MAX : -DBL_MAX;
+    for (const FastOffer& offer : log) {
+        const DWORD t = offer.target;
+        const double far = s.label[t];
+        if (forward ? !(far < 0.0 || t == s.b) : !(far > 0.0 || t == s.a))
+            continue;
+        const DWORD u = ranked[offer.rank];
+        const RouteLink& link = s.graph.LinkAt(offer.position);
+        const double value = forward ? s.ForwardJoinValue(u, t, link.cost) : s.BackwardJoinValue(u, t, link.cost);
+        if (forward ? value < bestValue : value > bestValue) {
+            bestValue = value;
+            best = ChoiceOf(u, link, value);
+        }
+    }
+    if (!best.found) {
+        best = trigger;
+        best.value = forward ? s.ForwardJoinValue(trigger.u, trigger.t, trigger.cost)
+                             : s.BackwardJoinValue(trigger.u, trigger.t, trigger.cost);
+    }
+    return best;
 }
 
 Choice Completed(const FastSearch& s, Choice c, DWORD position)
@@ -379,30 +421,33 @@ BOOL FindShortestPathFast(const RouteGraph& graph, RouteWorkspace& workspace, DW
     FastHeap forwardHeap(workspace.forwardNodes, PackedSlots{nodes, 0});
     FastHeap backwardHeap(workspace.backwardNodes, PackedSlots{nodes, 1});
     FastCleanup cleanup(s, forwardHeap, backwardHeap, forward, backward);
-    QueueForward(s, forwardHeap, a, 0);
-    QueueBackward(s, backwardHeap, b, 0);
+    std::vector<FastOffer>& forwardLog = workspace.forwardOffers;
+    std::vector<FastOffer>& backwardLog = workspace.backwardOffers;
+    forwardLog.clear();
+    backwardLog.clear();
+    QueueForward(s, forwardHeap, forwardLog, a, 0);
+    QueueBackward(s, backwardHeap, backwardLog, b, 0);
     DWORD position = 0;
     for (;;) {
-        const Choice f = TakeBest(forwardHeap, 1.0, &position);
+        const Choice f = TakeBest(s, forwardHeap, 1.0, &position);
         if (!f.found)
             return FALSE;
-        // The join scans the frontier: the heap holds only the best link
-        // into each node, and a join adds the far label first.
         if (s.label[f.t] < 0.0 || f.t == b)
-            return FinishForward(s, ForwardJoinScan(s, forward, Completed(s, f, position)), path, cost);
+            return FinishForward(s, JoinOffers(s, forwardLog, forward, true, Completed(s, f, position)), path, cost);
         s.label[f.t] = f.value;
         s.pred[f.t] = f.u;
         forward.push_back(f.t);
-        QueueForward(s, forwardHeap, f.t, static_cast<DWORD>(forward.size() - 1));
+        QueueForward(s, forwardHeap, forwardLog, f.t, static_cast<DWORD>(forward.size() - 1));
 
-        const Choice r = TakeBest(backwardHeap, -1.0, &position);
+        const Choice r = TakeBest(s, backwardHeap, -1.0, &position);
         if (!r.found)
             return FALSE;
         if (s.label[r.t] > 0.0 || r.t == a)
-            return FinishBackward(s, BackwardJoinScan(s, backward, Completed(s, r, position)), path, cost);
+            return FinishBackward(s, JoinOffers(s, backwardLog, backward, false, Completed(s, r, position)), path,
+                                  cost);
         s.label[r.t] = r.value;
         s.pred[r.t] = r.u;
         backward.push_back(r.t);
-        QueueBackward(s, backwardHeap, r.t, static_cast<DWORD>(backward.size() - 1));
+        QueueBackward(s, backwardHeap, backwardLog, r.t, static_cast<DWORD>(backward.size() - 1));
     }
 }
