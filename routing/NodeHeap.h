@@ -56,7 +56,7 @@ public:
 
     // A candidate from owner (labelled with the given rank) into target;
     // value positive and finite.
-    void Offer(double value, DWORD owner, DWORD rank, DWORD position, DWORD target)
+    [[gnu::always_inline]] void Offer(double value, DWORD owner, DWORD rank, DWORD position, DWORD target)
     {
         const NodeHeapEntry e{std::bit_cast<uint64_t>(value), (static_cast<uint64_t>(rank) << 32) | position, target,
                               owner};

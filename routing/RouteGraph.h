@@ -67,18 +67,6 @@ public:
             return {m_baseLinks + span.first, span.count, span.first};
         return {m_tempLinks.data() + span.first, span.count, m_baseLinkCount + span.first};
     }
-    // Asks the processor to fetch what Links(u) will read: the node's span,
-    // and with links also its links (which reads the span).
-    void PrefetchSpan(DWORD u) const
-    {
-        if (u < m_baseNodeCount)
-            __builtin_prefetch(m_baseSpans + u);
-    }
-    void PrefetchLinks(DWORD u) const
-    {
-        if (u < m_baseNodeCount)
-            __builtin_prefetch(m_baseLinks + m_baseSpans[u].first);
-    }
     const RouteLink& LinkAt(DWORD position) const
     {
         return position < m_baseLinkCount ? m_baseLinks[position] : m_tempLinks[position - m_baseLinkCount];

@@ -255,7 +255,6 @@ void QueueForward(const FastSearch& s, FastHeap& heap, std::vector<FastOffer>& l
             continue;
         const double value = base + link.cost;
         if (value < DBL_MAX) {
-            s.graph.PrefetchSpan(t);
             heap.Offer(value, u, rank, span.position + k, t);
             log.push_back(FastOffer{rank, span.position + k, t});
         }
@@ -275,7 +274,6 @@ void QueueBackward(const FastSearch& s, FastHeap& heap, std::vector<FastOffer>& 
             continue;
         const double value = base - link.cost;
         if (value > -DBL_MAX) {
-            s.graph.PrefetchSpan(t);
             heap.Offer(-value, u, rank, span.position + k, t);
             log.push_back(FastOffer{rank, span.position + k, t});
         }
@@ -290,9 +288,6 @@ Choice TakeBest(const FastSearch& s, FastHeap& heap, double sign, DWORD* positio
         return Choice{};
     const NodeHeapEntry top = heap.Top();
     heap.Pop();
-    // The next node this search takes is most likely the new top.
-    if (!heap.Empty())
-        s.graph.PrefetchLinks(heap.Top().target);
     *position = top.Position();
     return Choice{true, sign * top.Value(), top.owner, top.target, 0, 0.0};
 }
