@@ -167,6 +167,7 @@ void CTopoLayerDoc::FreeTemporaryBlocks()
     CMemBlock::Free(&m_tempNodeBlock);
     CMemBlock::Free(&m_tempLinkBlock);
     m_bTempCostsPositive = true;
+    m_bSpliceMirrored = true;
 }
 
 // ---- files ------------------------------------------------------------------------
@@ -312,7 +313,8 @@ bool CTopoLayerDoc::LinesPaired(bool withTemporary)
     // a number with a base line unless the layer lost lines since the graph
     // was read.
     const bool piecesApart = m_tempLineBlock.m_dwUsedSize == 0 || m_header.dwLineCount >= m_dwBaseLineBound;
-    return Compact().linesPaired && (!withTemporary || piecesApart);
+    const CompactGraph& compact = Compact();
+    return compact.linesPaired && compact.linksMirrored && (!withTemporary || (piecesApart && m_bSpliceMirrored));
 }
 
 bool CTopoLayerDoc::LinkCostsPositive(bool withTemporary) const
@@ -345,6 +347,7 @@ const CTopoLayerDoc::CompactGraph& CTopoLayerDoc::Compact()
     for (DWORD i = 0; i < nodes; ++i)
         m_compact.spans[i] = ClampSpan(nodeLock.As<TOPO_NODE>()[i], links);
     m_compact.linesPaired = LinesArePaired();
+    m_compact.linksMirrored = LinksAreMirrored();
     m_compact.built = true;
     return m_compact;
 }
@@ -370,6 +373,26 @@ bool CTopoLayerDoc::LinesArePaired() const
             if (pair[link.line] == None)
                 pair[link.line] = ends;
             else if (pair[link.line] != ends)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool CTopoLayerDoc::LinksAreMirrored() const
+{
+    const std::vector<RouteSpan>& spans = m_compact.spans;
+    const std::vector<RouteLink>& links = m_compact.links;
+    const DWORD nodes = static_cast<DWORD>(spans.size());
+    for (DWORD u = 0; u < nodes; ++u) {
+        for (DWORD k = spans[u].first; k < spans[u].first + spans[u].count; ++k) {
+            const DWORD t = links[k].target;
+            if (t == u || t >= nodes)
+                continue;
+            bool back = false;
+            for (DWORD j = spans[t].first; j < spans[t].first + spans[t].count && !back; ++j)
+                back = links[j].target == u;
+            if (!back)
                 return false;
         }
     }
@@ -445,6 +468,7 @@ void CTopoLayerDoc::InsertRoutePositions(RoutePositionArray* positions)
     std::vector<SAVED_TOPO_RECORD> savedLinks;
     std::vector<std::pair<DWORD, TOPO_LINK>> redirected; // base link index, new record
     std::vector<LONG> numbers;                           // per position: temporary node number or -1
+    bool spliceMirrored = true;
 
     try {
         BlockLock lineLock(&m_blocks[BLOCK_LINES]);
@@ -484,6 +508,13 @@ void CTopoLayerDoc::InsertRoutePositions(RoutePositionArray* positions)
                 || !FindLinkOverLine(nodes, links, linkCount, s.from, index, ~DWORD(0), &s.fromLink)
                 || !FindLinkOverLine(nodes, links, linkCount, s.to, index, s.fromLink, &s.toLink))
                 continue;
+            // A line with links beyond its two would leave one of them
+            // without its link back once the two are redirected.
+            DWORD extra = 0;
+            if (FindLinkOverLine(nodes, links, linkCount, s.from, index, s.fromLink, &extra) && extra != s.toLink)
+                spliceMirrored = false;
+            if (s.to != s.from && FindLinkOverLine(nodes, links, linkCount, s.to, index, s.toLink, &extra))
+                spliceMirrored = false;
             s.vertices.assign(v, v + record.dwCount);
             s.split.assign(record.dwCount, 0);
             splitOf[i] = static_cast<int>(splits.size());
@@ -672,6 +703,7 @@ void CTopoLayerDoc::InsertRoutePositions(RoutePositionArray* positions)
     for (const auto& redirect : redirected)
         RefreshCompactLink(redirect.first);
     m_bTempCostsPositive = std::all_of(pieceLengths.begin(), pieceLengths.end(), CostPositive);
+    m_bSpliceMirrored = spliceMirrored;
     for (int i = 0; i < positions->GetSize(); ++i)
         if (numbers[static_cast<std::size_t>(i)] >= 0)
             positions->ElementAt(i).nNode = static_cast<LONG>(n) + numbers[static_cast<std::size_t>(i)];

@@ -142,7 +142,8 @@ public:
     // a NaN (temporary links included when withTemporary).
     bool LinkCostsPositive(bool withTemporary) const;
     // TRUE when every line's links join one pair of nodes in the graph a
-    // search sees, as the two links of each street do.
+    // search sees, as the two links of each street do, and every link has a
+    // link back.
     bool LinesPaired(bool withTemporary);
     // The number of line slots that the line flags of a search need: every
     // base link's line index and every temporary piece lies below it.
@@ -158,6 +159,8 @@ public:
         // Every line's links join one and the same pair of nodes, as the
         // two links of a street do; temporary pieces keep this.
         bool linesPaired = true;
+        // Every link from u to t has a link back from t to u.
+        bool linksMirrored = true;
         bool built = false;
     };
     const CompactGraph& Compact();
@@ -190,6 +193,8 @@ private:
     void RefreshCompactLink(DWORD k);
     // The line pairing of the compact links (CompactGraph::linesPaired).
     bool LinesArePaired() const;
+    // CompactGraph::linksMirrored of the compact links.
+    bool LinksAreMirrored() const;
 
     RouteSearchForm m_searchForm = RouteSearchForm::Automatic;
     RouteSearchForm m_lastSearchForm = RouteSearchForm::Automatic;
@@ -201,6 +206,9 @@ private:
     bool m_bBaseCostsPositive = true;
     // Every temporary link cost (and every base link the splice redirected) is.
     bool m_bTempCostsPositive = true;
+    // Every split line had exactly its two links, so the splice keeps every
+    // link mirrored.
+    bool m_bSpliceMirrored = true;
     // One past the highest line index of a base link.
     DWORD m_dwBaseLineBound = 0;
     std::unique_ptr<RouteWorkspace> m_workspace;

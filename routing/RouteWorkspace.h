@@ -26,9 +26,10 @@ struct FastNode {
 };
 static_assert(sizeof(FastNode) == 16);
 
-// One candidate link a fast shortest path offered: the owner's labelling
+// A joining link of a fast shortest path: its owner, the owner's labelling
 // rank, the link and its target.
-struct FastOffer {
+struct FastMeeting {
+    DWORD owner;
     DWORD rank;
     DWORD position;
     DWORD target;
@@ -78,8 +79,8 @@ public:
     std::vector<NodeHeapEntry> forwardNodes; // the vectors of node heaps
     std::vector<NodeHeapEntry> backwardNodes;
     std::vector<FastNode> fastNodes;         // per node, for the fast shortest path
-    std::vector<FastOffer> forwardOffers;    // its offer logs
-    std::vector<FastOffer> backwardOffers;
+    std::vector<FastMeeting> forwardMeetings; // its joining links
+    std::vector<FastMeeting> backwardMeetings;
     std::vector<std::vector<DWORD>> stopFrontiers; // 2 per stop: forward, backward
     std::vector<RouteHeap> stopHeaps;              // likewise
 };

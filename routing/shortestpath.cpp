@@ -230,59 +230,137 @@ Choice LiteralBackwardStep(LiteralSearch& s, std::vector<DWORD>& frontier)
 
 // ---- the fast form ------------------------------------------------------------
 
-using FastSearch = Search<PackedLabels>;
 using FastHeap = NodeHeap<PackedSlots>;
 
-// Offers the links of a newly labelled node that can be candidates: a link
-// that fails a test now fails it for good, as labels only ever get set.
-//
 // The fast form keeps no used lines: with a != b and every line's links
 // joining one pair of nodes, a line is used only by the extension that
-// labels one of its ends, or by none, so a link whose target this search has
+// labels one of its ends, or by none, so a link whose target a search has
 // not labelled never runs over a used line, in a step or in a join. For the
 // same reason all candidates into one node stand or fall together, and the
 // node heap keeps only the best of them.
-void QueueForward(const FastSearch& s, FastHeap& heap, std::vector<FastOffer>& log, DWORD u, DWORD rank)
-{
-    const RouteGraph::LinkSpan span = s.graph.Links(u);
-    const double base = s.label[u];
-    for (DWORD k = 0; k < span.count; ++k) {
-        const RouteLink& link = span.links[k];
-        if (!s.graph.Usable(link) || !(link.bits & DIR_FORWARD))
-            continue;
-        const DWORD t = link.target;
-        if (t == s.a || s.label[t] > 0.0)
-            continue;
-        const double value = base + link.cost;
-        if (value < DBL_MAX) {
-            heap.Offer(value, u, rank, span.position + k, t);
-            log.push_back(FastOffer{rank, span.position + k, t});
-        }
+//
+// A join needs every joining link, though, not only the best one into each
+// node, as its value adds the far label first. A joining link of the forward
+// join runs from a node the forward search has taken (labelled, or a) to one
+// the backward search has taken (or b), and likewise for the backward join;
+// each is recorded when the second of its two ends is taken: when the owner
+// is taken, among the owner's own links; when the target is taken, through
+// the target's links back to the owner (every link has one back, the graph
+// being mirrored) and then the owner's links to it. A node a search has
+// labelled keeps its rank in its heap place, which it no longer needs.
+class FastSearch : public Search<PackedLabels> {
+public:
+    FastSearch(const RouteGraph& graph, RouteWorkspace& work, DWORD a, DWORD b)
+        : Search<PackedLabels>{graph, a, b, PackedLabels{work.fastNodes.data()}, work.pred.data(), nullptr},
+          m_nodes(work.fastNodes.data()), m_meetings{&work.forwardMeetings, &work.backwardMeetings}
+    {
+        for (std::vector<FastMeeting>* meetings : m_meetings)
+            meetings->clear();
     }
-}
 
-void QueueBackward(const FastSearch& s, FastHeap& heap, std::vector<FastOffer>& log, DWORD u, DWORD rank)
-{
-    const RouteGraph::LinkSpan span = s.graph.Links(u);
-    const double base = s.label[u];
-    for (DWORD k = 0; k < span.count; ++k) {
-        const RouteLink& link = span.links[k];
-        if (!s.graph.Usable(link) || !(link.bits & DIR_BACKWARD))
-            continue;
-        const DWORD t = link.target;
-        if (t == s.b || s.label[t] < 0.0)
-            continue;
-        const double value = base - link.cost;
-        if (value > -DBL_MAX) {
-            heap.Offer(-value, u, rank, span.position + k, t);
-            log.push_back(FastOffer{rank, span.position + k, t});
+    // Side 0 is the forward search, side 1 the backward one. A node is taken
+    // by a side once that side has queued its links.
+    bool Taken(int side, DWORD x) const
+    {
+        return side == 0 ? label[x] > 0.0 || x == a : label[x] < 0.0 || (x == b && m_backwardStarted);
+    }
+    DWORD Rank(int side, DWORD x) const { return m_nodes[x].slot[side]; }
+    void StartBackward() { m_backwardStarted = true; }
+
+    void Label(int side, DWORD t, double value, DWORD u, DWORD rank)
+    {
+        label[t] = value;
+        pred[t] = u;
+        m_nodes[t].slot[side] = rank;
+    }
+
+    // Offers node u's links as candidates of its side (u just taken, with
+    // this rank) and records the joining links that u completes.
+    void Queue(int side, FastHeap& heap, DWORD u, DWORD rank)
+    {
+        const WORD bit = side == 0 ? DIR_FORWARD : DIR_BACKWARD;
+        const DWORD near = side == 0 ? a : b;
+        const RouteGraph::LinkSpan span = graph.Links(u);
+        const double base = label[u];
+        for (DWORD k = 0; k < span.count; ++k) {
+            const RouteLink& link = span.links[k];
+            if (!graph.Usable(link))
+                continue;
+            const DWORD t = link.target;
+            if (link.bits & bit) {
+                // A link into a node this side has not labelled: a candidate
+                // (a link fails this test for good once it fails it).
+                if (t != near && !(side == 0 ? label[t] > 0.0 : label[t] < 0.0)) {
+                    const double value = side == 0 ? base + link.cost : base - link.cost;
+                    if (side == 0 ? value < DBL_MAX : value > -DBL_MAX)
+                        heap.Offer(side == 0 ? value : -value, u, rank, span.position + k, t);
+                    if (Taken(1 - side, t))
+                        m_meetings[side]->push_back(FastMeeting{u, rank, span.position + k, t});
+                }
+            }
+            // The other side's links from t into u, now that u is taken.
+            if (t != u && Taken(1 - side, t) && FirstLinkTo(span, k))
+                RecordLinksInto(1 - side, t, u);
         }
     }
-}
+
+    // The joining link of a side's join: over its recorded links, the
+    // smallest value (forward) or largest (backward), ties going to the
+    // smaller (rank, position) as in the literal scan. Only a value that
+    // overflows to infinity leaves nothing, and the trigger is taken then.
+    Choice Join(int side, const Choice& trigger) const
+    {
+        Choice best;
+        uint64_t bestOrder = 0;
+        for (const FastMeeting& m : *m_meetings[side]) {
+            const RouteLink& link = graph.LinkAt(m.position);
+            const double value =
+                side == 0 ? ForwardJoinValue(m.owner, m.target, link.cost) : BackwardJoinValue(m.owner, m.target, link.cost);
+            const uint64_t order = (static_cast<uint64_t>(m.rank) << 32) | m.position;
+            const bool better = side == 0 ? value < best.value : value > best.value;
+            if (best.found ? better || (value == best.value && order < bestOrder)
+                           : (side == 0 ? value < DBL_MAX : value > -DBL_MAX)) {
+                best = ChoiceOf(m.owner, link, value);
+                bestOrder = order;
+            }
+        }
+        if (!best.found) {
+            best = trigger;
+            best.value = side == 0 ? ForwardJoinValue(trigger.u, trigger.t, trigger.cost)
+                                   : BackwardJoinValue(trigger.u, trigger.t, trigger.cost);
+        }
+        return best;
+    }
+
+private:
+    // TRUE when link k is the first of the span to its target.
+    static bool FirstLinkTo(const RouteGraph::LinkSpan& span, DWORD k)
+    {
+        for (DWORD j = 0; j < k; ++j)
+            if (span.links[j].target == span.links[k].target)
+                return false;
+        return true;
+    }
+    // Records the links of side's node x into u that side travels.
+    void RecordLinksInto(int side, DWORD x, DWORD u)
+    {
+        const WORD bit = side == 0 ? DIR_FORWARD : DIR_BACKWARD;
+        const RouteGraph::LinkSpan span = graph.Links(x);
+        for (DWORD k = 0; k < span.count; ++k) {
+            const RouteLink& link = span.links[k];
+            if (link.target == u && (link.bits & bit) && graph.Usable(link))
+                m_meetings[side]->push_back(FastMeeting{x, Rank(side, x), span.position + k, u});
+        }
+    }
+
+    FastNode* m_nodes;
+    std::vector<FastMeeting>* m_meetings[2];
+    bool m_backwardStarted = false;
+};
 
 // The candidate on top of a node heap, as a literal step would choose it.
 // Its link is read only when a join needs its cost (Completed).
-Choice TakeBest(const FastSearch& s, FastHeap& heap, double sign, DWORD* position)
+Choice TakeBest(FastHeap& heap, double sign, DWORD* position)
 {
     if (heap.Empty())
         return Choice{};
@@ -290,39 +368,6 @@ Choice TakeBest(const FastSearch& s, FastHeap& heap, double sign, DWORD* positio
     heap.Pop();
     *position = top.Position();
     return Choice{true, sign * top.Value(), top.owner, top.target, 0, 0.0};
-}
-
-// A join needs every joining link, not only the best one into each node
-// that the heap keeps: its value adds the far label first. Every joining
-// link was offered as a candidate when its owner was labelled (its target
-// was not labelled by that search then, nor is it now), so each search logs
-// its offers in (rank, position) order, the literal scan order, and a join
-// scans the log for offers into nodes that the other search has labelled,
-// or into the far end.
-Choice JoinOffers(const FastSearch& s, const std::vector<FastOffer>& log, const std::vector<DWORD>& ranked,
-                  bool forward, const Choice& trigger)
-{
-    Choice best;
-    double bestValue = forward ? DBL_MAX : -DBL_MAX;
-    for (const FastOffer& offer : log) {
-        const DWORD t = offer.target;
-        const double far = s.label[t];
-        if (forward ? !(far < 0.0 || t == s.b) : !(far > 0.0 || t == s.a))
-            continue;
-        const DWORD u = ranked[offer.rank];
-        const RouteLink& link = s.graph.LinkAt(offer.position);
-        const double value = forward ? s.ForwardJoinValue(u, t, link.cost) : s.BackwardJoinValue(u, t, link.cost);
-        if (forward ? value < bestValue : value > bestValue) {
-            bestValue = value;
-            best = ChoiceOf(u, link, value);
-        }
-    }
-    if (!best.found) {
-        best = trigger;
-        best.value = forward ? s.ForwardJoinValue(trigger.u, trigger.t, trigger.cost)
-                             : s.BackwardJoinValue(trigger.u, trigger.t, trigger.cost);
-    }
-    return best;
 }
 
 Choice Completed(const FastSearch& s, Choice c, DWORD position)
@@ -334,34 +379,31 @@ Choice Completed(const FastSearch& s, Choice c, DWORD position)
 }
 
 // Puts the fast form's node states back to zero when the search returns or
-// throws: the labels of every node labelled (the frontier lists), the heap
-// places of every node still queued.
+// throws: every node it offered a link into is labelled (in a frontier
+// list) or still queued.
 class FastCleanup {
 public:
-    FastCleanup(FastSearch& s, FastHeap& forward, FastHeap& backward, std::vector<DWORD>& forwardNodes,
+    FastCleanup(FastNode* nodes, FastHeap& forward, FastHeap& backward, std::vector<DWORD>& forwardNodes,
                 std::vector<DWORD>& backwardNodes)
-        : m_s(s), m_forward(forward), m_backward(backward), m_forwardNodes(forwardNodes),
-          m_backwardNodes(backwardNodes)
+        : m_nodes(nodes), m_forward(forward), m_backward(backward), m_labelled{&forwardNodes, &backwardNodes}
     {
     }
     ~FastCleanup()
     {
         m_forward.Finish();
         m_backward.Finish();
-        for (DWORD node : m_forwardNodes)
-            m_s.label[node] = 0.0;
-        for (DWORD node : m_backwardNodes)
-            m_s.label[node] = 0.0;
+        for (std::vector<DWORD>* list : m_labelled)
+            for (DWORD node : *list)
+                m_nodes[node] = FastNode{};
     }
     FastCleanup(const FastCleanup&) = delete;
     FastCleanup& operator=(const FastCleanup&) = delete;
 
 private:
-    FastSearch& m_s;
+    FastNode* m_nodes;
     FastHeap& m_forward;
     FastHeap& m_backward;
-    std::vector<DWORD>& m_forwardNodes;
-    std::vector<DWORD>& m_backwardNodes;
+    std::vector<DWORD>* m_labelled[2];
 };
 
 } // namespace
@@ -405,7 +447,7 @@ BOOL FindShortestPathFast(const RouteGraph& graph, RouteWorkspace& workspace, DW
     *cost = 0.0;
     workspace.PrepareFast(graph.NodeCount());
     FastNode* nodes = workspace.fastNodes.data();
-    FastSearch s{graph, a, b, PackedLabels{nodes}, workspace.pred.data(), nullptr};
+    FastSearch s(graph, workspace, a, b);
     s.pred[a] = a;
     s.pred[b] = b;
     // Every node each search has labelled, in labelling order: its rank.
@@ -415,34 +457,30 @@ BOOL FindShortestPathFast(const RouteGraph& graph, RouteWorkspace& workspace, DW
     backward.assign(1, b);
     FastHeap forwardHeap(workspace.forwardNodes, PackedSlots{nodes, 0});
     FastHeap backwardHeap(workspace.backwardNodes, PackedSlots{nodes, 1});
-    FastCleanup cleanup(s, forwardHeap, backwardHeap, forward, backward);
-    std::vector<FastOffer>& forwardLog = workspace.forwardOffers;
-    std::vector<FastOffer>& backwardLog = workspace.backwardOffers;
-    forwardLog.clear();
-    backwardLog.clear();
-    QueueForward(s, forwardHeap, forwardLog, a, 0);
-    QueueBackward(s, backwardHeap, backwardLog, b, 0);
+    FastCleanup cleanup(nodes, forwardHeap, backwardHeap, forward, backward);
+    s.Queue(0, forwardHeap, a, 0);
+    s.StartBackward();
+    s.Queue(1, backwardHeap, b, 0);
     DWORD position = 0;
     for (;;) {
-        const Choice f = TakeBest(s, forwardHeap, 1.0, &position);
+        const Choice f = TakeBest(forwardHeap, 1.0, &position);
         if (!f.found)
             return FALSE;
         if (s.label[f.t] < 0.0 || f.t == b)
-            return FinishForward(s, JoinOffers(s, forwardLog, forward, true, Completed(s, f, position)), path, cost);
-        s.label[f.t] = f.value;
-        s.pred[f.t] = f.u;
+            return FinishForward(s, s.Join(0, Completed(s, f, position)), path, cost);
+        const DWORD forwardRank = static_cast<DWORD>(forward.size());
+        s.Label(0, f.t, f.value, f.u, forwardRank);
         forward.push_back(f.t);
-        QueueForward(s, forwardHeap, forwardLog, f.t, static_cast<DWORD>(forward.size() - 1));
+        s.Queue(0, forwardHeap, f.t, forwardRank);
 
-        const Choice r = TakeBest(s, backwardHeap, -1.0, &position);
+        const Choice r = TakeBest(backwardHeap, -1.0, &position);
         if (!r.found)
             return FALSE;
         if (s.label[r.t] > 0.0 || r.t == a)
-            return FinishBackward(s, JoinOffers(s, backwardLog, backward, false, Completed(s, r, position)), path,
-                                  cost);
-        s.label[r.t] = r.value;
-        s.pred[r.t] = r.u;
+            return FinishBackward(s, s.Join(1, Completed(s, r, position)), path, cost);
+        const DWORD backwardRank = static_cast<DWORD>(backward.size());
+        s.Label(1, r.t, r.value, r.u, backwardRank);
         backward.push_back(r.t);
-        QueueBackward(s, backwardHeap, backwardLog, r.t, static_cast<DWORD>(backward.size() - 1));
+        s.Queue(1, backwardHeap, r.t, backwardRank);
     }
 }
