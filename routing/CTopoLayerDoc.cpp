@@ -314,7 +314,7 @@ bool CTopoLayerDoc::LinesPaired(bool withTemporary)
     // was read.
     const bool piecesApart = m_tempLineBlock.m_dwUsedSize == 0 || m_header.dwLineCount >= m_dwBaseLineBound;
     const CompactGraph& compact = Compact();
-    return compact.linesPaired && compact.linksMirrored && (!withTemporary || (piecesApart && m_bSpliceMirrored));
+    return compact.linesPaired && compact.linksMirrored && m_bSpliceMirrored && (!withTemporary || piecesApart);
 }
 
 bool CTopoLayerDoc::LinkCostsPositive(bool withTemporary) const

@@ -53,6 +53,13 @@ public:
     }
     bool Empty() const { return m_entries.empty(); }
     const NodeHeapEntry& Top() const { return m_entries.front(); }
+    // Calls f on every queued entry.
+    template <class F>
+    void ForEach(F f) const
+    {
+        for (const NodeHeapEntry& e : m_entries)
+            f(e);
+    }
 
     // A candidate from owner (labelled with the given rank) into target;
     // value positive and finite.

@@ -26,14 +26,6 @@ struct FastNode {
 };
 static_assert(sizeof(FastNode) == 16);
 
-// A joining link of a fast shortest path: its owner, the owner's labelling
-// rank, the link and its target.
-struct FastMeeting {
-    DWORD owner;
-    DWORD rank;
-    DWORD position;
-    DWORD target;
-};
 
 class RouteWorkspace {
 public:
@@ -79,8 +71,6 @@ public:
     std::vector<NodeHeapEntry> forwardNodes; // the vectors of node heaps
     std::vector<NodeHeapEntry> backwardNodes;
     std::vector<FastNode> fastNodes;         // per node, for the fast shortest path
-    std::vector<FastMeeting> forwardMeetings; // its joining links
-    std::vector<FastMeeting> backwardMeetings;
     std::vector<std::vector<DWORD>> stopFrontiers; // 2 per stop: forward, backward
     std::vector<RouteHeap> stopHeaps;              // likewise
 };

@@ -241,31 +241,24 @@ using FastHeap = NodeHeap<PackedSlots>;
 //
 // A join needs every joining link, though, not only the best one into each
 // node, as its value adds the far label first. A joining link of the forward
-// join runs from a node the forward search has taken (labelled, or a) to one
-// the backward search has taken (or b), and likewise for the backward join;
-// each is recorded when the second of its two ends is taken: when the owner
-// is taken, among the owner's own links; when the target is taken, through
-// the target's links back to the owner (every link has one back, the graph
-// being mirrored) and then the owner's links to it. A node a search has
+// join runs from a node the forward search has taken (labelled, or a) into
+// one the backward search has taken (or b); that target is a forward
+// candidate, so it waits in the forward heap, or it is the target just
+// taken from it. The join therefore looks at those targets alone and finds
+// the links into each through its links back (every link has one, the graph
+// being mirrored). Likewise for the backward join. A node a search has
 // labelled keeps its rank in its heap place, which it no longer needs.
 class FastSearch : public Search<PackedLabels> {
 public:
     FastSearch(const RouteGraph& graph, RouteWorkspace& work, DWORD a, DWORD b)
         : Search<PackedLabels>{graph, a, b, PackedLabels{work.fastNodes.data()}, work.pred.data(), nullptr},
-          m_nodes(work.fastNodes.data()), m_meetings{&work.forwardMeetings, &work.backwardMeetings}
+          m_nodes(work.fastNodes.data())
     {
-        for (std::vector<FastMeeting>* meetings : m_meetings)
-            meetings->clear();
     }
 
-    // Side 0 is the forward search, side 1 the backward one. A node is taken
-    // by a side once that side has queued its links.
-    bool Taken(int side, DWORD x) const
-    {
-        return side == 0 ? label[x] > 0.0 || x == a : label[x] < 0.0 || (x == b && m_backwardStarted);
-    }
+    // Side 0 is the forward search, side 1 the backward one.
+    bool Taken(int side, DWORD x) const { return side == 0 ? label[x] > 0.0 || x == a : label[x] < 0.0 || x == b; }
     DWORD Rank(int side, DWORD x) const { return m_nodes[x].slot[side]; }
-    void StartBackward() { m_backwardStarted = true; }
 
     void Label(int side, DWORD t, double value, DWORD u, DWORD rank)
     {
@@ -274,56 +267,42 @@ public:
         m_nodes[t].slot[side] = rank;
     }
 
-    // Offers node u's links as candidates of its side (u just taken, with
-    // this rank) and records the joining links that u completes.
-    void Queue(int side, FastHeap& heap, DWORD u, DWORD rank)
+    // Offers node u's links as candidates of its side (u just labelled, with
+    // this rank): links into nodes this side has not labelled (a link that
+    // fails this test fails it for good).
+    template <int side>
+    void Queue(FastHeap& heap, DWORD u, DWORD rank) const
     {
-        const WORD bit = side == 0 ? DIR_FORWARD : DIR_BACKWARD;
+        constexpr WORD bit = side == 0 ? DIR_FORWARD : DIR_BACKWARD;
         const DWORD near = side == 0 ? a : b;
         const RouteGraph::LinkSpan span = graph.Links(u);
         const double base = label[u];
         for (DWORD k = 0; k < span.count; ++k) {
             const RouteLink& link = span.links[k];
-            if (!graph.Usable(link))
+            if (!graph.Usable(link) || !(link.bits & bit))
                 continue;
             const DWORD t = link.target;
-            if (link.bits & bit) {
-                // A link into a node this side has not labelled: a candidate
-                // (a link fails this test for good once it fails it).
-                if (t != near && !(side == 0 ? label[t] > 0.0 : label[t] < 0.0)) {
-                    const double value = side == 0 ? base + link.cost : base - link.cost;
-                    if (side == 0 ? value < DBL_MAX : value > -DBL_MAX)
-                        heap.Offer(side == 0 ? value : -value, u, rank, span.position + k, t);
-                    if (Taken(1 - side, t))
-                        m_meetings[side]->push_back(FastMeeting{u, rank, span.position + k, t});
-                }
-            }
-            // The other side's links from t into u, now that u is taken.
-            if (t != u && Taken(1 - side, t) && FirstLinkTo(span, k))
-                RecordLinksInto(1 - side, t, u);
+            if (t == near || (side == 0 ? label[t] > 0.0 : label[t] < 0.0))
+                continue;
+            const double value = side == 0 ? base + link.cost : base - link.cost;
+            if (side == 0 ? value < DBL_MAX : value > -DBL_MAX)
+                heap.Offer(side == 0 ? value : -value, u, rank, span.position + k, t);
         }
     }
 
-    // The joining link of a side's join: over its recorded links, the
-    // smallest value (forward) or largest (backward), ties going to the
-    // smaller (rank, position) as in the literal scan. Only a value that
-    // overflows to infinity leaves nothing, and the trigger is taken then.
-    Choice Join(int side, const Choice& trigger) const
+    // The joining link of a side's join: the smallest value (forward) or
+    // largest (backward), ties going to the smaller (rank, position) as in
+    // the literal scan. Only a value that overflows to infinity leaves
+    // nothing, and the trigger is taken then.
+    Choice Join(int side, const FastHeap& heap, const Choice& trigger) const
     {
-        Choice best;
-        uint64_t bestOrder = 0;
-        for (const FastMeeting& m : *m_meetings[side]) {
-            const RouteLink& link = graph.LinkAt(m.position);
-            const double value =
-                side == 0 ? ForwardJoinValue(m.owner, m.target, link.cost) : BackwardJoinValue(m.owner, m.target, link.cost);
-            const uint64_t order = (static_cast<uint64_t>(m.rank) << 32) | m.position;
-            const bool better = side == 0 ? value < best.value : value > best.value;
-            if (best.found ? better || (value == best.value && order < bestOrder)
-                           : (side == 0 ? value < DBL_MAX : value > -DBL_MAX)) {
-                best = ChoiceOf(m.owner, link, value);
-                bestOrder = order;
-            }
-        }
+        JoinScan state{*this, side, Choice{}};
+        state.Into(trigger.t);
+        heap.ForEach([&](const NodeHeapEntry& e) {
+            if (Taken(1 - side, e.target))
+                state.Into(e.target);
+        });
+        Choice best = state.best;
         if (!best.found) {
             best = trigger;
             best.value = side == 0 ? ForwardJoinValue(trigger.u, trigger.t, trigger.cost)
@@ -333,29 +312,54 @@ public:
     }
 
 private:
-    // TRUE when link k is the first of the span to its target.
-    static bool FirstLinkTo(const RouteGraph::LinkSpan& span, DWORD k)
+    struct JoinScan {
+        const FastSearch& s;
+        int side;
+        Choice best;
+        uint64_t bestOrder = 0;
+
+        // Every link of this side into t: from each node taken by this side
+        // that t links back to (each once).
+        void Into(DWORD t)
+        {
+            const RouteGraph::LinkSpan back = s.graph.Links(t);
+            for (DWORD k = 0; k < back.count; ++k) {
+                const DWORD x = back.links[k].target;
+                if (x != t && s.graph.Usable(back.links[k]) && s.Taken(side, x) && s.FirstLinkTo(back, k))
+                    From(x, t);
+            }
+        }
+        void From(DWORD x, DWORD t)
+        {
+            const WORD bit = side == 0 ? DIR_FORWARD : DIR_BACKWARD;
+            const RouteGraph::LinkSpan span = s.graph.Links(x);
+            for (DWORD k = 0; k < span.count; ++k) {
+                const RouteLink& link = span.links[k];
+                if (link.target != t || !(link.bits & bit) || !s.graph.Usable(link))
+                    continue;
+                const double value =
+                    side == 0 ? s.ForwardJoinValue(x, t, link.cost) : s.BackwardJoinValue(x, t, link.cost);
+                const uint64_t order = (static_cast<uint64_t>(s.Rank(side, x)) << 32) | (span.position + k);
+                const bool better = side == 0 ? value < best.value : value > best.value;
+                if (best.found ? better || (value == best.value && order < bestOrder)
+                               : (side == 0 ? value < DBL_MAX : value > -DBL_MAX)) {
+                    best = ChoiceOf(x, link, value);
+                    bestOrder = order;
+                }
+            }
+        }
+    };
+
+    // TRUE when link k is the first usable link of the span to its target.
+    bool FirstLinkTo(const RouteGraph::LinkSpan& span, DWORD k) const
     {
         for (DWORD j = 0; j < k; ++j)
-            if (span.links[j].target == span.links[k].target)
+            if (span.links[j].target == span.links[k].target && graph.Usable(span.links[j]))
                 return false;
         return true;
     }
-    // Records the links of side's node x into u that side travels.
-    void RecordLinksInto(int side, DWORD x, DWORD u)
-    {
-        const WORD bit = side == 0 ? DIR_FORWARD : DIR_BACKWARD;
-        const RouteGraph::LinkSpan span = graph.Links(x);
-        for (DWORD k = 0; k < span.count; ++k) {
-            const RouteLink& link = span.links[k];
-            if (link.target == u && (link.bits & bit) && graph.Usable(link))
-                m_meetings[side]->push_back(FastMeeting{x, Rank(side, x), span.position + k, u});
-        }
-    }
 
     FastNode* m_nodes;
-    std::vector<FastMeeting>* m_meetings[2];
-    bool m_backwardStarted = false;
 };
 
 // The candidate on top of a node heap, as a literal step would choose it.
@@ -458,29 +462,28 @@ BOOL FindShortestPathFast(const RouteGraph& graph, RouteWorkspace& workspace, DW
     FastHeap forwardHeap(workspace.forwardNodes, PackedSlots{nodes, 0});
     FastHeap backwardHeap(workspace.backwardNodes, PackedSlots{nodes, 1});
     FastCleanup cleanup(nodes, forwardHeap, backwardHeap, forward, backward);
-    s.Queue(0, forwardHeap, a, 0);
-    s.StartBackward();
-    s.Queue(1, backwardHeap, b, 0);
+    s.Queue<0>(forwardHeap, a, 0);
+    s.Queue<1>(backwardHeap, b, 0);
     DWORD position = 0;
     for (;;) {
         const Choice f = TakeBest(forwardHeap, 1.0, &position);
         if (!f.found)
             return FALSE;
         if (s.label[f.t] < 0.0 || f.t == b)
-            return FinishForward(s, s.Join(0, Completed(s, f, position)), path, cost);
+            return FinishForward(s, s.Join(0, forwardHeap, Completed(s, f, position)), path, cost);
         const DWORD forwardRank = static_cast<DWORD>(forward.size());
         s.Label(0, f.t, f.value, f.u, forwardRank);
         forward.push_back(f.t);
-        s.Queue(0, forwardHeap, f.t, forwardRank);
+        s.Queue<0>(forwardHeap, f.t, forwardRank);
 
         const Choice r = TakeBest(backwardHeap, -1.0, &position);
         if (!r.found)
             return FALSE;
         if (s.label[r.t] > 0.0 || r.t == a)
-            return FinishBackward(s, s.Join(1, Completed(s, r, position)), path, cost);
+            return FinishBackward(s, s.Join(1, backwardHeap, Completed(s, r, position)), path, cost);
         const DWORD backwardRank = static_cast<DWORD>(backward.size());
         s.Label(1, r.t, r.value, r.u, backwardRank);
         backward.push_back(r.t);
-        s.Queue(1, backwardHeap, r.t, backwardRank);
+        s.Queue<1>(backwardHeap, r.t, backwardRank);
     }
 }
