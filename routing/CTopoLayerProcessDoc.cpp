@@ -377,7 +377,7 @@ BOOL CTopoLayerProcessDoc::FindMultiStopRoute(const RoutePositionArray& stops, C
         nodes.pop_back();
 
     StopRoutes routes;
-    const bool fast = UseFastForm(graph.CostsPositive() && DistinctNodes(nodes));
+    const bool fast = UseFastForm(graph.CostsPositive() && graph.LinesPaired() && DistinctNodes(nodes));
     const BOOL found = Guarded([&] {
         return fast ? FindStopRoutesFast(graph, Workspace(), nodes, &routes)
                     : FindStopRoutesLiteral(graph, Workspace(), nodes, &routes);

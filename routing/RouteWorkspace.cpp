@@ -22,6 +22,7 @@ void GrowZeroed(std::vector<T>& values, std::size_t n)
 template void GrowZeroed<double>(std::vector<double>&, std::size_t);
 template void GrowZeroed<DWORD>(std::vector<DWORD>&, std::size_t);
 template void GrowZeroed<BYTE>(std::vector<BYTE>&, std::size_t);
+template void GrowZeroed<StopCell>(std::vector<StopCell>&, std::size_t);
 template void GrowZeroed<FastNode>(std::vector<FastNode>&, std::size_t);
 
 void RouteWorkspace::Prepare(DWORD nodes, DWORD lineSlots)
@@ -37,6 +38,11 @@ void RouteWorkspace::PrepareFast(DWORD nodes)
 {
     GrowZeroed(fastNodes, nodes);
     GrowZeroed(pred, nodes);
+}
+
+void RouteWorkspace::PrepareStopCells(DWORD nodes, int stops)
+{
+    GrowZeroed(stopCells, static_cast<std::size_t>(nodes) * static_cast<std::size_t>(stops));
 }
 
 void RouteWorkspace::PrepareStops(DWORD nodes, int stops)

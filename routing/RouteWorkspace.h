@@ -27,6 +27,18 @@ struct FastNode {
 static_assert(sizeof(FastNode) == 16);
 
 
+// What the fast stop search keeps of one node for one stop, together: both
+// labels, both heap places (the rank once labelled) and both predecessors.
+struct StopCell {
+    double forwardLabel;
+    double backwardLabel;
+    DWORD forwardSlot;
+    DWORD backwardSlot;
+    DWORD forwardPred;
+    DWORD backwardPred;
+};
+static_assert(sizeof(StopCell) == 32);
+
 class RouteWorkspace {
 public:
     // Sizes the per-node and per-line arrays for a graph of these counts.
@@ -34,6 +46,9 @@ public:
     // Sizes the arrays of the fast shortest path; its nodes are all zero
     // between searches (the search puts back what it sets).
     void PrepareFast(DWORD nodes);
+    // Sizes the stop cells of the fast stop search: stops cells per node,
+    // all zero between searches.
+    void PrepareStopCells(DWORD nodes, int stops);
     // Sizes the per-stop label and predecessor arrays: stops entries per node.
     void PrepareStops(DWORD nodes, int stops);
 
@@ -72,7 +87,8 @@ public:
     std::vector<NodeHeapEntry> backwardNodes;
     std::vector<FastNode> fastNodes;         // per node, for the fast shortest path
     std::vector<std::vector<DWORD>> stopFrontiers; // 2 per stop: forward, backward
-    std::vector<RouteHeap> stopHeaps;              // likewise
+    std::vector<std::vector<NodeHeapEntry>> stopNodeHeaps; // likewise
+    std::vector<StopCell> stopCells;               // node-major: node x stops + stop
 };
 
 // Cleans the workspace when the search that took it returns or throws.
