@@ -22,6 +22,7 @@ void GrowZeroed(std::vector<T>& values, std::size_t n)
 template void GrowZeroed<double>(std::vector<double>&, std::size_t);
 template void GrowZeroed<DWORD>(std::vector<DWORD>&, std::size_t);
 template void GrowZeroed<BYTE>(std::vector<BYTE>&, std::size_t);
+template void GrowZeroed<WORD>(std::vector<WORD>&, std::size_t);
 template void GrowZeroed<StopCell>(std::vector<StopCell>&, std::size_t);
 template void GrowZeroed<FastNode>(std::vector<FastNode>&, std::size_t);
 
@@ -43,6 +44,13 @@ void RouteWorkspace::PrepareFast(DWORD nodes)
 void RouteWorkspace::PrepareStopCells(DWORD nodes, int stops)
 {
     GrowZeroed(stopCells, static_cast<std::size_t>(nodes) * static_cast<std::size_t>(stops));
+}
+
+void RouteWorkspace::PrepareStopMasks(DWORD nodes)
+{
+    GrowZeroed(stopMasks[0], nodes);
+    GrowZeroed(stopMasks[1], nodes);
+    GrowZeroed(stopNodeBits, nodes);
 }
 
 void RouteWorkspace::PrepareStops(DWORD nodes, int stops)

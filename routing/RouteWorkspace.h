@@ -49,6 +49,7 @@ public:
     // Sizes the stop cells of the fast stop search: stops cells per node,
     // all zero between searches.
     void PrepareStopCells(DWORD nodes, int stops);
+    void PrepareStopMasks(DWORD nodes);
     // Sizes the per-stop label and predecessor arrays: stops entries per node.
     void PrepareStops(DWORD nodes, int stops);
 
@@ -89,6 +90,8 @@ public:
     std::vector<std::vector<DWORD>> stopFrontiers; // 2 per stop: forward, backward
     std::vector<std::vector<NodeHeapEntry>> stopNodeHeaps; // likewise
     std::vector<StopCell> stopCells;               // node-major: node x stops + stop
+    std::vector<WORD> stopMasks[2];                // per node: a bit per stop, forward and backward labelled
+    std::vector<WORD> stopNodeBits;                // per node: a bit per stop on it
 };
 
 // Cleans the workspace when the search that took it returns or throws.

@@ -27,7 +27,9 @@ enum class StepResult { Idle, Ran, Fail };
 // The lock-step rounds, the steps and the resolution of stop pairs, the same
 // for both forms. The form (Search, a class derived from this one) chooses
 // each step's link, joins, labels, and reads routes back:
-//   double Forward(DWORD node, int s) const, Backward(...)  the labels
+//   unsigned MeetsBackward(DWORD t) const  bit j set when t is stop j's node
+//                                          or has a backward label of j below 0
+//   unsigned MeetsForward(DWORD t) const   the same with forward labels above 0
 //   Choice ChooseForward(int s), ChooseBackward(int s)
 //   Choice JoinForward(int s, int j, const Choice& trigger), JoinBackward(...)
 //   void LabelForward(int s, const Choice& c), LabelBackward(...)
@@ -108,8 +110,9 @@ private:
             return StepResult::Ran;
         }
         std::vector<int> marked;
+        const unsigned meets = Self().MeetsBackward(c.t);
         for (int j = 0; j < m_n; ++j)
-            if (j != s && !Resolved(s, j) && (c.t == m_stops[j] || Self().Backward(c.t, j) < 0.0))
+            if (j != s && !Resolved(s, j) && ((meets >> j) & 1))
                 marked.push_back(j);
         for (int j : marked) {
             const Choice join = Self().JoinForward(s, j, c);
@@ -137,8 +140,9 @@ private:
             return ResolvedToAll(s) ? StepResult::Ran : StepResult::Fail;
         }
         std::vector<int> marked;
+        const unsigned meets = Self().MeetsForward(c.t);
         for (int j = 0; j < m_n; ++j)
-            if (j != s && !Resolved(j, s) && (c.t == m_stops[j] || Self().Forward(c.t, j) > 0.0))
+            if (j != s && !Resolved(j, s) && ((meets >> j) & 1))
                 marked.push_back(j);
         for (int j : marked) {
             const Choice join = Self().JoinBackward(s, j, c);
@@ -205,6 +209,22 @@ public:
 
     double Forward(DWORD node, int s) const { return m_fwd[Cell(node, s)]; }
     double Backward(DWORD node, int s) const { return m_bwd[Cell(node, s)]; }
+    unsigned MeetsBackward(DWORD t) const
+    {
+        unsigned meets = 0;
+        for (int j = 0; j < m_n; ++j)
+            if (t == m_stops[j] || Backward(t, j) < 0.0)
+                meets |= 1u << j;
+        return meets;
+    }
+    unsigned MeetsForward(DWORD t) const
+    {
+        unsigned meets = 0;
+        for (int j = 0; j < m_n; ++j)
+            if (t == m_stops[j] || Forward(t, j) > 0.0)
+                meets |= 1u << j;
+        return meets;
+    }
 
     // Over every link of every frontier node into a node this search has
     // not taken into its frontier: a label of exactly 0.0 counts as none, but
@@ -382,6 +402,12 @@ public:
         if (work.stopNodeHeaps.size() < static_cast<std::size_t>(2 * m_n))
             work.stopNodeHeaps.resize(static_cast<std::size_t>(2 * m_n));
         m_cells = work.stopCells.data();
+        work.PrepareStopMasks(graph.NodeCount());
+        m_masks[0] = work.stopMasks[0].data();
+        m_masks[1] = work.stopMasks[1].data();
+        m_stopBits = work.stopNodeBits.data();
+        for (int s = 0; s < m_n; ++s)
+            m_stopBits[m_stops[s]] |= static_cast<WORD>(1u << s);
         for (int s = 0; s < m_n; ++s)
             for (bool forward : {true, false})
                 m_heaps.emplace_back(work.stopNodeHeaps[static_cast<std::size_t>(2 * s + (forward ? 0 : 1))],
@@ -401,15 +427,23 @@ public:
         for (int s = 0; s < m_n; ++s)
             for (bool forward : {true, false}) {
                 Heap(s, forward).Finish();
-                for (DWORD node : Frontier(s, forward))
+                for (DWORD node : Frontier(s, forward)) {
                     At(node, s) = StopCell{};
+                    m_masks[forward ? 0 : 1][node] = 0;
+                }
             }
+        for (int s = 0; s < m_n; ++s)
+            m_stopBits[m_stops[s]] = 0;
     }
     FastStops(const FastStops&) = delete;
     FastStops& operator=(const FastStops&) = delete;
 
     double Forward(DWORD node, int s) const { return At(node, s).forwardLabel; }
     double Backward(DWORD node, int s) const { return At(node, s).backwardLabel; }
+    // With positive costs a label is set exactly when the node is labelled,
+    // so a bit per stop and node tells it, in arrays that stay in cache.
+    unsigned MeetsBackward(DWORD t) const { return m_masks[1][t] | m_stopBits[t]; }
+    unsigned MeetsForward(DWORD t) const { return m_masks[0][t] | m_stopBits[t]; }
 
     Choice ChooseForward(int s) { return Choose(s, true); }
     Choice ChooseBackward(int s) { return Choose(s, false); }
@@ -472,7 +506,7 @@ private:
         void Target(DWORD t)
         {
             const FastStops& f = search;
-            if (!(t == f.m_stops[j] || (forward ? f.Backward(t, j) < 0.0 : f.Forward(t, j) > 0.0)))
+            if (!(((forward ? f.MeetsBackward(t) : f.MeetsForward(t)) >> j) & 1))
                 return;
             const RouteGraph::LinkSpan back = f.m_graph.Links(t);
             for (DWORD k = 0; k < back.count; ++k) {
@@ -517,10 +551,8 @@ private:
         return m_work.stopFrontiers[static_cast<std::size_t>(2 * s + (forward ? 0 : 1))];
     }
     // Labelled by s's search of that direction, or s's own node.
-    bool Taken(DWORD x, int s, bool forward) const
-    {
-        return x == m_stops[s] || (forward ? Forward(x, s) != 0.0 : Backward(x, s) != 0.0);
-    }
+    bool Taken(DWORD x, int s, bool forward) const { return x == m_stops[s] || Labelled(x, s, forward); }
+    bool Labelled(DWORD x, int s, bool forward) const { return (m_masks[forward ? 0 : 1][x] >> s) & 1; }
     // TRUE when link k is the first usable link of the span to its target.
     bool FirstLinkTo(const RouteGraph::LinkSpan& span, DWORD k) const
     {
@@ -544,7 +576,7 @@ private:
             if (!m_graph.Usable(link) || !(link.bits & bit))
                 continue;
             const DWORD t = link.target;
-            if (t == own || (forward ? Forward(t, s) : Backward(t, s)) != 0.0)
+            if (t == own || Labelled(t, s, forward))
                 continue;
             const double value = forward ? base + link.cost : base - link.cost;
             if (forward ? value < DBL_MAX : value > -DBL_MAX)
@@ -578,6 +610,7 @@ private:
             cell.backwardPred = c.u;
             cell.backwardSlot = rank;
         }
+        m_masks[forward ? 0 : 1][c.t] |= static_cast<WORD>(1u << s);
         frontier.push_back(c.t);
         Queue(s, forward, c.t, rank);
     }
@@ -585,6 +618,8 @@ private:
     const RouteGraph& m_graph;
     RouteWorkspace& m_work;
     StopCell* m_cells = nullptr;
+    WORD* m_masks[2] = {nullptr, nullptr}; // per node: the stops whose forward / backward search labelled it
+    WORD* m_stopBits = nullptr;            // per node: the stops on it
     std::deque<StopHeap> m_heaps;
 };
 
