@@ -27,17 +27,14 @@ struct FastNode {
 static_assert(sizeof(FastNode) == 16);
 
 
-// What the fast stop search keeps of one node for one stop, together: both
-// labels, both heap places (the rank once labelled) and both predecessors.
-struct StopCell {
-    double forwardLabel;
-    double backwardLabel;
-    DWORD forwardSlot;
-    DWORD backwardSlot;
-    DWORD forwardPred;
-    DWORD backwardPred;
+// What one search of the fast stop search keeps of a node, together: its
+// label, its heap place (the rank once labelled) and its predecessor.
+struct SearchCell {
+    double label;
+    DWORD slot;
+    DWORD pred;
 };
-static_assert(sizeof(StopCell) == 32);
+static_assert(sizeof(SearchCell) == 16);
 
 class RouteWorkspace {
 public:
@@ -46,9 +43,9 @@ public:
     // Sizes the arrays of the fast shortest path; its nodes are all zero
     // between searches (the search puts back what it sets).
     void PrepareFast(DWORD nodes);
-    // Sizes the stop cells of the fast stop search: stops cells per node,
-    // all zero between searches.
-    void PrepareStopCells(DWORD nodes, int stops);
+    // Sizes the cells of the fast stop search: nodes cells for each of its
+    // searches, all zero between searches.
+    void PrepareSearchCells(DWORD nodes, int searches);
     void PrepareStopMasks(DWORD nodes);
     // Sizes the per-stop label and predecessor arrays: stops entries per node.
     void PrepareStops(DWORD nodes, int stops);
@@ -89,7 +86,7 @@ public:
     std::vector<FastNode> fastNodes;         // per node, for the fast shortest path
     std::vector<std::vector<DWORD>> stopFrontiers; // 2 per stop: forward, backward
     std::vector<std::vector<NodeHeapEntry>> stopNodeHeaps; // likewise
-    std::vector<StopCell> stopCells;               // node-major: node x stops + stop
+    std::vector<SearchCell> searchCells;           // search-major: search x nodes + node
     std::vector<WORD> stopMasks[2];                // per node: a bit per stop, forward and backward labelled
     std::vector<WORD> stopNodeBits;                // per node: a bit per stop on it
 };

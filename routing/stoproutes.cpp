@@ -368,21 +368,15 @@ private:
 
 // ---- the fast form ------------------------------------------------------------
 
-// The place of a (node, stop) in a stop's forward or backward node heap.
+// The place of a node in one search's node heap.
 struct CellSlots {
-    StopCell* cells;
-    int stops;
-    int s;
-    bool forward;
-    DWORD& operator()(DWORD t) const
-    {
-        StopCell& cell = cells[static_cast<std::size_t>(t) * stops + s];
-        return forward ? cell.forwardSlot : cell.backwardSlot;
-    }
+    SearchCell* cells; // the search's own cells
+    DWORD& operator()(DWORD t) const { return cells[t].slot; }
 };
 using StopHeap = NodeHeap<CellSlots>;
 
-// Each search keeps its candidates in a node heap, one entry per target
+// Each search has its own cells (SearchCell: label, heap place, predecessor)
+// and keeps its candidates in a node heap, one entry per target
 // (costs are positive, so all candidates into a node stand or fall together
 // with the node's label). A join needs every joining link, though: its value
 // adds the far label. A joining link of s's forward search runs from a node
@@ -396,12 +390,13 @@ public:
     FastStops(const RouteGraph& graph, RouteWorkspace& work, const std::vector<DWORD>& stops, StopRoutes* routes)
         : StopRounds(stops, routes), m_graph(graph), m_work(work)
     {
-        work.PrepareStopCells(graph.NodeCount(), m_n);
+        m_nodeCount = graph.NodeCount();
+        work.PrepareSearchCells(m_nodeCount, 2 * m_n);
         if (work.stopFrontiers.size() < static_cast<std::size_t>(2 * m_n))
             work.stopFrontiers.resize(static_cast<std::size_t>(2 * m_n));
         if (work.stopNodeHeaps.size() < static_cast<std::size_t>(2 * m_n))
             work.stopNodeHeaps.resize(static_cast<std::size_t>(2 * m_n));
-        m_cells = work.stopCells.data();
+        m_cells = work.searchCells.data();
         work.PrepareStopMasks(graph.NodeCount());
         m_masks[0] = work.stopMasks[0].data();
         m_masks[1] = work.stopMasks[1].data();
@@ -411,11 +406,11 @@ public:
         for (int s = 0; s < m_n; ++s)
             for (bool forward : {true, false})
                 m_heaps.emplace_back(work.stopNodeHeaps[static_cast<std::size_t>(2 * s + (forward ? 0 : 1))],
-                                     CellSlots{m_cells, m_n, s, forward});
+                                     CellSlots{Cells(s, forward)});
         for (int s = 0; s < m_n; ++s) {
             const DWORD node = m_stops[s];
-            At(node, s).forwardPred = node;
-            At(node, s).backwardPred = node;
+            At(node, s, true).pred = node;
+            At(node, s, false).pred = node;
             Frontier(s, true).assign(1, node);
             Frontier(s, false).assign(1, node);
             Queue(s, true, node, 0);
@@ -428,7 +423,7 @@ public:
             for (bool forward : {true, false}) {
                 Heap(s, forward).Finish();
                 for (DWORD node : Frontier(s, forward)) {
-                    At(node, s) = StopCell{};
+                    At(node, s, forward) = SearchCell{};
                     m_masks[forward ? 0 : 1][node] = 0;
                 }
             }
@@ -438,8 +433,8 @@ public:
     FastStops(const FastStops&) = delete;
     FastStops& operator=(const FastStops&) = delete;
 
-    double Forward(DWORD node, int s) const { return At(node, s).forwardLabel; }
-    double Backward(DWORD node, int s) const { return At(node, s).backwardLabel; }
+    double Forward(DWORD node, int s) const { return At(node, s, true).label; }
+    double Backward(DWORD node, int s) const { return At(node, s, false).label; }
     // With positive costs a label is set exactly when the node is labelled,
     // so a bit per stop and node tells it, in arrays that stay in cache.
     unsigned MeetsBackward(DWORD t) const { return m_masks[1][t] | m_stopBits[t]; }
@@ -482,8 +477,8 @@ public:
     {
         std::vector<DWORD> toFirst, fromSecond;
         const DWORD n = m_graph.NodeCount();
-        auto forwardPred = [&](DWORD x) { return At(x, firstStop).forwardPred; };
-        auto backwardPred = [&](DWORD x) { return At(x, secondStop).backwardPred; };
+        auto forwardPred = [&](DWORD x) { return At(x, firstStop, true).pred; };
+        auto backwardPred = [&](DWORD x) { return At(x, secondStop, false).pred; };
         if (!FollowChainOf(forwardPred, first, m_stops[firstStop], n, toFirst)
             || !FollowChainOf(backwardPred, second, m_stops[secondStop], n, fromSecond))
             return false;
@@ -527,9 +522,7 @@ private:
                     continue;
                 const double v = forward ? f.Forward(x, s) + link.cost + std::fabs(f.Backward(t, j))
                                          : f.Backward(x, s) - link.cost - f.Forward(t, j);
-                const StopCell& cell = f.At(x, s);
-                const uint64_t order =
-                    (static_cast<uint64_t>(forward ? cell.forwardSlot : cell.backwardSlot) << 32) | (span.position + k);
+                const uint64_t order = (static_cast<uint64_t>(f.At(x, s, forward).slot) << 32) | (span.position + k);
                 const bool better = forward ? v < best.value : v > best.value;
                 if (best.found ? better || (v == best.value && order < bestOrder)
                                : (forward ? v < DBL_MAX : v > -DBL_MAX)) {
@@ -540,7 +533,12 @@ private:
         }
     };
 
-    StopCell& At(DWORD node, int s) const { return m_cells[static_cast<std::size_t>(node) * m_n + s]; }
+    // The cells of one search: s's forward or backward search.
+    SearchCell* Cells(int s, bool forward) const
+    {
+        return m_cells + static_cast<std::size_t>(2 * s + (forward ? 0 : 1)) * m_nodeCount;
+    }
+    SearchCell& At(DWORD node, int s, bool forward) const { return Cells(s, forward)[node]; }
     StopHeap& Heap(int s, bool forward) { return m_heaps[static_cast<std::size_t>(2 * s + (forward ? 0 : 1))]; }
     const StopHeap& Heap(int s, bool forward) const
     {
@@ -600,16 +598,10 @@ private:
     {
         std::vector<DWORD>& frontier = Frontier(s, forward);
         const DWORD rank = static_cast<DWORD>(frontier.size());
-        StopCell& cell = At(c.t, s);
-        if (forward) {
-            cell.forwardLabel = c.value;
-            cell.forwardPred = c.u;
-            cell.forwardSlot = rank;
-        } else {
-            cell.backwardLabel = c.value;
-            cell.backwardPred = c.u;
-            cell.backwardSlot = rank;
-        }
+        SearchCell& cell = At(c.t, s, forward);
+        cell.label = c.value;
+        cell.pred = c.u;
+        cell.slot = rank;
         m_masks[forward ? 0 : 1][c.t] |= static_cast<WORD>(1u << s);
         frontier.push_back(c.t);
         Queue(s, forward, c.t, rank);
@@ -617,7 +609,8 @@ private:
 
     const RouteGraph& m_graph;
     RouteWorkspace& m_work;
-    StopCell* m_cells = nullptr;
+    SearchCell* m_cells = nullptr;
+    DWORD m_nodeCount = 0;
     WORD* m_masks[2] = {nullptr, nullptr}; // per node: the stops whose forward / backward search labelled it
     WORD* m_stopBits = nullptr;            // per node: the stops on it
     std::deque<StopHeap> m_heaps;

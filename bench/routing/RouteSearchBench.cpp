@@ -332,10 +332,12 @@ void BM_BestOrderVsShortest(benchmark::State& state)
         }
     }
     for (auto _ : state) {
+        // Each best order is followed by five single shortest paths, so
+        // that both see the machine alike.
         std::vector<double> best, single;
-        for (const auto& stops : stopSets) {
+        for (std::size_t i = 0; i < stopSets.size(); ++i) {
             RoutePositionArray positions;
-            for (DWORD s : stops)
+            for (DWORD s : stopSets[i])
                 positions.Add(ROUTE_POSITION{ROUTE_AGENT, static_cast<LONG>(s), -1, 0.0, 0.0});
             best.push_back(Time([&] {
                 CDWordArray path;
@@ -343,9 +345,11 @@ void BM_BestOrderVsShortest(benchmark::State& state)
                 city.doc->FindMultiStopRoute(positions, &path, &cost);
                 benchmark::DoNotOptimize(path.GetData());
             }));
+            for (std::size_t k = 0; k < 5; ++k) {
+                const auto& [a, b] = pairs[5 * i + k];
+                single.push_back(Time([&] { ShortestPathEx(*city.doc, a, b); }));
+            }
         }
-        for (const auto& [a, b] : pairs)
-            single.push_back(Time([&] { ShortestPathEx(*city.doc, a, b); }));
         Report(state, "best_order_median_us", Median(best), "shortest_median_us", Median(single));
         state.SetIterationTime(std::accumulate(best.begin(), best.end(), 0.0));
     }
