@@ -135,7 +135,7 @@ BOOL FindNearestNodeFast(const RouteGraph& graph, RouteWorkspace& workspace, DWO
                 continue;
             const double value = base + link.cost;
             if (value < DBL_MAX)
-                heap.Push(value, rank, span.position + k);
+                heap.Push(value, u, rank, span.position + k, t);
         }
     };
     queue(origin, 0);
@@ -145,7 +145,7 @@ BOOL FindNearestNodeFast(const RouteGraph& graph, RouteWorkspace& workspace, DWO
         const RouteLink& link = graph.LinkAt(top.Position());
         if (s.used[link.line] || s.label[link.target] > 0.0)
             continue;
-        const Choice c{true, top.Value(), ranked[top.Rank()], link.target, link.line};
+        const Choice c{true, top.Value(), top.owner, link.target, link.line};
         if (mark[c.t] != 0)
             return Finish(s, c, mark[c.t] - 1, chosen, path, cost);
         s.Settle(c);
