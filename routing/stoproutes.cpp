@@ -5,6 +5,7 @@
 #include "routing/RouteWorkspace.h"
 #include "routing/predchain.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <deque>
@@ -417,16 +418,34 @@ public:
             Queue(s, false, node, 0);
         }
     }
+    // Zeroes what the searches set: node by node where they labelled few,
+    // else whole arrays, which is quicker than scattered writes.
     ~FastStops()
     {
+        std::size_t labelled = 0;
         for (int s = 0; s < m_n; ++s)
             for (bool forward : {true, false}) {
                 Heap(s, forward).Finish();
-                for (DWORD node : Frontier(s, forward)) {
-                    At(node, s, forward) = SearchCell{};
-                    m_masks[forward ? 0 : 1][node] = 0;
+                const std::vector<DWORD>& frontier = Frontier(s, forward);
+                labelled += frontier.size();
+                SearchCell* cells = Cells(s, forward);
+                if (frontier.size() * 4 > m_nodeCount) {
+                    std::fill(cells, cells + m_nodeCount, SearchCell{});
+                } else {
+                    for (DWORD node : frontier)
+                        cells[node] = SearchCell{};
                 }
             }
+        for (WORD* masks : m_masks) {
+            if (labelled * 4 > m_nodeCount) {
+                std::fill(masks, masks + m_nodeCount, WORD(0));
+            } else {
+                for (int s = 0; s < m_n; ++s)
+                    for (bool forward : {true, false})
+                        for (DWORD node : Frontier(s, forward))
+                            masks[node] = 0;
+            }
+        }
         for (int s = 0; s < m_n; ++s)
             m_stopBits[m_stops[s]] = 0;
     }
