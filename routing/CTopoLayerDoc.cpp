@@ -307,7 +307,7 @@ void CTopoLayerDoc::LinksChanged()
     }
 }
 
-bool CTopoLayerDoc::LinesPaired(bool withTemporary)
+bool CTopoLayerDoc::LinksPaired(bool withTemporary)
 {
     // Pieces are numbered from the layer's line count on; they cannot share
     // a number with a base line unless the layer lost lines since the graph

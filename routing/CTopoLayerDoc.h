@@ -144,7 +144,7 @@ public:
     // TRUE when every line's links join one pair of nodes in the graph a
     // search sees, as the two links of each street do, and every link has a
     // link back.
-    bool LinesPaired(bool withTemporary);
+    bool LinksPaired(bool withTemporary);
     // The number of line slots that the line flags of a search need: every
     // base link's line index and every temporary piece lies below it.
     DWORD GetLineSlotCount() const;

@@ -330,7 +330,7 @@ BOOL CTopoLayerProcessDoc::RunShortestPath(const RouteGraph& graph, DWORD a, DWO
         *cost = 0.0;
         return FALSE;
     }
-    const bool fast = UseFastForm(a != b && graph.CostsPositive() && graph.LinesPaired());
+    const bool fast = UseFastForm(a != b && graph.CostsPositive() && graph.LinksPaired());
     return Guarded([&] {
         return fast ? FindShortestPathFast(graph, Workspace(), a, b, path, cost)
                     : FindShortestPathLiteral(graph, Workspace(), a, b, path, cost);
@@ -377,7 +377,7 @@ BOOL CTopoLayerProcessDoc::FindMultiStopRoute(const RoutePositionArray& stops, C
         nodes.pop_back();
 
     StopRoutes routes;
-    const bool fast = UseFastForm(graph.CostsPositive() && graph.LinesPaired() && DistinctNodes(nodes));
+    const bool fast = UseFastForm(graph.CostsPositive() && graph.LinksPaired() && DistinctNodes(nodes));
     const BOOL found = Guarded([&] {
         return fast ? FindStopRoutesFast(graph, Workspace(), nodes, &routes)
                     : FindStopRoutesLiteral(graph, Workspace(), nodes, &routes);

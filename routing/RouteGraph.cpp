@@ -33,7 +33,7 @@ RouteGraph::RouteGraph(CTopoLayerDoc& doc, bool withTemporary)
     m_nodeCount = m_baseNodeCount + m_tempNodeCount;
     m_lineSlots = std::min(doc.GetLineSlotCount(), ROUTE_LINE_LIMIT);
     m_costsPositive = doc.LinkCostsPositive(withTemporary);
-    m_linesPaired = doc.LinesPaired(withTemporary);
+    m_linksPaired = doc.LinksPaired(withTemporary);
 }
 
 RouteGraph::RecordSpan RouteGraph::RecordLinks(DWORD u) const

@@ -43,8 +43,9 @@ public:
     DWORD LineSlotCount() const { return m_lineSlots; }
     // Every link cost of this graph is positive and not a NaN.
     bool CostsPositive() const { return m_costsPositive; }
-    // Every line's links join one pair of nodes (CTopoLayerDoc::CompactGraph).
-    bool LinesPaired() const { return m_linesPaired; }
+    // Every line's links join one pair of nodes and every link has a link
+    // back, as the two links of a street have (CTopoLayerDoc::LinksPaired).
+    bool LinksPaired() const { return m_linksPaired; }
 
     const TOPO_NODE& Node(DWORD u) const
     {
@@ -100,5 +101,5 @@ private:
     DWORD m_nodeCount = 0;
     DWORD m_lineSlots = 0;
     bool m_costsPositive = true;
-    bool m_linesPaired = true;
+    bool m_linksPaired = true;
 };

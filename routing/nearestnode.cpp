@@ -120,7 +120,7 @@ BOOL FindNearestNodeFast(const RouteGraph& graph, RouteWorkspace& workspace, DWO
         }
     }
     std::vector<DWORD>& ranked = workspace.forwardFrontier;
-    RouteHeap& heap = workspace.forwardHeap;
+    RouteHeap& heap = workspace.candidates;
     ranked.assign(1, origin);
     heap.Clear();
     auto queue = [&](DWORD u, DWORD rank) {
