@@ -72,7 +72,13 @@ public:
     {
         return position < m_baseLinkCount ? m_baseLinks[position] : m_tempLinks[position - m_baseLinkCount];
     }
-    bool Usable(const RouteLink& link) const { return link.target < m_nodeCount && link.line < m_lineSlots; }
+    bool Usable(const RouteLink& link) const { return Usable(link, m_nodeCount, m_lineSlots); }
+    // The same test with the two bounds held by the caller (kept in
+    // registers through a loop that writes memory).
+    static bool Usable(const RouteLink& link, DWORD nodeCount, DWORD lineSlots)
+    {
+        return link.target < nodeCount && link.line < lineSlots;
+    }
 
     struct RecordSpan {
         const TOPO_LINK* links; // nullptr when count is 0

@@ -275,14 +275,18 @@ public:
     {
         constexpr WORD bit = side == 0 ? DIR_FORWARD : DIR_BACKWARD;
         const DWORD near = side == 0 ? a : b;
+        const DWORD nodeCount = graph.NodeCount();
+        const DWORD lineSlots = graph.LineSlotCount();
+        const FastNode* nodes = label.nodes;
         const RouteGraph::LinkSpan span = graph.Links(u);
-        const double base = label[u];
+        const double base = nodes[u].label;
         for (DWORD k = 0; k < span.count; ++k) {
             const RouteLink& link = span.links[k];
-            if (!graph.Usable(link) || !(link.bits & bit))
+            if (!RouteGraph::Usable(link, nodeCount, lineSlots) || !(link.bits & bit))
                 continue;
             const DWORD t = link.target;
-            if (t == near || (side == 0 ? label[t] > 0.0 : label[t] < 0.0))
+            const double far = nodes[t].label;
+            if (t == near || (side == 0 ? far > 0.0 : far < 0.0))
                 continue;
             const double value = side == 0 ? base + link.cost : base - link.cost;
             if (side == 0 ? value < DBL_MAX : value > -DBL_MAX)
