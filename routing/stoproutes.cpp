@@ -583,17 +583,31 @@ private:
     // this search has not labelled.
     void Queue(int s, bool forward, DWORD u, DWORD rank)
     {
+        if (forward)
+            QueueSide<true>(s, u, rank);
+        else
+            QueueSide<false>(s, u, rank);
+    }
+    // The bounds and arrays are held in locals: the heap writes memory in
+    // the loop, and they would be read again at every link otherwise.
+    template <bool forward>
+    void QueueSide(int s, DWORD u, DWORD rank)
+    {
         const DWORD own = m_stops[s];
-        const WORD bit = forward ? DIR_FORWARD : DIR_BACKWARD;
+        constexpr WORD bit = forward ? DIR_FORWARD : DIR_BACKWARD;
+        const WORD mask = static_cast<WORD>(1u << s);
+        const WORD* labelled = m_masks[forward ? 0 : 1];
+        const DWORD nodeCount = m_graph.NodeCount();
+        const DWORD lineSlots = m_graph.LineSlotCount();
         StopHeap& heap = Heap(s, forward);
         const RouteGraph::LinkSpan span = m_graph.Links(u);
         const double base = forward ? Forward(u, s) : Backward(u, s);
         for (DWORD k = 0; k < span.count; ++k) {
             const RouteLink& link = span.links[k];
-            if (!m_graph.Usable(link) || !(link.bits & bit))
+            if (!RouteGraph::Usable(link, nodeCount, lineSlots) || !(link.bits & bit))
                 continue;
             const DWORD t = link.target;
-            if (t == own || Labelled(t, s, forward))
+            if (t == own || (labelled[t] & mask))
                 continue;
             const double value = forward ? base + link.cost : base - link.cost;
             if (forward ? value < DBL_MAX : value > -DBL_MAX)
