@@ -349,6 +349,7 @@ const CTopoLayerDoc::CompactGraph& CTopoLayerDoc::Compact()
     m_compact.linesPaired = LinesArePaired();
     m_compact.linksMirrored = LinksAreMirrored();
     m_compact.built = true;
+    m_compact.builtSpliced = m_savedLinks.GetSize() != 0;
     return m_compact;
 }
 
@@ -728,6 +729,8 @@ void CTopoLayerDoc::RemoveRoutePositions(RoutePositionArray* positions)
     }
     for (const SAVED_TOPO_RECORD& saved : m_savedLinks)
         RefreshCompactLink(saved.dwIndex);
+    if (m_compact.builtSpliced)
+        m_compact.built = false;
     m_savedNodes.RemoveAll();
     m_savedLinks.RemoveAll();
     FreeTemporaryBlocks();

@@ -162,6 +162,9 @@ public:
         // Every link from u to t has a link back from t to u.
         bool linksMirrored = true;
         bool built = false;
+        // Built while route positions were spliced in: the two tests above
+        // then did not see the links the splice had redirected.
+        bool builtSpliced = false;
     };
     const CompactGraph& Compact();
 

@@ -4,17 +4,23 @@
 // directions) and 4% of the streets missing.
 //
 //   ShortestPathVsBoost  median time of one shortest path (the fast form of
-//                        FindShortestPathEx) between random node pairs, against
-//                        the Boost Graph Library's Dijkstra on a compressed
-//                        sparse row graph of the same links, stopped when the
-//                        target is taken from its queue. Goal: ratio <= 1.0.
+//                        FindShortestPathEx) over 400 random node pairs,
+//                        against the Boost Graph Library's Dijkstra on a
+//                        compressed sparse row graph of the same links,
+//                        stopped when the target is taken from its queue; each
+//                        pair is run by both in turn. Goal: ratio <= 1.0. The
+//                        counter "longer_routes" counts the pairs whose route
+//                        the system found longer than Dijkstra's (for
+//                        information: its searches stop at the first meeting).
 //   LiteralVsFast        the literal form against the fast form on the
 //                        100 x 100 corner of the city (10,000 nodes), median
 //                        over a few pairs (for information: the literal form
 //                        is quadratic in the nodes it labels).
-//   BestOrderVsShortest  median time of a best-order route through 6 stops
-//                        (30 stop pairs, 24 orders) against the median of one
-//                        fast shortest path. Goal: ratio <= 12.
+//   BestOrderVsShortest  median time of a best-order route through 6 random
+//                        stops (30 stop pairs, 24 orders), over 40 stop sets,
+//                        each followed by five single fast shortest paths
+//                        between random nodes, against the median of those.
+//                        Goal: ratio <= 12.
 //
 // The counter "ratio" is the first time over the second. Boost's Dijkstra
 // sets up its distance, predecessor and colour maps over all nodes on each
@@ -22,8 +28,6 @@
 // calls.
 
 #include "routing/CTopoLayerProcessDoc.h"
-#include "routing/RouteGraph.h"
-#include "routing/shortestpath.h"
 
 #include "engine/CMemBlock.h"
 
@@ -276,23 +280,17 @@ void BM_ShortestPathVsBoost(benchmark::State& state)
     ShortestPathEx(*city.doc, pairs[0].first, pairs[0].second); // arrays grown once
     for (auto _ : state) {
         std::vector<double> ours, theirs;
-        double excess = 0.0;
+        int longer = 0;
         for (const auto& [a, b] : pairs) {
             double found = 0.0, best = 0.0;
             ours.push_back(Time([&] { found = ShortestPathEx(*city.doc, a, b); }));
             theirs.push_back(Time([&] { best = boost.Run(a, b); }));
-            if (found > 0.0 && best > 0.0)
-                excess += found / best - 1.0;
-            if (getenv("PROBE") && (found > best * 1.01 || found < best * 0.99)) {
-                CDWordArray path; double c = 0;
-                city.doc->FindShortestPathEx(a, b, &path, &c);
-                fprintf(stderr, "%u->%u found %g best %g nodes %d\n", a, b, found, best, path.GetSize());
-            }
+            // Sums in another order differ in their last bits; only a longer
+            // route counts.
+            longer += found > best * (1.0 + 1e-9) ? 1 : 0;
         }
         Report(state, "fast_median_us", Median(ours), "boost_median_us", Median(theirs));
-        // How much longer the system's meet-in-the-middle routes are on
-        // average than the exact shortest paths (for information).
-        state.counters["route_excess_pct"] = 100.0 * excess / static_cast<double>(pairs.size());
+        state.counters["longer_routes"] = longer;
         state.SetIterationTime(std::accumulate(ours.begin(), ours.end(), 0.0));
     }
 }
