@@ -1075,13 +1075,12 @@ QBrush QtBrush(const GdiBrush* b, COLORREF text, COLORREF back)
 
 void DeviceContext::PathMoveTo(POINT dev) { m_path.moveTo(dev.x, dev.y); }
 
-void DeviceContext::PathLineTo(POINT dev)
+void DeviceContext::PathLineTo(POINT from, POINT to)
 {
-    if (m_path.elementCount() == 0) {
-        const POINT from = ToDevice(m_st.pos.x, m_st.pos.y);
+    // A figure starts at the current position when nothing moved there.
+    if (m_path.elementCount() == 0)
         m_path.moveTo(from.x, from.y);
-    }
-    m_path.lineTo(dev.x, dev.y);
+    m_path.lineTo(to.x, to.y);
 }
 
 POINT DeviceContext::MoveTo(int x, int y)
@@ -1150,7 +1149,7 @@ bool DeviceContext::LineTo(int x, int y)
     const POINT b = ToDevice(x, y);
     m_st.pos = {x, y};
     if (InPath()) {
-        PathLineTo(b);
+        PathLineTo(a, b);
         return true;
     }
     const DevicePen& pen = Pen();
@@ -1817,7 +1816,8 @@ bool DeviceContext::StretchImage(int x, int y, int w, int h, const QImage& img, 
 
 const RealizedFont& DeviceContext::Font()
 {
-    if (!m_font) {
+    // An estimate made before Qt's fonts could be had is replaced once they can.
+    if (!m_font || (m_font->IsEstimate() && FontsAvailable())) {
         const LOGFONT& lf = m_st.font->m_log;
         int h = 0;
         if (lf.lfHeight != 0) {
@@ -1834,7 +1834,7 @@ void DeviceContext::DrawTextDev(POINT ref, const QString& text, const RealizedFo
                                 bool opaqueRect, const INT* dx, int length)
 {
     const UINT align = m_st.textAlign;
-    double width = rf.metrics.horizontalAdvance(text);
+    double width = rf.Advance(text);
     std::vector<double> offsets;
     if (dx) {
         // Caller-given advances (logical) replace the font's for each character.
@@ -1858,6 +1858,8 @@ void DeviceContext::DrawTextDev(POINT ref, const QString& text, const RealizedFo
     const double angle = m_st.font->m_log.lfEscapement / 10.0;
 
     if (InPath()) {
+        if (rf.IsEstimate())
+            return;
         QPainterPath glyphs;
         glyphs.addText(QPointF(hx, vy), rf.font, text);
         QTransform tr;
@@ -1897,8 +1899,10 @@ void DeviceContext::DrawTextDev(POINT ref, const QString& text, const RealizedFo
             p->drawPolygon(cell);
         }
     }
+    if (text.isEmpty() || rf.IsEstimate())
+        return;
     QPainter* p = Painter();
-    if (!p || text.isEmpty())
+    if (!p)
         return;
     p->save();
     if (clip)
@@ -1914,7 +1918,7 @@ void DeviceContext::DrawTextDev(POINT ref, const QString& text, const RealizedFo
         double xx = hx;
         for (const QChar ch : text) {
             p->drawText(QPointF(xx, vy), QString(ch));
-            xx += rf.metrics.horizontalAdvance(ch) + extra;
+            xx += rf.metrics->horizontalAdvance(ch) + extra;
         }
     } else {
         p->drawText(QPointF(hx, vy), text);
@@ -1953,7 +1957,7 @@ bool DeviceContext::ExtTextOut(int x, int y, UINT options, const RECT* rect, con
     DrawTextDev(ref, s, rf, clip ? &box : nullptr, m_st.bkMode == OPAQUE && !(rect && (options & ETO_OPAQUE)), dx,
                 length);
     if (updateCp) {
-        const int w = static_cast<int>(std::lround(rf.metrics.horizontalAdvance(s)));
+        const int w = static_cast<int>(std::lround(rf.Advance(s)));
         const int lw = LogicalDistanceX(w);
         if ((m_st.textAlign & TA_CENTER) == TA_CENTER) {
         } else if (m_st.textAlign & TA_RIGHT) {
@@ -1969,8 +1973,7 @@ SIZE DeviceContext::TextExtent(const char* text, int length)
 {
     const RealizedFont& rf = Font();
     const QString s = DecodeText(text, length, rf.encoding);
-    const int w = static_cast<int>(std::lround(rf.metrics.horizontalAdvance(s))) +
-                  DeviceDistanceX(m_st.charExtra) * std::max(0, length);
+    const int w = static_cast<int>(std::lround(rf.Advance(s))) + DeviceDistanceX(m_st.charExtra) * std::max(0, length);
     return {LogicalDistanceX(w), LogicalDistanceY(rf.Height())};
 }
 
@@ -1996,9 +1999,9 @@ void DeviceContext::TextMetrics(TEXTMETRIC* tm)
     tm->tmItalic = lf.lfItalic ? 1 : 0;
     tm->tmUnderlined = lf.lfUnderline ? 1 : 0;
     tm->tmStruckOut = lf.lfStrikeOut ? 1 : 0;
-    const bool fixed = rf.metrics.horizontalAdvance(QLatin1Char('i')) == rf.metrics.horizontalAdvance(QLatin1Char('W'));
-    BYTE family = lf.lfPitchAndFamily & 0xF0;
-    tm->tmPitchAndFamily = static_cast<BYTE>(family | TMPF_TRUETYPE | TMPF_VECTOR | (fixed ? 0 : TMPF_FIXED_PITCH));
+    const BYTE family = lf.lfPitchAndFamily & 0xF0;
+    tm->tmPitchAndFamily =
+        static_cast<BYTE>(family | TMPF_TRUETYPE | TMPF_VECTOR | (rf.fixedPitch ? 0 : TMPF_FIXED_PITCH));
     tm->tmCharSet = lf.lfCharSet;
 }
 
@@ -2017,7 +2020,7 @@ int DeviceContext::DrawText(const char* text, int length, RECT* rect, UINT forma
     const int tabChars = (format & DT_TABSTOP) ? std::max(1, int((format >> 8) & 0xFF)) : 8;
     const TextEncoding enc = rf.encoding;
     const auto measure = [&](const char* s, int n) {
-        return static_cast<int>(std::lround(rf.metrics.horizontalAdvance(DecodeText(s, n, enc))));
+        return static_cast<int>(std::lround(rf.Advance(DecodeText(s, n, enc))));
     };
     const std::vector<TextLayout::Line> lines =
         TextLayout::Layout(text, length, format, boxWidth, tabChars * std::max(1, rf.aveCharWidth), measure);
@@ -2254,14 +2257,14 @@ void DeviceContext::FillPathArea(const QPainterPath& path)
 
 void DeviceContext::DrawPathOutline(const QPainterPath& path)
 {
-    for (int i = 0; i < path.elementCount();) {
-        // One figure: a move and the lines after it.
+    // Each figure flattened into points; a figure that returns to its start
+    // is drawn closed.
+    for (const QPolygonF& poly : path.toSubpathPolygons()) {
         std::vector<POINT> pts;
-        pts.push_back({RoundCoord(path.elementAt(i).x), RoundCoord(path.elementAt(i).y)});
-        ++i;
-        while (i < path.elementCount() && !path.elementAt(i).isMoveTo()) {
-            pts.push_back({RoundCoord(path.elementAt(i).x), RoundCoord(path.elementAt(i).y)});
-            ++i;
+        for (const QPointF& p : poly) {
+            const POINT d{RoundCoord(p.x()), RoundCoord(p.y())};
+            if (pts.empty() || pts.back().x != d.x || pts.back().y != d.y)
+                pts.push_back(d);
         }
         const bool closed = pts.size() > 2 && pts.front().x == pts.back().x && pts.front().y == pts.back().y;
         if (closed)

@@ -307,7 +307,7 @@ private:
 
     bool InPath() const { return m_pathState == PathState::Open; }
     void PathMoveTo(POINT dev);
-    void PathLineTo(POINT dev);
+    void PathLineTo(POINT from, POINT to);
 
     Kind m_kind;
     DeviceCaps m_caps;

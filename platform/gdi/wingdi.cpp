@@ -129,22 +129,47 @@ std::size_t BitsLength(const BYTE* header)
     return DibStride(h.biWidth, h.biBitCount) * std::size_t(height);
 }
 
+// The movable memory block that holds `p` when `p` is the block's start or
+// lies 14 bytes into it (a whole bitmap file read into memory, with its
+// info header after the file header): the bytes from `p` to the block's end.
+std::size_t BytesInBlock(const void* p)
+{
+    const auto addr = reinterpret_cast<std::uintptr_t>(p);
+    for (std::uintptr_t back : {std::uintptr_t(0), std::uintptr_t(14)}) {
+        if (addr < back)
+            continue;
+        const HGLOBAL h = GlobalHandle(reinterpret_cast<const void*>(addr - back));
+        if (h && GlobalSize(h) > back)
+            return GlobalSize(h) - back;
+    }
+    return 0;
+}
+
 // A DIB given as a header pointer and a bits pointer, as the Win32 calls take
-// it. Blocks of movable memory bound what is read; other memory is trusted to
-// hold what the header says, as on Windows.
+// it. When the header lies in a block of movable memory, the block bounds
+// what is read, for the bits too when they lie in the same block; other
+// memory is trusted to hold what the header says, as on Windows.
 bool DibFromPointers(const void* info, const void* bits, DibInfo* dib)
 {
     if (!info)
         return false;
     const auto* p = static_cast<const BYTE*>(info);
-    DWORD size;
-    std::memcpy(&size, p, 4);
-    if (size != 12 && size < 40)
-        return false;
-    std::size_t headerLen = KnownSize(info);
-    if (!headerLen)
+    std::size_t headerLen = BytesInBlock(info);
+    std::size_t bitsLen = 0;
+    if (headerLen) {
+        const auto start = reinterpret_cast<std::uintptr_t>(info);
+        const auto at = reinterpret_cast<std::uintptr_t>(bits);
+        if (at >= start && at - start <= headerLen)
+            bitsLen = headerLen - (at - start);
+    } else {
+        DWORD size;
+        std::memcpy(&size, p, 4);
+        if (size != 12 && size < 40)
+            return false;
         headerLen = HeaderLength(p);
-    std::size_t bitsLen = KnownSize(bits);
+    }
+    if (!bitsLen)
+        bitsLen = KnownSize(bits);
     if (!bitsLen)
         bitsLen = BitsLength(p);
     return ParseDib(info, headerLen, bits, bitsLen, dib, nullptr);
