@@ -1263,12 +1263,7 @@ HRGN CreatePolyPolygonRgn(const POINT* points, const INT* counts, int polygons, 
     for (int i = 0; i < polygons; ++i) {
         if (counts[i] < 2)
             return nullptr;
-        std::vector<int> xy;
-        for (int j = 0; j < counts[i]; ++j) {
-            xy.push_back(points[offset + j].x);
-            xy.push_back(points[offset + j].y);
-        }
-        scan.AddRing(xy.data(), counts[i]);
+        scan.AddRing(points + offset, counts[i]);
         offset += std::size_t(counts[i]);
     }
     return RegionHandle(RegionFromScan(scan, fillMode == WINDING));
