@@ -24,10 +24,24 @@ constexpr std::int64_t kMaxBitmapPixels = std::int64_t(1) << 28;
 
 DeviceContext* Dc(HDC hdc) { return DeviceContext::From(hdc); }
 
-void Rec(DeviceContext* dc, const char* name, std::vector<int> args, std::string text = {})
+// Logs a call on a recording DC; costs nothing on other DCs.
+void Rec(DeviceContext* dc, const char* name, std::initializer_list<int> args)
 {
     if (GdiRecorder* r = dc->Recorder())
-        r->Record(*dc, name, std::move(args), std::move(text));
+        r->Record(*dc, name, std::vector<int>(args));
+}
+
+void Rec(DeviceContext* dc, const char* name, std::vector<int> args)
+{
+    if (GdiRecorder* r = dc->Recorder())
+        r->Record(*dc, name, std::move(args));
+}
+
+void RecText(DeviceContext* dc, const char* name, std::initializer_list<int> args, const char* text, int length)
+{
+    if (GdiRecorder* r = dc->Recorder())
+        r->Record(*dc, name, std::vector<int>(args),
+                  text && length > 0 ? std::string(text, static_cast<std::size_t>(length)) : std::string());
 }
 
 std::vector<int> PointArgs(const POINT* pts, int count)
@@ -38,13 +52,6 @@ std::vector<int> PointArgs(const POINT* pts, int count)
         args.push_back(pts[i].y);
     }
     return args;
-}
-
-std::string TextArg(const char* text, int length)
-{
-    if (!text || length <= 0)
-        return {};
-    return std::string(text, static_cast<std::size_t>(length));
 }
 
 GdiRegion* Rgn(HRGN h) { return static_cast<GdiRegion*>(LookupGdiObject(h, OBJ_REGION)); }
@@ -1154,7 +1161,7 @@ BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int length)
     DeviceContext* dc = Dc(hdc);
     if (!dc)
         return FALSE;
-    Rec(dc, "TextOut", {x, y}, TextArg(text, length));
+    RecText(dc, "TextOut", {x, y}, text, length);
     return dc->TextOut(x, y, text, length);
 }
 
@@ -1163,11 +1170,12 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR te
     DeviceContext* dc = Dc(hdc);
     if (!dc)
         return FALSE;
-    if (dc->Recorder()) {
+    if (GdiRecorder* r = dc->Recorder()) {
         std::vector<int> args{x, y, static_cast<int>(options)};
         if (rect)
             args.insert(args.end(), {rect->left, rect->top, rect->right, rect->bottom});
-        Rec(dc, "ExtTextOut", std::move(args), TextArg(text, static_cast<int>(length)));
+        r->Record(*dc, "ExtTextOut", std::move(args),
+                  text && length > 0 ? std::string(text, std::size_t(length)) : std::string());
     }
     return dc->ExtTextOut(x, y, options, rect, text, static_cast<int>(length), dx);
 }
@@ -1178,8 +1186,7 @@ int DrawText(HDC hdc, LPCSTR text, int length, RECT* rect, UINT format)
     if (!dc || !text || !rect)
         return 0;
     const int n = length < 0 ? static_cast<int>(std::strlen(text)) : length;
-    Rec(dc, "DrawText", {rect->left, rect->top, rect->right, rect->bottom, static_cast<int>(format)},
-        TextArg(text, n));
+    RecText(dc, "DrawText", {rect->left, rect->top, rect->right, rect->bottom, static_cast<int>(format)}, text, n);
     return dc->DrawText(text, n, rect, format);
 }
 
