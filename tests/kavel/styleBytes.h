@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,11 +35,12 @@ inline std::string Header(std::uint8_t version, std::uint32_t count, char fill =
 
 // One 256-byte record: element count (i16) at 8, period (u16) at 12, elements
 // of 16 bytes from 14, ends-only flag at 238.
+// A count override stands for a file whose count does not match its elements.
 inline std::string Record(int period, std::initializer_list<Element> elements, bool endsOnly = false,
-                          int elementCountOverride = -1)
+                          std::optional<int> elementCountOverride = std::nullopt)
 {
     std::string bytes(256, 0);
-    int count = elementCountOverride >= 0 ? elementCountOverride : static_cast<int>(elements.size());
+    int count = elementCountOverride.value_or(static_cast<int>(elements.size()));
     bytes[8] = static_cast<char>(count & 0xff);
     bytes[9] = static_cast<char>((count >> 8) & 0xff);
     bytes[12] = static_cast<char>(period & 0xff);
