@@ -24,3 +24,5 @@ BOOL CObject::IsKindOf(const CRuntimeClass* cls) const
 {
     return GetRuntimeClass()->IsDerivedFrom(cls);
 }
+
+void CObject::Serialize(CArchive&) {}

@@ -7,11 +7,13 @@
 // documents, frames and views this way).
 //
 // Kept: class names, IsKindOf along single inheritance, CreateObject, the
-// DECLARE_/IMPLEMENT_ declaration macros and RUNTIME_CLASS.
+// DECLARE_/IMPLEMENT_ declaration macros, RUNTIME_CLASS and the virtual
+// Serialize that archived classes override.
 // Left out: serialization schemas and class factories by name.
 
 #include "platform/base/wintypes.h"
 
+class CArchive;
 class CObject;
 
 struct CRuntimeClass {
@@ -32,6 +34,9 @@ public:
 
     virtual const CRuntimeClass* GetRuntimeClass() const;
     BOOL IsKindOf(const CRuntimeClass* cls) const;
+    // Stores or loads the object's data by the archive's direction; the
+    // root stores nothing.
+    virtual void Serialize(CArchive& ar);
 
     static const CRuntimeClass classCObject;
 

@@ -1,0 +1,3 @@
+#include "platform/base/CDWordArray.h"
+
+IMPLEMENT_DYNAMIC(CDWordArray, CObject)

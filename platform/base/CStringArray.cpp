@@ -1,0 +1,3 @@
+#include "platform/base/CStringArray.h"
+
+IMPLEMENT_DYNAMIC(CStringArray, CObject)

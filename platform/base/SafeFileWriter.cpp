@@ -1,0 +1,174 @@
+#include "platform/base/SafeFileWriter.h"
+
+#include "platform/base/fileapi.h"
+#include "platform/base/winpath.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+mode_t NewFileMode()
+{
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+// Copies the whole file `from` to the descriptor; 0 or the errno value.
+int CopyInto(const std::string& from, int fd)
+{
+    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    char buf[65536];
+    int result = 0;
+    for (;;) {
+        ssize_t n = ::read(in, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            result = n < 0 ? errno : 0;
+            break;
+        }
+        for (ssize_t done = 0; done < n;) {
+            ssize_t w = ::write(fd, buf + done, static_cast<std::size_t>(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0) {
+                result = w < 0 ? errno : ENOSPC;
+                break;
+            }
+            done += w;
+        }
+        if (result)
+            break;
+    }
+    ::close(in);
+    if (result == 0 && ::lseek(fd, 0, SEEK_SET) < 0)
+        result = errno;
+    return result;
+}
+
+// Makes a rename durable; file systems that cannot sync a folder are fine.
+void SyncFolder(const std::string& path)
+{
+    std::size_t at = FileNamePosition(path);
+    std::string folder = at ? path.substr(0, at) : std::string(".");
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+SafeFileWriter::~SafeFileWriter()
+{
+    Discard();
+}
+
+BOOL SafeFileWriter::Open(const char* lpszFileName, UINT nOpenFlags, CFileException* pError)
+{
+    Discard();
+    std::string target = ResolvePath(lpszFileName);
+    if (target.empty()) {
+        FillError(pError, ENOENT, lpszFileName);
+        return FALSE;
+    }
+    struct stat st;
+    bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) {
+        FillError(pError, EACCES, lpszFileName);
+        return FALSE;
+    }
+    struct stat link;
+    if (exists && ::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        std::error_code ec;
+        std::filesystem::path real = std::filesystem::canonical(target, ec);
+        if (!ec)
+            target = real.string();
+    }
+
+    std::size_t at = FileNamePosition(target);
+    std::string temp;
+    int fd = MakePrivateTempFile(at ? target.substr(0, at) : std::string("."), temp);
+    if (fd < 0) {
+        FillError(pError, errno, lpszFileName);
+        return FALSE;
+    }
+    int failure = ::fchmod(fd, exists ? (st.st_mode & 07777) : NewFileMode()) == 0 ? 0 : errno;
+    if (!failure && exists && (nOpenFlags & modeNoTruncate))
+        failure = CopyInto(target, fd);
+    if (failure) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        FillError(pError, failure, lpszFileName);
+        return FALSE;
+    }
+    if (!Attach(fd, lpszFileName, nOpenFlags, pError)) {
+        ::unlink(temp.c_str());
+        return FALSE;
+    }
+    m_targetPath = target;
+    m_tempPath = temp;
+    return TRUE;
+}
+
+void SafeFileWriter::Commit(bool replace)
+{
+    if (m_hFile == hFileNull)
+        return;
+    int failure = ::fsync(static_cast<int>(m_hFile)) == 0 ? 0 : errno;
+    if (int closeFailure = CloseDescriptor(); !failure)
+        failure = closeFailure;
+    if (!failure) {
+        int renamed = replace ? ::rename(m_tempPath.c_str(), m_targetPath.c_str())
+                              : ::renameat2(AT_FDCWD, m_tempPath.c_str(), AT_FDCWD, m_targetPath.c_str(),
+                                            RENAME_NOREPLACE);
+        if (renamed != 0 && !replace && (errno == EINVAL || errno == ENOSYS)) {
+            // A file system without the no-replace rename: a hard link refuses an existing name too.
+            renamed = ::link(m_tempPath.c_str(), m_targetPath.c_str());
+            if (renamed == 0)
+                ::unlink(m_tempPath.c_str());
+        }
+        failure = renamed == 0 ? 0 : errno;
+    }
+    if (failure) {
+        Discard();
+        ThrowOsError(failure);
+    }
+    SyncFolder(m_targetPath);
+    m_tempPath.clear();
+    m_targetPath.clear();
+}
+
+void SafeFileWriter::Close()
+{
+    Commit(true);
+}
+
+void SafeFileWriter::CloseNoReplace()
+{
+    Commit(false);
+}
+
+void SafeFileWriter::Abort()
+{
+    Discard();
+}
+
+void SafeFileWriter::Discard()
+{
+    CloseDescriptor();
+    if (!m_tempPath.empty())
+        ::unlink(m_tempPath.c_str());
+    m_tempPath.clear();
+    m_targetPath.clear();
+}

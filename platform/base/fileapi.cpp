@@ -1,0 +1,239 @@
+#include "platform/base/fileapi.h"
+
+#include "platform/base/CFile.h"
+#include "platform/base/SafeFileWriter.h"
+#include "platform/base/winpath.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+struct TempState {
+    std::string privateFolder; // made once, removed at exit
+    std::string testFolder;
+};
+
+TempState& Temp()
+{
+    static TempState state;
+    return state;
+}
+
+void RemovePrivateFolder()
+{
+    std::error_code ignored;
+    if (!Temp().privateFolder.empty())
+        std::filesystem::remove_all(Temp().privateFolder, ignored);
+}
+
+std::string PrivateFolder()
+{
+    TempState& t = Temp();
+    if (!t.testFolder.empty())
+        return t.testFolder;
+    if (t.privateFolder.empty()) {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = (base && base[0] == '/') ? std::string(base) : std::string("/tmp");
+        pattern += "/tovrin-XXXXXX";
+        if (!mkdtemp(pattern.data()))
+            return {};
+        t.privateFolder = pattern + "/";
+        std::atexit(RemovePrivateFolder);
+    }
+    return t.privateFolder;
+}
+
+bool CopyBytes(const char* from, SafeFileWriter& to)
+{
+    CFile in;
+    if (!in.Open(from, CFile::modeRead))
+        return false;
+    std::vector<char> buf(65536);
+    try {
+        while (UINT n = in.Read(buf.data(), static_cast<UINT>(buf.size())))
+            to.Write(buf.data(), n);
+    } catch (CFileException&) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void SetTempFolder(const std::string& folder)
+{
+    Temp().testFolder = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+}
+
+int MakePrivateTempFile(const std::string& folder, std::string& path)
+{
+    std::string pattern = folder.empty() ? std::string(".") : folder;
+    if (pattern.back() != '/')
+        pattern += '/';
+    pattern += ".tovrin-XXXXXX";
+    int fd = mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd >= 0)
+        path = pattern;
+    return fd;
+}
+
+DWORD GetTempPath(DWORD nBufferLength, LPSTR lpBuffer)
+{
+    std::string folder = PrivateFolder();
+    if (folder.empty())
+        return 0;
+    DWORD len = static_cast<DWORD>(folder.size());
+    if (!lpBuffer || nBufferLength <= len)
+        return len + 1;
+    std::memcpy(lpBuffer, folder.c_str(), len + 1);
+    return len;
+}
+
+UINT GetTempFileName(LPCSTR lpPathName, LPCSTR lpPrefixString, UINT uUnique, LPSTR lpTempFileName)
+{
+    if (!lpPathName || !lpTempFileName)
+        return 0;
+    std::string name = lpPathName;
+    if (!name.empty() && name.back() != '\\' && name.back() != '/')
+        name += name.find('\\') != std::string::npos && name.find('/') == std::string::npos ? '\\' : '/';
+    if (lpPrefixString)
+        name.append(lpPrefixString, strnlen(lpPrefixString, 3));
+
+    if (uUnique != 0) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%X", uUnique & 0xFFFF);
+        name += hex;
+        name += ".TMP";
+        if (name.size() >= MAX_PATH)
+            return 0;
+        std::memcpy(lpTempFileName, name.c_str(), name.size() + 1);
+        return uUnique;
+    }
+
+    // A new file with a name nobody has: mkstemp in the folder of this machine.
+    std::string pattern = ResolvePath(name.c_str());
+    std::size_t stem = pattern.size();
+    pattern += "XXXXXX.TMP";
+    if (name.size() + 10 >= MAX_PATH)
+        return 0;
+    int fd = mkostemps(pattern.data(), 4, O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    ::close(fd);
+    std::string made = pattern.substr(stem, 6);
+    name += made + ".TMP";
+    std::memcpy(lpTempFileName, name.c_str(), name.size() + 1);
+    UINT number = 0;
+    for (char c : made)
+        number = number * 31 + static_cast<unsigned char>(c);
+    return (number & 0xFFFF) ? (number & 0xFFFF) : 1;
+}
+
+BOOL CopyFile(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExists)
+{
+    if (!lpExistingFileName || !lpNewFileName)
+        return FALSE;
+    if (bFailIfExists && GetFileAttributes(lpNewFileName) != INVALID_FILE_ATTRIBUTES)
+        return FALSE;
+    std::string source = ResolvePath(lpExistingFileName);
+    struct stat st;
+    if (::stat(source.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return FALSE;
+    SafeFileWriter out;
+    if (!out.Open(lpNewFileName, CFile::modeCreate | CFile::modeWrite))
+        return FALSE;
+    if (!CopyBytes(lpExistingFileName, out))
+        return FALSE;
+    ::fchmod(static_cast<int>(out.m_hFile), st.st_mode & 07777);
+    try {
+        if (bFailIfExists)
+            out.CloseNoReplace();
+        else
+            out.Close();
+    } catch (CFileException&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL DeleteFile(LPCSTR lpFileName)
+{
+    std::string path = ResolvePath(lpFileName);
+    return !path.empty() && ::unlink(path.c_str()) == 0;
+}
+
+BOOL MoveFile(LPCSTR lpExistingFileName, LPCSTR lpNewFileName)
+{
+    return MoveFileEx(lpExistingFileName, lpNewFileName, MOVEFILE_COPY_ALLOWED);
+}
+
+BOOL MoveFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags)
+{
+    std::string from = ResolvePath(lpExistingFileName);
+    std::string to = ResolvePath(lpNewFileName);
+    if (from.empty() || to.empty())
+        return FALSE;
+    if (dwFlags & MOVEFILE_REPLACE_EXISTING) {
+        if (::rename(from.c_str(), to.c_str()) == 0)
+            return TRUE;
+    } else {
+        try {
+            CFile::Rename(lpExistingFileName, lpNewFileName);
+            return TRUE;
+        } catch (CFileException& e) {
+            errno = e.m_lOsError;
+        }
+    }
+    if (errno != EXDEV || !(dwFlags & MOVEFILE_COPY_ALLOWED))
+        return FALSE;
+    if (!CopyFile(lpExistingFileName, lpNewFileName, !(dwFlags & MOVEFILE_REPLACE_EXISTING)))
+        return FALSE;
+    return DeleteFile(lpExistingFileName);
+}
+
+HFILE OpenFile(LPCSTR lpFileName, OFSTRUCT* lpReOpenBuff, UINT uStyle)
+{
+    std::string path = ResolvePath(lpFileName);
+    WORD error = 0;
+    if (!(uStyle & OF_EXIST)) {
+        error = ERROR_INVALID_PARAMETER;
+    } else {
+        int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        struct stat st;
+        if (fd < 0)
+            error = (errno == EACCES || errno == EPERM) ? ERROR_ACCESS_DENIED
+                    : errno == ENOTDIR                ? ERROR_PATH_NOT_FOUND
+                                                      : ERROR_FILE_NOT_FOUND;
+        else if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+            error = ERROR_ACCESS_DENIED;
+        if (fd >= 0)
+            ::close(fd);
+    }
+    if (lpReOpenBuff) {
+        std::memset(lpReOpenBuff, 0, sizeof *lpReOpenBuff);
+        lpReOpenBuff->cBytes = sizeof *lpReOpenBuff;
+        lpReOpenBuff->nErrCode = error;
+        std::strncpy(lpReOpenBuff->szPathName, path.c_str(), OFS_MAXPATHNAME - 1);
+    }
+    return error ? HFILE_ERROR : 1;
+}
+
+DWORD GetFileAttributes(LPCSTR lpFileName)
+{
+    std::string path = ResolvePath(lpFileName);
+    struct stat st;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        return INVALID_FILE_ATTRIBUTES;
+    if (S_ISDIR(st.st_mode))
+        return FILE_ATTRIBUTE_DIRECTORY;
+    return ::access(path.c_str(), W_OK) == 0 ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+// The Windows file functions the system calls, on Linux files. Every name
+// goes through ResolvePath (winpath.h).
+//
+// Temporary files: GetTempPath gives a folder private to this process
+// (mode 0700, made with mkdtemp under $TMPDIR or /tmp, removed with what is
+// in it when the process ends), so the fixed names that GetTempFileName makes
+// from a given unique number cannot be taken over by other users; with
+// unique number 0 the file is made by mkstemp. Files that replace another are
+// written with SafeFileWriter (SafeFileWriter.h).
+//
+// Kept: GetTempPath, GetTempFileName (prefix cut to 3 characters, the unique
+// number in hexadecimal, ".TMP"), CopyFile (the copy is written beside the
+// target and renamed over it, so a failed copy leaves the target whole),
+// DeleteFile, MoveFile and MoveFileEx (replace, copy across file systems),
+// OpenFile with OF_EXIST (the existence test of the program: a regular file
+// that can be opened for reading), GetFileAttributes (directory, read-only,
+// normal).
+// Left out: other OpenFile styles (they give HFILE_ERROR), GetLastError,
+// hidden and system attributes.
+
+#include "platform/base/wintypes.h"
+
+#include <string>
+
+inline constexpr DWORD MAX_PATH = 260;
+
+inline constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x1;
+inline constexpr DWORD MOVEFILE_COPY_ALLOWED = 0x2;
+inline constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x8;
+
+inline constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
+inline constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x01;
+inline constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
+inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
+
+inline constexpr UINT OF_READ = 0x0000;
+inline constexpr UINT OF_EXIST = 0x4000;
+inline constexpr int OFS_MAXPATHNAME = 128;
+
+// Windows error codes that OpenFile leaves in nErrCode.
+inline constexpr WORD ERROR_FILE_NOT_FOUND = 2;
+inline constexpr WORD ERROR_PATH_NOT_FOUND = 3;
+inline constexpr WORD ERROR_ACCESS_DENIED = 5;
+inline constexpr WORD ERROR_INVALID_PARAMETER = 87;
+
+#pragma pack(push, 1)
+struct OFSTRUCT {
+    BYTE cBytes;
+    BYTE fFixedDisk;
+    WORD nErrCode;
+    WORD Reserved1;
+    WORD Reserved2;
+    CHAR szPathName[OFS_MAXPATHNAME];
+};
+#pragma pack(pop)
+static_assert(sizeof(OFSTRUCT) == 136);
+static_assert(offsetof(OFSTRUCT, szPathName) == 8);
+
+// The private temporary folder with a trailing '/': its length, or the
+// buffer size it needs (with the NUL) when the buffer is too small, or 0
+// when no such folder can be made.
+DWORD GetTempPath(DWORD nBufferLength, LPSTR lpBuffer);
+// Folder + prefix (at most 3 characters) + unique number in hexadecimal +
+// ".TMP" into a buffer of MAX_PATH characters. A unique number of 0 makes a
+// new empty file with a name nobody else has; any other number only forms
+// the name. Returns the number used, or 0 when the name does not fit or the
+// file cannot be made.
+UINT GetTempFileName(LPCSTR lpPathName, LPCSTR lpPrefixString, UINT uUnique, LPSTR lpTempFileName);
+
+BOOL CopyFile(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExists);
+BOOL DeleteFile(LPCSTR lpFileName);
+BOOL MoveFile(LPCSTR lpExistingFileName, LPCSTR lpNewFileName);
+BOOL MoveFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags);
+
+// With OF_EXIST: 1 when the file exists as a regular file that can be opened
+// for reading, HFILE_ERROR otherwise; the structure receives the path of
+// this machine (cut to 127 characters) and the error code.
+HFILE OpenFile(LPCSTR lpFileName, OFSTRUCT* lpReOpenBuff, UINT uStyle);
+DWORD GetFileAttributes(LPCSTR lpFileName);
+
+// Tests point the temporary folder elsewhere ("" goes back to the private one).
+void SetTempFolder(const std::string& folder);
+// A new file only this user can read, in `folder` (of this machine), with a
+// name nobody else has; its descriptor (close-on-exec) and its path, or -1.
+int MakePrivateTempFile(const std::string& folder, std::string& path);

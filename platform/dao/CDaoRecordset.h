@@ -1,0 +1,106 @@
+#pragma once
+
+// The framework's DAO recordset: the rows of one table, or of one of the
+// system's statements on one table, with a current record.
+//
+// Kept:
+// - Dynasets (also the default type) on the system's statements (JetQuery.h)
+//   or a table name: the rows that match when the recordset opens, in the
+//   statement's order (row order without ORDER BY). A row deleted since then
+//   reads as deleted (3167); rows added since are not in it. Snapshots open as
+//   read-only dynasets. dbAppendOnly opens a dynaset without rows for adding;
+//   dbReadOnly refuses changes.
+// - Table-type recordsets on a table name or a table definition: all rows, in
+//   the order of the current index (row order before SetCurrentIndex), and
+//   Seek through the current index's fields ("=", ">=", ">" find the first
+//   matching row in index order, "<=" and "<" the last).
+// - IsEOF, IsBOF, MoveNext (past rows this recordset deleted), GetRecordCount
+//   (the rows of the recordset, known from the start), fields by position and
+//   by name (names compared without regard to ASCII case), AddNew, SetFieldValue
+//   and Update to append a row, Delete of the current row.
+// Values are converted by field type as fieldvalue.h says.
+// Left out: Edit of existing rows, bookmarks, MovePrev/MoveFirst/MoveLast,
+// Find, Requery, filters and sorts set on the object, field exchange.
+
+#include "platform/base/CObject.h"
+#include "platform/base/CString.h"
+#include "platform/dao/COleVariant.h"
+#include "platform/dao/daodefs.h"
+
+#include <memory>
+
+class CDaoDatabase;
+class CDaoTableDef;
+struct CDaoFieldInfo;
+struct JetQuery;
+
+class CDaoRecordset : public CObject {
+    DECLARE_DYNAMIC(CDaoRecordset)
+public:
+    explicit CDaoRecordset(CDaoDatabase* pDatabase = nullptr);
+    ~CDaoRecordset() override;
+    CDaoRecordset(const CDaoRecordset&) = delete;
+    CDaoRecordset& operator=(const CDaoRecordset&) = delete;
+
+    // For dbOpenTable lpszSQL is a table name. Throws CDaoException when the
+    // database is not open, the statement is refused or names what does not
+    // exist; the recordset then stays closed.
+    virtual void Open(int nOpenType = AFX_DAO_USE_DEFAULT_TYPE, LPCTSTR lpszSQL = nullptr, int nOptions = 0);
+    virtual void Open(CDaoTableDef* pTableDef, int nOpenType = dbOpenTable, int nOptions = 0);
+    virtual void Close();
+    BOOL IsOpen() const;
+
+    BOOL IsEOF() const;
+    BOOL IsBOF() const;
+    // Throws CDaoException (3021) at the end.
+    void MoveNext();
+    LONG GetRecordCount() const;
+
+    short GetFieldCount() const;
+    void GetFieldInfo(int nIndex, CDaoFieldInfo& fieldinfo, DWORD dwInfoOptions = AFX_DAO_PRIMARY_INFO) const;
+    void GetFieldInfo(LPCTSTR lpszName, CDaoFieldInfo& fieldinfo, DWORD dwInfoOptions = AFX_DAO_PRIMARY_INFO) const;
+
+    // Values of the current record (of the new record while adding). Throw
+    // CDaoException without a current record (3021), for a deleted record
+    // (3167) and for an unknown field (3265).
+    COleVariant GetFieldValue(LPCTSTR lpszName);
+    COleVariant GetFieldValue(int nIndex);
+    void GetFieldValue(LPCTSTR lpszName, COleVariant& varValue);
+    void GetFieldValue(int nIndex, COleVariant& varValue);
+
+    // Only between AddNew and Update; the value is converted to the field's
+    // type at once (3421 when it cannot be).
+    void SetFieldValue(LPCTSTR lpszName, const COleVariant& varValue);
+    void SetFieldValue(int nIndex, const COleVariant& varValue);
+    void SetFieldValue(LPCTSTR lpszName, LPCTSTR lpszValue);
+    void SetFieldValue(int nIndex, LPCTSTR lpszValue);
+
+    // Starts a new record; fields not set take the table's defaults.
+    void AddNew();
+    // Appends the new record; the current record stays what it was.
+    void Update();
+    void CancelUpdate();
+    int GetEditMode() const;
+
+    // Table-type recordsets only.
+    void SetCurrentIndex(LPCTSTR lpszIndex);
+    // TRUE with the found record current; FALSE with no current record.
+    BOOL Seek(LPCTSTR lpszComparison, COleVariant* pKey1, COleVariant* pKey2 = nullptr, COleVariant* pKey3 = nullptr);
+
+    // Deletes the current record; it stays current and reads as deleted.
+    void Delete();
+
+    CDaoDatabase* m_pDatabase;
+
+private:
+    struct State;
+
+    State& Opened() const;
+    void OpenOn(int type, int options, const JetQuery& query);
+    int FieldIndex(LPCTSTR lpszName) const;
+    void CheckField(int nIndex) const;
+    void LoadKeys();
+    void LoadCurrent();
+
+    std::unique_ptr<State> m_state;
+};

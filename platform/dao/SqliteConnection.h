@@ -1,0 +1,63 @@
+#pragma once
+
+// The one engine connection of the process to one database file. Every
+// CDaoDatabase that opens the file shares it, so a row that one of them adds
+// or deletes inside an open transaction is seen at once by the others. The
+// connection lives while a database, recordset or table definition uses it,
+// or while a workspace transaction holds changes on it.
+//
+// Transactions are kept as a stack of named savepoints: the outermost one is
+// the engine's transaction, releasing it commits, rolling back to it undoes
+// everything since it began.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+class SqliteConnection {
+public:
+    // The connection to the database file at `path`, opened when nothing in
+    // the process holds it yet. Throws CDaoException naming the file when it
+    // is missing, is a Jet file, or is not a database.
+    static std::shared_ptr<SqliteConnection> Acquire(const std::string& path);
+
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+    sqlite3* Handle() const { return m_db; }
+    // The path the file was first opened with.
+    const std::string& Path() const { return m_path; }
+    bool IsReadOnly() const { return m_readOnly; }
+
+    // Runs statements that take no parameters and return no rows.
+    void Execute(const std::string& sql);
+
+    // Savepoints, innermost last.
+    void BeginSavepoint(const std::string& name);
+    bool HasSavepoint(const std::string& name) const;
+    // Keeps the changes since the savepoint began (commits them when it is the
+    // outermost). When the engine cannot, the changes since the savepoint are
+    // undone and CDaoException says so.
+    void ReleaseSavepoint(const std::string& name);
+    // Undoes the changes since the savepoint began and ends it.
+    void RollbackSavepoint(const std::string& name);
+    bool InTransaction() const { return !m_savepoints.empty(); }
+
+private:
+    SqliteConnection(sqlite3* db, std::string path, bool readOnly);
+    void Configure();
+    // Forgets savepoints that the engine ended on its own (it rolls a whole
+    // transaction back after some errors) and remembers that changes were
+    // lost, so the commit of those levels fails; true when that happened.
+    bool SavepointsLost();
+    void Forget(const std::string& name);
+
+    sqlite3* m_db;
+    std::string m_path;
+    bool m_readOnly;
+    std::vector<std::string> m_savepoints;
+    bool m_changesLost = false;
+};

@@ -1,0 +1,235 @@
+#include "platform/dao/TableSchema.h"
+
+#include "platform/dao/SqlStatement.h"
+#include "platform/dao/daodefs.h"
+#include "platform/dao/daoerror.h"
+#include "platform/dao/sqltext.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+unsigned char AsciiLower(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 0x20) : c;
+}
+
+int CompareNoCaseAscii(std::string_view a, std::string_view b)
+{
+    std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        unsigned char ca = AsciiLower(static_cast<unsigned char>(a[i]));
+        unsigned char cb = AsciiLower(static_cast<unsigned char>(b[i]));
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+std::string Upper(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 0x20);
+    return out;
+}
+
+struct TypeName {
+    const char* word;
+    FieldType type;
+    SHORT daoType;
+    LONG size;
+};
+
+constexpr TypeName kTypes[] = {
+    {"BIT", FieldType::Boolean, dbBoolean, 1},       {"BYTE", FieldType::Byte, dbByte, 1},
+    {"SHORT", FieldType::Integer, dbInteger, 2},     {"LONG", FieldType::Long, dbLong, 4},
+    {"INTEGER", FieldType::Long, dbLong, 4},         {"SINGLE", FieldType::Single, dbSingle, 4},
+    {"DOUBLE", FieldType::Double, dbDouble, 8},      {"REAL", FieldType::Double, dbDouble, 8},
+    {"CURRENCY", FieldType::Currency, dbCurrency, 8}, {"DATETIME", FieldType::Date, dbDate, 8},
+    {"TEXT", FieldType::Text, dbText, 255},          {"MEMO", FieldType::Memo, dbMemo, 0},
+    {"LONGTEXT", FieldType::Memo, dbMemo, 0},        {"LONGBINARY", FieldType::LongBinary, dbLongBinary, 0},
+    {"BLOB", FieldType::LongBinary, dbLongBinary, 0},
+};
+
+// Fills type, DAO type, size and text keeping from the declared type.
+void ParseDeclaredType(ColumnInfo& column)
+{
+    std::string upper = Upper(column.declaredType);
+    std::size_t wordEnd = upper.find_first_of(" (");
+    std::string word = upper.substr(0, wordEnd);
+
+    // The engine's affinity rules decide whether bound text stays text.
+    bool textAffinity = upper.find("CHAR") != std::string::npos || upper.find("CLOB") != std::string::npos ||
+                        upper.find("TEXT") != std::string::npos;
+    bool noAffinity = upper.empty() || upper.find("BLOB") != std::string::npos;
+    bool intAffinity = upper.find("INT") != std::string::npos;
+    column.keepsText = !intAffinity && (textAffinity || noAffinity);
+
+    column.type = FieldType::Dynamic;
+    column.daoType = intAffinity ? dbLong : (textAffinity || noAffinity) ? dbMemo : dbDouble;
+    column.size = 0;
+    for (const TypeName& t : kTypes) {
+        if (word == t.word) {
+            column.type = t.type;
+            column.daoType = t.daoType;
+            column.size = t.size;
+            break;
+        }
+    }
+    if (column.type == FieldType::Text) {
+        std::size_t open = upper.find('(');
+        if (open != std::string::npos) {
+            long n = std::strtol(upper.c_str() + open + 1, nullptr, 10);
+            if (n > 0 && n <= 255)
+                column.size = static_cast<LONG>(n);
+        }
+    }
+}
+
+// Attributes recorded in the attribute table; none when it is missing or
+// does not have the expected columns.
+std::vector<TableEntry> RecordedAttributes(sqlite3* db)
+{
+    std::vector<TableEntry> recorded;
+    try {
+        SqlStatement query(db, std::string("SELECT \"Name\", \"Attributes\" FROM ") + QuoteIdentifier(kTableAttributesName));
+        while (query.Step())
+            recorded.push_back({query.ColumnText(0), static_cast<LONG>(query.ColumnInteger(1))});
+    } catch (const CDaoException&) {
+        recorded.clear();
+    }
+    return recorded;
+}
+
+} // namespace
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    return CompareNoCaseAscii(a, b) == 0;
+}
+
+std::vector<TableEntry> TableSchema::ListTables(sqlite3* db)
+{
+    std::vector<TableEntry> tables;
+    bool hasAttributeTable = false;
+    SqlStatement query(db, "SELECT name FROM sqlite_master WHERE type = 'table'");
+    while (query.Step()) {
+        TableEntry entry{query.ColumnText(0), 0};
+        if (SameName(entry.name.substr(0, 7), "sqlite_") || SameName(entry.name, kTableAttributesName)) {
+            entry.attributes = dbSystemObject;
+            hasAttributeTable = hasAttributeTable || SameName(entry.name, kTableAttributesName);
+        }
+        tables.push_back(std::move(entry));
+    }
+    if (hasAttributeTable) {
+        for (const TableEntry& r : RecordedAttributes(db))
+            for (TableEntry& t : tables)
+                if (t.attributes == 0 && SameName(t.name, r.name))
+                    t.attributes = r.attributes;
+    }
+    std::sort(tables.begin(), tables.end(), [](const TableEntry& a, const TableEntry& b) {
+        int c = CompareNoCaseAscii(a.name, b.name);
+        return c != 0 ? c < 0 : a.name < b.name;
+    });
+    return tables;
+}
+
+bool TableSchema::Load(sqlite3* db, std::string_view name)
+{
+    std::string found;
+    bool exact = false;
+    SqlStatement tables(db, "SELECT name FROM sqlite_master WHERE type = 'table'");
+    while (tables.Step() && !exact) {
+        std::string candidate = tables.ColumnText(0);
+        if (candidate == name) {
+            found = candidate;
+            exact = true;
+        } else if (found.empty() && SameName(candidate, name)) {
+            found = candidate;
+        }
+    }
+    if (found.empty())
+        return false;
+
+    m_name = found;
+    m_columns.clear();
+    SqlStatement info(db, "SELECT name, type, \"notnull\" FROM pragma_table_info(?) ORDER BY cid");
+    info.Bind(1, SqlValue::Text(m_name));
+    while (info.Step()) {
+        ColumnInfo column;
+        column.name = info.ColumnText(0);
+        column.declaredType = info.ColumnText(1);
+        column.required = info.ColumnInteger(2) != 0;
+        ParseDeclaredType(column);
+        m_columns.push_back(std::move(column));
+    }
+
+    // A field may be named like the row address; take an alias it leaves
+    // free, and check the table has row ids at all.
+    m_rowId.clear();
+    for (const char* alias : {"rowid", "_rowid_", "oid"}) {
+        if (FindColumn(alias) >= 0)
+            continue;
+        sqlite3_stmt* probe = nullptr;
+        std::string sql = std::string("SELECT ") + alias + " FROM " + QuotedName() + " LIMIT 0";
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &probe, nullptr) == SQLITE_OK)
+            m_rowId = alias;
+        sqlite3_finalize(probe);
+        break;
+    }
+    return true;
+}
+
+std::string TableSchema::QuotedName() const
+{
+    return QuoteIdentifier(m_name);
+}
+
+int TableSchema::FindColumn(std::string_view name) const
+{
+    for (std::size_t i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].name == name)
+            return static_cast<int>(i);
+    for (std::size_t i = 0; i < m_columns.size(); ++i)
+        if (SameName(m_columns[i].name, name))
+            return static_cast<int>(i);
+    return -1;
+}
+
+std::vector<int> TableSchema::IndexColumns(sqlite3* db, std::string_view indexName) const
+{
+    std::string wanted(indexName);
+    std::string perTable = wanted + "_" + m_name;
+    std::string chosen;
+    SqlStatement list(db, "SELECT name FROM pragma_index_list(?)");
+    list.Bind(1, SqlValue::Text(m_name));
+    while (list.Step()) {
+        std::string name = list.ColumnText(0);
+        if (SameName(name, wanted)) {
+            chosen = name;
+            break;
+        }
+        if (chosen.empty() && SameName(name, perTable))
+            chosen = name;
+    }
+    if (chosen.empty())
+        ThrowDaoError(daoerr::kNotAnIndex,
+                      CString("'") + wanted.c_str() + "' is not an index in table '" + m_name.c_str() + "'.");
+
+    std::vector<int> columns;
+    SqlStatement info(db, "SELECT cid, name FROM pragma_index_info(?) ORDER BY seqno");
+    info.Bind(1, SqlValue::Text(chosen));
+    while (info.Step()) {
+        int column = info.ColumnInteger(0) >= 0 ? FindColumn(info.ColumnText(1)) : -1;
+        if (column < 0)
+            ThrowDaoError(daoerr::kNotSupported,
+                          CString("The index '") + chosen.c_str() + "' is not made of fields and cannot be used to seek.");
+        columns.push_back(column);
+    }
+    return columns;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+// How the system's 8-bit text is kept in the database engine, which stores
+// UTF-8: each byte b is stored as the character U+00bb, so every byte string,
+// VNI texts included, reads back exactly as it was written. Names of tables,
+// fields and indexes are kept the same way.
+//
+// Reading is lenient with files written by other tools: a character above
+// U+00FF reads as '?', and a byte that does not form UTF-8 reads as itself.
+
+#include <string>
+#include <string_view>
+
+// The stored form of 8-bit text.
+std::string ToSqlText(std::string_view bytes);
+// The 8-bit text of stored text.
+std::string FromSqlText(const unsigned char* text, int length);
+
+// A quoted identifier for an SQL statement: the name's stored form between
+// double quotes, a double quote inside doubled.
+std::string QuoteIdentifier(std::string_view name);
+
+// The character with its case folded the way the engine compares text
+// without regard to case: ASCII and Latin-1 letters fold to lower case, which
+// also pairs the upper- and lower-case tone bytes of VNI.
+unsigned char FoldCase(unsigned char c);
+
+// Order of two stored texts compared without regard to case (see FoldCase):
+// < 0, 0, > 0.
+int CompareStoredNoCase(const unsigned char* a, int lengthA, const unsigned char* b, int lengthB);

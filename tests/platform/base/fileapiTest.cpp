@@ -1,0 +1,148 @@
+#include "platform/base/fileapi.h"
+
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+
+namespace {
+
+std::string Backslashed(const std::string& path)
+{
+    std::string out = path;
+    for (char& c : out)
+        if (c == '/')
+            c = '\\';
+    return out;
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+TEST(TempFiles, TheTemporaryFolderIsPrivateToTheProcess)
+{
+    char folder[MAX_PATH];
+    DWORD len = GetTempPath(MAX_PATH, folder);
+    ASSERT_GT(len, 0u);
+    EXPECT_EQ(len, std::string(folder).size());
+    EXPECT_EQ(folder[len - 1], '/');
+    struct stat st;
+    ASSERT_EQ(stat(folder, &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    char small[4];
+    EXPECT_EQ(GetTempPath(sizeof small, small), len + 1) << "the size it needs, with the NUL";
+    char again[MAX_PATH];
+    GetTempPath(MAX_PATH, again);
+    EXPECT_STREQ(again, folder) << "one folder for the whole process";
+}
+
+TEST(TempFiles, GivenNumbersOnlyFormNamesAndZeroMakesANewFile)
+{
+    TempDir dir;
+    SetTempFolder(dir.Path());
+    char folder[MAX_PATH];
+    GetTempPath(MAX_PATH, folder);
+    EXPECT_EQ(std::string(folder), dir.Path() + "/");
+
+    struct Row {
+        const char* prefix;
+        UINT unique;
+        const char* name;
+    } rows[] = {{"$$$", 1, "$$$1.TMP"}, {"$$$", 2, "$$$2.TMP"}, {"layer", 0x2A, "lay2A.TMP"}, {"", 0xBEEF, "BEEF.TMP"}};
+    for (const Row& row : rows) {
+        char name[MAX_PATH];
+        EXPECT_EQ(GetTempFileName(folder, row.prefix, row.unique, name), row.unique);
+        EXPECT_EQ(std::string(name), dir.Path() + "/" + row.name);
+        EXPECT_FALSE(Exists(name)) << "a given number does not create the file";
+    }
+    char name[MAX_PATH];
+    EXPECT_EQ(GetTempFileName(dir.Path().c_str(), "$$$", 7, name), 7u) << "a folder without its separator";
+    EXPECT_EQ(std::string(name), dir.Path() + "/$$$7.TMP");
+
+    char made[MAX_PATH], other[MAX_PATH];
+    EXPECT_NE(GetTempFileName(folder, "tov", 0, made), 0u);
+    EXPECT_NE(GetTempFileName(folder, "tov", 0, other), 0u);
+    EXPECT_TRUE(Exists(made));
+    EXPECT_STRNE(made, other);
+    EXPECT_EQ(std::string(made).substr(0, dir.Path().size() + 4), dir.Path() + "/tov");
+
+    SetTempFolder(dir.File("missing"));
+    GetTempPath(MAX_PATH, folder);
+    EXPECT_EQ(GetTempFileName(folder, "$$$", 0, made), 0u) << "a folder that cannot take files";
+    SetTempFolder("");
+}
+
+TEST(FileFunctions, CopyOverwritesOnlyWhenAskedAndKeepsTheTargetOnFailure)
+{
+    TempDir dir;
+    std::string source = dir.Write("Maps/City.QLM", "map list");
+    std::string target = dir.Write("Copy.QLM", "old copy");
+    std::string stored = Backslashed(dir.Path()) + "\\maps\\city.qlm";
+    EXPECT_FALSE(CopyFile(stored.c_str(), target.c_str(), TRUE));
+    EXPECT_EQ(TempDir::Read(target), "old copy");
+    EXPECT_TRUE(CopyFile(stored.c_str(), target.c_str(), FALSE));
+    EXPECT_EQ(TempDir::Read(target), "map list");
+    EXPECT_TRUE(CopyFile(source.c_str(), dir.File("New.QLM").c_str(), TRUE));
+    EXPECT_EQ(TempDir::Read(dir.File("New.QLM")), "map list");
+    EXPECT_FALSE(CopyFile(dir.File("none").c_str(), target.c_str(), FALSE));
+    EXPECT_FALSE(CopyFile(dir.File("Maps").c_str(), target.c_str(), FALSE)) << "a folder is no file";
+    EXPECT_EQ(TempDir::Read(target), "map list");
+}
+
+TEST(FileFunctions, DeleteAndMove)
+{
+    TempDir dir;
+    dir.Write("a", "A");
+    dir.Write("b", "B");
+    EXPECT_FALSE(MoveFileEx(dir.File("a").c_str(), dir.File("b").c_str(), 0));
+    EXPECT_FALSE(MoveFile(dir.File("a").c_str(), dir.File("b").c_str()));
+    EXPECT_EQ(TempDir::Read(dir.File("b")), "B");
+    EXPECT_TRUE(MoveFileEx(dir.File("A").c_str(), dir.File("b").c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(TempDir::Read(dir.File("b")), "A");
+    EXPECT_FALSE(Exists(dir.File("a")));
+    EXPECT_TRUE(MoveFile(dir.File("b").c_str(), dir.File("c").c_str()));
+    EXPECT_TRUE(DeleteFile(dir.File("C").c_str()));
+    EXPECT_FALSE(DeleteFile(dir.File("c").c_str()));
+}
+
+TEST(FileFunctions, ExistenceTests)
+{
+    TempDir dir;
+    dir.Write("Maps/Hanoi/streets.GLB", "x");
+    std::string stored = "C:" + Backslashed(dir.Path()) + "\\MAPS\\HANOI\\Streets.glb";
+    struct Row {
+        std::string path;
+        bool exists;
+        DWORD attributes;
+    } rows[] = {
+        {stored, true, FILE_ATTRIBUTE_NORMAL},
+        {dir.File("Maps/Hanoi/none.GLB"), false, INVALID_FILE_ATTRIBUTES},
+        {dir.File("Nowhere/none.GLB"), false, INVALID_FILE_ATTRIBUTES},
+        {dir.File("Maps"), false, FILE_ATTRIBUTE_DIRECTORY},
+        {"", false, INVALID_FILE_ATTRIBUTES},
+    };
+    for (const Row& row : rows) {
+        OFSTRUCT of;
+        HFILE h = OpenFile(row.path.c_str(), &of, OF_EXIST);
+        EXPECT_EQ(h != HFILE_ERROR, row.exists) << row.path;
+        if (!row.exists) {
+            EXPECT_EQ(h, -1);
+        }
+        EXPECT_EQ(of.nErrCode == 0, row.exists) << row.path;
+        EXPECT_EQ(GetFileAttributes(row.path.c_str()), row.attributes) << row.path;
+    }
+    OFSTRUCT of;
+    OpenFile(stored.c_str(), &of, OF_EXIST);
+    EXPECT_STREQ(of.szPathName, dir.File("Maps/Hanoi/streets.GLB").c_str());
+    EXPECT_EQ(of.cBytes, sizeof of);
+    EXPECT_EQ(OpenFile(stored.c_str(), &of, OF_READ), HFILE_ERROR) << "only the existence test is offered";
+}
+
+} // namespace

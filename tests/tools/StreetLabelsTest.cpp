@@ -1,0 +1,82 @@
+#include "tools/StreetLabels.h"
+
+#include "tools/geojson.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+GeoPosition P(int i, int j)
+{
+    return {11.95 + 0.001 * i, 57.70 + 0.001 * j};
+}
+
+class StreetLabelsTest : public ::testing::Test {
+protected:
+    void AddWay(std::vector<GeoPosition> positions, std::string name)
+    {
+        m_data.tags.push_back(FeatureTags());
+        m_data.ways.push_back({0, std::move(positions), static_cast<int>(m_data.tags.size()) - 1});
+        m_wayNames.push_back(std::move(name));
+    }
+
+    std::vector<LabelPlacement> Place()
+    {
+        std::vector<SourceMessage> messages;
+        std::string error;
+        EXPECT_TRUE(m_network.Build(m_data, messages, error)) << error;
+        std::vector<std::string> names;
+        for (const StreetSegment& s : m_network.Segments())
+            names.push_back(m_wayNames[s.way]);
+        return PlaceStreetLabels(m_network, names);
+    }
+
+    SourceData m_data;
+    std::vector<std::string> m_wayNames;
+    StreetNetwork m_network;
+};
+
+TEST_F(StreetLabelsTest, OneLabelPerConnectedStreetOnItsLongestSegment)
+{
+    AddWay({P(0, 0), P(1, 0)}, "Avenyn");
+    AddWay({P(1, 0), P(3, 0)}, "Avenyn");            // longer: carries the label
+    AddWay({P(1, -1), P(1, 0), P(1, 1)}, "Vallgatan");  // crosses at P(1, 0)
+    AddWay({P(0, 5), P(1, 5)}, "Avenyn");            // the same name elsewhere
+    AddWay({P(3, 0), P(3, 1)}, "");                  // no name, no label
+    const std::vector<LabelPlacement> labels = Place();
+    ASSERT_EQ(labels.size(), 3u);
+    EXPECT_EQ(labels[0].text, "Avenyn");
+    EXPECT_EQ(m_network.Segments()[labels[0].segment].way, 1);
+    // Halfway along P(1, 0) to P(3, 0) is P(2, 0), give or take the grid.
+    const MapPoint& a = m_network.Segments()[labels[0].segment].vertices.front();
+    const MapPoint& b = m_network.Segments()[labels[0].segment].vertices.back();
+    EXPECT_NEAR(labels[0].centre.x, (a.x + b.x) / 2.0, 1e-9);
+    EXPECT_NEAR(labels[0].centre.y, (a.y + b.y) / 2.0, 1e-9);
+    EXPECT_EQ(labels[1].text, "Vallgatan");           // its two segments meet at the crossing
+    EXPECT_EQ(labels[2].text, "Avenyn");
+}
+
+TEST_F(StreetLabelsTest, LabelsNeverReadUpsideDown)
+{
+    AddWay({P(0, 0), P(4, 0)}, "east");
+    AddWay({P(4, 10), P(0, 10)}, "west");
+    AddWay({P(10, 0), P(10, 4)}, "north");
+    AddWay({P(20, 4), P(20, 0)}, "south");
+    AddWay({P(30, 0), P(32, 1)}, "northeast");
+    AddWay({P(42, 0), P(40, 1)}, "northwest");
+    const std::vector<LabelPlacement> labels = Place();
+    ASSERT_EQ(labels.size(), 6u);
+    // 0.002 degrees of longitude are 119.25 m here, 0.001 of latitude 111.37 m.
+    const double diagonal = std::atan2(111.37, 119.25) * 180.0 / 3.14159265358979323846;
+    const double expected[] = {0.0, 0.0, 90.0, 90.0, diagonal, -diagonal};
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        // Grid north differs from true north by a fraction of a degree off the central meridian.
+        EXPECT_NEAR(labels[i].angle, expected[i], 0.2) << labels[i].text;
+        EXPECT_GT(labels[i].angle, -90.0);
+        EXPECT_LE(labels[i].angle, 90.0);
+    }
+}
+
+} // namespace
