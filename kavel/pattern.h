@@ -19,7 +19,8 @@ struct EXPANDED_ELEMENT {
     BYTE bKind;
     BYTE bAttribute;
     BYTE bCount;
-    POINT points[EXPANDED_MAX_POINTS];
+    // POINT is byte-packed; keep its coordinates on their natural boundary.
+    alignas(4) POINT points[EXPANDED_MAX_POINTS];
 };
 
 // One pattern. The period is the length of a repetition in device units; a

@@ -8,8 +8,6 @@
 
 namespace kavel {
 
-#pragma pack(push, 1)
-
 // One pen of the table, and the current pen's copy of it. The brush and
 // previous brush are used only in the current pen while a patterned line is
 // drawn.
@@ -22,8 +20,6 @@ struct PEN_ENTRY {
     HBRUSH hBrush;
     HGDIOBJ hPrevBrush;
 };
-
-#pragma pack(pop)
 
 inline constexpr int PEN_TABLE_SIZE = 10;
 

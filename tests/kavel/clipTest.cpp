@@ -2,12 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 using kavel::ClipSegmentToBox;
 using kavel::ComputeOutcode;
 
 const RECT kBox = {0, 0, 100, 100};
+
+// POINT is byte-packed: compare its coordinates by value.
+std::pair<int, int> XY(const POINT& p)
+{
+    int x = p.x, y = p.y;
+    return {x, y};
+}
 
 TEST(ComputeOutcodeTest, EdgesAreInside)
 {
@@ -37,10 +46,8 @@ TEST_P(ClipSegmentToBoxTest, Clips)
     ASSERT_EQ(ClipSegmentToBox(kBox, p0, p1), c.visible);
     if (!c.visible)
         return;
-    EXPECT_EQ(p0.x, c.q0.x);
-    EXPECT_EQ(p0.y, c.q0.y);
-    EXPECT_EQ(p1.x, c.q1.x);
-    EXPECT_EQ(p1.y, c.q1.y);
+    EXPECT_EQ(XY(p0), XY(c.q0));
+    EXPECT_EQ(XY(p1), XY(c.q1));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -38,6 +38,13 @@ std::vector<std::pair<int, int>> Points(const EXPANDED_ELEMENT& e, int count = -
 
 using P = std::vector<std::pair<int, int>>;
 
+// POINT is byte-packed: compare its coordinates by value.
+std::pair<int, int> XY(const POINT& p)
+{
+    int x = p.x, y = p.y;
+    return {x, y};
+}
+
 TEST(RoundHalfAwayTest, HalvesGoAwayFromZero)
 {
     struct Row {
@@ -135,8 +142,8 @@ TEST_P(HalfClipTest, Clips)
     ASSERT_EQ(kept, c.kept);
     if (!kept)
         return;
-    EXPECT_EQ(std::make_pair(p0.x, p0.y), std::make_pair(c.q0.x, c.q0.y));
-    EXPECT_EQ(std::make_pair(p1.x, p1.y), std::make_pair(c.q1.x, c.q1.y));
+    EXPECT_EQ(XY(p0), XY(c.q0));
+    EXPECT_EQ(XY(p1), XY(c.q1));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -197,4 +197,39 @@ TEST_F(StyledLineTest, DashesOnPixels)
     EXPECT_EQ(row, "########..########..########....");
 }
 
+// Records of any bytes (counts beyond the format, any kinds, any points)
+// draw without reading or writing outside the pattern buffers.
+TEST_F(DrawingTest, ArbitraryRecordsStayInsideTheBuffers)
+{
+    std::uint32_t seed = 7;
+    auto next = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    std::vector<STYLE_RECORD> styles(24);
+    for (STYLE_RECORD& r : styles) {
+        auto* bytes = reinterpret_cast<unsigned char*>(&r);
+        for (std::size_t i = 0; i < sizeof r; ++i)
+            bytes[i] = static_cast<unsigned char>(next());
+        r.wPeriod = static_cast<WORD>(next() % 64); // short enough to stamp often
+        for (STYLE_ELEMENT& e : r.elements)
+            e.bKind = static_cast<BYTE>(1 + next() % 7);
+        if (r.nElementCount % 3 == 0)
+            r.bEndsOnly = 0;
+    }
+    QLSetStyleLib(styles.data(), static_cast<int>(styles.size()));
+    std::vector<POINT> points(12);
+    for (int style = 1; style <= static_cast<int>(styles.size()); ++style) {
+        SelectPen(-style, static_cast<float>(next() % 40) / 8.0f);
+        for (int round = 0; round < 4; ++round) {
+            for (POINT& p : points)
+                p = {static_cast<LONG>(next() % 160) - 30, static_cast<LONG>(next() % 160) - 30};
+            EXPECT_EQ(QLPolyline(Hdc(), points.data(), static_cast<int>(points.size())), 1);
+            QLMoveTo(Hdc(), points[0].x, points[0].y);
+            QLLineTo(Hdc(), points[1].x, points[1].y);
+        }
+        m_dc.ClearCalls();
+    }
+}
+
 } // namespace
