@@ -3,6 +3,7 @@
 #include "tests/kavel/styleBytes.h"
 #include "tests/support/TempDir.h"
 
+#include "platform/base/CFile.h"
 #include "platform/base/globalmem.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ protected:
     void TearDown() override
     {
         SetGlobalMemoryFailures(0);
+        SetFileWriteFailures(0);
         QLFreeStyleLib();
     }
 
@@ -209,6 +211,31 @@ TEST_F(StyleLibTest, FailedSaveLeavesNothingBehind)
         ++entries;
     }
     EXPECT_EQ(entries, 1);
+}
+
+TEST_F(StyleLibTest, FailedWriteLeavesTheOldFileWhole)
+{
+    std::string old = Header(3, 1) + Record(33, {Dot(2)});
+    std::string path = m_dir.Write("styles.lnz", old);
+    LoadStyles(4);
+    for (int skip = 0; skip < 5; ++skip) {
+        SetFileWriteFailures(1, skip);
+        EXPECT_EQ(QLSaveStyleLib(path.c_str()), -6) << skip;
+        EXPECT_EQ(TempDir::Read(path), old);
+    }
+    SetFileWriteFailures(0);
+    EXPECT_EQ(QLSaveStyleLib(path.c_str()), 0);
+    EXPECT_EQ(TempDir::Read(path).size(), 256u + 4 * 256);
+}
+
+// The program passes its system-library folder as stored, with backslashes,
+// and the file's name in its own spelling.
+TEST_F(StyleLibTest, StoredWindowsPathFindsTheFile)
+{
+    m_dir.Write("linestyles.lnz", Header(3, 1) + Record(10, {Dash(0, 5)}));
+    std::string stored = m_dir.Path() + "\\LineStyles.LNZ";
+    EXPECT_EQ(QLLoadStyleLib(stored.c_str()), 0);
+    EXPECT_EQ(QLGetNumUseStyles(), 1);
 }
 
 TEST_F(StyleLibTest, FreeThenLoad)
