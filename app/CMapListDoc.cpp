@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-IMPLEMENT_DYNCREATE(CMapListDoc, CEditLayerDoc)
+IMPLEMENT_DYNCREATE(CMapListDoc, CTopoLayerProcessDoc)
 
 namespace {
 
@@ -388,8 +388,8 @@ int CMapListDoc::LoadLayer(const MAP_LAYER_ENTRY& entry)
         layer = new CEditLayerDoc;
         break;
     case MapLayerKind::Topology:
-        // Road graphs need the routing layer documents.
-        return -1;
+        layer = new CTopoLayerProcessDoc;
+        break;
     case MapLayerKind::None:
         break;
     }
@@ -412,9 +412,22 @@ CEditLayerDoc* CMapListDoc::GetVectorLayer(int i) const
     return static_cast<CEditLayerDoc*>(document);
 }
 
+CTopoLayerProcessDoc* CMapListDoc::GetTopologyLayer(int i) const
+{
+    CEditLayerDoc* layer = GetVectorLayer(i);
+    if (!layer || !layer->IsKindOf(RUNTIME_CLASS(CTopoLayerProcessDoc)))
+        return nullptr;
+    return static_cast<CTopoLayerProcessDoc*>(layer);
+}
+
 CEditLayerDoc* CMapListDoc::CurrentVectorLayer() const
 {
     return GetVectorLayer(GetCurrentLayer());
+}
+
+CTopoLayerProcessDoc* CMapListDoc::CurrentTopologyLayer() const
+{
+    return GetTopologyLayer(GetCurrentLayer());
 }
 
 int CMapListDoc::SetLayerEntryBlock(CMemBlock* block)
@@ -501,8 +514,12 @@ CString CMapListDoc::GetAttributeTableName(int layer)
 int CMapListDoc::GetLayerKeys(CStringArray& keys)
 {
     for (int i = 0; i < m_layers.GetSize(); ++i) {
-        const CEditLayerDoc* layer = GetVectorLayer(i);
-        keys.Add(layer ? GetFieldText(layer->m_header.szFamily) : CString());
+        if (const CTopoLayerProcessDoc* topology = GetTopologyLayer(i))
+            keys.Add(GetFieldText(topology->m_topoHeader.szFamily));
+        else if (const CEditLayerDoc* layer = GetVectorLayer(i))
+            keys.Add(GetFieldText(layer->m_header.szFamily));
+        else
+            keys.Add(CString());
     }
     return 1;
 }
@@ -698,7 +715,14 @@ BOOL CMapListDoc::SaveLayers()
         CEditLayerDoc* layer = GetVectorLayer(i);
         if (!layer)
             continue;
-        const CString path = layer->GetPathName();
+        CString path = layer->GetPathName();
+        if (GetTopologyLayer(i)) {
+            // A road graph is saved through its ".glt", which writes its
+            // layer beside it.
+            const int name = static_cast<int>(FileNamePosition(path.str()));
+            const int dot = path.Mid(name).ReverseFind('.');
+            path = (dot >= 0 ? path.Left(name + dot) : path) + ".glt";
+        }
         if (layer->OnSaveDocument(path))
             continue;
         allSaved = FALSE;
@@ -745,7 +769,7 @@ BOOL CMapListDoc::OnSaveDocument(LPCTSTR lpszPathName)
 void CMapListDoc::OnCloseDocument()
 {
     EndMapTransaction();
-    CEditLayerDoc::OnCloseDocument();
+    CTopoLayerProcessDoc::OnCloseDocument();
 }
 
 // ---- layer operations passed on -----------------------------------------------------
@@ -1118,7 +1142,7 @@ void CMapListDoc::SetLayerProperties(const char* name, BYTE coordSys, BYTE unit,
     for (int i = 0; i < m_layers.GetSize(); ++i)
         if (CEditLayerDoc* layer = GetVectorLayer(i))
             layer->SetLayerProperties(name, coordSys, unit, a, b, wordA, wordB, halfA, halfB, wordC);
-    CEditLayerDoc::SetLayerProperties(name, coordSys, unit, a, b, wordA, wordB, halfA, halfB, wordC);
+    CTopoLayerProcessDoc::SetLayerProperties(name, coordSys, unit, a, b, wordA, wordB, halfA, halfB, wordC);
     SetFieldText(m_record.szName, 83, name ? name : "");
     m_record.bCoordSys = coordSys;
     m_record.bUnit = unit;

@@ -28,6 +28,8 @@
 
 #include "app/maplist.h"
 
+#include "routing/CTopoLayerProcessDoc.h"
+
 #include "engine/CEditLayerDoc.h"
 #include "engine/CMemBlock.h"
 
@@ -38,7 +40,7 @@
 
 class MapFavorites;
 
-class CMapListDoc : public CEditLayerDoc {
+class CMapListDoc : public CTopoLayerProcessDoc {
     DECLARE_DYNCREATE(CMapListDoc)
 public:
     CMapListDoc();
@@ -85,6 +87,9 @@ public:
     // The layer document at index i when it passes the CEditLayerDoc test
     // (topology layers do); nullptr otherwise.
     CEditLayerDoc* GetVectorLayer(int i) const;
+    // The layer document at index i when it is a topology layer; nullptr
+    // otherwise.
+    CTopoLayerProcessDoc* GetTopologyLayer(int i) const;
     // Creates and opens the layer document of one entry and appends it (a
     // null element for an entry that names no layer): its index, or -1 when
     // the layer cannot be opened.
@@ -110,8 +115,9 @@ public:
     BOOL IsLayerVisible(short layer);
     // The attribute table name of a layer's entry; empty when the index lies
     // outside the entries.
-    CString GetAttributeTableName(int layer);
-    // Appends the family word of every layer's header; 1.
+    CString GetAttributeTableName(int layer) override;
+    // Appends the family word of every layer's header (the topology header's
+    // for a topology layer, nothing for an entry without a layer); 1.
     int GetLayerKeys(CStringArray& keys);
     // The index of the (n+1)-th layer that passes the CEditLayerDoc test; -1
     // when n is outside the array or there are not that many.
@@ -211,8 +217,10 @@ public:
     void SerializeSelection(CBlockArchive* archive) override;
 
 protected:
-    // The current layer when it passes the CEditLayerDoc test.
+    // The current layer when it passes the CEditLayerDoc test, and when it is
+    // a topology layer.
     CEditLayerDoc* CurrentVectorLayer() const;
+    CTopoLayerProcessDoc* CurrentTopologyLayer() const;
     // Visibility of a layer from its entry: 1 visible, 0 hidden or no entry,
     // -1 when the entries cannot be read.
     int LayerVisibility(int layer);

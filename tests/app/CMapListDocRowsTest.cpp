@@ -297,6 +297,46 @@ TEST_F(AttributeRows, TableNamesAreNamesNotStatements)
     }
 }
 
+// The database lists its tables in case-insensitive order, as the layer list
+// shows them; each layer's entry reaches its own table whatever the order and
+// the case of the names.
+TEST_F(AttributeRows, TablesInTheirOrderAndTheLayersThatNameThem)
+{
+    const std::string folder = m_dir.Path() + "/order";
+    m_dir.Write("order/.keep", "");
+    FixtureMap map = NewFixtureMap("order", (folder + "/order.db").c_str());
+    const char* names[] = {"roads", "Buildings", "areas"};
+    for (const char* name : names) {
+        ASSERT_TRUE(WriteLayerFile(folder + "/" + name + ".GLB", {{1, 1}}, {}, {}, {}));
+        map.entries.push_back(NewLayerEntry(folder + "/" + name + ".GLB", name));
+    }
+    FixtureTable hidden = AttributeTable("Archive");
+    hidden.attributes = 0x1;
+    CreateAttributeDatabase(folder + "/order.db", {Banks("ROADS"), Banks("buildings"), Banks("Areas"), hidden});
+    CMapListDoc* doc = Open(m_dir.Write("order/order.QLM", MapListBytes({map})));
+
+    CDaoDatabase db;
+    db.Open(doc->GetAttributeDatabasePath());
+    std::vector<std::string> listed;
+    for (int i = 0; i < db.GetTableDefCount(); ++i) {
+        CDaoTableDefInfo info;
+        db.GetTableDefInfo(i, info);
+        if (!(info.m_lAttributes & (dbSystemObject | dbHiddenObject)))
+            listed.push_back(info.m_strName.str());
+    }
+    EXPECT_EQ(listed, std::vector<std::string>({"Areas", "buildings", "ROADS"}));
+
+    for (short layer = 0; layer < 3; ++layer) {
+        doc->SetCurrentLayer(layer);
+        ASSERT_TRUE(doc->AddAttributeRecord(static_cast<DWORD>(100 + layer), names[layer], "", "", ""));
+    }
+    EXPECT_EQ(Seen(db, "[ROADS]"), std::vector<std::string>({"4", "100"}));
+    EXPECT_EQ(Seen(db, "[buildings]"), std::vector<std::string>({"4", "101"}));
+    EXPECT_EQ(Seen(db, "[Areas]"), std::vector<std::string>({"4", "102"}));
+    db.Close();
+    doc->OnCloseDocument();
+}
+
 TEST_F(AttributeRows, AMissingDatabaseOrLayerGivesFalse)
 {
     CMapListDoc* doc = Open(MakeMap("hanoi", "Banks", {Banks()}));
