@@ -56,12 +56,6 @@ CString FolderOf(const CString& path)
     return folder;
 }
 
-// Rounds a text field of a record to what a bounded reader sees.
-CString FieldText(const char* field, std::size_t size)
-{
-    return GetFieldText(field, size);
-}
-
 // A refusal of a file that is not the map list it claims to be.
 CFileException NotAMapList(LPCTSTR path)
 {
@@ -314,7 +308,7 @@ void CMapListDoc::RelocateLayerPaths(LPCTSTR folder)
             MAP_LAYER_ENTRY* e = lock.As<MAP_LAYER_ENTRY>();
             const int count = std::min<int>(m_record.nLayerCount, static_cast<int>(lock.Size() / MAP_LAYER_ENTRY_SIZE));
             for (int i = 0; i < count; ++i) {
-                if (FileExists(FieldText(e[i].szPath, sizeof e[i].szPath))) {
+                if (FileExists(GetFieldText(e[i].szPath))) {
                     noneFound = false;
                     continue;
                 }
@@ -322,12 +316,12 @@ void CMapListDoc::RelocateLayerPaths(LPCTSTR folder)
                 // was: the layer then fails to load instead of opening a file
                 // cut short to another name.
                 RelocateStoredPath(e[i].szPath, sizeof e[i].szPath, folder);
-                if (IsMapImagePath(FieldText(e[i].szPath, sizeof e[i].szPath)))
+                if (IsMapImagePath(GetFieldText(e[i].szPath)))
                     RelocateStoredPath(e[i].szTable, sizeof e[i].szTable, folder);
             }
         }
     }
-    const CString database = FieldText(m_record.szDatabase, sizeof m_record.szDatabase);
+    const CString database = GetFieldText(m_record.szDatabase);
     if (!database.IsEmpty() && !FileExists(database))
         RelocateStoredPath(m_record.szDatabase, sizeof m_record.szDatabase, folder);
     if (noneFound) {
@@ -355,7 +349,7 @@ BOOL CMapListDoc::OpenMap(LPCTSTR lpszPathName, int mapIndex)
     m_header.bPropertyB = m_record.bCodeB;
     m_header.dwPropertyA = m_record.dwSharedA;
     m_header.dwPropertyB = m_record.dwSharedB;
-    SetFieldText(m_header.szName, FieldText(m_record.szName, sizeof m_record.szName));
+    SetFieldText(m_header.szName, GetFieldText(m_record.szName));
     m_nMapIndex = mapIndex;
 
     BeginMapTransaction();
@@ -381,7 +375,7 @@ BOOL CMapListDoc::LoadLayers()
 
 int CMapListDoc::LoadLayer(const MAP_LAYER_ENTRY& entry)
 {
-    const CString path = FieldText(entry.szPath, sizeof entry.szPath);
+    const CString path = GetFieldText(entry.szPath);
     CEditLayerDoc* layer = nullptr;
     switch (GetMapLayerKind(path)) {
     case MapLayerKind::Vector:
@@ -508,7 +502,7 @@ CString CMapListDoc::GetAttributeTableName(int layer)
     MAP_LAYER_ENTRY entry;
     if (!GetEntry(layer, &entry))
         return CString();
-    return FieldText(entry.szTable, sizeof entry.szTable);
+    return GetFieldText(entry.szTable);
 }
 
 int CMapListDoc::GetLayerKeys(CStringArray& keys)
@@ -536,7 +530,7 @@ int CMapListDoc::GetVectorLayerIndex(int n)
 
 CString CMapListDoc::GetAttributeDatabasePath() const
 {
-    return ResolveAttributeDatabasePath(GetPathName(), FieldText(m_record.szDatabase, sizeof m_record.szDatabase));
+    return ResolveAttributeDatabasePath(GetPathName(), GetFieldText(m_record.szDatabase));
 }
 
 // ---- attribute rows ---------------------------------------------------------------
@@ -665,35 +659,47 @@ void CMapListDoc::BeginMapTransaction()
     m_nSavedSinceOpen = 0;
 }
 
-void CMapListDoc::CommitAndBeginAgain()
+bool CMapListDoc::CommitAndBeginAgain()
 {
+    bool committed = true;
     if (m_bInTransaction) {
         m_bInTransaction = false;
-        try {
-            m_workspace.CommitTrans();
-        } catch (CDaoException&) {
-        }
+        committed = CommitMapTransaction();
     }
-    ReleaseDatabases();
     try {
         m_workspace.BeginTrans();
         m_bInTransaction = true;
     } catch (CDaoException&) {
     }
+    return committed;
+}
+
+bool CMapListDoc::CommitMapTransaction()
+{
+    ReleaseDatabases();
+    try {
+        m_workspace.CommitTrans();
+    } catch (CDaoException& e) {
+        // The engine has undone the rows it could not keep; the user must
+        // know that they are gone.
+        AfxMessageBox(e.GetErrorText().c_str(), MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
 }
 
 void CMapListDoc::EndMapTransaction()
 {
     if (m_bInTransaction) {
         m_bInTransaction = false;
-        try {
-            if (CDocument::IsModified()) {
+        if (CDocument::IsModified()) {
+            try {
                 m_workspace.Rollback();
-                m_nSavedSinceOpen = 0;
-            } else {
-                m_workspace.CommitTrans();
+            } catch (CDaoException&) {
             }
-        } catch (CDaoException&) {
+            m_nSavedSinceOpen = 0;
+        } else {
+            CommitMapTransaction();
         }
     }
     ReleaseDatabases();
@@ -760,8 +766,9 @@ BOOL CMapListDoc::OnSaveDocument(LPCTSTR lpszPathName)
     if (!saved)
         return FALSE;
 
+    if (!CommitAndBeginAgain())
+        return FALSE;
     SetModifiedFlag(FALSE);
-    CommitAndBeginAgain();
     m_nSavedSinceOpen = 1;
     return TRUE;
 }

@@ -154,9 +154,10 @@ public:
 
     BOOL OnNewDocument() override;
     // Saves every layer, then the record and entries into the map-list file
-    // (first copied to a new path). TRUE, with the transaction committed and
-    // a new one begun, only when everything was written; otherwise FALSE,
-    // the map stays modified and its rows stay in the open transaction.
+    // (first copied to a new path), then commits the attribute rows and
+    // begins a new transaction. TRUE only when everything was written and
+    // committed; otherwise FALSE and the map stays modified (with its rows
+    // still in the open transaction when the files could not be written).
     BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
     // Ends the transaction as EndMapTransaction says, then the framework's
     // close.
@@ -237,7 +238,10 @@ protected:
 
 private:
     void BeginMapTransaction();
-    void CommitAndBeginAgain();
+    // Commits (reporting a commit that fails) and begins the next
+    // transaction; false when the rows could not be kept.
+    bool CommitAndBeginAgain();
+    bool CommitMapTransaction();
     // FALSE while another open map holds rows it has not saved in the
     // database file; ClaimDatabase notes that this map now does.
     bool MayWriteDatabase(const CString& path) const;

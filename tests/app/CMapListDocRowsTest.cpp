@@ -15,6 +15,7 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstring>
@@ -143,6 +144,34 @@ TEST_F(AttributeRows, RowsLiveInTheMapsTransaction)
     EXPECT_EQ(Seen(searchBar), std::vector<std::string>({"8", "16"}));
     doc->OnCloseDocument();
     EXPECT_EQ(Seen(searchBar), std::vector<std::string>({"8"}));
+}
+
+// Rows that the engine cannot commit (here another program keeps the file
+// locked) are not reported as saved.
+TEST_F(AttributeRows, ACommitThatFailsFailsTheSave)
+{
+    CMapListDoc* doc = Open(MakeMap("hanoi", "Banks", {Banks()}));
+    Edit(*doc);
+    ASSERT_TRUE(doc->AddAttributeRecord(8, "x", "", "", ""));
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(doc->GetAttributeDatabasePath(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM \"Banks\";", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    ModalHook::Reset();
+    EXPECT_FALSE(doc->OnSaveDocument(nullptr));
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_FALSE(doc->IsSavedSinceOpen());
+    ASSERT_EQ(ModalHook::Shown().size(), 1u);
+    EXPECT_NE(ModalHook::Shown()[0].text.find("hanoi.db"), std::string::npos);
+
+    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+    EXPECT_EQ(Committed(*doc), Rows({{"4"}}));
+    // The map goes on with a new transaction.
+    ASSERT_TRUE(doc->AddAttributeRecord(12, "y", "", "", ""));
+    EXPECT_TRUE(doc->OnSaveDocument(nullptr));
+    EXPECT_EQ(Committed(*doc), Rows({{"4"}, {"12"}}));
+    doc->OnCloseDocument();
 }
 
 TEST_F(AttributeRows, ClosingEndsTheTransactionEitherWay)

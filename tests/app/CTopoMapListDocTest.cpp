@@ -211,6 +211,27 @@ TEST_F(MapForwarding, EditsMarkTheMapAndWidenItsExtent)
     EXPECT_TRUE(m_doc.IsModified());
 }
 
+TEST_F(MapForwarding, PropertiesGoToEveryLayerAndTheMap)
+{
+    m_doc.SetLayerProperties("Hai Phong", 3, 5, 7, 8, 9, 10, 11, 12, 13);
+    for (int i : {PLACES, STREETS, ROADS, HIDDEN}) {
+        EXPECT_EQ(Layer(i).GetLayerName(), "Hai Phong") << i;
+        EXPECT_EQ(Layer(i).GetUnitCode(), 5) << i;
+    }
+    EXPECT_EQ(m_doc.GetLayerName(), "Hai Phong");
+    EXPECT_EQ(m_doc.m_header.wPropertyB, 12);
+    MAP_RECORD record;
+    m_doc.GetMapRecord(&record);
+    EXPECT_STREQ(record.szName, "Hai Phong");
+    EXPECT_EQ(record.bCoordSys, 3);
+    EXPECT_EQ(record.bUnit, 5);
+    EXPECT_EQ(record.bCodeA, 7);
+    EXPECT_EQ(record.bCodeB, 8);
+    EXPECT_EQ(record.dwSharedA, 9u);
+    EXPECT_EQ(record.dwSharedB, 10u);
+    EXPECT_TRUE(m_doc.IsModified());
+}
+
 TEST_F(MapForwarding, DeletingEmptiesTheLayersSelection)
 {
     ASSERT_EQ(m_doc.SelectAll(), 1);
@@ -366,6 +387,15 @@ TEST_F(MapForwarding, RoutingGoesToTheCurrentTopologyLayer)
     EXPECT_EQ(cost, 100.0);
     m_doc.SetLineDirection(1, 2, line, 0, 1);
     EXPECT_FALSE(m_doc.FindCheapestLink(1, 2, &cost, &line));
+    // Saving the map writes the road graph to its ".glt".
+    m_doc.SetModifiedFlag();
+    ASSERT_TRUE(m_doc.OnSaveDocument(nullptr));
+    {
+        CTopoLayerProcessDoc saved;
+        ASSERT_TRUE(saved.OnOpenDocument(m_dir.File("roads.glt").c_str()));
+        EXPECT_FALSE(saved.FindCheapestLink(1, 2, &cost, &line));
+        EXPECT_TRUE(saved.FindCheapestLink(2, 1, &cost, &line));
+    }
     EXPECT_EQ(m_doc.SelectObject(m_doc.GetTopologyLayer(ROADS)->GetObject(0).record.dwId, 0), 1);
     EXPECT_EQ(m_doc.GetTopologyLayer(ROADS)->GetSelectedCount(), 1);
 
