@@ -1,0 +1,95 @@
+#include "platform/gdi/GdiFont.h"
+
+#include "platform/gdi/fontfaces.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr int kDefaultCellHeight = 16;
+constexpr int kMaxPixelSize = 32767;
+
+QFont BaseFont(const GdiFont& f)
+{
+    QFont font;
+    font.setFamilies({f.m_family});
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(false);
+    const int weight = f.m_log.lfWeight <= 0 ? FW_NORMAL : std::clamp<int>(f.m_log.lfWeight, 1, 1000);
+    font.setWeight(static_cast<QFont::Weight>(weight));
+    font.setItalic(f.m_log.lfItalic != 0);
+    font.setUnderline(f.m_log.lfUnderline != 0);
+    font.setStrikeOut(f.m_log.lfStrikeOut != 0);
+    return font;
+}
+
+// Cell height (ascent + descent) per pixel of em height for one face and style.
+double CellRatio(const QFont& base)
+{
+    static QHash<QString, double> cache;
+    const QString key = base.key();
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd())
+        return *it;
+    QFont probe = base;
+    probe.setPixelSize(1000);
+    QFontMetricsF m(probe);
+    double ratio = (m.ascent() + m.descent()) / 1000.0;
+    if (!(ratio > 0.1 && ratio < 10.0))
+        ratio = 1.0;
+    cache.insert(key, ratio);
+    return ratio;
+}
+
+}  // namespace
+
+GdiFont::GdiFont(const LOGFONT& lf) : HGDIOBJ__(OBJ_FONT), m_log(lf)
+{
+    // The face name need not be terminated within its field.
+    m_log.lfFaceName[LF_FACESIZE - 1] = '\0';
+    m_encoding = TextEncodingForFont(m_log.lfFaceName, m_log.lfCharSet);
+    m_family = ResolveFontFamily(m_log.lfFaceName, m_log.lfPitchAndFamily, m_log.lfCharSet);
+}
+
+const RealizedFont& GdiFont::Realize(int deviceHeight, int deviceWidth) const
+{
+    for (const Entry& e : m_realized)
+        if (e.height == deviceHeight && e.width == deviceWidth)
+            return *e.font;
+
+    QFont font = BaseFont(*this);
+    int pixelSize;
+    if (deviceHeight < 0) {
+        pixelSize = deviceHeight == INT32_MIN ? kMaxPixelSize : -deviceHeight;
+    } else {
+        const int cell = deviceHeight == 0 ? kDefaultCellHeight : deviceHeight;
+        pixelSize = static_cast<int>(std::lround(cell / CellRatio(font)));
+    }
+    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+    font.setPixelSize(pixelSize);
+    if (deviceWidth != 0) {
+        const double natural = QFontMetricsF(font).averageCharWidth();
+        if (natural > 0) {
+            const double stretch = 100.0 * std::abs(double(deviceWidth)) / natural;
+            font.setStretch(static_cast<int>(std::clamp(std::lround(stretch), 1L, 4000L)));
+        }
+    }
+
+    auto real = std::make_unique<RealizedFont>(font);
+    const QFontMetricsF& m = real->metrics;
+    real->pixelSize = pixelSize;
+    real->ascent = static_cast<int>(std::lround(m.ascent()));
+    real->descent = static_cast<int>(std::lround(m.descent()));
+    real->internalLeading = std::max(0, real->Height() - pixelSize);
+    real->externalLeading = std::max(0, static_cast<int>(std::lround(m.leading())));
+    real->aveCharWidth = static_cast<int>(std::lround(m.averageCharWidth()));
+    real->maxCharWidth = static_cast<int>(std::lround(m.maxWidth()));
+    real->encoding = m_encoding;
+    m_realized.push_back({deviceHeight, deviceWidth, std::move(real)});
+    return *m_realized.back().font;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+// A logical font (the LOGFONT it was made from) and the real fonts it
+// becomes on devices, one per device height, made on first use and kept
+// while the font lives.
+//
+// Windows' height rules: lfHeight < 0 asks for that character (em) height,
+// lfHeight > 0 for that cell height (ascent + descent), 0 for the default
+// cell height of 16 pixels. lfWidth != 0 stretches the font to that average
+// character width. Text is drawn without anti-aliasing, hinting or kerning,
+// so widths measured on any device add up as drawn.
+
+#include "platform/gdi/GdiObject.h"
+#include "platform/gdi/textencoding.h"
+#include "platform/gdi/wingdi.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+
+#include <memory>
+#include <vector>
+
+struct RealizedFont {
+    explicit RealizedFont(const QFont& f) : font(f), metrics(f) {}
+
+    QFont font;
+    QFontMetricsF metrics;
+    int pixelSize = 0;
+    int ascent = 0;
+    int descent = 0;
+    int internalLeading = 0;
+    int externalLeading = 0;
+    int aveCharWidth = 0;
+    int maxCharWidth = 0;
+    TextEncoding encoding = TextEncoding::Windows1252;
+
+    int Height() const { return ascent + descent; }
+};
+
+struct GdiFont : HGDIOBJ__ {
+    explicit GdiFont(const LOGFONT& lf);
+
+    // The font for a device, for the LOGFONT height and width already turned
+    // into device pixels (keeping the height's sign).
+    const RealizedFont& Realize(int deviceHeight, int deviceWidth) const;
+
+    LOGFONT m_log;
+    TextEncoding m_encoding;
+    QString m_family;
+
+private:
+    struct Entry {
+        int height;
+        int width;
+        std::unique_ptr<RealizedFont> font;
+    };
+    mutable std::vector<Entry> m_realized;
+};
