@@ -104,13 +104,15 @@ public:
     int m_nCmdShow = SW_SHOWNORMAL;
     CRecentFileList* m_pRecentFileList = nullptr;
 
-protected:
+    // The framework's command handlers; the program's message map names
+    // them (ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)).
     void OnFileNew();
     void OnFileOpen();
     BOOL OnOpenRecentFile(UINT nID);
     void OnOpenRecentFileCommand(UINT nID);
     void OnAppExit();
 
+protected:
     // Runs OnIdle while Qt's loop is about to wait for events.
     void RunIdle();
 
