@@ -6,6 +6,7 @@
 #include "platform/ui/MdiClientWindow.h"
 #include "platform/ui/windowapi.h"
 #include "tests/platform/ui/MdiTestApp.h"
+#include "tests/platform/ui/WindowTestSupport.h"
 
 #include <algorithm>
 
@@ -47,6 +48,32 @@ TEST_F(MdiAppTest, OpeningAMapMakesItsWindowWithTheViewSizedForTheFirstUpdate)
     child->MDIMaximize();
     EXPECT_EQ(m_app.OpenDocumentFile(doc->GetPathName()), doc) << "an open map is shown again, not reopened";
     EXPECT_EQ(ChildCount(), 1);
+}
+
+TEST_F(MdiAppTest, AMapOpenedBeforeTheMainWindowShowsFollowsItsSize)
+{
+    // The command line opens a map before start-up shows the main window.
+    Main()->ShowWindow(SW_HIDE);
+    MdiTestDoc* doc = Open("Hue.QLM");
+    ASSERT_NE(doc, nullptr);
+    MdiTestView* view = ViewOf(doc);
+    Main()->MoveWindow(0, 0, 800, 600);
+    Main()->ShowWindow(SW_SHOW);
+    ProcessEvents();
+
+    CRect area;
+    CWnd::FromHandle(Main()->m_hWndMDIClient)->GetClientRect(&area);
+    CRect client;
+    view->GetClientRect(&client);
+    CRect frameClient;
+    view->GetParentFrame()->GetClientRect(&frameClient);
+    EXPECT_TRUE(view->GetParentFrame()->IsZoomed());
+    // The maximised map window fills the client area but for the Qt
+    // sub-window's own caption and edges; its view fills the window.
+    EXPECT_GT(frameClient.Width(), area.Width() - 20);
+    EXPECT_GT(frameClient.Height(), area.Height() - 40);
+    EXPECT_EQ(client.Size(), CSize(frameClient.Width() - 4, frameClient.Height() - 4))
+        << "inside the view's sunken edge";
 }
 
 TEST_F(MdiAppTest, CommandsGoToTheViewDocumentChildFrameMainFrameAndApplicationInTurn)

@@ -6,6 +6,7 @@
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/MdiClientWindow.h"
 #include "platform/ui/windowapi.h"
+#include "tests/platform/ui/WindowTestSupport.h"
 
 #include <QMdiArea>
 
@@ -141,6 +142,9 @@ void MdiAppTest::TearDown()
         if (m_app.m_pMainWnd)
             m_app.m_pMainWnd->DestroyWindow();
     }
+    // The main window's going asks the message loop to end; no loop runs
+    // here, so that request is let go before the next test.
+    ProcessEvents();
     ModalHook::Reset();
     SetConfigFolder("");
 }
