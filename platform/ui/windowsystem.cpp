@@ -478,6 +478,12 @@ bool PreTranslate(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 void MouseInput(HWND__* w, QMouseEvent* event, MouseAction action)
 {
     QPoint global = event->globalPosition().toPoint();
+    // While ClipCursor holds the pointer in a rectangle, the program sees it
+    // there even where the desktop lets it go on.
+    if (const QRect& clip = S().pointerClip; !clip.isEmpty()) {
+        global.setX(std::clamp(global.x(), clip.left(), clip.right()));
+        global.setY(std::clamp(global.y(), clip.top(), clip.bottom()));
+    }
     RecordInputState(event->buttons(), event->modifiers(), global);
     // The pointer is over this window's widget (Qt sends the events of a
     // held button to the widget it went down on, wherever it is).

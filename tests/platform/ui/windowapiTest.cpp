@@ -13,6 +13,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -80,6 +81,18 @@ TEST_F(InputTest, ACapturedMouseTalksToTheCaptureWindowOnlyWhereverThePointerIs)
     ASSERT_EQ(m_wnd.Of(WM_MOUSEMOVE).size(), 1u);
     EXPECT_EQ(CPoint(m_wnd.Of(WM_MOUSEMOVE)[0].lParam), expected);
     EXPECT_TRUE(m_wnd.Of(WM_SETCURSOR).empty()) << "no cursor message while the mouse is captured";
+
+    // A pointer confined to the window's client area is seen at its edge.
+    CRect client;
+    m_wnd.GetClientRect(&client);
+    m_wnd.ClientToScreen(&client);
+    ::ClipCursor(&client);
+    SendMouse(other.m_hWnd, QEvent::MouseMove, POINT{5, 5}, Qt::NoButton, Qt::LeftButton);
+    ::ClipCursor(nullptr);
+    ASSERT_EQ(m_wnd.Of(WM_MOUSEMOVE).size(), 2u);
+    CPoint confined(m_wnd.Of(WM_MOUSEMOVE)[1].lParam);
+    EXPECT_EQ(confined.x, expected.x < 0 ? 0 : std::min<LONG>(expected.x, client.Width() - 1));
+    EXPECT_EQ(confined.y, expected.y < 0 ? 0 : std::min<LONG>(expected.y, client.Height() - 1));
 
     ::ReleaseCapture();
     EXPECT_EQ(::GetCapture(), nullptr);
