@@ -801,6 +801,34 @@ void CWnd::BringWindowToTop()
 
 // ---- Painting ---------------------------------------------------------------
 
+CDC* CWnd::GetDC()
+{
+    HDC dc = ::GetDC(m_hWnd);
+    return dc ? CDC::FromHandle(dc) : nullptr;
+}
+
+CDC* CWnd::GetWindowDC()
+{
+    HDC dc = ::GetWindowDC(m_hWnd);
+    return dc ? CDC::FromHandle(dc) : nullptr;
+}
+
+int CWnd::ReleaseDC(CDC* pDC)
+{
+    return pDC ? ::ReleaseDC(m_hWnd, pDC->GetSafeHdc()) : 0;
+}
+
+CDC* CWnd::BeginPaint(PAINTSTRUCT* lpPaint)
+{
+    HDC dc = ::BeginPaint(m_hWnd, lpPaint);
+    return dc ? CDC::FromHandle(dc) : nullptr;
+}
+
+void CWnd::EndPaint(const PAINTSTRUCT* lpPaint)
+{
+    ::EndPaint(m_hWnd, lpPaint);
+}
+
 void CWnd::Invalidate(BOOL bErase)
 {
     ::InvalidateRect(m_hWnd, nullptr, bErase);

@@ -156,6 +156,20 @@ TEST_F(MdiAppTest, ActivationMovesBetweenMapWindowsAndFallsBackWhenOneCloses)
     EXPECT_TRUE(ModalHook::Shown().empty()) << "an unmodified map closes without a question";
 }
 
+TEST_F(MdiAppTest, DocumentChangesReachEveryViewButTheSender)
+{
+    MdiTestDoc* doc = Open("Hue.QLM");
+    ASSERT_NE(doc, nullptr);
+    MdiTestView* view = ViewOf(doc);
+    view->UpdateWindow();
+    RECT invalid;
+    ASSERT_FALSE(view->GetUpdateRect(&invalid));
+    doc->UpdateAllViews(view);
+    EXPECT_FALSE(view->GetUpdateRect(&invalid)) << "the sender knows already";
+    doc->UpdateAllViews(nullptr);
+    EXPECT_TRUE(view->GetUpdateRect(&invalid)) << "the view is invalidated for a new paint";
+}
+
 TEST_F(MdiAppTest, AMapThatFailsToOpenOrToStartLeavesNoWindowBehind)
 {
     MdiTestDoc::s_refuseOpen = true;

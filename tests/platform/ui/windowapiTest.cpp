@@ -159,9 +159,10 @@ TEST(SurfaceTest, ClientDrawingIsInTheSurfaceAtOnceAndXorTwiceRestoresIt)
 {
     CWnd wnd;
     ASSERT_TRUE(CreateTestWindow(wnd, 100, 60));
-    HDC dc = ::GetDC(wnd.m_hWnd);
-    ::SetPixel(dc, 5, 5, RGB(255, 0, 0));
-    ::ReleaseDC(wnd.m_hWnd, dc);
+    CDC* dc = wnd.GetDC();
+    ASSERT_NE(dc, nullptr);
+    dc->SetPixel(5, 5, RGB(255, 0, 0));
+    wnd.ReleaseDC(dc);
     EXPECT_EQ(SurfacePixel(wnd.m_hWnd, 5, 5), RGB(255, 0, 0)) << "read back with no paint in between";
 
     // A rubber band drawn twice with R2_NOT leaves the surface as it was.
