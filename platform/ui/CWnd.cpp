@@ -242,6 +242,11 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
 
 BOOL CWnd::CreateFromStruct(CREATESTRUCT& cs)
 {
+    // The window DCs find the surfaces through the window layer; it puts
+    // itself back when nobody else stands in (a test may have taken it out).
+    if (!GetWindowDcProvider())
+        SetWindowDcProvider(&g_windowDcs);
+
     DWORD style = static_cast<DWORD>(cs.style);
     bool child = (style & WS_CHILD) != 0;
     HWND__* parent = LookupWindow(cs.hwndParent);

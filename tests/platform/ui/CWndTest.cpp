@@ -176,8 +176,10 @@ TEST(WindowTest, TimersTickWithTheirIdUntilKilledAndEndWithTheWindow)
     for (UINT_PTR id : wnd.m_timers)
         EXPECT_EQ(id, 2u);
 
-    static int procTicks = 0;
-    static HWND procWindow = nullptr;
+    static int procTicks;
+    static HWND procWindow;
+    procTicks = 0;
+    procWindow = nullptr;
     wnd.SetTimer(3, 5, [](HWND h, UINT message, UINT_PTR id, DWORD) {
         if (message == WM_TIMER && id == 3) {
             ++procTicks;
