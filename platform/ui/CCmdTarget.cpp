@@ -1,0 +1,99 @@
+#include "platform/ui/CCmdTarget.h"
+
+#include "platform/ui/CCmdUI.h"
+#include "platform/ui/uitypes.h"
+#include "platform/ui/waitcursor.h"
+
+IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
+
+const MessageMap* CCmdTarget::GetThisMessageMap()
+{
+    static const MessageMapEntry entries[] = {msgmap::End()};
+    static const MessageMap map = {nullptr, entries};
+    return &map;
+}
+
+const MessageMap* CCmdTarget::GetMessageMap() const
+{
+    return GetThisMessageMap();
+}
+
+const MessageMapEntry* CCmdTarget::FindMessageEntry(UINT message) const
+{
+    for (const MessageMap* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+        for (const MessageMapEntry* e = map->lpEntries; e->pfn; ++e) {
+            if (e->nMessage == msgmap::kCommand || e->nMessage == msgmap::kNotify || e->nMessage == msgmap::kReflectNotify)
+                continue;
+            UINT number = e->pnRegistered ? *e->pnRegistered : e->nMessage;
+            if (number == message && (!e->pnRegistered || number != 0))
+                return e;
+        }
+    }
+    return nullptr;
+}
+
+const MessageMapEntry* CCmdTarget::FindCommandEntry(UINT nMessage, int nCode, UINT nID) const
+{
+    for (const MessageMap* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+        for (const MessageMapEntry* e = map->lpEntries; e->pfn; ++e) {
+            if (e->nMessage == nMessage && e->nCode == nCode && e->nID <= nID && nID <= e->nLastID)
+                return e;
+        }
+    }
+    return nullptr;
+}
+
+BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    // A notification arrives with WM_NOTIFY in the high word of its code.
+    // A notification arrives with WM_NOTIFY (or, reflected to the control
+    // that sent it, WM_REFLECT_BASE + WM_NOTIFY) in the high word of its code.
+    UINT nMessage = msgmap::kCommand;
+    int nEntryCode = nCode;
+    WORD high = HIWORD(static_cast<DWORD>(nCode));
+    if (nCode != CN_COMMAND && nCode != CN_UPDATE_COMMAND_UI && (high == WM_NOTIFY || high == msgmap::kReflectNotify)) {
+        nMessage = high == WM_NOTIFY ? msgmap::kNotify : msgmap::kReflectNotify;
+        nEntryCode = static_cast<SHORT>(LOWORD(static_cast<DWORD>(nCode)));
+    }
+
+    const MessageMapEntry* entry = FindCommandEntry(nMessage, nEntryCode, nID);
+    if (!entry && nMessage != msgmap::kCommand)
+        entry = FindCommandEntry(nMessage, static_cast<int>(LOWORD(static_cast<DWORD>(nCode))), nID);
+    if (!entry)
+        return FALSE;
+
+    if (pHandlerInfo) {
+        pHandlerInfo->pTarget = this;
+        pHandlerInfo->pfn = entry->pfn;
+        return TRUE;
+    }
+
+    MessageCall call;
+    call.message = nMessage;
+    call.nID = nID;
+    call.nCode = nCode;
+    call.pExtra = pExtra;
+    return entry->pfn(this, call);
+}
+
+void CCmdTarget::BeginWaitCursor()
+{
+    AfxDoWaitCursor(1);
+}
+
+void CCmdTarget::EndWaitCursor()
+{
+    AfxDoWaitCursor(-1);
+}
+
+void CCmdTarget::RestoreWaitCursor()
+{
+    AfxDoWaitCursor(0);
+}
+
+BOOL msgmap::CallUpdateHandler(CCmdUI* ui, void (*call)(CCmdTarget*, CCmdUI*), CCmdTarget* target)
+{
+    ui->m_bContinueRouting = FALSE;
+    call(target, ui);
+    return !ui->m_bContinueRouting;
+}
