@@ -23,6 +23,7 @@ int CPageSetupDialog::DoModal()
     record.hasOwner = m_pParentWnd != nullptr || m_psd.hwndOwner != nullptr;
     int result;
     if (std::optional<ModalHook::DialogAnswer> answer = ModalHook::TakeDialogAnswer(PAGESETUPDLGORD)) {
+        StartPageSetupDlg(&m_psd);
         if (answer->fill)
             answer->fill(*this);
         result = answer->result;

@@ -5,6 +5,10 @@
 // rectangle and the preview's page count. It owns its print dialog, made
 // with PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOSELECTION, and starts with
 // the page range 1 to 0xFFFF and page 1 current.
+//
+// Kept: the members the print engine and the views read and set.
+// Left out: the preview's zoom state and the framework's print loop, which
+// the print engine runs itself.
 
 #include "platform/base/CRect.h"
 #include "platform/base/CString.h"

@@ -5,12 +5,18 @@
 #include "platform/base/msgbox.h"
 #include "platform/gdi/printing.h"
 
-#include <QMarginsF>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QPageLayout>
-#include <QPageSetupDialog>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRadioButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -64,13 +70,6 @@ bool InMillimetres(const PAGESETUPDLG& psd) { return (psd.Flags & PSD_INHUNDREDT
 LONG ToUnits(const PAGESETUPDLG& psd, int tenthsMm)
 {
     return InMillimetres(psd) ? tenthsMm * 10 : static_cast<LONG>(std::lround(tenthsMm * 1000.0 / 254.0));
-}
-
-double UnitsToMm(const PAGESETUPDLG& psd, LONG v) { return InMillimetres(psd) ? v / 100.0 : v * 0.0254; }
-
-LONG MmToUnits(const PAGESETUPDLG& psd, double mm)
-{
-    return static_cast<LONG>(std::lround(InMillimetres(psd) ? mm * 100.0 : mm / 0.0254));
 }
 
 RECT OrientedUnprintable(const ChosenPrinter& chosen)
@@ -181,31 +180,122 @@ BOOL RunPrintDialog(PRINTDLG* pd, const ChosenPrinter& before)
     return CompletePrintDlg(pd);
 }
 
+// The page-setup window: printer, paper, orientation and margins, in the
+// record's units. (Qt's own page-setup dialog serves only the system's
+// queues, not the PDF printer.)
 BOOL RunPageSetupDialog(PAGESETUPDLG* psd, const ChosenPrinter& before)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    ConfigurePrinter(printer, before);
-    if (psd->Flags & PSD_MARGINS) {
-        const RECT& m = psd->rtMargin;
-        printer.setPageMargins(QMarginsF(UnitsToMm(*psd, m.left), UnitsToMm(*psd, m.top), UnitsToMm(*psd, m.right),
-                                         UnitsToMm(*psd, m.bottom)),
-                               QPageLayout::Millimeter);
+    QDialog dialog;
+    dialog.setWindowTitle(QStringLiteral("Page Setup"));
+
+    auto* printerBox = new QComboBox;
+    for (const PrinterDescription& p : GetPrinters())
+        printerBox->addItem(QString::fromStdString(p.name));
+    printerBox->setCurrentText(QString::fromStdString(before.printer.name));
+    printerBox->setEnabled(!(psd->Flags & PSD_DISABLEPRINTER));
+
+    auto* paperBox = new QComboBox;
+    for (SHORT code : GetPaperCodes())
+        paperBox->addItem(QString::fromLatin1(GetPaperName(code)), int(code));
+    const PrintSettings& s0 = before.settings;
+    if (GetPaperName(s0.paperCode)) {
+        paperBox->setCurrentIndex(paperBox->findData(int(s0.paperCode)));
+    } else {
+        paperBox->addItem(QStringLiteral("%1 x %2 mm").arg(s0.paperWidth / 10.0).arg(s0.paperLength / 10.0), 0);
+        paperBox->setCurrentIndex(paperBox->count() - 1);
     }
-    QPageSetupDialog dialog(&printer);
+    paperBox->setEnabled(!(psd->Flags & PSD_DISABLEPAPER));
+
+    auto* portrait = new QRadioButton(QStringLiteral("P&ortrait"));
+    auto* landscape = new QRadioButton(QStringLiteral("L&andscape"));
+    (s0.landscape ? landscape : portrait)->setChecked(true);
+    portrait->setEnabled(!(psd->Flags & PSD_DISABLEORIENTATION));
+    landscape->setEnabled(!(psd->Flags & PSD_DISABLEORIENTATION));
+
+    // Margins are shown in inches or millimetres as the record counts them.
+    const bool mm = InMillimetres(*psd);
+    const double perUnit = mm ? 0.01 : 0.001;
+    const RECT start = psd->rtMargin;
+    QDoubleSpinBox* margin[4];
+    const LONG values[4] = {start.left, start.top, start.right, start.bottom};
+    for (int i = 0; i < 4; ++i) {
+        margin[i] = new QDoubleSpinBox;
+        margin[i]->setDecimals(mm ? 1 : 2);
+        margin[i]->setSingleStep(mm ? 1.0 : 0.1);
+        margin[i]->setSuffix(mm ? QStringLiteral(" mm") : QStringLiteral(" in"));
+        margin[i]->setRange(0, 1000);
+        margin[i]->setValue(values[i] * perUnit);
+        margin[i]->setEnabled(!(psd->Flags & PSD_DISABLEMARGINS));
+    }
+
+    // The choice as the window shows it.
+    auto choice = [&]() -> std::optional<ChosenPrinter> {
+        std::optional<PrinterDescription> printer = FindPrinter(printerBox->currentText().toStdString());
+        if (!printer)
+            return std::nullopt;
+        ChosenPrinter c = before;
+        if (printer->name != before.printer.name) {
+            c.settings.dpi = DefaultPrintSettings(*printer).dpi;
+            c.output.clear();
+        }
+        c.printer = *printer;
+        const SHORT code = static_cast<SHORT>(paperBox->currentData().toInt());
+        int w = 0;
+        int l = 0;
+        if (code && GetPaperSize(code, &w, &l)) {
+            c.settings.paperCode = code;
+            c.settings.paperWidth = w;
+            c.settings.paperLength = l;
+        }
+        c.settings.landscape = landscape->isChecked();
+        return c;
+    };
+    // Margins stay within what the printer can print and leave room between them.
+    auto limitMargins = [&] {
+        const std::optional<ChosenPrinter> c = choice();
+        if (!c)
+            return;
+        PAGESETUPDLG probe = *psd;
+        FillPaperAndMinimum(&probe, *c);
+        const LONG minimum[4] = {probe.rtMinMargin.left, probe.rtMinMargin.top, probe.rtMinMargin.right,
+                                 probe.rtMinMargin.bottom};
+        const LONG paper[4] = {probe.ptPaperSize.x, probe.ptPaperSize.y, probe.ptPaperSize.x, probe.ptPaperSize.y};
+        for (int i = 0; i < 4; ++i)
+            margin[i]->setRange(minimum[i] * perUnit, std::max(minimum[i], paper[i] / 2 - 1) * perUnit);
+    };
+    limitMargins();
+    QObject::connect(printerBox, &QComboBox::currentIndexChanged, &dialog, limitMargins);
+    QObject::connect(paperBox, &QComboBox::currentIndexChanged, &dialog, limitMargins);
+    QObject::connect(landscape, &QRadioButton::toggled, &dialog, limitMargins);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("&Printer:"), printerBox);
+    form->addRow(QStringLiteral("Si&ze:"), paperBox);
+    auto* orientation = new QHBoxLayout;
+    orientation->addWidget(portrait);
+    orientation->addWidget(landscape);
+    form->addRow(QStringLiteral("Orientation:"), orientation);
+    const char* const labels[4] = {"&Left:", "&Top:", "&Right:", "&Bottom:"};
+    for (int i = 0; i < 4; ++i)
+        form->addRow(QString::fromLatin1(labels[i]), margin[i]);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+
     if (dialog.exec() != QDialog::Accepted) {
         g_lastError = 0;
         return FALSE;
     }
-    const std::optional<ChosenPrinter> chosen = ReadBack(printer, before);
+    const std::optional<ChosenPrinter> chosen = choice();
     if (!chosen)
         return Fail(PDERR_PRINTERNOTFOUND);
     if (!StoreChosenPrinter(&psd->hDevNames, &psd->hDevMode, *chosen))
         return Fail(CDERR_MEMALLOCFAILURE);
-    QPageLayout layout = printer.pageLayout();
-    layout.setUnits(QPageLayout::Millimeter);
-    const QMarginsF m = layout.margins();
-    psd->rtMargin = {MmToUnits(*psd, m.left()), MmToUnits(*psd, m.top()), MmToUnits(*psd, m.right()),
-                     MmToUnits(*psd, m.bottom())};
+    auto units = [&](int i) { return static_cast<LONG>(std::lround(margin[i]->value() / perUnit)); };
+    psd->rtMargin = {units(0), units(1), units(2), units(3)};
     return CompletePageSetupDlg(psd);
 }
 
@@ -276,6 +366,14 @@ BOOL PrintDlg(PRINTDLG* pd)
 // ---------------------------------------------------------------------------
 // Page-setup dialog
 
+void StartPageSetupDlg(PAGESETUPDLG* psd)
+{
+    if (psd->Flags & PSD_MARGINS)
+        return;
+    const LONG inch = InMillimetres(*psd) ? 2540 : 1000;
+    psd->rtMargin = {inch, inch, inch, inch};
+}
+
 BOOL CompletePageSetupDlg(PAGESETUPDLG* psd)
 {
     DWORD error = 0;
@@ -285,10 +383,6 @@ BOOL CompletePageSetupDlg(PAGESETUPDLG* psd)
     if (!StoreChosenPrinter(&psd->hDevNames, &psd->hDevMode, *chosen))
         return Fail(CDERR_MEMALLOCFAILURE);
     FillPaperAndMinimum(psd, *chosen);
-    if (!(psd->Flags & PSD_MARGINS)) {
-        const LONG inch = InMillimetres(*psd) ? 2540 : 1000;
-        psd->rtMargin = {inch, inch, inch, inch};
-    }
     RECT& m = psd->rtMargin;
     const RECT& min = psd->rtMinMargin;
     m = {std::max(m.left, min.left), std::max(m.top, min.top), std::max(m.right, min.right),
@@ -316,6 +410,7 @@ BOOL PageSetupDlg(PAGESETUPDLG* psd)
         g_lastError = 0;
         return TRUE;
     }
+    StartPageSetupDlg(psd);
     DWORD error = 0;
     const std::optional<ChosenPrinter> before = CurrentChoice(psd->hDevNames, psd->hDevMode, &error);
     if (!before) {

@@ -10,8 +10,9 @@
 // record holds (or the default printer) and on OK writes the choice back
 // into them (or into new blocks when there were none); Cancel leaves the
 // record as it was. With a person to answer (ModalHook::IsInteractive) the
-// dialogs are Qt's print and page-setup dialogs; without one they end at once
-// with their default button, OK. The framework's classes (CPrintDialog,
+// print dialog is Qt's and the page-setup dialog a window of printer, paper,
+// orientation and margins (Qt's serves only system queues); without one
+// they end at once with their default button, OK. The framework's classes (CPrintDialog,
 // CPageSetupDialog) put ModalHook's scripted answers in front of them.
 //
 // What OK does in every case (CompletePrintDlg, CompletePageSetupDlg): the
@@ -113,6 +114,10 @@ BOOL PageSetupDlg(PAGESETUPDLG* psd);
 // Why the last dialog call failed; 0 after OK or Cancel.
 DWORD CommDlgExtendedError();
 
+// Where the page-setup dialog starts: without PSD_MARGINS the record's
+// margins are not read and the dialog starts from 1 inch (25.4 mm) on every
+// side.
+void StartPageSetupDlg(PAGESETUPDLG* psd);
 // What OK does (see above); FALSE with CommDlgExtendedError set when the
 // record names no printer or memory cannot be had.
 BOOL CompletePrintDlg(PRINTDLG* pd);

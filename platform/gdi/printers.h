@@ -9,6 +9,10 @@
 // The list is read once per process (a print dialog reads it again); tests
 // put a list of their own in its place, which may also hold printers that
 // keep their pages as images, to look at the pixels of printed pages.
+//
+// Kept: for each queue its name, default paper, a resolution it supports
+// (600 dots per inch where it can) and the edges it cannot print on.
+// Left out: paper sources, colour and duplex capabilities, queue states.
 
 #include "platform/base/wintypes.h"
 

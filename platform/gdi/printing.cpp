@@ -16,14 +16,24 @@ struct PaperEntry {
     SHORT code;
     int width;   // portrait, 0.1 mm
     int length;
+    const char* name;
 };
 
 const PaperEntry kPapers[] = {
-    {DMPAPER_LETTER, 2159, 2794}, {DMPAPER_TABLOID, 2794, 4318}, {DMPAPER_LEDGER, 4318, 2794},
-    {DMPAPER_LEGAL, 2159, 3556},  {DMPAPER_STATEMENT, 1397, 2159}, {DMPAPER_EXECUTIVE, 1841, 2667},
-    {DMPAPER_A3, 2970, 4200},     {DMPAPER_A4, 2100, 2970},      {DMPAPER_A5, 1480, 2100},
-    {DMPAPER_B4, 2570, 3640},     {DMPAPER_B5, 1820, 2570},      {DMPAPER_ENV_10, 1048, 2413},
-    {DMPAPER_ENV_DL, 1100, 2200}, {DMPAPER_ENV_C5, 1620, 2290},
+    {DMPAPER_A4, 2100, 2970, "A4"},
+    {DMPAPER_A3, 2970, 4200, "A3"},
+    {DMPAPER_A5, 1480, 2100, "A5"},
+    {DMPAPER_B4, 2570, 3640, "B4 (JIS)"},
+    {DMPAPER_B5, 1820, 2570, "B5 (JIS)"},
+    {DMPAPER_LETTER, 2159, 2794, "Letter"},
+    {DMPAPER_LEGAL, 2159, 3556, "Legal"},
+    {DMPAPER_TABLOID, 2794, 4318, "Tabloid"},
+    {DMPAPER_LEDGER, 4318, 2794, "Ledger"},
+    {DMPAPER_STATEMENT, 1397, 2159, "Statement"},
+    {DMPAPER_EXECUTIVE, 1841, 2667, "Executive"},
+    {DMPAPER_ENV_10, 1048, 2413, "Envelope #10"},
+    {DMPAPER_ENV_DL, 1100, 2200, "Envelope DL"},
+    {DMPAPER_ENV_C5, 1620, 2290, "Envelope C5"},
 };
 
 // Paper sizes and resolutions beyond these are taken for mistakes.
@@ -129,6 +139,22 @@ BOOL GetPaperSize(SHORT paperCode, int* width, int* length)
         }
     }
     return FALSE;
+}
+
+std::vector<SHORT> GetPaperCodes()
+{
+    std::vector<SHORT> codes;
+    for (const PaperEntry& p : kPapers)
+        codes.push_back(p.code);
+    return codes;
+}
+
+const char* GetPaperName(SHORT paperCode)
+{
+    for (const PaperEntry& p : kPapers)
+        if (p.code == paperCode)
+            return p.name;
+    return nullptr;
 }
 
 SHORT FindPaperCode(int width, int length)

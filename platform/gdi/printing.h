@@ -31,6 +31,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 // ---------------------------------------------------------------------------
 // Records
@@ -287,6 +288,9 @@ HGLOBAL CopyGlobalBlock(HGLOBAL block);
 BOOL GetPaperSize(SHORT paperCode, int* width, int* length);
 // The code of the paper of that portrait size (within 1 mm); 0 when none.
 SHORT FindPaperCode(int width, int length);
+// The paper codes that printing knows, and their names ("A4", "Letter").
+std::vector<SHORT> GetPaperCodes();
+const char* GetPaperName(SHORT paperCode);
 
 // ---------------------------------------------------------------------------
 // Test hooks

@@ -195,8 +195,9 @@ TEST_F(printingTest, AnAbortedJobLeavesNothingBehind)
         ASSERT_GT(dc.StartDoc("dropped"), 0);
         dc.StartPage();
         dc.EndPage();
-        if (!deleteWhileRunning)
+        if (!deleteWhileRunning) {
             EXPECT_GT(dc.AbortDoc(), 0);
+        }
         dc.DeleteDC();
         EXPECT_EQ(TempDir::Read(PdfFile()), "old");
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir.Path()), {}), 1);
