@@ -127,11 +127,17 @@ void CPrintEngine::UpdatePrinterDC()
 
 void CPrintEngine::SetPrinterMode(HGLOBAL hDevMode, HGLOBAL hDevNames)
 {
-    if (hDevMode != m_psd.hDevMode || hDevNames != m_psd.hDevNames) {
-        FreeOwnHandles();
-        m_psd.hDevMode = hDevMode;
-        m_psd.hDevNames = hDevNames;
+    // The engine's own blocks that the caller's replace are freed; a block
+    // the caller hands back stays, but is the caller's from now on.
+    if (m_bOwnHandles && (hDevMode != m_psd.hDevMode || hDevNames != m_psd.hDevNames)) {
+        if (m_psd.hDevMode && m_psd.hDevMode != hDevMode)
+            GlobalFree(m_psd.hDevMode);
+        if (m_psd.hDevNames && m_psd.hDevNames != hDevNames)
+            GlobalFree(m_psd.hDevNames);
+        m_bOwnHandles = false;
     }
+    m_psd.hDevMode = hDevMode;
+    m_psd.hDevNames = hDevNames;
     EndPrintList(TRUE);
 }
 
@@ -163,8 +169,8 @@ int CPrintEngine::GetPageSizePixel(SIZE* pSize)
         *pSize = SIZE{0, 0};
         return 1;
     }
-    const int dpiX = ::GetDeviceCaps(hdc, LOGPIXELSX);
-    const int dpiY = ::GetDeviceCaps(hdc, LOGPIXELSY);
+    const double dpiX = ::GetDeviceCaps(hdc, LOGPIXELSX);
+    const double dpiY = ::GetDeviceCaps(hdc, LOGPIXELSY);
     pSize->cx = ::GetDeviceCaps(hdc, HORZRES) - static_cast<int>(dpiX * m_rectMargin.left * 0.001) -
                 static_cast<int>(dpiX * m_rectMargin.right * 0.001) + 1;
     pSize->cy = ::GetDeviceCaps(hdc, VERTRES) - static_cast<int>(dpiY * m_rectMargin.top * 0.001) -

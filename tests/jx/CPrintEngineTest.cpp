@@ -179,7 +179,7 @@ TEST_F(CPrintEngineTest, SettingsThatNameNoPrinterKeepTheListOpen)
     EXPECT_EQ(gotNames, names) << "adopted, not copied";
     EXPECT_EQ(gotMode, 0u);
     JX_ResetEngine();
-    GlobalFree(names);
+    EXPECT_EQ(GlobalFree(names), 0u) << "the caller's block is the caller's to free";
 }
 
 TEST_F(CPrintEngineTest, FixedPageWithAZeroPartIsStoredAndReported)

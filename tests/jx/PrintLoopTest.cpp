@@ -118,6 +118,23 @@ TEST_F(PrintLoopTest, ThePagesChosenInTheDialogArePrinted)
     }
 }
 
+TEST_F(PrintLoopTest, PagesAreLaidOutAgainOnThePaperChosen)
+{
+    // Three A4 pages across are two on A3, and the range asked for ends there.
+    ThreePages();
+    QueuePrintAnswer(IDOK, kImagePrinter, [](PRINTDLG& pd) {
+        const PrinterDescription printer = *FindPrinter(kImagePrinter);
+        PrintSettings a3 = DefaultPrintSettings(printer);
+        GetPaperSize(DMPAPER_A3, &a3.paperWidth, &a3.paperLength);
+        a3.paperCode = DMPAPER_A3;
+        pd.hDevMode = StoreDevMode(0, printer, a3);
+    });
+    JX_DoPrint();
+    const std::vector<QImage> pages = TakePrintedPages();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_GT(pages[0].height(), 1600);
+}
+
 TEST_F(PrintLoopTest, AnEmptyListPrintsOneFramedPage)
 {
     ASSERT_EQ(JX_BegingPrintList(TRUE), 0);
