@@ -23,7 +23,7 @@
 #include <vector>
 
 class CJXObj;
-struct CPrintInfo;
+class CPrintInfo;
 
 class CPrintEngine {
 public:

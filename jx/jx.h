@@ -19,7 +19,7 @@
 #include "platform/gdi/wingdi.h"
 
 class CDC;
-struct CPrintInfo;
+class CPrintInfo;
 
 // Draws the caller's object for the page that shows the list's area
 // (left, top, right, bottom); the last argument is always 0. Results are

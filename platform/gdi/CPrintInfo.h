@@ -16,7 +16,8 @@
 
 #include <memory>
 
-struct CPrintInfo {
+class CPrintInfo {
+public:
     CPrintInfo();
     ~CPrintInfo();
     CPrintInfo(const CPrintInfo&) = delete;
