@@ -19,7 +19,9 @@
 #include "platform/dao/CDaoTableDef.h"
 #include "platform/dao/COleVariant.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -227,7 +229,9 @@ int CMapListDoc::WriteMapList(LPCTSTR lpszPathName, int mapIndex)
     if (!HasMapListSignature(header) || header.nMapCount <= mapIndex || areaStart > image.size())
         return refuse();
     const DWORD areaSize = static_cast<DWORD>(image.size() - areaStart);
-    auto recordAt = [&](int i) { return reinterpret_cast<MAP_RECORD*>(image.data() + MAP_LIST_HEADER_SIZE + MAP_RECORD_SIZE * i); };
+    auto recordAt = [&](int i) {
+        return reinterpret_cast<MAP_RECORD*>(image.data() + MAP_LIST_HEADER_SIZE + MAP_RECORD_SIZE * i);
+    };
     auto runFits = [&](const MAP_RECORD& r) {
         return r.nLayerCount >= 0 && 1ULL * r.dwEntryOffset + 1ULL * MAP_LAYER_ENTRY_SIZE * r.nLayerCount <= areaSize;
     };
@@ -266,6 +270,8 @@ int CMapListDoc::WriteMapList(LPCTSTR lpszPathName, int mapIndex)
                     return refuse();
                 if (r->dwEntryOffset >= oldStart + oldSize)
                     r->dwEntryOffset -= oldSize;
+                else if (r->dwEntryOffset > oldStart)
+                    r->dwEntryOffset = oldStart; // a map without entries pointing into the old run
             }
             const auto runBegin = image.begin() + static_cast<std::ptrdiff_t>(areaStart + oldStart);
             image.erase(runBegin, runBegin + oldSize);
@@ -391,7 +397,8 @@ int CMapListDoc::LoadLayer(const MAP_LAYER_ENTRY& entry)
         delete layer;
         return -1;
     }
-    const int index = m_layers.Add(layer);
+    // The array holds CDocument pointers (null for an entry without a layer).
+    const int index = m_layers.Add(static_cast<CDocument*>(layer));
     UpdateExtent(0.0, 0.0, 0.0, 0.0, 0);
     return index;
 }
