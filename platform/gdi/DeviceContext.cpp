@@ -915,6 +915,65 @@ void DeviceContext::StrokeWide(const QPainterPath& path, int width, const Paint&
     FillScan(true, paint);
 }
 
+// The pixels whose centres lie within `radius` of the segment A-B: the
+// stroke of a wide pen with round ends. Each row of this convex shape is one
+// run, the union of the two end discs' and the band's runs on that row.
+void DeviceContext::FillCapsule(double ax, double ay, double bx, double by, double radius, const Paint& paint)
+{
+    const double top = std::min(ay, by) - radius, bottom = std::max(ay, by) + radius;
+    const double left = std::min(ax, bx) - radius, right = std::max(ax, bx) + radius;
+    if (right < m_clipBounds.left() || left > m_clipBounds.right() + 1 || bottom < m_clipBounds.top() ||
+        top > m_clipBounds.bottom() + 1)
+        return;
+    const int y0 = std::max(static_cast<int>(std::ceil(top)), m_clipBounds.top());
+    const int y1 = std::min(static_cast<int>(std::ceil(bottom)) - 1, m_clipBounds.bottom());
+    const double dx = bx - ax, dy = by - ay;
+    const double len = std::sqrt(dx * dx + dy * dy);
+    const double r2 = radius * radius;
+    for (int y = y0; y <= y1; ++y) {
+        double lo = 1e300, hi = -1e300;
+        auto disc = [&](double cx, double cy) {
+            const double v = y - cy;
+            if (v * v <= r2) {
+                const double h = std::sqrt(r2 - v * v);
+                lo = std::min(lo, cx - h);
+                hi = std::max(hi, cx + h);
+            }
+        };
+        disc(ax, ay);
+        disc(bx, by);
+        if (len > 0) {
+            // Along the segment: 0 <= ((x - ax) dx + (y - ay) dy) / len <= len;
+            // across it: |(-(x - ax) dy + (y - ay) dx) / len| <= radius.
+            double bl = -1e300, bh = 1e300;
+            auto limit = [&](double coef, double constant, double min, double max) {
+                // min <= coef x + constant <= max
+                if (coef == 0) {
+                    if (constant < min || constant > max)
+                        bh = -1e300;
+                    return;
+                }
+                double a = (min - constant) / coef, b = (max - constant) / coef;
+                if (a > b)
+                    std::swap(a, b);
+                bl = std::max(bl, a);
+                bh = std::min(bh, b);
+            };
+            const double ry = y - ay;
+            limit(dx / len, (-ax * dx + ry * dy) / len, 0, len);
+            limit(-dy / len, (ax * dy + ry * dx) / len, -radius, radius);
+            if (bl <= bh) {
+                lo = std::min(lo, bl);
+                hi = std::max(hi, bh);
+            }
+        }
+        if (lo > hi)
+            continue;
+        const int x0 = RoundCoord(std::ceil(lo)), x1 = RoundCoord(std::ceil(hi));
+        FillSpan(y, x0, x1, paint);
+    }
+}
+
 void DeviceContext::PlotLine(int x0, int y0, int x1, int y1)
 {
     const std::int64_t steps = lineraster::StepsOf(x0, y0, x1, y1);
@@ -1048,13 +1107,25 @@ void DeviceContext::DrawPolylineDev(const POINT* pts, int count, bool closed)
                 PlotLine(pts[count - 1].x, pts[count - 1].y, pts[0].x, pts[0].y);
             return;
         }
+        const Paint paint = PenPaint();
+        if (Rop2Idempotent(m_st.rop2)) {
+            // Each segment with its round ends; where they overlap a pixel is
+            // simply painted again, which these operations allow.
+            const double radius = pen.width / 2.0;
+            for (int i = 0; i + 1 < count; ++i)
+                FillCapsule(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, radius, paint);
+            if (closed)
+                FillCapsule(pts[count - 1].x, pts[count - 1].y, pts[0].x, pts[0].y, radius, paint);
+            return;
+        }
+        // Operations such as XOR must touch each pixel of the outline once.
         QPainterPath path;
         path.moveTo(pts[0].x, pts[0].y);
         for (int i = 1; i < count; ++i)
             path.lineTo(pts[i].x, pts[i].y);
         if (closed)
             path.closeSubpath();
-        StrokeWide(path, pen.width, PenPaint());
+        StrokeWide(path, pen.width, paint);
         return;
     }
     QPainter* p = Painter();

@@ -294,6 +294,7 @@ private:
     void FillRings(const std::vector<int>& xy, const std::vector<int>& counts, bool winding, const Paint& paint);
     void FillScan(bool winding, const Paint& paint);
     void StrokeWide(const QPainterPath& path, int width, const Paint& paint);
+    void FillCapsule(double ax, double ay, double bx, double by, double radius, const Paint& paint);
     Paint PenPaint() const;
 
     // Device-space drawing that both backends implement.

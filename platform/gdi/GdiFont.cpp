@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <list>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -46,6 +48,44 @@ double CellRatio(const QFont& base)
     return ratio;
 }
 
+// The real fonts made last, by LOGFONT and device size.
+class RealizedCache {
+public:
+    std::shared_ptr<const RealizedFont> Find(const LOGFONT& lf, int h, int w)
+    {
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+            if (it->height == h && it->width == w && std::memcmp(&it->log, &lf, sizeof lf) == 0) {
+                m_entries.splice(m_entries.begin(), m_entries, it);
+                return it->font;
+            }
+        }
+        return nullptr;
+    }
+
+    void Add(const LOGFONT& lf, int h, int w, std::shared_ptr<const RealizedFont> font)
+    {
+        m_entries.push_front({lf, h, w, std::move(font)});
+        if (m_entries.size() > kSize)
+            m_entries.pop_back();
+    }
+
+private:
+    static constexpr std::size_t kSize = 64;
+    struct Entry {
+        LOGFONT log;
+        int height;
+        int width;
+        std::shared_ptr<const RealizedFont> font;
+    };
+    std::list<Entry> m_entries;
+};
+
+RealizedCache& SharedFonts()
+{
+    static RealizedCache cache;
+    return cache;
+}
+
 }  // namespace
 
 GdiFont::GdiFont(const LOGFONT& lf) : HGDIOBJ__(OBJ_FONT), m_log(lf)
@@ -61,6 +101,10 @@ const RealizedFont& GdiFont::Realize(int deviceHeight, int deviceWidth) const
     for (const Entry& e : m_realized)
         if (e.height == deviceHeight && e.width == deviceWidth)
             return *e.font;
+    if (auto shared = SharedFonts().Find(m_log, deviceHeight, deviceWidth)) {
+        m_realized.push_back({deviceHeight, deviceWidth, shared});
+        return *shared;
+    }
 
     QFont font = BaseFont(*this);
     int pixelSize;
@@ -80,7 +124,7 @@ const RealizedFont& GdiFont::Realize(int deviceHeight, int deviceWidth) const
         }
     }
 
-    auto real = std::make_unique<RealizedFont>(font);
+    auto real = std::make_shared<RealizedFont>(font);
     const QFontMetricsF& m = real->metrics;
     real->pixelSize = pixelSize;
     real->ascent = static_cast<int>(std::lround(m.ascent()));
@@ -90,6 +134,7 @@ const RealizedFont& GdiFont::Realize(int deviceHeight, int deviceWidth) const
     real->aveCharWidth = static_cast<int>(std::lround(m.averageCharWidth()));
     real->maxCharWidth = static_cast<int>(std::lround(m.maxWidth()));
     real->encoding = m_encoding;
-    m_realized.push_back({deviceHeight, deviceWidth, std::move(real)});
-    return *m_realized.back().font;
+    SharedFonts().Add(m_log, deviceHeight, deviceWidth, real);
+    m_realized.push_back({deviceHeight, deviceWidth, real});
+    return *real;
 }

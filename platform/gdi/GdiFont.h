@@ -2,7 +2,8 @@
 
 // A logical font (the LOGFONT it was made from) and the real fonts it
 // becomes on devices, one per device height, made on first use and kept
-// while the font lives.
+// while the font lives. Real fonts are also shared between logical fonts
+// made from the same LOGFONT, since drawing code makes a font per label.
 //
 // Windows' height rules: lfHeight < 0 asks for that character (em) height,
 // lfHeight > 0 for that cell height (ascent + descent), 0 for the default
@@ -52,7 +53,7 @@ private:
     struct Entry {
         int height;
         int width;
-        std::unique_ptr<RealizedFont> font;
+        std::shared_ptr<const RealizedFont> font;
     };
     mutable std::vector<Entry> m_realized;
 };
