@@ -7,6 +7,8 @@
 
 #include "platform/gdi/wingdi.h"
 
+#include <cassert>
+
 namespace {
 
 using kavel::PEN_ENTRY;
@@ -60,6 +62,7 @@ int PenCount()
 
 PEN_ENTRY PenTableEntry(int slot)
 {
+    assert(slot >= 0 && slot < PEN_TABLE_SIZE && "pen table slot out of range");
     return g_state.table[slot];
 }
 
@@ -102,8 +105,9 @@ HGDIOBJ QLSelectObject(HDC hdc, HGDIOBJ object)
     if (slot >= 0) {
         g_state.current = g_state.table[slot];
         int style = g_state.current.nStyle;
-        if (kavel::IsLibraryStyle(style)) {
-            kavel::SelectPattern(*kavel::StyleRecord(-style - 1), g_state.current.nWidth, g_state.current.fScale);
+        const STYLE_RECORD* record = kavel::IsLibraryStyle(style) ? kavel::StyleRecord(-style - 1) : nullptr;
+        if (record) {
+            kavel::SelectPattern(*record, g_state.current.nWidth, g_state.current.fScale);
             g_state.patternSelected = true;
         }
     } else {

@@ -23,7 +23,7 @@ struct PEN_ENTRY {
 
 inline constexpr int PEN_TABLE_SIZE = 10;
 
-// What tests and the drawing code read of the state.
+// What tests read of the state.
 int PenCount();
 PEN_ENTRY PenTableEntry(int slot);
 PEN_ENTRY CurrentPen();

@@ -50,8 +50,11 @@ int DrawRepetitions(HDC hdc, const Direction& d, float px, float py, int m)
 {
     StylePatterns& p = g_patterns;
     const int period = p.master.nPeriod;
-    RotatePattern(p.master, p.full, d.c, d.s);
-    for (int k = m / period; k > 0; --k) {
+    const int whole = m / period;
+    // Short segments, the most common on a map, have no whole repetition.
+    if (whole > 0)
+        RotatePattern(p.master, p.full, d.c, d.s);
+    for (int k = whole; k > 0; --k) {
         StampAt(hdc, p.full, px, py);
         px += period * d.c;
         py += period * d.s;

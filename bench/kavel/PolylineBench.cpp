@@ -1,8 +1,9 @@
 // Drawing a street map's worth of polylines (12,000 lines, 120,000 vertices)
 // through QLPolyline, with a plain pen and with a library style, each timed
-// side by side with Qt drawing the same points on the same image. The
-// counters report kavel/qt: the time of the Kavel pass over the time of the
-// Qt pass, both measured in every iteration.
+// side by side with Qt drawing the same points on the same image, in every
+// iteration. Two Qt references: a painter as it comes (kavel/qt), and one
+// with a clip rectangle set to the image (kavel/qt_clip), which Qt's raster
+// engine draws much faster when lines run off the image.
 
 #include "kavel/kavel.h"
 #include "kavel/tools/linestyles.h"
@@ -81,13 +82,15 @@ public:
 
     // Qt's own drawing of the scene on the DC's image, as a Qt program would
     // draw it: one polyline per line, aliased, one pixel wide.
-    void DrawWithQt(const Scene& scene)
+    void DrawWithQt(const Scene& scene, bool clip)
     {
         DeviceContext* dc = DeviceContext::From(m_dc);
         dc->EndOwnPainter();
         QPainter painter(dc->TargetImage());
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setPen(QPen(Qt::black, 0));
+        if (clip)
+            painter.setClipRect(0, 0, kImageSize, kImageSize);
         for (int line = 0; line < kLines; ++line)
             painter.drawPolyline(&scene.qpoints[line * kVerticesPerLine], kVerticesPerLine);
     }
@@ -121,20 +124,26 @@ void RunRatio(benchmark::State& state, int style)
     std::vector<STYLE_RECORD> styles = linestyles::DeliveredStyles();
     QLSetStyleLib(styles.data(), static_cast<int>(styles.size()));
     Canvas canvas;
-    double qt = 0, kavel = 0;
+    double qt = 0, qtClip = 0, kavel = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
-        canvas.DrawWithQt(scene);
+        canvas.DrawWithQt(scene, false);
         auto t1 = std::chrono::steady_clock::now();
-        canvas.DrawWithKavel(scene, style);
+        canvas.DrawWithQt(scene, true);
         auto t2 = std::chrono::steady_clock::now();
+        canvas.DrawWithKavel(scene, style);
+        auto t3 = std::chrono::steady_clock::now();
         qt += Seconds(t1 - t0);
-        kavel += Seconds(t2 - t1);
-        state.SetIterationTime(Seconds(t2 - t1));
+        qtClip += Seconds(t2 - t1);
+        kavel += Seconds(t3 - t2);
+        state.SetIterationTime(Seconds(t3 - t2));
     }
-    state.counters["qt_ms"] = 1000 * qt / state.iterations();
-    state.counters["kavel_ms"] = 1000 * kavel / state.iterations();
+    const double n = static_cast<double>(state.iterations());
+    state.counters["qt_ms"] = 1000 * qt / n;
+    state.counters["qt_clip_ms"] = 1000 * qtClip / n;
+    state.counters["kavel_ms"] = 1000 * kavel / n;
     state.counters["kavel/qt"] = kavel / qt;
+    state.counters["kavel/qt_clip"] = kavel / qtClip;
     state.counters["vertices"] = static_cast<double>(scene.points.size());
     QLFreeStyleLib();
 }
