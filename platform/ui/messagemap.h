@@ -23,7 +23,8 @@
 // Window-message entries (ON_WM_*) are in wndmsgmap.h, with CWnd.
 //
 // Kept: commands and command ranges, command-UI updates and ranges, user and
-// registered messages, notifications (WM_NOTIFY) by control id and range.
+// registered messages, notifications (WM_NOTIFY) by control id and range,
+// notifications reflected to the control that sent them.
 // Left out: ON_COMMAND_EX and the control-notification entries of dialogs.
 
 #include "platform/base/wintypes.h"
@@ -83,6 +84,7 @@ namespace msgmap {
 inline constexpr UINT kCommand = 0x0111; // WM_COMMAND
 inline constexpr UINT kNotify = 0x004E;  // WM_NOTIFY
 inline constexpr int kUpdate = -1;       // CN_UPDATE_COMMAND_UI
+inline constexpr UINT kReflectNotify = 0xBC00 + 0x004E; // WM_REFLECT_BASE + WM_NOTIFY
 
 template <class T>
 struct MemberTraits;
@@ -182,6 +184,15 @@ constexpr MessageMapEntry NotifyRange(int code, UINT id, UINT lastId)
             }};
 }
 
+// A notification handled by the control that sent it (reflected by its parent).
+template <auto F>
+constexpr MessageMapEntry NotifyReflect(int code)
+{
+    MessageMapEntry e = Notify<F>(code, 0);
+    e.nMessage = kReflectNotify;
+    return e;
+}
+
 constexpr MessageMapEntry End() { return {0, 0, 0, 0, nullptr, nullptr}; }
 
 } // namespace msgmap
@@ -217,5 +228,6 @@ protected:                                                                      
 #define ON_REGISTERED_MESSAGE(nMessageVariable, memberFxn)                                           \
     ::msgmap::RegisteredMessage<&ThisClass::memberFxn>(nMessageVariable),
 #define ON_NOTIFY(wNotifyCode, id, memberFxn) ::msgmap::Notify<&ThisClass::memberFxn>(wNotifyCode, id),
+#define ON_NOTIFY_REFLECT(wNotifyCode, memberFxn) ::msgmap::NotifyReflect<&ThisClass::memberFxn>(wNotifyCode),
 #define ON_NOTIFY_RANGE(wNotifyCode, id, idLast, memberFxn)                                          \
     ::msgmap::NotifyRange<&ThisClass::memberFxn>(wNotifyCode, id, idLast),

@@ -10,6 +10,7 @@
 // Left out: messages and styles of controls and dialogs not built yet.
 
 #include "platform/base/wintypes.h"
+#include "platform/gdi/wingdi.h"
 
 // ---- Window messages --------------------------------------------------------
 inline constexpr UINT WM_NULL = 0x0000;
@@ -87,6 +88,8 @@ inline constexpr UINT WM_SETMESSAGESTRING = 0x0362;
 inline constexpr UINT WM_IDLEUPDATECMDUI = 0x0363;
 inline constexpr UINT WM_INITIALUPDATE = 0x0364;
 inline constexpr UINT WM_RECALCPARENT = 0x0368;
+// Notifications reflected back to the control that sent them.
+inline constexpr UINT WM_REFLECT_BASE = 0xBC00;
 
 // ---- Mouse key flags (wParam of mouse messages) ----------------------------
 inline constexpr UINT MK_LBUTTON = 0x0001;
@@ -154,6 +157,9 @@ inline constexpr UINT CS_VREDRAW = 0x0001;
 inline constexpr UINT CS_HREDRAW = 0x0002;
 inline constexpr UINT CS_DBLCLKS = 0x0008;
 inline constexpr UINT CS_OWNDC = 0x0020;
+
+// CreateWindow's "choose for me" position and size.
+inline constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
 
 // ---- ShowWindow commands ---------------------------------------------------
 inline constexpr int SW_HIDE = 0;
@@ -351,7 +357,8 @@ inline constexpr UINT AFX_IDP_FAILED_MEMORY_ALLOC = 0xF007;
 
 // ---- Records ---------------------------------------------------------------
 // None of these is stored in a file; SCROLLINFO is given its byte size by
-// callers (cbSize), so its size is checked.
+// callers (cbSize), so its size is checked. PAINTSTRUCT comes with the
+// device contexts (platform/gdi/wingdi.h).
 
 // A queued or posted message, as PreTranslateMessage sees it.
 struct MSG {
@@ -405,14 +412,6 @@ struct NMHDR {
     UINT code;
 };
 
-struct PAINTSTRUCT {
-    HDC hdc;
-    BOOL fErase;
-    RECT rcPaint;
-    BOOL fRestore;
-    BOOL fIncUpdate;
-    BYTE rgbReserved[32];
-};
 
 struct MINMAXINFO {
     POINT ptReserved;
@@ -422,13 +421,14 @@ struct MINMAXINFO {
     POINT ptMaxTrackSize;
 };
 
+using LPINT = int*;
+using HDWP = void*;
 using LPMSG = MSG*;
 using LPSCROLLINFO = SCROLLINFO*;
 using LPCSCROLLINFO = const SCROLLINFO*;
 using LPCREATESTRUCT = CREATESTRUCT*;
 using LPWINDOWPOS = WINDOWPOS*;
 using LPNMHDR = NMHDR*;
-using LPPAINTSTRUCT = PAINTSTRUCT*;
 
 // The framework's iteration handle over documents, views and templates: an
 // opaque value that GetFirst...Position gives and GetNext... advances; null

@@ -1,0 +1,351 @@
+#include "platform/ui/CFrameWnd.h"
+
+#include "platform/base/resources.h"
+#include "platform/ui/CCreateContext.h"
+#include "platform/ui/CDocument.h"
+#include "platform/ui/CView.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/windowapi.h"
+#include "platform/ui/windowclasses.h"
+
+IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
+
+BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_CLOSE()
+    ON_WM_SIZE()
+    ON_WM_SETFOCUS()
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+    ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
+END_MESSAGE_MAP()
+
+const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
+
+CFrameWnd::CFrameWnd() = default;
+
+CFrameWnd::~CFrameWnd() = default;
+
+BOOL CFrameWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                       CWnd* pParentWnd, LPCSTR, DWORD dwExStyle, CCreateContext* pContext)
+{
+    m_strTitle = lpszWindowName;
+    int x = rect.left;
+    int y = rect.top;
+    int cx = rect.right - rect.left;
+    int cy = rect.bottom - rect.top;
+    if (rect.left == CW_USEDEFAULT) {
+        x = y = cx = cy = CW_USEDEFAULT;
+    }
+    return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, x, y, cx, cy, pParentWnd->GetSafeHwnd(),
+                    nullptr, pContext);
+}
+
+BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
+{
+    m_nIDHelp = nIDResource;
+    // The frame's string resource begins with its title.
+    CString title;
+    if (const char* text = FindStringResource(nIDResource)) {
+        title = text;
+        int newline = title.Find('\n');
+        if (newline >= 0)
+            title = title.Left(newline);
+    }
+    if (!Create(nullptr, title, dwDefaultStyle, rectDefault, pParentWnd, nullptr, 0, pContext))
+        return FALSE;
+    if (!pContext)
+        SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
+    return TRUE;
+}
+
+BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
+{
+    if (!cs.lpszClass)
+        cs.lpszClass = AFX_WNDFRAMEORVIEW_CLASS;
+    return TRUE;
+}
+
+int CFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    return OnCreateHelper(lpCreateStruct, static_cast<CCreateContext*>(lpCreateStruct->lpCreateParams));
+}
+
+int CFrameWnd::OnCreateHelper(LPCREATESTRUCT lpcs, CCreateContext* pContext)
+{
+    if (CWnd::OnCreate(lpcs) == -1)
+        return -1;
+    if (!OnCreateClient(lpcs, pContext))
+        return -1;
+    RecalcLayout();
+    return 0;
+}
+
+BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext)
+{
+    if (pContext && pContext->m_pNewViewClass)
+        return CreateView(pContext, AFX_IDW_PANE_FIRST) != nullptr;
+    return TRUE;
+}
+
+CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID)
+{
+    if (!pContext || !pContext->m_pNewViewClass)
+        return nullptr;
+    CObject* object = pContext->m_pNewViewClass->CreateObject();
+    if (!object)
+        return nullptr;
+    if (!object->IsKindOf(RUNTIME_CLASS(CWnd))) {
+        delete object;
+        return nullptr;
+    }
+    auto* view = static_cast<CWnd*>(object);
+    // The view deletes itself (PostNcDestroy) when its creation fails.
+    if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 0, 0), this, nID, pContext))
+        return nullptr;
+    return view;
+}
+
+void CFrameWnd::SetActiveView(CView* pViewNew, BOOL bNotify)
+{
+    CView* old = m_pViewActive;
+    if (pViewNew == old)
+        return;
+    m_pViewActive = nullptr;
+    if (bNotify && old)
+        old->OnActivateView(FALSE, pViewNew, old);
+    m_pViewActive = pViewNew;
+    if (bNotify && pViewNew)
+        pViewNew->OnActivateView(TRUE, pViewNew, old);
+}
+
+CDocument* CFrameWnd::GetActiveDocument()
+{
+    return m_pViewActive ? m_pViewActive->GetDocument() : nullptr;
+}
+
+CFrameWnd* CFrameWnd::GetActiveFrame()
+{
+    return this;
+}
+
+void CFrameWnd::ActivateFrame(int nCmdShow)
+{
+    if (nCmdShow == -1) {
+        if (!IsWindowVisible())
+            nCmdShow = SW_SHOWNORMAL;
+        else if (IsIconic())
+            nCmdShow = SW_RESTORE;
+    }
+    if (nCmdShow != -1) {
+        ShowWindow(nCmdShow);
+        BringWindowToTop();
+    }
+    if (!(GetStyle() & WS_CHILD))
+        SetActiveWindow();
+}
+
+void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible)
+{
+    CView* view = nullptr;
+    if (!GetActiveView()) {
+        CWnd* pane = GetDescendantWindow(AFX_IDW_PANE_FIRST, TRUE);
+        if (pane && pane->IsKindOf(RUNTIME_CLASS(CView))) {
+            view = static_cast<CView*>(pane);
+            SetActiveView(view, FALSE);
+        }
+    }
+
+    if (bMakeVisible) {
+        HWND self = m_hWnd;
+        SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
+        if (!::IsWindow(self))
+            return;
+        if (view)
+            view->OnActivateFrame(WA_INACTIVE, this);
+
+        int nCmdShow = -1;
+        CWinApp* app = AfxGetApp();
+        if (app && app->m_pMainWnd == this) {
+            nCmdShow = app->m_nCmdShow;
+            app->m_nCmdShow = -1;
+        }
+        ActivateFrame(nCmdShow);
+        if (!::IsWindow(self))
+            return;
+        if (view)
+            view->OnActivateView(TRUE, view, view);
+    }
+
+    if (pDoc)
+        pDoc->UpdateFrameCounts();
+    OnUpdateFrameTitle(TRUE);
+}
+
+void CFrameWnd::RecalcLayout(BOOL)
+{
+    if (m_bInRecalcLayout)
+        return;
+    m_bInRecalcLayout = TRUE;
+    RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposDefault);
+    m_bInRecalcLayout = FALSE;
+}
+
+void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
+{
+    if (!(GetStyle() & FWS_ADDTOTITLE))
+        return;
+    CDocument* doc = GetActiveDocument();
+    UpdateFrameTitleForDocument(bAddToTitle && doc ? doc->GetTitle().GetString() : nullptr);
+}
+
+void CFrameWnd::UpdateFrameTitleForDocument(LPCSTR lpszDocName)
+{
+    CString title;
+    if (lpszDocName && *lpszDocName) {
+        CString doc = lpszDocName;
+        if (m_nWindow > 0) {
+            CString number;
+            number.Format(":%d", m_nWindow);
+            doc += number;
+        }
+        if (GetStyle() & FWS_PREFIXTITLE)
+            title = doc + " - " + m_strTitle;
+        else
+            title = m_strTitle.IsEmpty() ? doc : m_strTitle + " - " + doc;
+    } else {
+        title = m_strTitle;
+    }
+    CString current;
+    GetWindowText(current);
+    if (current != title)
+        SetWindowText(title);
+}
+
+CWnd* CFrameWnd::GetMessageBar()
+{
+    return GetDescendantWindow(AFX_IDW_STATUS_BAR, TRUE);
+}
+
+void CFrameWnd::SetMessageText(LPCSTR lpszText)
+{
+    SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(lpszText));
+}
+
+LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam)
+{
+    CWnd* bar = GetMessageBar();
+    if (!bar)
+        return 0;
+    CString text;
+    if (lParam)
+        text = reinterpret_cast<LPCSTR>(lParam);
+    else if (wParam)
+        if (const char* s = FindStringResource(static_cast<UINT>(wParam))) {
+            text = s;
+            int newline = text.Find('\n');
+            if (newline >= 0)
+                text = text.Left(newline);
+        }
+    bar->SetWindowText(text);
+    return 0;
+}
+
+BOOL CFrameWnd::RouteCommand(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo, BOOL bToApp)
+{
+    if (CView* view = GetActiveView())
+        if (view->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+            return TRUE;
+    if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    if (bToApp)
+        if (CWinApp* app = AfxGetApp())
+            if (app->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+                return TRUE;
+    return FALSE;
+}
+
+BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    return RouteCommand(nID, nCode, pExtra, pHandlerInfo, TRUE);
+}
+
+BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
+{
+    return CWnd::PreTranslateMessage(pMsg);
+}
+
+void CFrameWnd::OnDestroy()
+{
+    m_pViewActive = nullptr;
+    CWnd::OnDestroy();
+}
+
+void CFrameWnd::OnClose()
+{
+    // The active view's document decides whether this frame may go (it
+    // offers its changes for saving when this is its last frame).
+    CDocument* doc = GetActiveDocument();
+    if (doc && !doc->CanCloseFrame(this))
+        return;
+
+    CWinApp* app = AfxGetApp();
+    if (app && app->m_pMainWnd == this) {
+        if (!doc && !app->SaveAllModified())
+            return;
+        app->HideApplication();
+        app->CloseAllDocuments(FALSE);
+        if (!::IsWindow(m_hWnd))
+            return;
+    }
+
+    // The last frame of a document closes the document, which takes the
+    // frame with it.
+    if (doc && doc->m_bAutoDelete) {
+        bool otherFrame = false;
+        POSITION pos = doc->GetFirstViewPosition();
+        while (pos) {
+            CView* view = doc->GetNextView(pos);
+            if (view && view->GetParentFrame() != this) {
+                otherFrame = true;
+                break;
+            }
+        }
+        if (!otherFrame) {
+            doc->OnCloseDocument();
+            return;
+        }
+        doc->PreCloseFrame(this);
+    }
+    DestroyWindow();
+}
+
+void CFrameWnd::OnSize(UINT nType, int cx, int cy)
+{
+    CWnd::OnSize(nType, cx, cy);
+    if (nType != SIZE_MINIMIZED)
+        RecalcLayout();
+}
+
+void CFrameWnd::OnSetFocus(CWnd* pOldWnd)
+{
+    if (m_pViewActive)
+        m_pViewActive->SetFocus();
+    else
+        CWnd::OnSetFocus(pOldWnd);
+}
+
+LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM)
+{
+    if (m_nIdleFlags & idleLayout)
+        RecalcLayout((m_nIdleFlags & idleNotify) != 0);
+    if (m_nIdleFlags & idleTitle)
+        OnUpdateFrameTitle(TRUE);
+    m_nIdleFlags = 0;
+    return 0;
+}
+
+void CFrameWnd::PostNcDestroy()
+{
+    delete this;
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+// The framework's frame window: a top-level or MDI child window that holds
+// a view (the child with id AFX_IDW_PANE_FIRST) and control bars, keeps the
+// active view, routes commands, lays its children out and shows the
+// document's title in its caption.
+//
+// Command route (OnCmdMsg): the active view (which passes on to its
+// document and the document's template), then the frame itself, then the
+// application.
+//
+// Kept: Create, LoadFrame (title from the string resource of the frame's
+// resource id), OnCreateClient/CreateView from a CCreateContext,
+// InitialUpdateFrame (WM_INITIALUPDATE to the views, then showing and
+// activating), SetActiveView with the views' activation notices,
+// RecalcLayout through RepositionBars, titles with FWS_ADDTOTITLE and window
+// numbers, closing through the document (CanCloseFrame, OnCloseDocument for
+// its last frame; the main frame saves and closes every document), the idle
+// update message, deleting itself after destruction.
+// Left out: menus and accelerators, docking (with the bars), help mode,
+// print preview mode, OLE in-place frames.
+
+#include "platform/ui/CWnd.h"
+
+class CDocument;
+class CView;
+
+class CFrameWnd : public CWnd {
+    DECLARE_DYNCREATE(CFrameWnd)
+public:
+    static const CRect rectDefault;
+
+    CFrameWnd();
+    ~CFrameWnd() override;
+
+    virtual BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle = WS_OVERLAPPEDWINDOW,
+                        const RECT& rect = rectDefault, CWnd* pParentWnd = nullptr, LPCSTR lpszMenuName = nullptr,
+                        DWORD dwExStyle = 0, CCreateContext* pContext = nullptr);
+    virtual BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                           CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
+
+    CView* GetActiveView() const { return m_pViewActive; }
+    // Makes a view the active one; with bNotify the old and the new view
+    // hear of it (OnActivateView) and the new one takes the focus.
+    void SetActiveView(CView* pViewNew, BOOL bNotify = TRUE);
+    virtual CDocument* GetActiveDocument();
+    // The frame whose view is active: this one, or the active MDI child.
+    virtual CFrameWnd* GetActiveFrame();
+    virtual void ActivateFrame(int nCmdShow = -1);
+    void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible);
+    virtual void RecalcLayout(BOOL bNotify = TRUE);
+    virtual void OnUpdateFrameTitle(BOOL bAddToTitle);
+    CWnd* CreateView(CCreateContext* pContext, UINT nID = AFX_IDW_PANE_FIRST);
+    // The status bar, or nullptr while there is none.
+    virtual CWnd* GetMessageBar();
+    void SetMessageText(LPCSTR lpszText);
+
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    CString m_strTitle;
+    int m_nWindow = -1; // the frame's number among its document's frames; -1 alone
+    UINT m_nIDHelp = 0;
+    BOOL m_bAutoMenuEnable = TRUE;
+
+    enum IdleFlags { idleMenu = 1, idleTitle = 2, idleNotify = 4, idleLayout = 8 };
+    UINT m_nIdleFlags = 0;
+    void DelayUpdateFrameTitle() { m_nIdleFlags |= idleTitle; }
+    void DelayRecalcLayout(BOOL bNotify = TRUE) { m_nIdleFlags |= idleLayout | (bNotify ? idleNotify : 0); }
+
+protected:
+    virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
+    int OnCreateHelper(LPCREATESTRUCT lpcs, CCreateContext* pContext);
+    // The command route; bToApp FALSE leaves the application out (an MDI
+    // frame asks it itself after its child).
+    BOOL RouteCommand(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo, BOOL bToApp);
+    void UpdateFrameTitleForDocument(LPCSTR lpszDocName);
+    void PostNcDestroy() override;
+
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnDestroy();
+    void OnClose();
+    void OnSize(UINT nType, int cx, int cy);
+    void OnSetFocus(CWnd* pOldWnd);
+    LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
+
+    CView* m_pViewActive = nullptr;
+    BOOL m_bInRecalcLayout = FALSE;
+
+    friend class CMDIFrameWnd;
+
+    DECLARE_MESSAGE_MAP()
+};
