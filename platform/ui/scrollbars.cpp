@@ -77,13 +77,16 @@ void UpdateBarVisibility(HWND__* w, int bar, bool disableNoScroll)
     }
 }
 
+// The style lays a bar's pieces out from the origin of the option's
+// rectangle (as for a scroll-bar widget of its own), so the option holds the
+// bar at the origin and callers move between bar and widget coordinates.
 QStyleOptionSlider Option(const HWND__* w, int bar)
 {
     const ScrollBarState& b = w->m_bars[bar];
     QStyleOptionSlider opt;
     if (w->m_widget)
         opt.initFrom(w->m_widget);
-    opt.rect = windowsystem::ScrollBarRect(w, bar);
+    opt.rect = QRect(QPoint(0, 0), windowsystem::ScrollBarRect(w, bar).size());
     opt.orientation = bar == SB_HORZ ? Qt::Horizontal : Qt::Vertical;
     opt.minimum = b.nMin;
     opt.maximum = std::max(b.nMin, b.Limit());
@@ -119,7 +122,8 @@ QRect SubControl(const HWND__* w, int bar, QStyle::SubControl sc)
     if (!style)
         return QRect();
     QStyleOptionSlider opt = Option(w, bar);
-    return style->subControlRect(QStyle::CC_ScrollBar, &opt, sc, w->m_widget);
+    return style->subControlRect(QStyle::CC_ScrollBar, &opt, sc, w->m_widget)
+        .translated(windowsystem::ScrollBarRect(w, bar).topLeft());
 }
 
 ScrollTracking::Part PartAt(const HWND__* w, int bar, QPoint p)
@@ -128,7 +132,8 @@ ScrollTracking::Part PartAt(const HWND__* w, int bar, QPoint p)
     if (!style)
         return ScrollTracking::none;
     QStyleOptionSlider opt = Option(w, bar);
-    switch (style->hitTestComplexControl(QStyle::CC_ScrollBar, &opt, p, w->m_widget)) {
+    const QPoint inBar = p - windowsystem::ScrollBarRect(w, bar).topLeft();
+    switch (style->hitTestComplexControl(QStyle::CC_ScrollBar, &opt, inBar, w->m_widget)) {
     case QStyle::SC_ScrollBarSubLine: return ScrollTracking::lineUp;
     case QStyle::SC_ScrollBarAddLine: return ScrollTracking::lineDown;
     case QStyle::SC_ScrollBarSubPage: return ScrollTracking::pageUp;
@@ -342,9 +347,11 @@ bool scrollbarinput::BeginTracking(HWND__* w, int bar, QPoint widgetPoint)
     g_tracking = w;
 
     if (part == ScrollTracking::thumb) {
+        // The tracked thumb is drawn at the track position: start it where
+        // the thumb stands before taking the grab offset from it.
+        w->m_bars[bar].nTrackPos = w->m_bars[bar].nPos;
         QRect thumb = SubControl(w, bar, QStyle::SC_ScrollBarSlider);
         t.grabOffset = Along(bar, widgetPoint) - (bar == SB_HORZ ? thumb.left() : thumb.top());
-        w->m_bars[bar].nTrackPos = w->m_bars[bar].nPos;
         RedrawBars(w);
         return true;
     }
@@ -426,8 +433,12 @@ void scrollbarinput::Paint(HWND__* w, QPainter& painter)
         if (!windowsystem::HasScrollBar(w, bar))
             continue;
         QStyleOptionSlider opt = Option(w, bar);
-        if (style)
+        if (style) {
+            painter.save();
+            painter.translate(windowsystem::ScrollBarRect(w, bar).topLeft());
             style->drawComplexControl(QStyle::CC_ScrollBar, &opt, &painter, w->m_widget);
+            painter.restore();
+        }
     }
     QRect box = windowsystem::SizeBoxRect(w);
     if (!box.isEmpty())
