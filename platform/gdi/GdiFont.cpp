@@ -2,6 +2,7 @@
 
 #include "platform/gdi/fontfaces.h"
 
+#include <QGuiApplication>
 #include <QHash>
 
 #include <list>
@@ -18,7 +19,7 @@ constexpr int kMaxPixelSize = 32767;
 QFont BaseFont(const GdiFont& f)
 {
     QFont font;
-    font.setFamilies({f.m_family});
+    font.setFamilies({ResolveFontFamily(f.m_log.lfFaceName, f.m_log.lfPitchAndFamily, f.m_log.lfCharSet)});
     font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(false);
@@ -88,22 +89,49 @@ RealizedCache& SharedFonts()
 
 }  // namespace
 
+bool FontsAvailable() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+
+double RealizedFont::Advance(const QString& text) const
+{
+    if (metrics)
+        return metrics->horizontalAdvance(text);
+    return double(text.size()) * aveCharWidth;
+}
+
 GdiFont::GdiFont(const LOGFONT& lf) : HGDIOBJ__(OBJ_FONT), m_log(lf)
 {
     // The face name need not be terminated within its field.
     m_log.lfFaceName[LF_FACESIZE - 1] = '\0';
     m_encoding = TextEncodingForFont(m_log.lfFaceName, m_log.lfCharSet);
-    m_family = ResolveFontFamily(m_log.lfFaceName, m_log.lfPitchAndFamily, m_log.lfCharSet);
 }
 
 const RealizedFont& GdiFont::Realize(int deviceHeight, int deviceWidth) const
 {
+    const bool fonts = FontsAvailable();
     for (const Entry& e : m_realized)
-        if (e.height == deviceHeight && e.width == deviceWidth)
+        if (e.height == deviceHeight && e.width == deviceWidth && (!fonts || !e.font->IsEstimate()))
             return *e.font;
-    if (auto shared = SharedFonts().Find(m_log, deviceHeight, deviceWidth)) {
-        m_realized.push_back({deviceHeight, deviceWidth, shared});
-        return *shared;
+    if (fonts) {
+        if (auto shared = SharedFonts().Find(m_log, deviceHeight, deviceWidth)) {
+            m_realized.push_back({deviceHeight, deviceWidth, shared});
+            return *shared;
+        }
+    }
+
+    auto real = std::make_shared<RealizedFont>();
+    real->encoding = m_encoding;
+    if (!fonts) {
+        // Typical proportions of a text face, until real fonts can be had.
+        const int cell = deviceHeight < 0 ? static_cast<int>(std::lround(-deviceHeight * 1.15))
+                                          : (deviceHeight == 0 ? kDefaultCellHeight : deviceHeight);
+        real->ascent = static_cast<int>(std::lround(cell * 0.8));
+        real->descent = cell - real->ascent;
+        real->pixelSize = deviceHeight < 0 ? -deviceHeight : static_cast<int>(std::lround(cell / 1.15));
+        real->internalLeading = std::max(0, cell - real->pixelSize);
+        real->aveCharWidth = std::max(1, deviceWidth != 0 ? std::abs(deviceWidth) : real->pixelSize / 2);
+        real->maxCharWidth = real->aveCharWidth * 2;
+        m_realized.push_back({deviceHeight, deviceWidth, real});
+        return *real;
     }
 
     QFont font = BaseFont(*this);
@@ -124,8 +152,9 @@ const RealizedFont& GdiFont::Realize(int deviceHeight, int deviceWidth) const
         }
     }
 
-    auto real = std::make_shared<RealizedFont>(font);
-    const QFontMetricsF& m = real->metrics;
+    real->font = font;
+    real->metrics.emplace(font);
+    const QFontMetricsF& m = *real->metrics;
     real->pixelSize = pixelSize;
     real->ascent = static_cast<int>(std::lround(m.ascent()));
     real->descent = static_cast<int>(std::lround(m.descent()));
@@ -133,7 +162,7 @@ const RealizedFont& GdiFont::Realize(int deviceHeight, int deviceWidth) const
     real->externalLeading = std::max(0, static_cast<int>(std::lround(m.leading())));
     real->aveCharWidth = static_cast<int>(std::lround(m.averageCharWidth()));
     real->maxCharWidth = static_cast<int>(std::lround(m.maxWidth()));
-    real->encoding = m_encoding;
+    real->fixedPitch = m.horizontalAdvance(QLatin1Char('i')) == m.horizontalAdvance(QLatin1Char('W'));
     SharedFonts().Add(m_log, deviceHeight, deviceWidth, real);
     m_realized.push_back({deviceHeight, deviceWidth, real});
     return *real;

@@ -1,10 +1,19 @@
 #include "platform/ui/CCmdUI.h"
 
 #include "platform/ui/CCmdTarget.h"
+#include "platform/ui/CWnd.h"
 #include "platform/ui/uitypes.h"
+#include "platform/ui/windowapi.h"
 
-void CCmdUI::Enable(BOOL)
+void CCmdUI::Enable(BOOL bOn)
 {
+    if (m_pOther && m_pOther->GetSafeHwnd()) {
+        // A control that loses its enabled state while it has the focus
+        // would keep the keyboard; give the focus to its parent first.
+        if (!bOn && ::GetFocus() == m_pOther->m_hWnd && m_pOther->GetParent())
+            m_pOther->GetParent()->SetFocus();
+        m_pOther->EnableWindow(bOn);
+    }
     m_bEnableChanged = TRUE;
 }
 
@@ -17,8 +26,10 @@ void CCmdUI::SetRadio(BOOL bOn)
     SetCheck(bOn ? 1 : 0);
 }
 
-void CCmdUI::SetText(const char*)
+void CCmdUI::SetText(const char* lpszText)
 {
+    if (m_pOther && m_pOther->GetSafeHwnd())
+        m_pOther->SetWindowText(lpszText);
 }
 
 BOOL CCmdUI::DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHndler)

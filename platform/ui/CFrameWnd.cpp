@@ -63,6 +63,9 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
 {
     if (!cs.lpszClass)
         cs.lpszClass = AFX_WNDFRAMEORVIEW_CLASS;
+    // The platform's captions name the document first: "Hue.QLM - Tovrin".
+    if (cs.style & FWS_ADDTOTITLE)
+        cs.style |= FWS_PREFIXTITLE;
     return TRUE;
 }
 

@@ -18,6 +18,7 @@ IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
 BEGIN_MESSAGE_MAP(CMDIChildWnd, CFrameWnd)
     ON_WM_MDIACTIVATE()
     ON_WM_MOUSEACTIVATE()
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 CMDIChildWnd::CMDIChildWnd() = default;
@@ -200,4 +201,12 @@ void CMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
     GetWindowText(current);
     if (current != title)
         SetWindowText(title);
+}
+
+void CMDIChildWnd::OnSize(UINT nType, int cx, int cy)
+{
+    CFrameWnd::OnSize(nType, cx, cy);
+    // Maximised or not, the main caption names the active document its own way.
+    if (CMDIFrameWnd* frame = GetMDIFrame(); frame && frame->MDIGetActive() == this)
+        frame->OnUpdateFrameTitle(TRUE);
 }

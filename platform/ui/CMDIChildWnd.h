@@ -44,6 +44,7 @@ public:
 protected:
     void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd);
     int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
+    void OnSize(UINT nType, int cx, int cy);
 
     friend class CMDIFrameWnd;
 

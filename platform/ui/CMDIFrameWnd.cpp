@@ -122,22 +122,33 @@ void CMDIFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
 {
     if (!(GetStyle() & FWS_ADDTOTITLE))
         return;
-    CMDIChildWnd* child = bAddToTitle ? MDIGetActive() : nullptr;
+    BOOL maximized = FALSE;
+    CMDIChildWnd* child = bAddToTitle ? MDIGetActive(&maximized) : nullptr;
     CDocument* doc = child ? child->GetActiveDocument() : nullptr;
-    if (doc) {
-        CString name = doc->GetTitle();
-        if (child->m_nWindow > 0) {
-            CString number;
-            number.Format(":%d", child->m_nWindow);
-            name += number;
-        }
-        int saved = m_nWindow;
-        m_nWindow = -1;
-        UpdateFrameTitleForDocument(name);
-        m_nWindow = saved;
-    } else {
+    if (!doc) {
         UpdateFrameTitleForDocument(nullptr);
+        return;
     }
+    CString name = doc->GetTitle();
+    if (child->m_nWindow > 0) {
+        CString number;
+        number.Format(":%d", child->m_nWindow);
+        name += number;
+    }
+    if (maximized) {
+        // A maximised document window shares the main caption, which then
+        // names it in brackets after the program.
+        CString title = m_strTitle + " - [" + name + "]";
+        CString current;
+        GetWindowText(current);
+        if (current != title)
+            SetWindowText(title);
+        return;
+    }
+    int saved = m_nWindow;
+    m_nWindow = -1;
+    UpdateFrameTitleForDocument(name);
+    m_nWindow = saved;
 }
 
 void CMDIFrameWnd::OnWindowCommand(UINT nID)

@@ -7,9 +7,8 @@
 //
 // Kept: the MDI client as the frame's pane, MDIGetActive with the maximised
 // state, MDIActivate, MDIMaximize, MDIRestore, MDINext, MDICascade, MDITile,
-// the Window menu's cascade and tile commands, the caption "program -
-// document" while the active child is maximised, idle updates passed to the
-// active child.
+// the Window menu's cascade and tile commands, the caption "document -
+// program", or "program - [document]" while the active child is maximised.
 // Left out: the Window menu's list of windows (with the menus).
 
 #include "platform/ui/CFrameWnd.h"

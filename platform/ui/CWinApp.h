@@ -19,9 +19,9 @@
 // ProcessShellCommand, SetRegistryKey, LoadStdProfileSettings,
 // GetProfileString/Int/Binary and WriteProfile*, AddToRecentFileList,
 // LoadCursor, LoadStandardCursor, the wait cursor.
-// Left out: OLE, DDE, help files, printer setup (with the print engine),
-// the File Open dialog until the common dialogs are built (DoPromptFileName
-// asks through the modal hook of the tests and answers "cancel" otherwise).
+// Left out: OLE, DDE, help files, printer setup (with the print engine).
+// DoPromptFileName shows Qt's file dialog until the common dialogs are
+// built, and answers "cancel" where no person can answer (the tests).
 
 #include "platform/base/CString.h"
 #include "platform/ui/CCmdTarget.h"
@@ -104,13 +104,15 @@ public:
     int m_nCmdShow = SW_SHOWNORMAL;
     CRecentFileList* m_pRecentFileList = nullptr;
 
-protected:
+    // The framework's command handlers; the program's message map names
+    // them (ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)).
     void OnFileNew();
     void OnFileOpen();
     BOOL OnOpenRecentFile(UINT nID);
     void OnOpenRecentFileCommand(UINT nID);
     void OnAppExit();
 
+protected:
     // Runs OnIdle while Qt's loop is about to wait for events.
     void RunIdle();
 

@@ -242,6 +242,11 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
 
 BOOL CWnd::CreateFromStruct(CREATESTRUCT& cs)
 {
+    // The window DCs find the surfaces through the window layer; it puts
+    // itself back when nobody else stands in (a test may have taken it out).
+    if (!GetWindowDcProvider())
+        SetWindowDcProvider(&g_windowDcs);
+
     DWORD style = static_cast<DWORD>(cs.style);
     bool child = (style & WS_CHILD) != 0;
     HWND__* parent = LookupWindow(cs.hwndParent);
@@ -800,6 +805,34 @@ void CWnd::BringWindowToTop()
 }
 
 // ---- Painting ---------------------------------------------------------------
+
+CDC* CWnd::GetDC()
+{
+    HDC dc = ::GetDC(m_hWnd);
+    return dc ? CDC::FromHandle(dc) : nullptr;
+}
+
+CDC* CWnd::GetWindowDC()
+{
+    HDC dc = ::GetWindowDC(m_hWnd);
+    return dc ? CDC::FromHandle(dc) : nullptr;
+}
+
+int CWnd::ReleaseDC(CDC* pDC)
+{
+    return pDC ? ::ReleaseDC(m_hWnd, pDC->GetSafeHdc()) : 0;
+}
+
+CDC* CWnd::BeginPaint(PAINTSTRUCT* lpPaint)
+{
+    HDC dc = ::BeginPaint(m_hWnd, lpPaint);
+    return dc ? CDC::FromHandle(dc) : nullptr;
+}
+
+void CWnd::EndPaint(const PAINTSTRUCT* lpPaint)
+{
+    ::EndPaint(m_hWnd, lpPaint);
+}
 
 void CWnd::Invalidate(BOOL bErase)
 {

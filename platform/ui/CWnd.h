@@ -133,6 +133,12 @@ public:
     void BringWindowToTop();
 
     // ---- Painting ---------------------------------------------------------------
+    // A DC on the window's surface (see ::GetDC), released with ReleaseDC.
+    CDC* GetDC();
+    CDC* GetWindowDC();
+    int ReleaseDC(CDC* pDC);
+    CDC* BeginPaint(PAINTSTRUCT* lpPaint);
+    void EndPaint(const PAINTSTRUCT* lpPaint);
     void Invalidate(BOOL bErase = TRUE);
     void InvalidateRect(LPCRECT lpRect, BOOL bErase = TRUE);
     void ValidateRect(LPCRECT lpRect);

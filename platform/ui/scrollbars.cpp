@@ -77,9 +77,9 @@ void UpdateBarVisibility(HWND__* w, int bar, bool disableNoScroll)
     }
 }
 
-// The style lays a bar's pieces out from the origin of the option's
-// rectangle (as for a scroll-bar widget of its own), so the option holds the
-// bar at the origin and callers move between bar and widget coordinates.
+// The style's description of a bar. The style lays a bar's parts out from
+// the top left corner of its rectangle, so the rectangle starts at (0, 0)
+// here and points and painting are moved to the bar's place.
 QStyleOptionSlider Option(const HWND__* w, int bar)
 {
     const ScrollBarState& b = w->m_bars[bar];
@@ -122,18 +122,18 @@ QRect SubControl(const HWND__* w, int bar, QStyle::SubControl sc)
     if (!style)
         return QRect();
     QStyleOptionSlider opt = Option(w, bar);
-    return style->subControlRect(QStyle::CC_ScrollBar, &opt, sc, w->m_widget)
-        .translated(windowsystem::ScrollBarRect(w, bar).topLeft());
+    return style->subControlRect(QStyle::CC_ScrollBar, &opt, sc, w->m_widget);
 }
 
+// The part of a bar under a point of the window's widget.
 ScrollTracking::Part PartAt(const HWND__* w, int bar, QPoint p)
 {
     QStyle* style = Style();
     if (!style)
         return ScrollTracking::none;
     QStyleOptionSlider opt = Option(w, bar);
-    const QPoint inBar = p - windowsystem::ScrollBarRect(w, bar).topLeft();
-    switch (style->hitTestComplexControl(QStyle::CC_ScrollBar, &opt, inBar, w->m_widget)) {
+    QPoint local = p - windowsystem::ScrollBarRect(w, bar).topLeft();
+    switch (style->hitTestComplexControl(QStyle::CC_ScrollBar, &opt, local, w->m_widget)) {
     case QStyle::SC_ScrollBarSubLine: return ScrollTracking::lineUp;
     case QStyle::SC_ScrollBarAddLine: return ScrollTracking::lineDown;
     case QStyle::SC_ScrollBarSubPage: return ScrollTracking::pageUp;
@@ -322,7 +322,7 @@ BOOL GetScrollBarInfo(HWND hWnd, LONG idObject, SCROLLBARINFO* psbi)
     QRect thumb = SubControl(w, bar, QStyle::SC_ScrollBarSlider);
     QRect line = SubControl(w, bar, QStyle::SC_ScrollBarSubLine);
     psbi->dxyLineButton = bar == SB_HORZ ? line.width() : line.height();
-    psbi->xyThumbTop = bar == SB_HORZ ? thumb.left() - r.left() : thumb.top() - r.top();
+    psbi->xyThumbTop = bar == SB_HORZ ? thumb.left() : thumb.top();
     psbi->xyThumbBottom = psbi->xyThumbTop + (bar == SB_HORZ ? thumb.width() : thumb.height());
     if (w->m_bars[bar].disabled || !w->m_bars[bar].Scrollable())
         psbi->rgstate[0] = STATE_SYSTEM_UNAVAILABLE;
@@ -347,11 +347,11 @@ bool scrollbarinput::BeginTracking(HWND__* w, int bar, QPoint widgetPoint)
     g_tracking = w;
 
     if (part == ScrollTracking::thumb) {
-        // The tracked thumb is drawn at the track position: start it where
-        // the thumb stands before taking the grab offset from it.
+        // The drag starts where the thumb is now.
         w->m_bars[bar].nTrackPos = w->m_bars[bar].nPos;
         QRect thumb = SubControl(w, bar, QStyle::SC_ScrollBarSlider);
-        t.grabOffset = Along(bar, widgetPoint) - (bar == SB_HORZ ? thumb.left() : thumb.top());
+        QPoint local = widgetPoint - windowsystem::ScrollBarRect(w, bar).topLeft();
+        t.grabOffset = Along(bar, local) - (bar == SB_HORZ ? thumb.left() : thumb.top());
         RedrawBars(w);
         return true;
     }
@@ -388,7 +388,8 @@ void scrollbarinput::TrackMove(HWND__* w, QPoint widgetPoint)
     QRect thumb = SubControl(w, t.bar, QStyle::SC_ScrollBarSlider);
     bool horizontal = t.bar == SB_HORZ;
     int span = horizontal ? groove.width() - thumb.width() : groove.height() - thumb.height();
-    int pixel = Along(t.bar, widgetPoint) - t.grabOffset - (horizontal ? groove.left() : groove.top());
+    QPoint local = widgetPoint - windowsystem::ScrollBarRect(w, t.bar).topLeft();
+    int pixel = Along(t.bar, local) - t.grabOffset - (horizontal ? groove.left() : groove.top());
     ScrollBarState& b = w->m_bars[t.bar];
     int limit = std::max(b.nMin, b.Limit());
     int value = QStyle::sliderValueFromPosition(b.nMin, limit, std::clamp(pixel, 0, std::max(span, 0)),

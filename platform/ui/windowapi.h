@@ -109,7 +109,8 @@ SHORT GetKeyState(int nVirtKey);
 SHORT GetAsyncKeyState(int vKey);
 BOOL GetCursorPos(LPPOINT lpPoint);
 BOOL SetCursorPos(int x, int y);
-// Keeps the pointer inside a screen rectangle (null frees it).
+// Keeps the pointer inside a screen rectangle (null frees it): mouse
+// messages and GetCursorPos place it inside, wherever the desktop shows it.
 BOOL ClipCursor(const RECT* lpRect);
 int GetSystemMetrics(int nIndex);
 UINT GetDoubleClickTime();

@@ -117,6 +117,7 @@ struct HWND__ {
     QWidget* m_childHost = nullptr;
 
     SIZE m_clientSize{0, 0}; // the size WM_SIZE last told
+    UINT m_sizeType = SIZE_RESTORED; // and its type
     bool m_sizeKnown = false;
     bool m_minimized = false;
     POINT m_lastPos{0, 0};   // the position WM_MOVE last told

@@ -302,11 +302,14 @@ void SyncClientArea(HWND__* w)
         Invalidate(w, exposed, true);
     }
 
+    // A new size, or the same size maximised or restored, is told.
     SIZE s{size.width(), size.height()};
-    if (!w->m_sizeKnown || wasMinimized || s.cx != w->m_clientSize.cx || s.cy != w->m_clientSize.cy) {
+    UINT type = IsMaximized(w) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+    if (!w->m_sizeKnown || wasMinimized || s.cx != w->m_clientSize.cx || s.cy != w->m_clientSize.cy ||
+        type != w->m_sizeType) {
         w->m_sizeKnown = true;
         w->m_clientSize = s;
-        UINT type = IsMaximized(w) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+        w->m_sizeType = type;
         ::SendMessage(w, WM_SIZE, type, MAKELPARAM(static_cast<WORD>(s.cx), static_cast<WORD>(s.cy)));
     }
 }
@@ -475,7 +478,17 @@ bool PreTranslate(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 void MouseInput(HWND__* w, QMouseEvent* event, MouseAction action)
 {
     QPoint global = event->globalPosition().toPoint();
+    // While ClipCursor holds the pointer in a rectangle, the program sees it
+    // there even where the desktop lets it go on.
+    if (const QRect& clip = S().pointerClip; !clip.isEmpty()) {
+        global.setX(std::clamp(global.x(), clip.left(), clip.right()));
+        global.setY(std::clamp(global.y(), clip.top(), clip.bottom()));
+    }
     RecordInputState(event->buttons(), event->modifiers(), global);
+    // The pointer is over this window's widget (Qt sends the events of a
+    // held button to the widget it went down on, wherever it is).
+    if (w->m_widget && w->m_widget->rect().contains(event->position().toPoint()))
+        S().pointer = w;
 
     if (HWND__* tracked = scrollbarinput::TrackingWindow()) {
         QPoint p = tracked->m_widget->mapFromGlobal(global);

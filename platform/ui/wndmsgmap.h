@@ -90,10 +90,20 @@ constexpr MessageMapEntry OnWM_SHOWWINDOW()
     return Wm<WM_SHOWWINDOW, F, void(BOOL, UINT)>([](auto* o, MessageCall& c) { (o->*F)(static_cast<BOOL>(c.wParam), static_cast<UINT>(c.lParam)); });
 }
 
+// Handlers written for the 32-bit framework take a UINT timer id; both
+// spellings are accepted.
 template <auto F>
 constexpr MessageMapEntry OnWM_TIMER()
 {
-    return Wm<WM_TIMER, F, void(UINT_PTR)>([](auto* o, MessageCall& c) { (o->*F)(static_cast<UINT_PTR>(c.wParam)); });
+    using Traits = MemberTraits<decltype(F)>;
+    static_assert(std::is_same_v<typename Traits::Function, void(UINT_PTR)> ||
+                      std::is_same_v<typename Traits::Function, void(UINT)>,
+                  "OnTimer takes the timer id");
+    return {WM_TIMER, 0, 0, 0, nullptr, [](CCmdTarget* t, MessageCall& c) -> BOOL {
+                using C = typename Traits::Class;
+                (static_cast<C*>(t)->*F)(static_cast<UINT>(c.wParam));
+                return TRUE;
+            }};
 }
 
 template <auto F>
@@ -114,10 +124,19 @@ constexpr MessageMapEntry OnWM_MOUSEACTIVATE()
     return Wm<WM_MOUSEACTIVATE, F, int(CWnd*, UINT, UINT)>([](auto* o, MessageCall& c) { c.lResult = (o->*F)(WndOf(c.wParam), LoWord(c.lParam), HiWord(c.lParam)); });
 }
 
+// The hit-test code comes back as UINT (the 32-bit framework) or LRESULT.
 template <auto F>
 constexpr MessageMapEntry OnWM_NCHITTEST()
 {
-    return Wm<WM_NCHITTEST, F, UINT(CPoint)>([](auto* o, MessageCall& c) { c.lResult = static_cast<int>((o->*F)(CPoint(c.lParam))); });
+    using Traits = MemberTraits<decltype(F)>;
+    static_assert(std::is_same_v<typename Traits::Function, UINT(CPoint)> ||
+                      std::is_same_v<typename Traits::Function, LRESULT(CPoint)>,
+                  "OnNcHitTest takes the screen point and gives the hit-test code");
+    return {WM_NCHITTEST, 0, 0, 0, nullptr, [](CCmdTarget* t, MessageCall& c) -> BOOL {
+                using C = typename Traits::Class;
+                c.lResult = static_cast<LRESULT>(static_cast<int>((static_cast<C*>(t)->*F)(CPoint(c.lParam))));
+                return TRUE;
+            }};
 }
 
 template <auto F>

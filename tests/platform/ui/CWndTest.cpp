@@ -176,8 +176,10 @@ TEST(WindowTest, TimersTickWithTheirIdUntilKilledAndEndWithTheWindow)
     for (UINT_PTR id : wnd.m_timers)
         EXPECT_EQ(id, 2u);
 
-    static int procTicks = 0;
-    static HWND procWindow = nullptr;
+    static int procTicks;
+    static HWND procWindow;
+    procTicks = 0;
+    procWindow = nullptr;
     wnd.SetTimer(3, 5, [](HWND h, UINT message, UINT_PTR id, DWORD) {
         if (message == WM_TIMER && id == 3) {
             ++procTicks;
@@ -217,6 +219,71 @@ TEST(WindowTest, ClientAndScreenCoordinatesFollowBordersAndChildPositions)
     child.MapWindowPoints(&parent, &r);
     EXPECT_EQ(r, CRect(30, 20, 40, 30));
     child.DestroyWindow();
+    parent.DestroyWindow();
+}
+
+// A list control that handles its own item changes (reflected to it) and
+// leaves clicks to its parent.
+class ReflectingControl : public CWnd {
+public:
+    void OnItemChanged(NMHDR*, LRESULT* result)
+    {
+        m_changes++;
+        *result = 0;
+    }
+    int m_changes = 0;
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ReflectingControl, CWnd)
+    ON_NOTIFY_REFLECT(-101, OnItemChanged)
+END_MESSAGE_MAP()
+
+class NotifiedParent : public CWnd {
+public:
+    void OnClick(NMHDR* hdr, LRESULT* result)
+    {
+        m_clicks.push_back(static_cast<UINT>(hdr->idFrom));
+        *result = 1;
+    }
+    void OnChanged(NMHDR*, LRESULT*) { m_parentChanges++; }
+    UINT OnNcHitTest(CPoint point)
+    {
+        ++m_hitTests;
+        return CWnd::OnNcHitTest(point);
+    }
+    std::vector<UINT> m_clicks;
+    int m_parentChanges = 0;
+    int m_hitTests = 0;
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(NotifiedParent, CWnd)
+    ON_NOTIFY(-2, 1200, OnClick)
+    ON_NOTIFY(-101, 1200, OnChanged)
+    ON_WM_NCHITTEST()
+END_MESSAGE_MAP()
+
+TEST(WindowTest, NotificationsReachTheControlThatSentThemFirstThenItsParent)
+{
+    NotifiedParent parent;
+    ASSERT_TRUE(CreateTestWindow(parent, 100, 100));
+    ReflectingControl control;
+    ASSERT_TRUE(control.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), &parent, 1200));
+
+    NMHDR changed{control.m_hWnd, 1200, static_cast<UINT>(-101)};
+    parent.SendMessage(WM_NOTIFY, 1200, reinterpret_cast<LPARAM>(&changed));
+    EXPECT_EQ(control.m_changes, 1);
+    EXPECT_EQ(parent.m_parentChanges, 0) << "the control took it";
+
+    NMHDR click{control.m_hWnd, 1200, static_cast<UINT>(-2)};
+    EXPECT_EQ(parent.SendMessage(WM_NOTIFY, 1200, reinterpret_cast<LPARAM>(&click)), 1);
+    EXPECT_EQ(parent.m_clicks, (std::vector<UINT>{1200}));
+
+    // Mouse input asks the window where the pointer is before anything else.
+    SendMouse(parent.m_hWnd, QEvent::MouseMove, POINT{70, 70}, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(parent.m_hitTests, 1);
+    control.DestroyWindow();
     parent.DestroyWindow();
 }
 

@@ -13,6 +13,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -81,6 +82,18 @@ TEST_F(InputTest, ACapturedMouseTalksToTheCaptureWindowOnlyWhereverThePointerIs)
     EXPECT_EQ(CPoint(m_wnd.Of(WM_MOUSEMOVE)[0].lParam), expected);
     EXPECT_TRUE(m_wnd.Of(WM_SETCURSOR).empty()) << "no cursor message while the mouse is captured";
 
+    // A pointer confined to the window's client area is seen at its edge.
+    CRect client;
+    m_wnd.GetClientRect(&client);
+    m_wnd.ClientToScreen(&client);
+    ::ClipCursor(&client);
+    SendMouse(other.m_hWnd, QEvent::MouseMove, POINT{5, 5}, Qt::NoButton, Qt::LeftButton);
+    ::ClipCursor(nullptr);
+    ASSERT_EQ(m_wnd.Of(WM_MOUSEMOVE).size(), 2u);
+    CPoint confined(m_wnd.Of(WM_MOUSEMOVE)[1].lParam);
+    EXPECT_EQ(confined.x, expected.x < 0 ? 0 : std::min<LONG>(expected.x, client.Width() - 1));
+    EXPECT_EQ(confined.y, expected.y < 0 ? 0 : std::min<LONG>(expected.y, client.Height() - 1));
+
     ::ReleaseCapture();
     EXPECT_EQ(::GetCapture(), nullptr);
     EXPECT_EQ(m_wnd.Of(WM_CAPTURECHANGED).size(), 1u);
@@ -146,9 +159,10 @@ TEST(SurfaceTest, ClientDrawingIsInTheSurfaceAtOnceAndXorTwiceRestoresIt)
 {
     CWnd wnd;
     ASSERT_TRUE(CreateTestWindow(wnd, 100, 60));
-    HDC dc = ::GetDC(wnd.m_hWnd);
-    ::SetPixel(dc, 5, 5, RGB(255, 0, 0));
-    ::ReleaseDC(wnd.m_hWnd, dc);
+    CDC* dc = wnd.GetDC();
+    ASSERT_NE(dc, nullptr);
+    dc->SetPixel(5, 5, RGB(255, 0, 0));
+    wnd.ReleaseDC(dc);
     EXPECT_EQ(SurfacePixel(wnd.m_hWnd, 5, 5), RGB(255, 0, 0)) << "read back with no paint in between";
 
     // A rubber band drawn twice with R2_NOT leaves the surface as it was.

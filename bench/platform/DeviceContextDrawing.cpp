@@ -4,7 +4,6 @@
 // iteration and reports gdi / qt as "ratio".
 #include "platform/gdi/wingdi.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -12,7 +11,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -193,13 +191,3 @@ BENCHMARK(BM_WidePolyline)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextRecords)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
