@@ -61,17 +61,6 @@ std::size_t PolygonBufferBytes(int n) { return (std::size_t(n) + 10) * sizeof(PO
 
 // --- conversions -----------------------------------------------------------------
 
-LONG SaturateToDevice(double d)
-{
-    if (d < DEVICE_COORD_LIMIT && d > -DEVICE_COORD_LIMIT)
-        return static_cast<LONG>(d);
-    if (d >= DEVICE_COORD_LIMIT)
-        return DEVICE_COORD_LIMIT;
-    if (d <= -DEVICE_COORD_LIMIT)
-        return -DEVICE_COORD_LIMIT;
-    return 0;
-}
-
 POINT ToDevice(double x, double y, double minX, double minY, double scale)
 {
     return POINT{WorldToDevice(x, minX, scale), WorldToDevice(y, minY, scale)};

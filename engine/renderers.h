@@ -37,10 +37,10 @@ inline constexpr LONG DEVICE_COORD_LIMIT = 0x3fffffff;
 // DrawPlainPoint and DrawPointSymbol draw no larger radius.
 inline constexpr int MAX_POINT_SYMBOL_SIZE = 4096;
 
-// trunc((value - minimum) x scale) within +-DEVICE_COORD_LIMIT (0 for NaN).
-inline LONG WorldToDevice(double value, double minimum, double scale)
+// A device coordinate computed in doubles, truncated toward zero, within
+// +-DEVICE_COORD_LIMIT (0 for NaN).
+inline LONG SaturateToDevice(double d)
 {
-    const double d = (value - minimum) * scale;
     if (d < DEVICE_COORD_LIMIT && d > -DEVICE_COORD_LIMIT)
         return static_cast<LONG>(d);
     if (d >= DEVICE_COORD_LIMIT)
@@ -48,6 +48,12 @@ inline LONG WorldToDevice(double value, double minimum, double scale)
     if (d <= -DEVICE_COORD_LIMIT)
         return -DEVICE_COORD_LIMIT;
     return 0;
+}
+
+// trunc((value - minimum) x scale), saturated.
+inline LONG WorldToDevice(double value, double minimum, double scale)
+{
+    return SaturateToDevice((value - minimum) * scale);
 }
 
 // --- point sizes and symbol fonts ---------------------------------------------
