@@ -348,6 +348,19 @@ TEST_F(LayerViewTest, RecordsWhoseDataLiesOutsideTheirBlockAreNotDrawn)
     EXPECT_TRUE(m_dc.CallsOf("TextOut").empty());
 }
 
+TEST_F(LayerViewTest, AHugeScaleSaturatesAndStillDrawsWhatCrossesTheWindow)
+{
+    m_layer.AddLine({{-1000, 50.0000000001}, {1000, 50.0000000001}});
+    m_layer.AddPoint(-1000, 50);
+    m_view.Place(1e12, 50.0, 50.0);
+    MarkAndDraw();
+    const std::vector<GdiCall> lines = LinesIn(Blue);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].args[0], Width);
+    EXPECT_EQ(lines[0].args[1], 100);
+    EXPECT_EQ(Pixel(100, 100), Blue);
+}
+
 TEST_F(LayerViewTest, CoordinateSystemAndUnitComeFromTheHeader)
 {
     Doc().m_header.bCoordSys = 3;

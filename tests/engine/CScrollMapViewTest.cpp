@@ -6,6 +6,8 @@
 #include "platform/ui/windowapi.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -232,6 +234,23 @@ TEST_F(ScrollMapViewTest, LineScrollingMovesTheBarAndTheMapFollowsAtTheEnd)
     m_view->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
     m_view->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
     EXPECT_EQ(Pos(SB_VERT), 600 - 300 + 1);
+}
+
+TEST_F(ScrollMapViewTest, AScaleBeyondTheIntegerRangeSaturatesTheBars)
+{
+    Open(0, 0, 400, 300);
+    Command(ID_VIEW_ZOOM_IN);
+    const double x = CentreX();
+    const double y = CentreY();
+    for (int i = 1; i < 40; ++i)
+        Command(ID_VIEW_ZOOM_IN);
+    EXPECT_DOUBLE_EQ(m_view->GetScale(), std::ldexp(1.0, 40));
+    EXPECT_EQ(Info(SB_HORZ).nMax, INT_MAX);
+    EXPECT_EQ(Info(SB_VERT).nMax, INT_MAX);
+    EXPECT_EQ(m_view->m_lineDev.cx, static_cast<int>(Info(SB_HORZ).nPage));
+    EXPECT_DOUBLE_EQ(CentreX(), x);
+    EXPECT_DOUBLE_EQ(CentreY(), y);
+    EXPECT_GT(Pos(SB_HORZ), INT_MAX / 4);
 }
 
 TEST_F(ScrollMapViewTest, ABarThatIsNotShownDoesNotScroll)
