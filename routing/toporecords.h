@@ -188,5 +188,5 @@ inline constexpr WORD VERTEX_SPLIT = 0x0004;
 // positions, and a round trip appends a copy of the start.
 inline constexpr int MAX_ROUTE_STOPS = 9;
 
-using RoutePositionArray = CArray<ROUTE_POSITION, ROUTE_POSITION&>;
-using DoublePointArray = CArray<CDoublePoint, CDoublePoint&>;
+using RoutePositionArray = CArray<ROUTE_POSITION, const ROUTE_POSITION&>;
+using DoublePointArray = CArray<CDoublePoint, const CDoublePoint&>;
