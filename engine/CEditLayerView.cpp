@@ -1463,8 +1463,10 @@ void CEditLayerView::RotateTextLive(GRAPHIC_OBJECT*, double angle, double cx, do
     const DWORD id = layer->GetSelectedId(0);
     if (id == 0xffffffff || GetIdTable(id) != TABLE_TEXTS)
         return;
-    // The layer itself, not the map: the text turns at each move.
-    layer->RotateSelection(angle, -angle, cx, cy, FALSE);
+    // The layer itself, not the map: the text turns at each move. The map
+    // is told of the change, which it would otherwise never see.
+    if (layer->RotateSelection(angle, -angle, cx, cy, FALSE) > 0)
+        GetDocument()->SetModifiedFlag(TRUE);
     CRgn glyphs;
     if (TextGlyphRegion(id, &glyphs))
         InvertFeedbackChange(&glyphs, nullptr);
