@@ -5,12 +5,19 @@
 
 #include "tests/engine/EditViewFixture.h"
 
+#include "engine/BlockLock.h"
+#include "engine/CBlockArchive.h"
+
+#include "tests/support/TempDir.h"
+
+#include "platform/base/CFile.h"
 #include "platform/base/ModalHook.h"
 #include "platform/base/globalmem.h"
 #include "platform/base/msgbox.h"
 #include "platform/ui/caret.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -436,6 +443,55 @@ TEST_F(EditToolsTest, ASelectionOfEveryPointIsNotDeleted)
     Command(ID_DELETE_POINT_OR_TEXT);
     EXPECT_EQ(Points().size(), 2u);
     EXPECT_EQ(Messages().back(), "You can not delete the last point.");
+}
+
+// ---- the edit state archive ------------------------------------------------------------------
+
+TEST_F(EditToolsTest, TheEditStateComesBackAndAStoredSizeThatLiesIsRefused)
+{
+    TempDir dir;
+    const std::string path = dir.File("edit.state");
+    auto withArchive = [&](UINT mode, auto body) {
+        CFile file(path.c_str(), mode == CArchive::store ? CFile::modeCreate | CFile::modeReadWrite : CFile::modeRead);
+        CBlockArchive archive(&file, mode);
+        body(archive);
+        archive.Close();
+        file.Close();
+    };
+    Click({60, 200});
+    m_view->BeginNewObject(TYPE_POLYLINE);
+    m_view->StartObjectAt(10, 10);
+    m_view->AddVertexAt(50, 20);
+    m_view->AddVertexAt(90, 10);
+    ASSERT_EQ(m_view->m_newObject.record.dwCount, 3u);
+    withArchive(CArchive::store, [&](CBlockArchive& a) { m_view->SerializeEditState(a, "OBJECT"); });
+    const std::string stored = TempDir::Read(path);
+
+    m_view->ClearSelectionList();
+    m_view->BeginNewObject(TYPE_POINT);
+    withArchive(CArchive::load, [&](CBlockArchive& a) { m_view->SerializeEditState(a, "OBJECT"); });
+    ASSERT_EQ(GetObjectType(m_view->m_newObject.record.wType), TYPE_POLYLINE);
+    ASSERT_EQ(m_view->m_newObject.record.dwCount, 3u);
+    {
+        BlockLock vertices(&m_view->m_newObject.data);
+        ASSERT_EQ(vertices.Size(), 3 * sizeof(GRAPHIC_VERTEX));
+        EXPECT_EQ(vertices.As<GRAPHIC_VERTEX>()[1].x, 50.0);
+        EXPECT_EQ(vertices.As<GRAPHIC_VERTEX>()[2].y, 10.0);
+    }
+    ASSERT_EQ(m_view->m_selectionList.GetSize(), 1);
+    EXPECT_EQ(m_view->m_selectionList[0].record.dwId, m_point);
+
+    // Cut short, and a block size that does not match its count: nothing is taken.
+    std::string lying = stored;
+    const DWORD huge = 0x7ffffff0;
+    std::memcpy(&lying[offsetof(GRAPHIC_OBJECT, data) + offsetof(CMemBlock, m_dwUsedSize)], &huge, sizeof huge);
+    for (const std::string& bad : {stored.substr(0, 100), stored.substr(0, 236 + 20), lying}) {
+        m_view->BeginNewObject(TYPE_POINT);
+        dir.Write("edit.state", bad);
+        withArchive(CArchive::load, [&](CBlockArchive& a) { m_view->SerializeEditState(a, "OBJECT"); });
+        EXPECT_EQ(GetObjectType(m_view->m_newObject.record.wType), TYPE_POINT);
+        EXPECT_EQ(m_view->m_selectionList.GetSize(), 1);
+    }
 }
 
 } // namespace
