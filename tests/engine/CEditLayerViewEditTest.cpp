@@ -46,7 +46,7 @@ protected:
     void AnswerPointData(int result, const char* name = "Kiosk", const char* address = "Avenyn 1",
                          const char* telFax = "031-123", const char* comment = "open late")
     {
-        ModalHook::QueueDialogAnswer(IDD_POINT_DATA, result, [=](CObject& dialog) {
+        ModalHook::QueueDialogAnswer(IDD_POINT_DATA, result, [=, this](CObject& dialog) {
             auto& data = dynamic_cast<CPointDataDlg&>(dialog);
             m_caption = static_cast<const char*>(data.m_strCaption);
             data.m_strName = name;
@@ -328,8 +328,9 @@ TEST_F(EditToolsTest, MoveFeedbackInvertsOnlyWhatChanges)
             const std::size_t i = static_cast<std::size_t>(y * client.Width() + x);
             const bool atStart = (x - 60) * (x - 60) + (y - 200) * (y - 200) < 121;
             const bool atEnd = (x - 140) * (x - 140) + (y - 200) * (y - 200) < 121;
-            if (!atStart && !atEnd)
+            if (!atStart && !atEnd) {
                 EXPECT_EQ(now[i], before[i]) << "pixel " << x << ", " << y;
+            }
             changed += atEnd && now[i] != before[i];
         }
     }

@@ -236,6 +236,34 @@ TEST_F(EditLayerViewTest, PanningShowsTheShiftedMapThenMovesTheWindow)
     EXPECT_EQ(DeviceOf(60, 200), CPoint(110, 220));
 }
 
+TEST_F(EditLayerViewTest, NoMouseMoveDrawsTheLayers)
+{
+    struct Tool {
+        const char* name;
+        UINT command;
+        bool pickText;
+        CPoint from;
+    };
+    const Tool tools[] = {
+        {"zoom rectangle", ID_ZOOM_IN_RECT, false, {100, 100}},
+        {"pan", ID_MOVE_MAP, false, {100, 100}},
+        {"move", ID_MOVE_POINT_OR_TEXT, true, {205, 210}},
+        {"rotate", ID_ROTATE_TEXT, true, {260, 200}},
+    };
+    for (const Tool& tool : tools) {
+        OpenLayer();
+        if (tool.pickText)
+            Click(DeviceOf(205, 210));
+        Command(tool.command);
+        Press(tool.from);
+        const int before = m_view->m_layerDraws;
+        for (int i = 1; i <= 5; ++i)
+            Move({tool.from.x - 10 * i, tool.from.y + 12 * i});
+        EXPECT_EQ(m_view->m_layerDraws, before) << tool.name;
+        m_host.reset();
+    }
+}
+
 // ---- selecting ---------------------------------------------------------------------------------
 
 TEST_F(EditLayerViewTest, AClickSelectsAPointOrTextAndNothingElse)

@@ -94,6 +94,7 @@ CDoubleRect MapDouble::GetSelectionExtent(double scale)
 
 void TestEditView::DrawLayer(CDC* pDC, CLayerDoc* pDoc)
 {
+    ++m_layerDraws;
     if (auto* map = dynamic_cast<MapDouble*>(pDoc)) {
         for (CEditLayerDoc* layer : map->m_layers)
             CEditLayerView::DrawLayer(pDC, layer);

@@ -86,6 +86,8 @@ public:
     TestEditView() = default;
     void DrawLayer(CDC* pDC, CLayerDoc* pDoc) override;
     void MarkVisibleObjects(CLayerDoc* pDoc) override;
+
+    int m_layerDraws = 0; // documents drawn into the back buffer
 };
 
 // What the update handler of a command made of its item.
