@@ -109,6 +109,15 @@ TEST_F(EditLayerViewTest, TheModeWordAndItsCursorFollowEachToolChoice)
 TEST_F(EditLayerViewTest, CancellingLeavesMoveAndRotateForTheToolTheyCameFrom)
 {
     OpenLayer();
+    Click(DeviceOf(60, 200));
+    Command(ID_MOVE_POINT_OR_TEXT);
+    m_view->m_bFirstPointPending = FALSE;
+    m_view->CancelEdit();
+    EXPECT_EQ(Doc().GetSelectedCount(), 0) << "the selection goes";
+    EXPECT_EQ(m_view->m_selectionList.GetSize(), 0);
+    EXPECT_TRUE(m_view->m_bFirstPointPending) << "the object under construction starts over";
+    EXPECT_FALSE(m_view->m_bInProgress);
+
     const ModeRow rows[] = {
         {"move from select", {0x10, 0x80400}, 0x10, 1},
         {"rotate from select", {0x10, 0x80500}, 0x10, 1},
