@@ -124,15 +124,16 @@ void CollectLinkList(const RouteGraph& graph, DWORD node, DWORD n, RouteFileCont
         const TOPO_LINK& link = span.links[k];
         if (!(link.wDirection & DIR_FORWARD) || link.dwTarget >= n)
             continue;
+        const double cost = link.dCost; // a copy: the packed field is not aligned
         std::size_t e = first;
         while (e < c.linkEntries.size() && c.linkEntries[e].dwTarget != link.dwTarget)
             ++e;
         if (e == c.linkEntries.size()) {
             c.linkEntries.push_back(ROUTE_LINK_ENTRY{link.dwTarget, link.dwLineId});
-            costs.push_back(link.dCost);
-        } else if (link.dCost < costs[e - first]) {
+            costs.push_back(cost);
+        } else if (cost < costs[e - first]) {
             c.linkEntries[e].dwLineId = link.dwLineId;
-            costs[e - first] = link.dCost;
+            costs[e - first] = cost;
         }
     }
     c.linkIndex[node].dwCount = static_cast<DWORD>(c.linkEntries.size() - first);

@@ -113,7 +113,7 @@ TEST_F(RouteFileBuild, ATargetIsListedOnceWithItsCheapestLineAndOnlyForBitZero)
     EXPECT_EQ(file.Distance(2, 1), 5.0);
     EXPECT_EQ(file.Next(2, 1), 0u);
     EXPECT_EQ(file.Distance(0, 2), 0.0);
-    EXPECT_EQ(file.header.dwLineCount, 4u);
+    EXPECT_EQ(DWORD(file.header.dwLineCount), 4u);
     EXPECT_EQ(file.bytes.size(), file.header.dwLineTableOffset + 4 * sizeof(ROUTE_LINE_ENTRY));
 }
 
@@ -163,8 +163,8 @@ TEST_F(RouteFileBuild, AGraphWithoutNodesGivesAHeaderAndItsLines)
     ASSERT_EQ(Build(true, path), 0);
     const RouteFileImage file(TempDir::Read(path));
     EXPECT_EQ(file.bytes.size(), 256u);
-    EXPECT_EQ(file.header.dwLineTableOffset, 256u);
-    EXPECT_EQ(file.header.dwDistanceOffset, 256u);
+    EXPECT_EQ(DWORD(file.header.dwLineTableOffset), 256u);
+    EXPECT_EQ(DWORD(file.header.dwDistanceOffset), 256u);
 }
 
 TEST_F(RouteFileBuild, TheFileSizeIsWorkedOutIn64BitsAndMustFitItsOffsets)
