@@ -1,6 +1,9 @@
 #include "routing/routefile.h"
 
+#include "routing/CTaskProgressDlg.h"
 #include "routing/CTopoLayerProcessDoc.h"
+#include "routing/RouteBuildProgress.h"
+#include "routing/RouteFileBuilder.h"
 #include "routing/RouteFileReader.h"
 #include "routing/routefileio.h"
 
@@ -30,7 +33,38 @@ BOOL SelectRouteLines(CTopoLayerProcessDoc& doc, CDWordArray& lineIds)
     return TRUE;
 }
 
+// The progress dialog as the builds see it: made without a parent, so the
+// main window is disabled while it is up.
+class DialogProgress : public RouteBuildProgress {
+public:
+    BOOL Begin() override { return m_dialog.Create(nullptr); }
+    void SetStatusText(const char* text) override { m_dialog.SetStatusText(text); }
+    void SetProgressRange(int lower, int upper) override { m_dialog.SetProgressRange(lower, upper); }
+    void SetProgressPos(int position) override { m_dialog.SetProgressPos(position); }
+    BOOL IsCancelRequested() override { return m_dialog.IsCancelRequested(); }
+    void End() override { m_dialog.DestroyWindow(); }
+
+private:
+    CTaskProgressDlg m_dialog;
+};
+
 } // namespace
+
+// ---- builds -------------------------------------------------------------------------
+
+BOOL CreateRouteFile(CTopoLayerProcessDoc& doc, const CString& path)
+{
+    DialogProgress progress;
+    RouteFileBuilder builder(doc, progress);
+    return builder.BuildInMemory(path) == 0;
+}
+
+BOOL CreateRouteFileResumable(CTopoLayerProcessDoc& doc, const CString& path)
+{
+    DialogProgress progress;
+    RouteFileBuilder builder(doc, progress);
+    return builder.BuildResumable(path) == 0;
+}
 
 // ---- lookups ------------------------------------------------------------------------
 

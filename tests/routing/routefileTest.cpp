@@ -232,3 +232,18 @@ TEST_F(MatrixFiles, FilesThatDoNotHoldTogetherAreRefused)
         EXPECT_TRUE(Selected().empty());
     }
 }
+
+// ---- the commands' builds ----------------------------------------------------------------
+
+TEST_F(RouteLookup, TheBuildCommandsWriteTheFileBehindTheProgressDialog)
+{
+    const std::string reference = TempDir::Read(path);
+    for (auto build : {&CreateRouteFile, &CreateRouteFileResumable}) {
+        const std::string out = dir.File("command.GLF");
+        ASSERT_TRUE(build(*doc, out.c_str()));
+        EXPECT_EQ(TempDir::Read(out), reference);
+        EXPECT_TRUE(ModalHook::Shown().empty());
+        ASSERT_EQ(::unlink(out.c_str()), 0);
+    }
+    EXPECT_FALSE(CreateRouteFile(*doc, dir.File("missing/command.GLF").c_str()));
+}
