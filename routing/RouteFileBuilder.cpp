@@ -405,6 +405,162 @@ long long SteadySeconds()
     return duration_cast<seconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// The stages of one resumable build over its work files. Failures on the
+// way throw BuildFailure.
+class ResumableRun {
+public:
+    ResumableRun(CTopoLayerProcessDoc& doc, RouteBuildProgress& progress, const RouteFileBuilder::Clock& clock,
+                 WorkFiles& work, DWORD n)
+        : m_doc(doc), m_progress(progress), m_clock(clock), m_work(work), m_n(n), m_rowK(n), m_rowI(n), m_nextI(n),
+          m_distanceRowBytes(static_cast<UINT>(sizeof(double) * n)),
+          m_nextRowBytes(static_cast<UINT>(sizeof(DWORD) * n))
+    {
+        m_state.dwColumn = m_state.dwNodeCount = n;
+    }
+
+    ROUTE_RESUME_STATE& State() { return m_state; }
+
+    // The initial matrices row by row into the work files, with the
+    // fingerprint they give. FALSE when the user cancelled.
+    bool WriteInitialMatrices()
+    {
+        Fingerprint fingerprint = StartFingerprint();
+        for (DWORD i = 0; i < m_n; ++i) {
+            ComputeInitialRow(i, fingerprint);
+            m_work.WriteRow(DistanceFile, i, m_rowI.data(), m_distanceRowBytes);
+            m_work.WriteRow(NextNodeFile, i, m_nextI.data(), m_nextRowBytes);
+            m_progress.SetProgressPos(Percent(i, m_n));
+            if (m_progress.IsCancelRequested())
+                return false;
+        }
+        m_state = ROUTE_RESUME_STATE{0, 0, m_n, m_n, fingerprint.Value()};
+        return true;
+    }
+
+    // Only work files computed from these very initial matrices, whose saved
+    // place lies in the graph, are taken up again; others are refused (-7).
+    void CheckSavedState()
+    {
+        Fingerprint fingerprint = StartFingerprint();
+        for (DWORD i = 0; i < m_n; ++i) {
+            ComputeInitialRow(i, fingerprint);
+            m_progress.SetProgressPos(Percent(i, m_n));
+        }
+        const unsigned long long cells = static_cast<unsigned long long>(m_n) * m_n;
+        const bool belongs = m_state.dwNodeCount == m_n && m_state.dwColumn == m_n
+            && m_state.qwFingerprint == fingerprint.Value() && m_state.dwStep <= m_n
+            && m_state.dwRow < std::max(m_n, 1u) && m_work.Length(DistanceFile) == cells * sizeof(double)
+            && m_work.Length(NextNodeFile) == cells * sizeof(DWORD);
+        if (!belongs)
+            Fail(-7, m_work.Path(StateFile));
+    }
+
+    // The Floyd-Warshall steps, from the start or from the row after the
+    // saved one. FALSE when the user cancelled (the state saved when asked).
+    bool RunSteps(bool resumed)
+    {
+        DWORD startStep = 0, startRow = 0;
+        if (resumed) {
+            startStep = m_state.dwStep;
+            startRow = m_state.dwRow + 1;
+            if (startRow >= m_n) {
+                startRow = 0;
+                startStep = std::min(startStep + 1, m_n);
+            }
+        }
+        m_progress.SetProgressPos(Percent(startStep, m_n));
+        m_lastProgress = m_lastCheckpoint = m_clock();
+        for (DWORD k = startStep; k < m_n; ++k) {
+            m_work.ReadRow(DistanceFile, k, m_rowK.data(), m_distanceRowBytes);
+            for (DWORD i = k == startStep ? startRow : 0; i < m_n; ++i) {
+                if (i != k)
+                    RelaxStoredRow(i, k);
+                if (!AfterRow(k, i))
+                    return false;
+            }
+        }
+        // Every step is done: should writing the output fail, a resume goes
+        // straight to writing it.
+        if (m_n > 0)
+            SaveState(m_n, m_n - 1);
+        return true;
+    }
+
+    void WriteOutput(SafeFileWriter& out, const char* path, const RouteFileContents& contents)
+    {
+        WriteRouteFile(
+            out, path, contents,
+            [&](DWORD i, double* row) {
+                m_work.ReadRow(DistanceFile, i, row, m_distanceRowBytes);
+                ClearNoRoute(row, m_n);
+            },
+            [&](DWORD i, DWORD* row) { m_work.ReadRow(NextNodeFile, i, row, m_nextRowBytes); });
+    }
+
+private:
+    Fingerprint StartFingerprint() const
+    {
+        Fingerprint fingerprint;
+        fingerprint.Add(&m_n, sizeof m_n);
+        return fingerprint;
+    }
+    void ComputeInitialRow(DWORD i, Fingerprint& fingerprint)
+    {
+        InitialRow(m_doc, i, m_n, m_rowI.data(), m_nextI.data());
+        fingerprint.Add(m_rowI.data(), m_distanceRowBytes);
+        fingerprint.Add(m_nextI.data(), m_nextRowBytes);
+    }
+    void RelaxStoredRow(DWORD i, DWORD k)
+    {
+        m_work.ReadRow(DistanceFile, i, m_rowI.data(), m_distanceRowBytes);
+        m_work.ReadRow(NextNodeFile, i, m_nextI.data(), m_nextRowBytes);
+        if (RelaxRow(i, k, m_n, m_rowK.data(), m_rowI.data(), m_nextI.data())) {
+            m_work.WriteRow(DistanceFile, i, m_rowI.data(), m_distanceRowBytes);
+            m_work.WriteRow(NextNodeFile, i, m_nextI.data(), m_nextRowBytes);
+        }
+    }
+    // The clock after each row: progress and Cancel about every 30 seconds,
+    // a checkpoint about every 2 minutes. FALSE when the user cancelled.
+    bool AfterRow(DWORD k, DWORD i)
+    {
+        const long long now = m_clock();
+        if (now - m_lastProgress < ProgressSeconds)
+            return true;
+        m_progress.SetProgressPos(Percent(k, m_n));
+        if (m_progress.IsCancelRequested()) {
+            if (MessageBox(nullptr, SaveQuestion, SaveCaption, MB_YESNO) == IDYES)
+                SaveState(k, i);
+            return false;
+        }
+        if (now - m_lastCheckpoint >= CheckpointSeconds) {
+            SaveState(k, i);
+            m_lastCheckpoint = now;
+        }
+        m_lastProgress = now;
+        return true;
+    }
+    void SaveState(DWORD k, DWORD i)
+    {
+        m_state.dwStep = k;
+        m_state.dwRow = i;
+        m_state.dwColumn = m_n;
+        m_work.SaveState(m_state);
+    }
+
+    CTopoLayerProcessDoc& m_doc;
+    RouteBuildProgress& m_progress;
+    const RouteFileBuilder::Clock& m_clock;
+    WorkFiles& m_work;
+    const DWORD m_n;
+    std::vector<double> m_rowK, m_rowI;
+    std::vector<DWORD> m_nextI;
+    const UINT m_distanceRowBytes;
+    const UINT m_nextRowBytes;
+    ROUTE_RESUME_STATE m_state{};
+    long long m_lastProgress = 0;
+    long long m_lastCheckpoint = 0;
+};
+
 } // namespace
 
 RouteFileBuilder::RouteFileBuilder(CTopoLayerProcessDoc& doc, RouteBuildProgress& progress)
@@ -476,10 +632,6 @@ int RouteFileBuilder::BuildResumable(const char* path)
         const RouteFileContents contents = CollectContents(m_doc);
         if (!contents.layout.Fits())
             Fail(-6, path);
-        const DWORD n = contents.NodeCount();
-        const UINT distanceRowBytes = static_cast<UINT>(sizeof(double) * n);
-        const UINT nextRowBytes = static_cast<UINT>(sizeof(DWORD) * n);
-
         WorkFiles work(path);
         bool resume = false;
         if (FileExists(work.Path(StateFile))) {
@@ -499,115 +651,29 @@ int RouteFileBuilder::BuildResumable(const char* path)
             return -4;
         if (!(resume ? work.OpenExisting() : work.Create()))
             return -7;
-
-        std::vector<double> rowK(n), rowI(n);
-        std::vector<DWORD> nextI(n);
-        ROUTE_RESUME_STATE state{};
-        const bool saved = resume && work.ReadState(&state);
+        ResumableRun run(m_doc, m_progress, m_clock, work, contents.NodeCount());
+        const bool saved = resume && work.ReadState(&run.State());
 
         ProgressSession session(m_progress);
         if (!session.Begun())
             return -1;
         m_progress.SetProgressRange(0, 100);
         m_progress.SetStatusText(PreparingText);
-        Fingerprint fingerprint;
-        fingerprint.Add(&n, sizeof n);
         if (saved) {
-            // Only work files computed from these very initial matrices are
-            // taken up again.
-            for (DWORD i = 0; i < n; ++i) {
-                InitialRow(m_doc, i, n, rowI.data(), nextI.data());
-                fingerprint.Add(rowI.data(), distanceRowBytes);
-                fingerprint.Add(nextI.data(), nextRowBytes);
-                m_progress.SetProgressPos(Percent(i, n));
-            }
-            const unsigned long long cells = static_cast<unsigned long long>(n) * n;
-            const bool belongs = state.dwNodeCount == n && state.dwColumn == n
-                && state.qwFingerprint == fingerprint.Value() && state.dwStep <= n && state.dwRow < std::max(n, 1u)
-                && work.Length(DistanceFile) == cells * sizeof(double)
-                && work.Length(NextNodeFile) == cells * sizeof(DWORD);
-            if (!belongs)
-                Fail(-7, work.Path(StateFile));
+            run.CheckSavedState();
         } else {
-            // Afresh, or a resume with nothing saved to go on from: the
-            // initial matrices into new work files.
+            // A resume with nothing saved to go on from starts over too.
             if (resume && !work.Create())
                 return -7;
-            for (DWORD i = 0; i < n; ++i) {
-                InitialRow(m_doc, i, n, rowI.data(), nextI.data());
-                fingerprint.Add(rowI.data(), distanceRowBytes);
-                fingerprint.Add(nextI.data(), nextRowBytes);
-                work.WriteRow(DistanceFile, i, rowI.data(), distanceRowBytes);
-                work.WriteRow(NextNodeFile, i, nextI.data(), nextRowBytes);
-                m_progress.SetProgressPos(Percent(i, n));
-                if (m_progress.IsCancelRequested()) {
-                    work.CloseAndDelete();
-                    return -1;
-                }
-            }
-            state = ROUTE_RESUME_STATE{0, 0, n, n, fingerprint.Value()};
-        }
-
-        // Resume with the row after the last finished one.
-        DWORD startStep = 0, startRow = 0;
-        if (saved) {
-            startStep = state.dwStep;
-            startRow = state.dwRow + 1;
-            if (startRow >= n) {
-                startRow = 0;
-                startStep = std::min(startStep + 1, n);
+            if (!run.WriteInitialMatrices()) {
+                work.CloseAndDelete();
+                return -1;
             }
         }
-        auto saveState = [&](DWORD k, DWORD i) {
-            state.dwStep = k;
-            state.dwRow = i;
-            state.dwColumn = n;
-            work.SaveState(state);
-        };
-
         m_progress.SetStatusText(CreatingText);
-        m_progress.SetProgressPos(Percent(startStep, n));
-        long long lastProgress = m_clock();
-        long long lastCheckpoint = lastProgress;
-        for (DWORD k = startStep; k < n; ++k) {
-            work.ReadRow(DistanceFile, k, rowK.data(), distanceRowBytes);
-            for (DWORD i = k == startStep ? startRow : 0; i < n; ++i) {
-                if (i != k) {
-                    work.ReadRow(DistanceFile, i, rowI.data(), distanceRowBytes);
-                    work.ReadRow(NextNodeFile, i, nextI.data(), nextRowBytes);
-                    if (RelaxRow(i, k, n, rowK.data(), rowI.data(), nextI.data())) {
-                        work.WriteRow(DistanceFile, i, rowI.data(), distanceRowBytes);
-                        work.WriteRow(NextNodeFile, i, nextI.data(), nextRowBytes);
-                    }
-                }
-                const long long now = m_clock();
-                if (now - lastProgress < ProgressSeconds)
-                    continue;
-                m_progress.SetProgressPos(Percent(k, n));
-                if (m_progress.IsCancelRequested()) {
-                    if (MessageBox(nullptr, SaveQuestion, SaveCaption, MB_YESNO) == IDYES)
-                        saveState(k, i);
-                    return -1;
-                }
-                if (now - lastCheckpoint >= CheckpointSeconds) {
-                    saveState(k, i);
-                    lastCheckpoint = now;
-                }
-                lastProgress = now;
-            }
-        }
-        // Every step is done: should writing the output fail, a resume goes
-        // straight to writing it.
-        if (n > 0)
-            saveState(n, n - 1);
-
-        WriteRouteFile(
-            out, path, contents,
-            [&](DWORD i, double* row) {
-                work.ReadRow(DistanceFile, i, row, distanceRowBytes);
-                ClearNoRoute(row, n);
-            },
-            [&](DWORD i, DWORD* row) { work.ReadRow(NextNodeFile, i, row, nextRowBytes); });
+        if (!run.RunSteps(saved))
+            return -1;
+        run.WriteOutput(out, path, contents);
         work.CloseAndDelete();
         return 0;
     } catch (BuildFailure& failure) {

@@ -112,15 +112,20 @@ BOOL LookUpRouteMatrixFiles(CTopoLayerProcessDoc& doc, const CString& path, DWOR
         return FALSE;
 
     DWORD n = 0;
-    unsigned long long cells = 0;
     try {
         ReadExact(count, &n, sizeof n);
-        // A matrix of more than 65536 rows is longer than any file here can be.
-        cells = static_cast<unsigned long long>(n) * n;
-        if (n > 0x10000 || distances.GetLength() < sizeof(double) * cells || next.GetLength() < sizeof(DWORD) * cells)
-            return RefuseFile(distances.GetLength() < sizeof(double) * cells ? path : nextPath);
     } catch (CFileException&) {
         return RefuseFile(countPath);
+    }
+    try {
+        // Matrices of more than 65536 rows are longer than any file here can be.
+        const unsigned long long cells = static_cast<unsigned long long>(n) * n;
+        if (n > 0x10000 || distances.GetLength() < sizeof(double) * cells)
+            return RefuseFile(path);
+        if (next.GetLength() < sizeof(DWORD) * cells)
+            return RefuseFile(nextPath);
+    } catch (CFileException&) {
+        return RefuseFile(path);
     }
 
     const int a = doc.FindNodeById(fromPointId);
