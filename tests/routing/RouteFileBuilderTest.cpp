@@ -194,6 +194,18 @@ TEST_F(RouteFileBuild, AGraphTooLargeForTheFormatIsRefusedBeforeAnythingIsAlloca
     }
 }
 
+TEST_F(RouteFileBuild, TheDeliveredCityIsTooLargeForARouteDataFile)
+{
+    // 33,696 nodes would need some 13.6 GB of matrices.
+    doc = std::make_unique<CTopoLayerProcessDoc>();
+    ASSERT_TRUE(doc->OnOpenDocument(TOVRIN_SOURCE_DIR "/maps/gothenburg/streets.glt"));
+    ASSERT_GT(doc->GetNodeCount(), 18918u);
+    const std::string path = dir.File("gothenburg.GLF");
+    EXPECT_EQ(Build(false, path), -6);
+    EXPECT_FALSE(Exists(path));
+    EXPECT_EQ(progress.begun, 0);
+}
+
 TEST_F(RouteFileBuild, CancelInMemoryLeavesTheEarlierFileWhole)
 {
     AddRandomGraph(6, 8, 9);
