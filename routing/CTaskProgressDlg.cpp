@@ -1,10 +1,12 @@
 #include "routing/CTaskProgressDlg.h"
 
 #include "platform/base/CString.h"
+#include "platform/ui/CWinApp.h"
 #include "platform/ui/commctrl.h"
 #include "platform/ui/ddx.h"
 #include "platform/ui/dialogtemplates.h"
 #include "platform/ui/messagepump.h"
+#include "platform/ui/windowapi.h"
 
 #include <cstdio>
 #include <utility>
@@ -70,7 +72,8 @@ CTaskProgressDlg::~CTaskProgressDlg()
 BOOL CTaskProgressDlg::Create(CWnd* pParent)
 {
     RegisterTaskProgressTemplate();
-    m_pOwnerWnd = GetSafeOwner(pParent);
+    CWnd* const parentOrMain = pParent ? pParent : AfxGetMainWnd();
+    m_pOwnerWnd = parentOrMain ? GetSafeOwner(parentOrMain) : nullptr;
     m_bOwnerDisabled = FALSE;
     if (m_pOwnerWnd && m_pOwnerWnd->IsWindowEnabled()) {
         m_pOwnerWnd->EnableWindow(FALSE);
@@ -78,7 +81,7 @@ BOOL CTaskProgressDlg::Create(CWnd* pParent)
     }
     if (CDialog::Create(IDD_TASK_PROGRESS, pParent))
         return TRUE;
-    if (m_bOwnerDisabled && m_pOwnerWnd->GetSafeHwnd())
+    if (m_bOwnerDisabled && ::IsWindow(m_pOwnerWnd->m_hWnd))
         m_pOwnerWnd->EnableWindow(TRUE);
     m_bOwnerDisabled = FALSE;
     return FALSE;
@@ -86,7 +89,7 @@ BOOL CTaskProgressDlg::Create(CWnd* pParent)
 
 BOOL CTaskProgressDlg::DestroyWindow()
 {
-    if (m_bOwnerDisabled && m_pOwnerWnd->GetSafeHwnd())
+    if (m_bOwnerDisabled && ::IsWindow(m_pOwnerWnd->m_hWnd))
         m_pOwnerWnd->EnableWindow(TRUE);
     m_bOwnerDisabled = FALSE;
     return CDialog::DestroyWindow();
