@@ -218,6 +218,7 @@ void RegisterEditViewResources()
         if (!FindStringResource(s.id))
             RegisterStringResources({s});
     RegisterToolCursors();
+    RegisterPointDataTemplate();
 }
 
 // ---- construction ----------------------------------------------------------------

@@ -76,8 +76,9 @@ inline constexpr DWORD TOOL_ROTATE = 0x80500;
 // The selection list holds no more objects than this.
 inline constexpr int SELECTION_LIST_LIMIT = 10;
 
-// The view's texts and command prompts into the program's string table
-// (ids of the program's own are kept), and the tool cursors' images.
+// The command prompts into the program's string table (ids the program has
+// registered itself are kept), the tool cursors' images and the point data
+// dialog's template.
 void RegisterEditViewResources();
 
 class CEditLayerView : public CMapPrintView {

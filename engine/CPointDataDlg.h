@@ -2,14 +2,14 @@
 
 // The dialog that asks for the attribute data of a new point (template 192,
 // "Input data for point"): name, address, telephone and fax, and a comment,
-// under a caption line naming the layer. OK stays disabled while the name is
-// empty; each text holds at most 50 characters (the comment any number).
+// under a caption line naming the layer. OK is enabled exactly while the
+// name is not empty; the name, address, caption and telephone texts hold at
+// most 50 characters, the comment any number.
 
-#include "platform/base/CObject.h"
 #include "platform/base/CString.h"
-#include "platform/base/wintypes.h"
+#include "platform/ui/CDialog.h"
 
-class CWnd;
+class CDataExchange;
 
 // Template and controls.
 inline constexpr UINT IDD_POINT_DATA = 192;
@@ -20,13 +20,15 @@ inline constexpr UINT IDC_POINT_TELFAX = 1040;
 inline constexpr UINT IDC_POINT_COMMENT = 1041;
 inline constexpr int POINT_DATA_MAX_CHARS = 50;
 
-class CPointDataDlg : public CObject {
+// Adds template 192 to the program's dialog templates.
+void RegisterPointDataTemplate();
+
+class CPointDataDlg : public CDialog {
     DECLARE_DYNAMIC(CPointDataDlg)
 public:
     explicit CPointDataDlg(CWnd* pParent = nullptr);
 
-    // IDOK or IDCANCEL.
-    int DoModal();
+    BOOL OnInitDialog() override;
 
     CString m_strName;
     CString m_strAddress;
@@ -34,6 +36,15 @@ public:
     CString m_strTelFax;
     CString m_strComment;
 
-private:
-    CWnd* m_pParent;
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnChangeName();
+    void OnChangeAddress();
+    void OnChangeTelFax();
+
+    // The texts are being put into the controls: their change notifications
+    // must not read the controls back half-filled.
+    bool m_bFilling = false;
+
+    DECLARE_MESSAGE_MAP()
 };

@@ -42,17 +42,17 @@ protected:
     CEditLayerDoc& Layer() { return m_layer.Doc(); }
     std::vector<DWORD> Points() { return LiveIds(Layer(), TABLE_POINTS); }
     std::vector<DWORD> Texts() { return LiveIds(Layer(), TABLE_TEXTS); }
-    // The next point data dialog ends with `result` after the texts are typed.
+    // The next point data dialog: the texts typed into it, then `result`.
     void AnswerPointData(int result, const char* name = "Kiosk", const char* address = "Avenyn 1",
                          const char* telFax = "031-123", const char* comment = "open late")
     {
         ModalHook::QueueDialogAnswer(IDD_POINT_DATA, result, [=, this](CObject& dialog) {
             auto& data = dynamic_cast<CPointDataDlg&>(dialog);
-            m_caption = static_cast<const char*>(data.m_strCaption);
-            data.m_strName = name;
-            data.m_strAddress = address;
-            data.m_strTelFax = telFax;
-            data.m_strComment = comment;
+            data.GetDlgItemText(IDC_POINT_CAPTION, m_caption);
+            data.SetDlgItemText(IDC_POINT_NAME, name);
+            data.SetDlgItemText(IDC_POINT_ADDRESS, address);
+            data.SetDlgItemText(IDC_POINT_TELFAX, telFax);
+            data.SetDlgItemText(IDC_POINT_COMMENT, comment);
         });
     }
     DWORD NewestId(int table)
@@ -63,7 +63,7 @@ protected:
 
     MapDouble m_map{{&m_layer.Doc()}};
     DWORD m_point = 0, m_other = 0, m_text = 0;
-    std::string m_caption;
+    CString m_caption;
 };
 
 // ---- adding a point -------------------------------------------------------------------------
@@ -81,7 +81,7 @@ TEST_F(EditToolsTest, APointIsAddedWithItsAttributeRowAndTheToolReturnsToSelect)
     AnswerPointData(IDOK);
     Release({120, 80});
 
-    EXPECT_EQ(m_caption, "Active Layer : Streets");
+    EXPECT_STREQ(m_caption, "Active Layer : Streets");
     ASSERT_EQ(Points().size(), 3u);
     const DWORD id = NewestId(TABLE_POINTS);
     EXPECT_EQ(id & 3, 0u);
