@@ -185,7 +185,8 @@ std::vector<BYTE> TextData(const TEXT_HEADER& header, const CString& text)
 {
     std::vector<BYTE> data(sizeof(TEXT_HEADER) + static_cast<std::size_t>(text.GetLength()) + 1, 0);
     std::memcpy(data.data(), &header, sizeof header);
-    std::memcpy(data.data() + sizeof header, static_cast<const char*>(text), static_cast<std::size_t>(text.GetLength()));
+    std::memcpy(
+        data.data() + sizeof header, static_cast<const char*>(text), static_cast<std::size_t>(text.GetLength()));
     return data;
 }
 
@@ -193,8 +194,8 @@ std::vector<BYTE> TextData(const TEXT_HEADER& header, const CString& text)
 // when they would lie outside it.
 const GRAPHIC_VERTEX* VerticesIn(const BlockLock& block, const OBJECT_RECORD& record)
 {
-    const unsigned long long end =
-        static_cast<unsigned long long>(record.dwOffset) + static_cast<unsigned long long>(record.dwCount) * sizeof(GRAPHIC_VERTEX);
+    const unsigned long long end = static_cast<unsigned long long>(record.dwOffset)
+        + static_cast<unsigned long long>(record.dwCount) * sizeof(GRAPHIC_VERTEX);
     if (!block.Ok() || record.dwCount == 0 || end > block.Size())
         return nullptr;
     return reinterpret_cast<const GRAPHIC_VERTEX*>(block.Data() + record.dwOffset);
@@ -204,7 +205,8 @@ const GRAPHIC_VERTEX* VerticesIn(const BlockLock& block, const OBJECT_RECORD& re
 // nullptr when they would lie outside it.
 const BYTE* TextDataIn(const BlockLock& block, const OBJECT_RECORD& record)
 {
-    const unsigned long long end = static_cast<unsigned long long>(record.dwOffset) + sizeof(TEXT_HEADER) + record.dwCount;
+    const unsigned long long end
+        = static_cast<unsigned long long>(record.dwOffset) + sizeof(TEXT_HEADER) + record.dwCount;
     if (!block.Ok() || end > block.Size())
         return nullptr;
     return block.Data() + record.dwOffset;
@@ -1570,29 +1572,39 @@ void CEditLayerView::DrawRotatedCopy(GRAPHIC_OBJECT* object, double angle, doubl
 
 // ---- deleting ----------------------------------------------------------------------------------------
 
+namespace {
+
+// Why the selection of a layer may not be deleted, or nullptr when it may:
+// a layer keeps at least one live point and one live text. The kind of the
+// first selected object is asked first; a selection made elsewhere in the
+// program may also hold every point or every text.
+const char* DeleteRefusal(CEditLayerDoc* layer, bool firstIsPoint)
+{
+    constexpr const char* lastPoint = "You can not delete the last point.";
+    constexpr const char* lastText = "You can not delete the last text.";
+    if (firstIsPoint ? layer->GetPointCount() < 2 : layer->GetTextCount() < 2)
+        return firstIsPoint ? lastPoint : lastText;
+    const int points = layer->GetSelectedPointCount();
+    if (points > 0 && layer->GetPointCount() <= points)
+        return lastPoint;
+    const int texts = layer->GetSelectedTextCount();
+    if (texts > 0 && layer->GetTextCount() <= texts)
+        return lastText;
+    return nullptr;
+}
+
+} // namespace
+
 void CEditLayerView::OnDeletePointOrText()
 {
     RestoreActiveLayer();
-    AfxDoWaitCursor(1);
-    if (AfxMessageBox("Are you sure you want to delete this point or text ?", MB_OKCANCEL) == IDOK) {
-        CEditLayerDoc* layer = GetCurrentLayerDoc();
+    CWaitCursor wait;
+    CEditLayerDoc* layer = GetCurrentLayerDoc();
+    if (layer && AfxMessageBox("Are you sure you want to delete this point or text ?", MB_OKCANCEL) == IDOK) {
         DWORD id = 0;
         const bool point = GetSelectedPointId(id);
-        const char* refusal = nullptr;
-        if (!layer) {
-            refusal = "";
-        } else if (point ? layer->GetPointCount() < 2 : layer->GetTextCount() < 2) {
-            refusal = point ? "You can not delete the last point." : "You can not delete the last text.";
-        } else if (layer->GetSelectedPointCount() > 0 && layer->GetPointCount() <= layer->GetSelectedPointCount()) {
-            // A selection made elsewhere may hold every point or every text.
-            refusal = "You can not delete the last point.";
-        } else if (layer->GetSelectedTextCount() > 0 && layer->GetTextCount() <= layer->GetSelectedTextCount()) {
-            refusal = "You can not delete the last text.";
-        }
-        if (refusal) {
-            if (*refusal)
-                AfxMessageBox(refusal, MB_OK);
-            AfxDoWaitCursor(-1);
+        if (const char* refusal = DeleteRefusal(layer, point)) {
+            AfxMessageBox(refusal, MB_OK);
             return;
         }
         if (GetDocument()->DeleteObject(ID_ALL_SELECTED, 0) > 0) {
@@ -1606,7 +1618,6 @@ void CEditLayerView::OnDeletePointOrText()
             RedrawBackBuffer();
         }
     }
-    AfxDoWaitCursor(-1);
     Invalidate(TRUE);
 }
 

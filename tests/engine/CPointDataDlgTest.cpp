@@ -70,8 +70,8 @@ TEST_F(PointDataDlgTest, WithoutANameOkCannotBePressed)
 TEST_F(PointDataDlgTest, ATextOverFiftyCharactersKeepsTheDialogOpen)
 {
     CPointDataDlg dialog;
-    ModalHook::QueueDialogAnswer(IDD_POINT_DATA, IDOK,
-                                 [](CObject& d) { Dlg(d).SetDlgItemText(IDC_POINT_NAME, std::string(51, 'n').c_str()); });
+    ModalHook::QueueDialogAnswer(
+        IDD_POINT_DATA, IDOK, [](CObject& d) { Dlg(d).SetDlgItemText(IDC_POINT_NAME, std::string(51, 'n').c_str()); });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     ASSERT_FALSE(Messages().empty());
     EXPECT_EQ(Messages().back(), "Please enter no more than 50 characters.");

@@ -55,15 +55,27 @@ int MapDouble::AddTextObject(OBJECT_RECORD* record, const TEXT_HEADER* header, c
 {
     return Current() ? Current()->AddTextObject(record, header, text, keepId) : -1;
 }
-int MapDouble::AddObject(GRAPHIC_OBJECT* object, BOOL keepId) { return Current() ? Current()->AddObject(object, keepId) : -1; }
+int MapDouble::AddObject(GRAPHIC_OBJECT* object, BOOL keepId)
+{
+    return Current() ? Current()->AddObject(object, keepId) : -1;
+}
 int MapDouble::ModifyObject(GRAPHIC_OBJECT* object) { return Current() ? Current()->ModifyObject(object) : -1; }
-int MapDouble::DeleteObject(DWORD id, WORD typeFilter) { return Current() ? Current()->DeleteObject(id, typeFilter) : -1; }
-int MapDouble::MoveSelection(double dx, double dy, BOOL copy) { return Current() ? Current()->MoveSelection(dx, dy, copy) : -1; }
+int MapDouble::DeleteObject(DWORD id, WORD typeFilter)
+{
+    return Current() ? Current()->DeleteObject(id, typeFilter) : -1;
+}
+int MapDouble::MoveSelection(double dx, double dy, BOOL copy)
+{
+    return Current() ? Current()->MoveSelection(dx, dy, copy) : -1;
+}
 int MapDouble::RotateSelection(double angle, double textAngle, double cx, double cy, BOOL copy)
 {
     return Current() ? Current()->RotateSelection(angle, textAngle, cx, cy, copy) : -1;
 }
-double MapDouble::FindNearestObject(double* x, double* y, double scale) { return Current() ? Current()->FindNearestObject(x, y, scale) : DBL_MAX; }
+double MapDouble::FindNearestObject(double* x, double* y, double scale)
+{
+    return Current() ? Current()->FindNearestObject(x, y, scale) : DBL_MAX;
+}
 int MapDouble::PickObject(GRAPHIC_OBJECT* out, double* x, double* y, double scale, BOOL regionEdge)
 {
     return Current() ? Current()->PickObject(out, x, y, scale, regionEdge) : -1;
@@ -83,7 +95,10 @@ int MapDouble::GetSelectedLineCount() { return Current() ? Current()->GetSelecte
 int MapDouble::GetSelectedRegionCount() { return Current() ? Current()->GetSelectedRegionCount() : 0; }
 int MapDouble::GetSelectedTextCount() { return Current() ? Current()->GetSelectedTextCount() : 0; }
 DWORD MapDouble::GetSelectionKinds() { return Current() ? Current()->GetSelectionKinds() : DWORD(0); }
-int MapDouble::GetSelectedObjects(GraphicObjectArray* out, int max) { return Current() ? Current()->GetSelectedObjects(out, max) : -1; }
+int MapDouble::GetSelectedObjects(GraphicObjectArray* out, int max)
+{
+    return Current() ? Current()->GetSelectedObjects(out, max) : -1;
+}
 DWORD MapDouble::GetSelectedId(int i) { return Current() ? Current()->GetSelectedId(i) : DWORD(0xffffffff); }
 CDoubleRect MapDouble::GetSelectionExtent(double scale)
 {
@@ -157,7 +172,10 @@ void EditViewTest::Open(CEditLayerDoc* doc, int width, int height)
     Paint();
 }
 
-void EditViewTest::Press(CPoint at, UINT flags) { m_view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | flags, PointParam(at)); }
+void EditViewTest::Press(CPoint at, UINT flags)
+{
+    m_view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | flags, PointParam(at));
+}
 
 void EditViewTest::Move(CPoint to, UINT flags) { m_view->SendMessage(WM_MOUSEMOVE, flags, PointParam(to)); }
 
