@@ -16,26 +16,26 @@ END_MESSAGE_MAP()
 void RegisterPointDataTemplate()
 {
     constexpr DWORD edit = ES_AUTOHSCROLL;
-    RegisterDialogTemplate({IDD_POINT_DATA,
-                            "Input data for point",
-                            0,
-                            0,
-                            284,
-                            117,
-                            DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                            "MS Sans Serif",
-                            8,
-                            {dlg::CText("Active Layer Name", IDC_POINT_CAPTION, 7, 7, 270, 12),
-                             dlg::LText("&Name :", IDC_STATIC, 7, 21, 35, 8),
-                             dlg::EditText(IDC_POINT_NAME, 44, 19, 233, 14, edit),
-                             dlg::LText("&Address :", IDC_STATIC, 7, 41, 35, 8),
-                             dlg::EditText(IDC_POINT_ADDRESS, 44, 39, 233, 14, edit),
-                             dlg::LText("Tel/fax :", IDC_STATIC, 7, 61, 35, 8),
-                             dlg::EditText(IDC_POINT_TELFAX, 44, 59, 233, 14, edit),
-                             dlg::LText("&Comment:", IDC_STATIC, 7, 81, 35, 8),
-                             dlg::EditText(IDC_POINT_COMMENT, 44, 79, 233, 14, edit),
-                             dlg::DefPushButton("OK", IDOK, 80, 96, 50, 14),
-                             dlg::PushButton("Cancel", IDCANCEL, 161, 96, 50, 14)}});
+    DialogTemplate dialog;
+    dialog.id = IDD_POINT_DATA;
+    dialog.caption = "Input data for point";
+    dialog.cx = 284;
+    dialog.cy = 117;
+    dialog.style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    dialog.fontFace = "MS Sans Serif";
+    dialog.pointSize = 8;
+    dialog.controls = {dlg::CText("Active Layer Name", IDC_POINT_CAPTION, 7, 7, 270, 12),
+                       dlg::LText("&Name :", IDC_STATIC, 7, 21, 35, 8),
+                       dlg::EditText(IDC_POINT_NAME, 44, 19, 233, 14, edit),
+                       dlg::LText("&Address :", IDC_STATIC, 7, 41, 35, 8),
+                       dlg::EditText(IDC_POINT_ADDRESS, 44, 39, 233, 14, edit),
+                       dlg::LText("Tel/fax :", IDC_STATIC, 7, 61, 35, 8),
+                       dlg::EditText(IDC_POINT_TELFAX, 44, 59, 233, 14, edit),
+                       dlg::LText("&Comment:", IDC_STATIC, 7, 81, 35, 8),
+                       dlg::EditText(IDC_POINT_COMMENT, 44, 79, 233, 14, edit),
+                       dlg::DefPushButton("OK", IDOK, 80, 96, 50, 14),
+                       dlg::PushButton("Cancel", IDCANCEL, 161, 96, 50, 14)};
+    RegisterDialogTemplate(dialog);
 }
 
 namespace {
