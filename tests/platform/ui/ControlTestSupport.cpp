@@ -32,7 +32,9 @@ NotifiedParent::NotifiedParent()
                 n.item = reinterpret_cast<NMITEMACTIVATE*>(lParam)->iItem;
             }
             m_notifications.push_back(n);
-            *result = m_notifyAnswer;
+            // A control that handles its own notification (reflection) answers it.
+            LRESULT own = 0;
+            *result = OnNotify(wParam, lParam, &own) ? own : m_notifyAnswer;
             return true;
         }
         return false;
