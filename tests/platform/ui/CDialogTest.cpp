@@ -8,7 +8,8 @@
 #include "platform/ui/dialogapi.h"
 #include "platform/ui/dialogtemplates.h"
 #include "platform/ui/windowapi.h"
-#include "tests/platform/ui/WindowTestSupport.h"
+#include "platform/ui/messagequeue.h"
+#include "tests/platform/ui/ControlTestSupport.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -247,5 +248,187 @@ INSTANTIATE_TEST_SUITE_P(Rows, IntegerExchangeTest,
                                            NumberCase{"Decimal", "4.5", false, 0},
                                            NumberCase{"Overflow", "99999999999", false, 0}),
                          [](const ::testing::TestParamInfo<NumberCase>& info) { return info.param.name; });
+
+} // namespace
+
+namespace {
+
+constexpr UINT kKeysDialog = 4016;
+
+void RegisterKeysTemplate()
+{
+    DialogTemplate t;
+    t.id = kKeysDialog;
+    t.caption = "Keys";
+    t.cx = 200;
+    t.cy = 100;
+    t.controls = {
+        dlg::LText("&Name:", IDC_STATIC, 5, 5, 40, 8),
+        dlg::EditText(101, 50, 5, 100, 12),
+        dlg::EditText(102, 50, 20, 100, 12, WS_DISABLED),
+        dlg::AutoCheckBox("Check", 103, 50, 35, 60, 10),
+        dlg::EditText(104, 50, 50, 100, 30, ES_MULTILINE | ES_WANTRETURN),
+        dlg::DefPushButton("OK", IDOK, 20, 80, 50, 14),
+        dlg::PushButton("Cancel", IDCANCEL, 80, 80, 50, 14),
+        dlg::PushButton("Apply", 105, 140, 80, 50, 14),
+    };
+    RegisterDialogTemplate(t);
+}
+
+// A modeless dialog that counts what reaches it.
+class KeysDlg : public CDialog {
+public:
+    void OnOK() override { ++m_ok; }
+    void OnCancel() override { ++m_cancel; }
+    void OnApply() { ++m_apply; }
+    int m_ok = 0;
+    int m_cancel = 0;
+    int m_apply = 0;
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(KeysDlg, CDialog)
+    ON_BN_CLICKED(105, OnApply)
+END_MESSAGE_MAP()
+
+class DialogKeyboardTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterKeysTemplate();
+        ASSERT_TRUE(m_dlg.Create(kKeysDialog));
+    }
+    void Key(UINT id, int key, const QString& text = QString(), Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        TypeKey(ControlWidget(::GetDlgItem(m_dlg.m_hWnd, static_cast<int>(id))), key, text, modifiers);
+    }
+    HWND Item(UINT id) const { return ::GetDlgItem(m_dlg.m_hWnd, static_cast<int>(id)); }
+
+    KeysDlg m_dlg;
+};
+
+TEST_F(DialogKeyboardTest, TheFirstTabStopHasTheFocusWithItsTextSelected)
+{
+    EXPECT_EQ(::GetFocus(), Item(101));
+    m_dlg.SetDlgItemText(101, "abc");
+    m_dlg.GotoDlgCtrl(m_dlg.GetDlgItem(101));
+    DWORD selection = static_cast<DWORD>(::SendMessage(Item(101), EM_GETSEL));
+    EXPECT_EQ(LOWORD(selection), 0);
+    EXPECT_EQ(HIWORD(selection), 3);
+}
+
+TEST_F(DialogKeyboardTest, TabVisitsTheEnabledTabStopsInOrderAndWrapsRound)
+{
+    std::vector<HWND> visited;
+    for (int i = 0; i < 6; ++i) {
+        TypeKey(ControlWidget(::GetFocus()), Qt::Key_Tab, "\t");
+        visited.push_back(::GetFocus());
+    }
+    std::vector<HWND> expected{Item(103), Item(104), Item(IDOK), Item(IDCANCEL), Item(105), Item(101)};
+    EXPECT_EQ(visited, expected);
+    TypeKey(ControlWidget(::GetFocus()), Qt::Key_Backtab, QString(), Qt::ShiftModifier);
+    EXPECT_EQ(::GetFocus(), Item(105));
+    // The Tab made no text.
+    CString text;
+    m_dlg.GetDlgItemText(101, text);
+    EXPECT_TRUE(text.IsEmpty());
+}
+
+TEST_F(DialogKeyboardTest, EnterPressesTheDefaultButtonOrTheFocusedOneAndEscapeCancels)
+{
+    Key(101, Qt::Key_Return, "\r");
+    EXPECT_EQ(m_dlg.m_ok, 1);
+    m_dlg.GotoDlgCtrl(m_dlg.GetDlgItem(105));
+    Key(105, Qt::Key_Return, "\r");
+    EXPECT_EQ(m_dlg.m_apply, 1);
+    EXPECT_EQ(m_dlg.m_ok, 1);
+    m_dlg.SetDefID(105);
+    m_dlg.GotoDlgCtrl(m_dlg.GetDlgItem(101));
+    Key(101, Qt::Key_Return, "\r");
+    EXPECT_EQ(m_dlg.m_apply, 2);
+    Key(101, Qt::Key_Escape, QString(QChar(27)));
+    EXPECT_EQ(m_dlg.m_cancel, 1);
+}
+
+TEST_F(DialogKeyboardTest, AMultiLineEditThatWantsEnterKeepsIt)
+{
+    m_dlg.GotoDlgCtrl(m_dlg.GetDlgItem(104));
+    Key(104, Qt::Key_A, "a");
+    Key(104, Qt::Key_Return, "\r");
+    Key(104, Qt::Key_B, "b");
+    EXPECT_EQ(m_dlg.m_ok, 0);
+    CString text;
+    m_dlg.GetDlgItemText(104, text);
+    EXPECT_STREQ(text.GetString(), "a\r\nb");
+}
+
+TEST_F(DialogKeyboardTest, TheCloseBoxIsCancelAndEndDialogHidesAModelessDialog)
+{
+    m_dlg.SendMessage(WM_CLOSE);
+    EXPECT_EQ(m_dlg.m_cancel, 1);
+    EXPECT_TRUE(::IsWindow(m_dlg.m_hWnd));
+    m_dlg.ShowWindow(SW_SHOW);
+    m_dlg.EndDialog(IDCANCEL);
+    EXPECT_FALSE(m_dlg.IsWindowVisible());
+    EXPECT_TRUE(::IsWindow(m_dlg.m_hWnd));
+    m_dlg.DestroyWindow();
+    EXPECT_EQ(m_dlg.m_hWnd, nullptr);
+}
+
+TEST(ModalDialogTest, TheOwnerIsDisabledWhileTheDialogRunsAndEnabledAgainAfter)
+{
+    ModalHook::Reset();
+    RegisterParamsTemplate();
+    NotifiedParent owner;
+    ASSERT_TRUE(CreateTestWindow(owner, 200, 100));
+    BOOL enabledDuring = TRUE;
+    HWND dialogOwner = nullptr;
+    ParamsDlg dlg;
+    dlg.m_pParentWnd = &owner;
+    ModalHook::QueueDialogAnswer(kParamsDialog, IDCANCEL, [&](CObject& d) {
+        enabledDuring = owner.IsWindowEnabled();
+        dialogOwner = ::GetWindow(AsParams(d).m_hWnd, GW_OWNER);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_FALSE(enabledDuring);
+    EXPECT_EQ(dialogOwner, owner.m_hWnd);
+    EXPECT_TRUE(owner.IsWindowEnabled());
+    EXPECT_TRUE(ModalHook::LastShown()->hasOwner);
+
+    // An owner that was disabled before stays disabled.
+    owner.EnableWindow(FALSE);
+    ModalHook::QueueDialogAnswer(kParamsDialog, IDCANCEL);
+    dlg.DoModal();
+    EXPECT_FALSE(owner.IsWindowEnabled());
+    ModalHook::Reset();
+}
+
+TEST(ModalDialogTest, ADisabledButtonCannotBePressed)
+{
+    ModalHook::Reset();
+    RegisterParamsTemplate();
+    ParamsDlg dlg;
+    ModalHook::QueueDialogAnswer(kParamsDialog, IDOK, [](CObject& d) { AsParams(d).GetDlgItem(IDOK)->EnableWindow(FALSE); });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    ModalHook::Reset();
+}
+
+TEST(ModelessDialogTest, PendingMessagesAreHandledWhileTheProgramComputes)
+{
+    RegisterKeysTemplate();
+    KeysDlg dlg;
+    ASSERT_TRUE(dlg.Create(kKeysDialog));
+    // The user's Cancel waits in the queue until the computation looks.
+    dlg.PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                    reinterpret_cast<LPARAM>(::GetDlgItem(dlg.m_hWnd, IDCANCEL)));
+    EXPECT_EQ(dlg.m_cancel, 0);
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        if (!dlg.IsDialogMessage(&msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
+        }
+    EXPECT_EQ(dlg.m_cancel, 1);
+}
 
 } // namespace
