@@ -382,15 +382,18 @@ TEST(ModalDialogTest, TheOwnerIsDisabledWhileTheDialogRunsAndEnabledAgainAfter)
     NotifiedParent owner;
     ASSERT_TRUE(CreateTestWindow(owner, 200, 100));
     BOOL enabledDuring = TRUE;
+    bool dialogTakesInput = false;
     HWND dialogOwner = nullptr;
     ParamsDlg dlg;
     dlg.m_pParentWnd = &owner;
     ModalHook::QueueDialogAnswer(kParamsDialog, IDCANCEL, [&](CObject& d) {
         enabledDuring = owner.IsWindowEnabled();
         dialogOwner = ::GetWindow(AsParams(d).m_hWnd, GW_OWNER);
+        dialogTakesInput = ControlWidget(::GetDlgItem(AsParams(d).m_hWnd, 157))->isEnabled();
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_FALSE(enabledDuring);
+    EXPECT_TRUE(dialogTakesInput);
     EXPECT_EQ(dialogOwner, owner.m_hWnd);
     EXPECT_TRUE(owner.IsWindowEnabled());
     EXPECT_TRUE(ModalHook::LastShown()->hasOwner);
@@ -411,6 +414,19 @@ TEST(ModalDialogTest, ADisabledButtonCannotBePressed)
     ModalHook::QueueDialogAnswer(kParamsDialog, IDOK, [](CObject& d) { AsParams(d).GetDlgItem(IDOK)->EnableWindow(FALSE); });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     ModalHook::Reset();
+}
+
+TEST(ModelessDialogTest, DisablingTheOwnerLeavesTheDialogUsable)
+{
+    RegisterKeysTemplate();
+    NotifiedParent owner;
+    ASSERT_TRUE(CreateTestWindow(owner, 200, 100));
+    KeysDlg dlg;
+    ASSERT_TRUE(dlg.Create(kKeysDialog, &owner));
+    owner.EnableWindow(FALSE);
+    EXPECT_TRUE(ControlWidget(::GetDlgItem(dlg.m_hWnd, 101))->isEnabled());
+    EXPECT_TRUE(dlg.IsWindowEnabled());
+    dlg.DestroyWindow();
 }
 
 TEST(ModelessDialogTest, PendingMessagesAreHandledWhileTheProgramComputes)
