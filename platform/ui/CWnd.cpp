@@ -1442,12 +1442,12 @@ LRESULT CWnd::SendDlgItemMessage(int nID, UINT message, WPARAM wParam, LPARAM lP
 
 CWnd* CWnd::GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious) const
 {
-    return FromHandle(::GetNextDlgTabItem(m_hWnd, pWndCtl->GetSafeHwnd(), bPrevious));
+    return FromHandle(::GetNextDlgTabItem(m_hWnd, pWndCtl ? pWndCtl->m_hWnd : nullptr, bPrevious));
 }
 
 CWnd* CWnd::GetNextDlgGroupItem(CWnd* pWndCtl, BOOL bPrevious) const
 {
-    return FromHandle(::GetNextDlgGroupItem(m_hWnd, pWndCtl->GetSafeHwnd(), bPrevious));
+    return FromHandle(::GetNextDlgGroupItem(m_hWnd, pWndCtl ? pWndCtl->m_hWnd : nullptr, bPrevious));
 }
 
 BOOL CWnd::IsDialogMessage(LPMSG lpMsg)
@@ -1471,11 +1471,51 @@ void CWnd::SetRedraw(BOOL bRedraw)
     SendMessage(WM_SETREDRAW, bRedraw);
 }
 
+namespace {
+
+// The update of a dialog's control: Enable, SetCheck and SetText act on it.
+class ControlCmdUI : public CCmdUI {
+public:
+    void SetCheck(int nCheck) override
+    {
+        if (m_pOther && m_pOther->GetSafeHwnd() && (m_pOther->SendMessage(WM_GETDLGCODE) & DLGC_BUTTON))
+            m_pOther->SendMessage(BM_SETCHECK, static_cast<WPARAM>(nCheck));
+    }
+};
+
+} // namespace
+
+void CWnd::UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler)
+{
+    HWND__* w = LookupWindow(m_hWnd);
+    if (!w || !pTarget)
+        return;
+    std::vector<HWND> children = w->m_children;
+    for (HWND child : children) {
+        CWnd* control = FromHandlePermanent(child);
+        if (!control || child->m_id == 0 || child->m_id == 0xFFFF)
+            continue;
+        ControlCmdUI ui;
+        ui.m_nID = child->m_id;
+        ui.m_pOther = control;
+        // Automatic check boxes and radio buttons keep their own state, and
+        // only buttons are disabled for want of a handler.
+        BOOL disable = bDisableIfNoHndler;
+        UINT code = static_cast<UINT>(control->SendMessage(WM_GETDLGCODE));
+        DWORD type = control->GetStyle() & BS_TYPEMASK;
+        if (!(code & DLGC_BUTTON) || type == BS_AUTOCHECKBOX || type == BS_AUTO3STATE || type == BS_GROUPBOX ||
+            type == BS_AUTORADIOBUTTON)
+            disable = FALSE;
+        ui.DoUpdate(pTarget, disable);
+    }
+}
+
 CWnd* CWnd::GetSafeOwner(CWnd* pParent, HWND* pWndTop)
 {
-    HWND hwnd = pParent->GetSafeHwnd();
+    HWND hwnd = pParent ? pParent->m_hWnd : nullptr;
     if (!hwnd)
-        hwnd = AfxGetMainWnd()->GetSafeHwnd();
+        if (CWnd* main = AfxGetMainWnd())
+            hwnd = main->m_hWnd;
     // A pop-up cannot be owned by a child window.
     while (hwnd && (::GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD))
         hwnd = ::GetParent(hwnd);
@@ -1504,7 +1544,7 @@ BOOL CWnd::SubclassWindow(HWND hWnd)
 
 BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
 {
-    HWND item = ::GetDlgItem(pParent->GetSafeHwnd(), static_cast<int>(nID));
+    HWND item = pParent ? ::GetDlgItem(pParent->m_hWnd, static_cast<int>(nID)) : nullptr;
     return item ? SubclassWindow(item) : FALSE;
 }
 

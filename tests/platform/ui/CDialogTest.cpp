@@ -2,6 +2,7 @@
 
 #include "platform/base/ModalHook.h"
 #include "platform/ui/CButton.h"
+#include "platform/ui/CCmdUI.h"
 #include "platform/ui/CEdit.h"
 #include "platform/ui/ControlWindow.h"
 #include "platform/ui/ddx.h"
@@ -414,6 +415,38 @@ TEST(ModalDialogTest, ADisabledButtonCannotBePressed)
     ModalHook::QueueDialogAnswer(kParamsDialog, IDOK, [](CObject& d) { AsParams(d).GetDlgItem(IDOK)->EnableWindow(FALSE); });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     ModalHook::Reset();
+}
+
+// A target whose command state the dialog's controls follow.
+class CommandState : public CCmdTarget {
+public:
+    void OnUpdateApply(CCmdUI* ui) { ui->Enable(m_applyEnabled); }
+    void OnUpdateCheck(CCmdUI* ui) { ui->SetCheck(1); }
+    BOOL m_applyEnabled = FALSE;
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CommandState, CCmdTarget)
+    ON_UPDATE_COMMAND_UI(105, OnUpdateApply)
+    ON_UPDATE_COMMAND_UI(103, OnUpdateCheck)
+END_MESSAGE_MAP()
+
+TEST(ModelessDialogTest, TheControlsFollowTheirCommandsState)
+{
+    RegisterKeysTemplate();
+    KeysDlg dlg;
+    ASSERT_TRUE(dlg.Create(kKeysDialog));
+    CommandState state;
+    dlg.UpdateDialogControls(&state, TRUE);
+    EXPECT_FALSE(dlg.GetDlgItem(105)->IsWindowEnabled());
+    EXPECT_EQ(dlg.IsDlgButtonChecked(103), BST_CHECKED);
+    // A button whose command nobody handles goes grey; edits are left alone.
+    EXPECT_FALSE(dlg.GetDlgItem(IDCANCEL)->IsWindowEnabled());
+    EXPECT_TRUE(dlg.GetDlgItem(101)->IsWindowEnabled());
+    state.m_applyEnabled = TRUE;
+    dlg.UpdateDialogControls(&state, FALSE);
+    EXPECT_TRUE(dlg.GetDlgItem(105)->IsWindowEnabled());
+    dlg.DestroyWindow();
 }
 
 TEST(ModelessDialogTest, DisablingTheOwnerLeavesTheDialogUsable)
