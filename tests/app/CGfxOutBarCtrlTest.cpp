@@ -1,0 +1,374 @@
+#include "app/CGfxOutBarCtrl.h"
+
+#include "app/COutBarFolder.h"
+#include "platform/gdi/CDC.h"
+#include "platform/ui/CCmdUI.h"
+#include "platform/ui/windowapi.h"
+#include "tests/app/OutBarFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A label's one-line size in the system's default GUI font.
+CSize GuiTextSize(const char* text)
+{
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    HGDIOBJ old = dc.SelectObject(::GetStockObject(DEFAULT_GUI_FONT));
+    CRect rc(0, 0, 0, 0);
+    dc.DrawText(text, -1, rc, DT_CALCRECT | DT_SINGLELINE);
+    dc.SelectObject(old);
+    return rc.Size();
+}
+
+// ---- model --------------------------------------------------------------------------
+
+TEST_F(OutBarTest, NewBarHasNoFolderAndItsFirstFolderIndexIsOne)
+{
+    MakeBar();
+    EXPECT_EQ(bar.GetFolderCount(), 0);
+    EXPECT_EQ(bar.GetCurrentFolder(), 1);
+    EXPECT_EQ(bar.GetFramedItem(), -1);
+    EXPECT_EQ(bar.GetSelectedItem(), -1);
+    EXPECT_EQ(bar.GetFolderChildWnd(-1), nullptr);
+    EXPECT_EQ(bar.GetFlags(), 0x2E1u);
+    // No folder: the item area is the whole client area.
+    CRect client;
+    bar.GetClientRect(&client);
+    EXPECT_EQ(Inside(), client);
+}
+
+TEST_F(OutBarTest, ItemsInsertedOutsideTheRangeAreAppendedAndTheFirstBecomesSelected)
+{
+    MakeBar();
+    MakeFolders(0, 0);
+    EXPECT_EQ(bar.InsertFolderItem(1, 5, "b", 0, 7), 0);
+    EXPECT_EQ(bar.InsertFolderItem(1, -3, "c", 0, 8), 1);
+    EXPECT_EQ(bar.InsertFolderItem(1, 0, "a", 0, 9), 0);
+    EXPECT_EQ(Labels(1), (std::vector<std::string>{"a", "b", "c"}));
+    // The folder remembers the first item it got as selected; the bar shows
+    // it once the folder is selected.
+    EXPECT_EQ(bar.GetFolderSelectedItem(0), -1);
+    EXPECT_EQ(bar.GetFolderSelectedItem(1), 0);
+    EXPECT_EQ(bar.GetFolderItemText(-1, 1), "a");
+    bar.SelectFolder(1);
+    EXPECT_EQ(bar.GetSelectedItem(), 0);
+    EXPECT_EQ(bar.GetFramedItem(), 0);
+}
+
+TEST_F(OutBarTest, ItemOperationsOnBadIndexesDoNothingAndBadFoldersMeanTheCurrentOne)
+{
+    MakeBar();
+    MakeFolders(2);
+    // Folder 9 and -1 mean the current folder 1.
+    EXPECT_EQ(bar.GetFolderItemCount(9), 2);
+    EXPECT_EQ(bar.GetFolderItemCount(-1), 2);
+    EXPECT_EQ(bar.GetFolderItemCount(0), 0);
+    bar.SetItemData(1, 42, 9);
+    EXPECT_EQ(bar.GetItemData(1, 1), 42u);
+    bar.SetItemImage(0, 3);
+    EXPECT_EQ(bar.GetItemImage(0), 3);
+    bar.SetFolderItemText(1, "renamed", -1);
+    EXPECT_EQ(bar.GetFolderItemText(1), "renamed");
+
+    for (int bad : {-2, 2, 100}) {
+        EXPECT_FALSE(bar.IsValidItem(bad));
+        EXPECT_EQ(bar.GetItemData(bad), 0u);
+        EXPECT_EQ(bar.GetItemImage(bad), 0);
+        EXPECT_EQ(bar.GetFolderItemText(bad), "");
+        bar.SetItemData(bad, 5);
+        bar.SetFolderItemText(bad, "x");
+        bar.RemoveFolderItem(bad);
+    }
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"Item 0", "renamed"}));
+    EXPECT_EQ(bar.GetFolderData(1), 1u);
+    EXPECT_EQ(bar.GetFolderData(5), 0u);
+}
+
+TEST_F(OutBarTest, RemovingFoldersMovesTheCurrentFolder)
+{
+    MakeBar();
+    for (const char* name : {"a", "b", "c"})
+        bar.AppendFolder(name, 0);
+    bar.SelectFolder(2);
+    // The current folder when it is the last one: the one before it.
+    bar.RemoveFolder(2);
+    EXPECT_EQ(bar.GetFolderCount(), 2);
+    EXPECT_EQ(bar.GetCurrentFolder(), 1);
+    // Removing folder 0 while 1 is current leaves i - 1 = -1, which becomes 0.
+    bar.RemoveFolder(0);
+    EXPECT_EQ(bar.GetCurrentFolder(), 0);
+    EXPECT_EQ(bar.GetFolderText(0), "b");
+    bar.RemoveFolder(0);
+    EXPECT_EQ(bar.GetFolderCount(), 0);
+    EXPECT_EQ(bar.GetCurrentFolder(), -1);
+    bar.RemoveFolder(0);
+    EXPECT_EQ(bar.GetFolderItemCount(), 0);
+    EXPECT_EQ(bar.InsertFolderItem(-1, 0, "x", 0, 0), -1);
+}
+
+TEST_F(OutBarTest, SelectingAFolderTellsTheOwnerAndRestoresWhatTheFolderRemembers)
+{
+    MakeBar();
+    MakeFolders(3, 0);
+    bar.SelectFolder(1);
+    bar.SetSelectedItem(2);
+    bar.OnLargeIcon();
+    EXPECT_FALSE(bar.IsSmallIconView());
+
+    bar.SelectFolder(0);
+    EXPECT_TRUE(bar.IsSmallIconView()) << "folder 0 was left with small icons";
+    EXPECT_EQ(bar.GetSelectedItem(), -1);
+    bar.SelectFolder(1);
+    EXPECT_FALSE(bar.IsSmallIconView());
+    EXPECT_EQ(bar.GetSelectedItem(), 2);
+    EXPECT_EQ(bar.GetFramedItem(), 2);
+
+    std::vector<OutBarNotice> selected = owner.Of(OBN_FOLDERSELECTED);
+    ASSERT_EQ(selected.size(), 3u);
+    EXPECT_EQ(selected[0].param, 1);
+    EXPECT_EQ(selected[1].param, 0);
+    EXPECT_EQ(selected[2].param, 1);
+    // A folder that does not exist is not selected.
+    bar.SelectFolder(7);
+    EXPECT_EQ(bar.GetCurrentFolder(), 1);
+    EXPECT_EQ(owner.Of(OBN_FOLDERSELECTED).size(), 3u);
+}
+
+TEST_F(OutBarTest, TheChildWindowOfTheCurrentFolderFillsTheItemArea)
+{
+    MakeBar();
+    CWnd list;
+    ASSERT_TRUE(list.Create(nullptr, "list", 0, CRect(0, 0, 10, 10), &bar, 32930));
+    bar.AppendChildFolder("Layer list", &list, 0);
+    bar.AppendFolder("Favorites", 1);
+    bar.SelectFolder(0);
+    EXPECT_EQ(bar.GetFolderChildWnd(-1), &list);
+    EXPECT_EQ(bar.GetFolderChildWnd(1), nullptr);
+    EXPECT_TRUE(list.IsWindowVisible());
+    CRect rc;
+    list.GetWindowRect(&rc);
+    bar.ScreenToClient(&rc);
+    EXPECT_EQ(rc, Inside());
+
+    bar.SelectFolder(1);
+    EXPECT_FALSE(list.IsWindowVisible());
+    // Resizing moves it to the new item area even while it is hidden.
+    bar.SelectFolder(0);
+    bar.MoveWindow(0, 0, 150, 250);
+    list.GetWindowRect(&rc);
+    bar.ScreenToClient(&rc);
+    EXPECT_EQ(rc, Inside());
+    EXPECT_EQ(rc.bottom, 250 - 22);
+}
+
+// ---- geometry -------------------------------------------------------------------------
+
+TEST_F(OutBarTest, CaptionsUpToTheCurrentFolderStandAtTheTopTheOthersAtTheBottom)
+{
+    MakeBar(0x2E1, 200, 300);
+    bar.AppendFolder("Layer list", 0);
+    bar.AppendFolder("Favorites", 1);
+    bar.AppendFolder("Third", 2);
+    bar.SelectFolder(0);
+    EXPECT_EQ(Caption(0), CRect(0, -1, 200, 21));
+    EXPECT_EQ(Caption(1), CRect(0, 256, 200, 278));
+    EXPECT_EQ(Caption(2), CRect(0, 278, 200, 300));
+    EXPECT_EQ(Inside(), CRect(0, 21, 200, 256));
+
+    bar.SelectFolder(1);
+    EXPECT_EQ(Caption(0), CRect(0, -1, 200, 21));
+    EXPECT_EQ(Caption(1), CRect(0, 21, 200, 43));
+    EXPECT_EQ(Caption(2), CRect(0, 278, 200, 300));
+    EXPECT_EQ(Inside(), CRect(0, 43, 200, 278));
+}
+
+TEST_F(OutBarTest, SmallIconItemsStackDownFromTheTopMarginTenPixelsApart)
+{
+    MakeBar();
+    MakeFolders(3);
+    const CRect inside = Inside();
+    const CSize label = GuiTextSize("Item 1");
+    for (int k = 0; k < 3; ++k) {
+        const CRect rc = ItemRect(k);
+        EXPECT_EQ(rc.top, inside.top + 5 + k * (label.cy + 10)) << k;
+        EXPECT_EQ(rc.Height(), label.cy);
+        EXPECT_EQ(rc.left, inside.left + 5);
+        EXPECT_EQ(rc.right, inside.left + 4 + GuiTextSize(("Item " + std::to_string(k)).c_str()).cx);
+        CRect text;
+        bar.GetLabelRect(1, k, text);
+        // No icon: the label starts 4 pixels into the item, at its top.
+        EXPECT_EQ(text.TopLeft(), CPoint(rc.left + 4, rc.top));
+    }
+}
+
+TEST_F(OutBarTest, LargeIconItemsSpanTheItemAreaWithTheirLabelsCentred)
+{
+    MakeBar();
+    MakeFolders(2);
+    bar.SetSmallIconView(FALSE);
+    const CRect inside = Inside();
+    const CSize label = GuiTextSize("Item 0");
+    const CRect first = ItemRect(0);
+    const CRect second = ItemRect(1);
+    EXPECT_EQ(first.left, inside.left);
+    EXPECT_EQ(first.right, inside.right);
+    EXPECT_EQ(first.top, inside.top + 5);
+    // Label + 3 + 8 high, and 8 more to the next item.
+    EXPECT_EQ(first.Height(), label.cy + 3 + 8);
+    EXPECT_EQ(second.top, first.bottom + 8);
+    EXPECT_EQ(bar.GetItemSize(1, 0), CSize(label.cx, label.cy + 11));
+    CRect text;
+    bar.GetLabelRect(1, 0, text);
+    EXPECT_EQ(text.top, first.top + 3);
+    EXPECT_EQ(text.left, inside.left + (inside.Width() - label.cx) / 2);
+}
+
+TEST_F(OutBarTest, ScrollButtonsShowWhenItemsLieOutsideTheItemArea)
+{
+    MakeBar(0x2E1, 200, 150);
+    MakeFolders(20);
+    const CRect inside = Inside();
+    const int side = ::GetSystemMetrics(SM_CXVSCROLL);
+    EXPECT_FALSE(bar.IsUpButtonShown());
+    EXPECT_TRUE(bar.IsDownButtonShown());
+    CRect down;
+    bar.GetDownButtonRect(down);
+    EXPECT_EQ(down, CRect(inside.right - 5 - side, inside.bottom - 5 - side, inside.right - 5, inside.bottom - 5));
+    CRect up;
+    bar.GetUpButtonRect(up);
+    EXPECT_EQ(up, CRect(inside.right - 5 - side, inside.top + 5, inside.right - 5, inside.top + 5 + side));
+
+    int first = 0;
+    int last = 0;
+    bar.GetVisibleRange(1, first, last);
+    EXPECT_EQ(first, 0);
+    EXPECT_LE(ItemRect(last).bottom, inside.bottom);
+    EXPECT_GT(ItemRect(last + 1).bottom, inside.bottom);
+
+    // One item down: the first item moves above the area and both show.
+    Click(down.CenterPoint());
+    Paint();
+    EXPECT_EQ(bar.GetFirstVisibleItem(), 1);
+    EXPECT_EQ(ItemRect(1).top, inside.top + 5);
+    EXPECT_TRUE(bar.IsUpButtonShown());
+    EXPECT_TRUE(bar.IsDownButtonShown());
+
+    // Switching the icon size starts from the first item again.
+    bar.SetSmallIconView(FALSE);
+    EXPECT_EQ(bar.GetFirstVisibleItem(), 0);
+    // Resizing hides the buttons until the next paint.
+    bar.MoveWindow(0, 0, 200, 149);
+    EXPECT_FALSE(bar.IsDownButtonShown());
+}
+
+TEST_F(OutBarTest, HitTestNamesCaptionsItemsAndButtons)
+{
+    MakeBar(0x2E1, 200, 150);
+    MakeFolders(20);
+    CRect down;
+    bar.GetDownButtonRect(down);
+    struct Row {
+        CPoint point;
+        int hit;
+        int index;
+    } rows[] = {
+        {CPoint(100, 5), OBHT_CAPTION, 0},
+        {CPoint(100, 30), OBHT_CAPTION, 1},
+        {ItemPoint(0), OBHT_ITEM, 0},
+        {ItemPoint(2), OBHT_ITEM, 2},
+        {down.CenterPoint(), OBHT_DOWNBUTTON, -1},
+        // Between two items, and right of a small label.
+        {CPoint(ItemPoint(0).x, ItemRect(0).bottom + 4), OBHT_NOTHING, -1},
+        {CPoint(150, ItemPoint(1).y), OBHT_NOTHING, -1},
+        {CPoint(100, 500), OBHT_NOTHING, -1},
+    };
+    for (const Row& row : rows) {
+        int index = 99;
+        EXPECT_EQ(bar.HitTest(row.point, index), row.hit) << row.point.x << "," << row.point.y;
+        EXPECT_EQ(index, row.index) << row.point.x << "," << row.point.y;
+    }
+    // The up button is not there before scrolling.
+    CRect up;
+    bar.GetUpButtonRect(up);
+    int index = 0;
+    EXPECT_NE(bar.HitTest(up.CenterPoint(), index), OBHT_UPBUTTON);
+}
+
+// ---- painting -------------------------------------------------------------------------
+
+TEST_F(OutBarTest, PaintingFillsTheItemAreaAndRaisesTheCaptions)
+{
+    MakeBar(0x2E1, 200, 300);
+    MakeFolders(1);
+    const CRect inside = Inside();
+    EXPECT_EQ(Pixel(150, inside.bottom - 2), 0x00A87038u);
+    // Caption 1 (21..43): a line in the caption shadow on top, the raised
+    // frame below it, the face inside.
+    EXPECT_EQ(Pixel(100, 21), ::GetSysColor(COLOR_BACKGROUND));
+    EXPECT_EQ(Pixel(100, 22), ::GetSysColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(Pixel(0, 30), ::GetSysColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(Pixel(100, 42), ::GetSysColor(COLOR_BACKGROUND));
+    EXPECT_EQ(Pixel(199, 30), ::GetSysColor(COLOR_BACKGROUND));
+    EXPECT_EQ(Pixel(3, 30), ::GetSysColor(COLOR_BTNFACE));
+
+    // The label is drawn in the item text colour (white).
+    CRect label;
+    bar.GetLabelRect(1, 0, label);
+    bool white = false;
+    for (int y = label.top; y < label.bottom + 4 && !white; ++y)
+        for (int x = label.left; x < label.right && !white; ++x)
+            white = Pixel(x, y) == RGB(255, 255, 255);
+    EXPECT_TRUE(white);
+}
+
+TEST_F(OutBarTest, AChildFolderLeavesItsAreaToItsWindow)
+{
+    MakeBar(0x2E1, 200, 300);
+    CWnd list;
+    ASSERT_TRUE(list.Create(nullptr, "list", 0, CRect(0, 0, 10, 10), &bar, 32930));
+    bar.AppendChildFolder("Layer list", &list, 0);
+    bar.AppendFolder("Favorites", 1);
+    bar.InsertFolderItem(1, 0, "x", -1, 0);
+    bar.SelectFolder(0);
+    Paint();
+    int index = 0;
+    EXPECT_EQ(bar.HitTest(CPoint(100, 100), index), OBHT_NOTHING);
+    EXPECT_FALSE(bar.IsDownButtonShown());
+}
+
+TEST_F(OutBarTest, UpdateHandlersFollowTheIconSizeAndTheFavoritesFolder)
+{
+    MakeBar();
+    MakeFolders(1, 0);
+    struct Probe : CCmdUI {
+        void Enable(BOOL on) override
+        {
+            enabled = on;
+            CCmdUI::Enable(on);
+        }
+        BOOL enabled = -1;
+    };
+    auto state = [&](UINT id) {
+        Probe probe;
+        probe.m_nID = id;
+        probe.DoUpdate(&bar, TRUE);
+        return probe.enabled;
+    };
+    EXPECT_TRUE(state(ID_OUTBAR_LARGEICON));
+    EXPECT_FALSE(state(ID_OUTBAR_SMALLICON));
+    EXPECT_FALSE(state(ID_FAVORITE_VIEW));
+    EXPECT_FALSE(state(ID_FAVORITE_INFORMATION));
+    // Delete and Rename have handlers that leave them as they are.
+    EXPECT_EQ(state(ID_OUTBAR_DELETE), -1);
+    EXPECT_EQ(state(ID_OUTBAR_RENAME), -1);
+    bar.SelectFolder(1);
+    bar.OnLargeIcon();
+    EXPECT_FALSE(state(ID_OUTBAR_LARGEICON));
+    EXPECT_TRUE(state(ID_OUTBAR_SMALLICON));
+    EXPECT_TRUE(state(ID_FAVORITE_VIEW));
+    EXPECT_TRUE(state(ID_FAVORITE_INFORMATION));
+}
+
+} // namespace
