@@ -8,7 +8,50 @@
 #include "platform/ui/menuapi.h"
 #include "tests/platform/ui/WindowTestSupport.h"
 
+#include <QImage>
+
 std::vector<std::string> g_barsLog;
+
+std::string BmpFileOf(const QImage& image)
+{
+    int rowBytes = (image.width() * 3 + 3) / 4 * 4;
+    std::string bits;
+    for (int y = image.height() - 1; y >= 0; --y) {
+        std::string row(static_cast<std::size_t>(rowBytes), '\0');
+        for (int x = 0; x < image.width(); ++x) {
+            QRgb p = image.pixel(x, y);
+            row[static_cast<std::size_t>(3 * x)] = static_cast<char>(qBlue(p));
+            row[static_cast<std::size_t>(3 * x + 1)] = static_cast<char>(qGreen(p));
+            row[static_cast<std::size_t>(3 * x + 2)] = static_cast<char>(qRed(p));
+        }
+        bits += row;
+    }
+    std::string file;
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            file += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    auto u16 = [&](std::uint16_t v) {
+        file += static_cast<char>(v & 0xFF);
+        file += static_cast<char>(v >> 8);
+    };
+    file += "BM";
+    u32(static_cast<std::uint32_t>(54 + bits.size()));
+    u32(0);
+    u32(54);
+    u32(40);
+    u32(static_cast<std::uint32_t>(image.width()));
+    u32(static_cast<std::uint32_t>(image.height()));
+    u16(1);
+    u16(24);
+    u32(0);
+    u32(static_cast<std::uint32_t>(bits.size()));
+    u32(2835);
+    u32(2835);
+    u32(0);
+    u32(0);
+    return file + bits;
+}
 
 IMPLEMENT_DYNCREATE(BarsDoc, CDocument)
 

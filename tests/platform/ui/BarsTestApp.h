@@ -26,7 +26,12 @@
 #include <string>
 #include <vector>
 
+class QImage;
+
 extern std::vector<std::string> g_barsLog;
+
+// The bytes of a 24-bit bitmap file with the image's pixels.
+std::string BmpFileOf(const QImage& image);
 
 class BarsDoc : public CDocument {
     DECLARE_DYNCREATE(BarsDoc)
