@@ -2,7 +2,11 @@
 
 #include "platform/base/resources.h"
 #include "platform/ui/CCreateContext.h"
+#include "platform/ui/CCmdUI.h"
 #include "platform/ui/CDocument.h"
+#include "platform/ui/CMenu.h"
+#include "platform/ui/accelerators.h"
+#include "platform/ui/cursors.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/windowapi.h"
@@ -18,6 +22,8 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_SETFOCUS()
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
     ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
+    ON_WM_INITMENUPOPUP()
+    ON_WM_MENUSELECT()
 END_MESSAGE_MAP()
 
 const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
@@ -52,11 +58,34 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
         if (newline >= 0)
             title = title.Left(newline);
     }
+    // The frame's menu and keys stand under its resource id too; a child
+    // window has no menu bar of its own.
+    if (!(dwDefaultStyle & WS_CHILD)) {
+        m_hMenuDefault = ::LoadMenu(AfxGetInstanceHandle(), MAKEINTRESOURCE(nIDResource));
+        LoadAccelTable(MAKEINTRESOURCE(nIDResource));
+    }
     if (!Create(nullptr, title, dwDefaultStyle, rectDefault, pParentWnd, nullptr, 0, pContext))
         return FALSE;
+    if (m_hMenuDefault && ::IsWindow(m_hWnd) && !::GetMenu(m_hWnd))
+        OnUpdateFrameMenu(nullptr);
     if (!pContext)
         SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
     return TRUE;
+}
+
+BOOL CFrameWnd::LoadAccelTable(LPCSTR lpszResourceName)
+{
+    if (m_hAccelTable)
+        return FALSE;
+    m_hAccelTable = ::LoadAccelerators(AfxGetInstanceHandle(), lpszResourceName);
+    return m_hAccelTable != nullptr;
+}
+
+void CFrameWnd::OnUpdateFrameMenu(HMENU hMenuAlt)
+{
+    HMENU menu = hMenuAlt ? hMenuAlt : m_hMenuDefault;
+    if (::GetMenu(m_hWnd) != menu)
+        ::SetMenu(m_hWnd, menu);
 }
 
 BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
@@ -275,13 +304,76 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
 {
+    if (pMsg->message >= WM_KEYDOWN && pMsg->message <= WM_SYSCHAR && m_hAccelTable &&
+        ::TranslateAccelerator(m_hWnd, m_hAccelTable, pMsg))
+        return TRUE;
     return CWnd::PreTranslateMessage(pMsg);
 }
 
 void CFrameWnd::OnDestroy()
 {
     m_pViewActive = nullptr;
+    // The frame's own menu and keys go with it; a shared menu shown in its
+    // bar belongs to the document template.
+    if (::GetMenu(m_hWnd))
+        ::SetMenu(m_hWnd, nullptr);
+    if (m_hMenuDefault) {
+        ::DestroyMenu(m_hMenuDefault);
+        m_hMenuDefault = nullptr;
+    }
+    if (m_hAccelTable && !m_bSharedAccelTable)
+        ::DestroyAcceleratorTable(m_hAccelTable);
+    m_hAccelTable = nullptr;
     CWnd::OnDestroy();
+}
+
+void CFrameWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT, BOOL bSysMenu)
+{
+    if (bSysMenu || !pPopupMenu)
+        return;
+    CCmdUI state;
+    state.m_pMenu = pPopupMenu;
+    state.m_nIndexMax = pPopupMenu->GetMenuItemCount();
+    for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; ++state.m_nIndex) {
+        state.m_nID = pPopupMenu->GetMenuItemID(static_cast<int>(state.m_nIndex));
+        if (state.m_nID == 0)
+            continue; // a separator
+        if (state.m_nID == static_cast<UINT>(-1)) {
+            // A popup is enabled or not by the command of its first item;
+            // popups are never disabled for want of a handler.
+            state.m_pSubMenu = pPopupMenu->GetSubMenu(static_cast<int>(state.m_nIndex));
+            if (!state.m_pSubMenu)
+                continue;
+            state.m_nID = state.m_pSubMenu->GetMenuItemID(0);
+            if (state.m_nID == 0 || state.m_nID == static_cast<UINT>(-1))
+                continue;
+            state.DoUpdate(this, FALSE);
+        } else {
+            state.m_pSubMenu = nullptr;
+            state.DoUpdate(this, m_bAutoMenuEnable && state.m_nID < 0xF000);
+        }
+        // An update may have added items (the recent files) or taken some away.
+        UINT count = pPopupMenu->GetMenuItemCount();
+        if (count < state.m_nIndexMax) {
+            state.m_nIndex -= state.m_nIndexMax - count;
+            while (state.m_nIndex < count &&
+                   pPopupMenu->GetMenuItemID(static_cast<int>(state.m_nIndex)) == state.m_nID)
+                ++state.m_nIndex;
+        }
+        state.m_nIndexMax = count;
+    }
+}
+
+void CFrameWnd::OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu)
+{
+    // The menu closed: the idle prompt comes back.
+    if (nFlags == 0xFFFF && !hSysMenu) {
+        SetMessageText(reinterpret_cast<LPCSTR>(FindStringResource(AFX_IDS_IDLEMESSAGE)));
+        return;
+    }
+    if (nFlags & (MF_POPUP | MF_SEPARATOR))
+        return;
+    SendMessage(WM_SETMESSAGESTRING, nItemID, 0);
 }
 
 void CFrameWnd::OnClose()

@@ -17,8 +17,15 @@
 // numbers, closing through the document (CanCloseFrame, OnCloseDocument for
 // its last frame; the main frame saves and closes every document), the idle
 // update message, deleting itself after destruction.
-// Left out: menus and accelerators, docking (with the bars), help mode,
-// print preview mode, OLE in-place frames.
+// Menus and accelerators: LoadFrame loads the menu and the accelerator
+// table of the frame's resource id (m_hMenuDefault, m_hAccelTable); the
+// keys of the table become commands (PreTranslateMessage); a popup that
+// opens from the frame's menus has its items brought up to date through
+// the command route (OnInitMenuPopup: enabled, checked, texts; commands
+// without a handler are disabled while m_bAutoMenuEnable); the item under
+// the pointer shows its prompt (the first line of its string resource) in
+// the status bar, and the idle prompt comes back when the menu closes.
+// Left out: help mode, print preview mode, OLE in-place frames.
 
 #include "platform/ui/CWnd.h"
 
@@ -59,6 +66,17 @@ public:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
+    // ---- Menus and accelerators -------------------------------------------------
+    BOOL LoadAccelTable(LPCSTR lpszResourceName);
+    // Shows hMenuAlt in the frame's menu bar, or the frame's own menu for NULL.
+    virtual void OnUpdateFrameMenu(HMENU hMenuAlt);
+    HMENU GetDefaultMenu() const { return m_hMenuDefault; }
+
+    HMENU m_hMenuDefault = nullptr;
+    HACCEL m_hAccelTable = nullptr;
+    // The table belongs to someone else (a document template) and stays.
+    BOOL m_bSharedAccelTable = FALSE;
+
     CString m_strTitle;
     int m_nWindow = -1; // the frame's number among its document's frames; -1 alone
     UINT m_nIDHelp = 0;
@@ -85,6 +103,8 @@ protected:
     void OnSetFocus(CWnd* pOldWnd);
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
+    void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+    void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
 
     CView* m_pViewActive = nullptr;
     BOOL m_bInRecalcLayout = FALSE;

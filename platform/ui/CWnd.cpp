@@ -6,6 +6,7 @@
 #include "platform/gdi/windowdc.h"
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CMenu.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/WindowWidget.h"
 #include "platform/ui/caret.h"
@@ -1072,6 +1073,23 @@ int CWnd::MessageBox(LPCSTR lpszText, LPCSTR lpszCaption, UINT nType)
     return ::MessageBox(m_hWnd, lpszText, lpszCaption ? lpszCaption : AfxGetAppName(), nType);
 }
 
+// ---- The menu bar ----------------------------------------------------------------
+
+CMenu* CWnd::GetMenu() const
+{
+    return CMenu::FromHandle(::GetMenu(m_hWnd));
+}
+
+BOOL CWnd::SetMenu(CMenu* pMenu)
+{
+    return ::SetMenu(m_hWnd, pMenu ? pMenu->m_hMenu : nullptr);
+}
+
+void CWnd::DrawMenuBar()
+{
+    ::DrawMenuBar(m_hWnd);
+}
+
 // ---- Message handlers with the platform's default handling -------------------------
 
 int CWnd::OnCreate(LPCREATESTRUCT)
@@ -1266,6 +1284,16 @@ void CWnd::OnMDIActivate(BOOL, CWnd*, CWnd*)
 }
 
 void CWnd::OnEnable(BOOL)
+{
+    Default();
+}
+
+void CWnd::OnInitMenuPopup(CMenu*, UINT, BOOL)
+{
+    Default();
+}
+
+void CWnd::OnMenuSelect(UINT, UINT, HMENU)
 {
     Default();
 }

@@ -22,9 +22,9 @@
 // children's destruction, WM_NCDESTROY and PostNcDestroy; messages, timers,
 // capture, focus, the caret, invalidation and painting, geometry, scroll
 // bars with EnableScrollBarCtrl, text, styles, family, RepositionBars for
-// frames and their bars, MessageBox.
-// Left out: subclassing windows not made here, OLE, drag and drop, menus
-// (until menus are built), reflection of control notifications.
+// frames and their bars, the window's menu bar, MessageBox.
+// Left out: subclassing windows not made here, OLE, drag and drop,
+// reflection of control notifications.
 
 #include "platform/base/CPoint.h"
 #include "platform/base/CRect.h"
@@ -36,6 +36,7 @@
 class CCreateContext;
 class CDC;
 class CFrameWnd;
+class CMenu;
 class CScrollBar;
 
 // Rectangle that a frame lays its bars out in (WM_SIZEPARENT).
@@ -196,6 +197,12 @@ public:
 
     int MessageBox(LPCSTR lpszText, LPCSTR lpszCaption = nullptr, UINT nType = 0);
 
+    // ---- The menu bar ------------------------------------------------------------------
+    // The window's menu (a temporary wrapper unless the program's CMenu owns it).
+    CMenu* GetMenu() const;
+    BOOL SetMenu(CMenu* pMenu);
+    void DrawMenuBar();
+
     // ---- Overridables -------------------------------------------------------------
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
@@ -249,6 +256,8 @@ public:
     void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd);
     void OnEnable(BOOL bEnable);
+    void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+    void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
 
 protected:
     // Makes the window from a filled CREATESTRUCT (after PreCreateWindow).

@@ -116,6 +116,11 @@ struct HWND__ {
     QWidget* m_hosted = nullptr;
     QWidget* m_childHost = nullptr;
 
+    // The menu shown in the window's menu bar (SetMenu), and the bar's
+    // widget above the client area while there is one.
+    HMENU m_hMenu = nullptr;
+    QWidget* m_menuBar = nullptr;
+
     SIZE m_clientSize{0, 0}; // the size WM_SIZE last told
     UINT m_sizeType = SIZE_RESTORED; // and its type
     bool m_sizeKnown = false;

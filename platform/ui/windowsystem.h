@@ -24,6 +24,8 @@ namespace windowsystem {
 int BorderWidth(const HWND__* w);
 int ScrollBarExtent();
 bool HasScrollBar(const HWND__* w, int bar);
+// The height of the window's menu bar; 0 when it has none.
+int MenuBarHeight(const HWND__* w);
 QRect ClientRectInWidget(const HWND__* w);
 // Empty when the bar is hidden.
 QRect ScrollBarRect(const HWND__* w, int bar);
