@@ -9,6 +9,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CPaintDC.h"
 #include "platform/ui/CCmdUI.h"
+#include "platform/ui/CImageList.h"
 #include "platform/ui/cursors.h"
 #include "platform/ui/windowapi.h"
 
@@ -833,11 +834,25 @@ void CGfxOutBarCtrl::RepaintInside()
 
 CSize CGfxOutBarCtrl::IconSize(int nFolder, int nIndex) const
 {
-    return CSize(0, 0);
+    COutBarFolder* folder = Folder(nFolder);
+    COutBarItem* item = folder ? folder->GetItem(nIndex) : nullptr;
+    CImageList* list = IconList(nFolder);
+    int cx = 0;
+    int cy = 0;
+    if (!item || item->m_nImageIndex < 0 || !list || !::ImageList_GetIconSize(list->GetSafeHandle(), &cx, &cy))
+        return CSize(0, 0);
+    return CSize(cx, cy);
 }
 
 void CGfxOutBarCtrl::DrawIcon(CDC* pDC, int nFolder, int nIndex, CPoint at)
 {
+    COutBarFolder* folder = Folder(nFolder);
+    COutBarItem* item = folder ? folder->GetItem(nIndex) : nullptr;
+    CImageList* list = IconList(nFolder);
+    if (!item || item->m_nImageIndex < 0 || !list)
+        return;
+    const BOOL selected = nFolder == m_nCurrentFolder && nIndex == m_nSelectedItem;
+    list->Draw(pDC, item->m_nImageIndex, at, selected ? ILD_NORMAL | ILD_BLEND50 : ILD_NORMAL);
 }
 
 // ---- hover feedback -------------------------------------------------------------------

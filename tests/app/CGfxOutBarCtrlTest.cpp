@@ -1,12 +1,16 @@
 #include "app/CGfxOutBarCtrl.h"
 
 #include "app/COutBarFolder.h"
+#include "app/outbarresources.h"
 #include "platform/gdi/CDC.h"
 #include "platform/ui/CCmdUI.h"
+#include "platform/ui/CImageList.h"
 #include "platform/ui/windowapi.h"
 #include "tests/app/OutBarFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -372,3 +376,159 @@ TEST_F(OutBarTest, UpdateHandlersFollowTheIconSizeAndTheFavoritesFolder)
 }
 
 } // namespace
+
+// ---- icons ----------------------------------------------------------------------------
+
+class OutBarIconTest : public OutBarTest {
+protected:
+    void SetUp() override
+    {
+        OutBarTest::SetUp();
+        RegisterOutBarResources();
+        ASSERT_TRUE(m_large.Create(IDB_OUTBAR_LARGEICONS, 32, 0, RGB(255, 0, 255)));
+        ASSERT_TRUE(m_small.Create(IDB_OUTBAR_SMALLICONS, 16, 0, RGB(255, 0, 255)));
+    }
+    void MakeIconBar(DWORD flags, int items)
+    {
+        MakeBar(flags);
+        bar.SetImageList(&m_large, OBIL_LARGE);
+        bar.SetImageList(&m_small, OBIL_SMALL);
+        bar.AppendFolder("Layer list", 0);
+        bar.AppendFolder("Favorites", 1);
+        bar.SelectFolder(0);
+        for (int i = 0; i < items; ++i)
+            bar.InsertFolderItem(1, i, ("Item " + std::to_string(i)).c_str(), 0, 0);
+        bar.SelectFolder(1);
+        Paint();
+    }
+    CRect Icon(int item) const
+    {
+        CRect rc;
+        bar.GetIconRect(1, item, rc);
+        return rc;
+    }
+    // Where the star's pixels lie within a few pixels around an icon.
+    CRect StarBounds(int item)
+    {
+        CRect area = Icon(item);
+        area.InflateRect(2, 2);
+        CRect found(10000, 10000, -10000, -10000);
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x) {
+                const COLORREF c = Pixel(x, y);
+                if (c != 0x00A87038 && GetRValue(c) > 100) {
+                    found.left = std::min<LONG>(found.left, x);
+                    found.top = std::min<LONG>(found.top, y);
+                    found.right = std::max<LONG>(found.right, x + 1);
+                    found.bottom = std::max<LONG>(found.bottom, y + 1);
+                }
+            }
+        return found;
+    }
+    CImageList m_large;
+    CImageList m_small;
+};
+
+TEST_F(OutBarIconTest, IconsSitLeftOfSmallLabelsAndAboveLargeOnes)
+{
+    MakeIconBar(0x0E1, 2);
+    const CSize label = GuiTextSize("Item 0");
+    CRect item = ItemRect(0);
+    EXPECT_EQ(item.Height(), std::max<LONG>(16, label.cy));
+    EXPECT_EQ(Icon(0), CRect(item.left + 2, item.top + (item.Height() - 16) / 2, item.left + 18,
+                             item.top + (item.Height() - 16) / 2 + 16));
+    CRect text;
+    bar.GetLabelRect(1, 0, text);
+    EXPECT_EQ(text.left, item.left + 16 + 4);
+    EXPECT_EQ(item.right, Inside().left + 16 + 4 + label.cx);
+
+    bar.SetSmallIconView(FALSE);
+    item = ItemRect(0);
+    EXPECT_EQ(item.Height(), 32 + label.cy + 3 + 8);
+    EXPECT_EQ(Icon(0), CRect(item.left + (item.Width() - 32) / 2, item.top, item.left + (item.Width() - 32) / 2 + 32,
+                             item.top + 32));
+    bar.GetLabelRect(1, 0, text);
+    EXPECT_EQ(text.top, item.top + 32 + 3);
+    EXPECT_EQ(ItemRect(1).top, item.bottom + 8);
+}
+
+TEST_F(OutBarIconTest, TheSelectedIconIsBlendedAndTheFramedOneSunken)
+{
+    MakeIconBar(0x2E1, 2);
+    bar.SetSelectedItem(1);
+    bar.SetFramedItem(1);
+    bar.Invalidate();
+    Paint();
+    const CPoint centre0 = Icon(0).CenterPoint();
+    const CPoint centre1 = Icon(1).CenterPoint();
+    EXPECT_EQ(Pixel(centre0.x, centre0.y), RGB(255, 204, 0));
+    EXPECT_NE(Pixel(centre1.x, centre1.y), RGB(255, 204, 0));
+    EXPECT_NE(Pixel(centre1.x, centre1.y), 0x00A87038u);
+    // The framed icon's frame: dark shadow top-left, face bottom-right.
+    CRect frame = Icon(1);
+    frame.InflateRect(1, 1);
+    EXPECT_EQ(Pixel(frame.left, frame.top + 3), ::GetSysColor(COLOR_3DDKSHADOW));
+    EXPECT_EQ(Pixel(frame.right - 1, frame.top + 3), ::GetSysColor(COLOR_BTNFACE));
+    CRect plain = Icon(0);
+    plain.InflateRect(1, 1);
+    EXPECT_EQ(Pixel(plain.left, plain.top + 3), 0x00A87038u);
+}
+
+TEST_F(OutBarIconTest, AHotItemIsFramedRaisedAndPressedSunken)
+{
+    MakeIconBar(0x0E1, 2);
+    CRect frame = Icon(0);
+    frame.InflateRect(1, 1);
+    Move(CPoint(Icon(0).CenterPoint()), 0);
+    EXPECT_EQ(Pixel(frame.left, frame.top + 3), ::GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(Pixel(frame.right - 1, frame.top + 3), ::GetSysColor(COLOR_3DDKSHADOW));
+    Press(Icon(0).CenterPoint());
+    EXPECT_EQ(Pixel(frame.left, frame.top + 3), ::GetSysColor(COLOR_3DDKSHADOW));
+    EXPECT_EQ(Pixel(frame.right - 1, frame.top + 3), ::GetSysColor(COLOR_BTNFACE));
+    Release(Icon(0).CenterPoint());
+    EXPECT_EQ(Pixel(frame.left, frame.top + 3), 0x00A87038u);
+    // With the frame flag the framed item gets no hot frame.
+    bar.ModifyFlags(0, OBS_FRAMESELECTION);
+    Paint();
+    Move(CPoint(Icon(1).CenterPoint()), 0);
+    Move(CPoint(Icon(0).CenterPoint()), 0);
+    EXPECT_EQ(Pixel(frame.left, frame.top + 3), ::GetSysColor(COLOR_3DDKSHADOW)) << "its sunken frame stays";
+}
+
+TEST_F(OutBarIconTest, TheFramedIconJigglesOnceEveryTwelveTicks)
+{
+    MakeIconBar(0x0E1, 3);
+    bar.SetFramedItem(1);
+    const CRect rest = StarBounds(1);
+    std::vector<CPoint> offsets;
+    for (int tick = 0; tick < 24; ++tick) {
+        Tick(CGfxOutBarCtrl::kSelectionTimer);
+        const CRect now = StarBounds(1);
+        offsets.push_back(CPoint(now.left - rest.left, now.top - rest.top));
+    }
+    int first = -1;
+    for (int i = 0; i < 12 && first < 0; ++i)
+        if (offsets[i] == CPoint(-1, 1))
+            first = i;
+    ASSERT_GE(first, 0);
+    for (int i = 0; i < 12; ++i) {
+        const int tick = first + i;
+        CPoint expected(0, 0);
+        if (i == 0)
+            expected = CPoint(-1, 1);
+        else if (i == 2)
+            expected = CPoint(1, 1);
+        if (tick < 24) {
+            EXPECT_EQ(offsets[tick], expected) << "tick " << tick;
+        }
+    }
+    // A click elsewhere moves the frame; the old icon rests where it belongs.
+    bar.SetSelHighlightTimer(100);
+    for (int tick = 0; tick < 12 && StarBounds(1).TopLeft() == rest.TopLeft(); ++tick)
+        Tick(CGfxOutBarCtrl::kSelectionTimer);
+    ASSERT_NE(StarBounds(1).TopLeft(), rest.TopLeft());
+    Click(Icon(2).CenterPoint());
+    EXPECT_EQ(bar.GetFramedItem(), 2);
+    EXPECT_EQ(StarBounds(1).TopLeft(), rest.TopLeft());
+    EXPECT_TRUE(bar.KillTimer(CGfxOutBarCtrl::kSelectionTimer));
+}
