@@ -1,5 +1,6 @@
 #include "app/CGfxOutBarCtrl.h"
 
+#include "app/CBarPopupMenu.h"
 #include "app/COutBarFolder.h"
 #include "app/COutBarItem.h"
 #include "app/outbarresources.h"
@@ -46,6 +47,20 @@ namespace {
 
 // The folder whose items are the map's favourites.
 constexpr int kFavoritesFolder = 1;
+
+// The context menu's text of a command.
+LPCSTR CommandText(UINT id)
+{
+    switch (id) {
+    case ID_OUTBAR_SMALLICON: return "&Small icon";
+    case ID_OUTBAR_LARGEICON: return "&Large icon";
+    case ID_OUTBAR_DELETE: return "&Delete";
+    case ID_OUTBAR_RENAME: return "Re&name";
+    case ID_FAVORITE_INFORMATION: return "Show &Information";
+    case ID_FAVORITE_VIEW: return "&View";
+    default: return "";
+    }
+}
 
 // A memory DC with the system's default GUI font selected: labels are
 // measured in it.
@@ -1519,6 +1534,22 @@ void CGfxOutBarCtrl::OnRButtonDown(UINT nFlags, CPoint point)
     int index = -1;
     const int hit = HitTest(point, index);
     SetLastRightClick(hit, index);
+
+    CBarPopupMenu menu;
+    menu.CreatePopupMenu();
+    for (UINT id : ContextMenuCommands(hit, index)) {
+        if (id == 0)
+            menu.AppendMenu(MF_SEPARATOR);
+        else
+            menu.AppendMenu(MF_STRING, id, CommandText(id));
+    }
+    menu.LoadToolBarResource(IDR_OUTBAR_MENUIMAGES);
+    menu.RemapMenu(&menu);
+    menu.EnableMenuItems(&menu, this);
+    CPoint screen = point;
+    ClientToScreen(&screen);
+    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, this);
+    menu.DestroyMenu();
     CWnd::OnRButtonDown(nFlags, point);
 }
 

@@ -1,10 +1,14 @@
 #include "app/CGfxOutBarCtrl.h"
 
+#include "platform/ui/PopupMenuHook.h"
+#include "platform/ui/menuapi.h"
 #include "platform/ui/cursors.h"
 #include "platform/ui/windowapi.h"
 #include "tests/app/OutBarFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -369,6 +373,48 @@ TEST_F(OutBarInteractionTest, WhatTheContextMenuOffers)
         bar.SelectFolder(row.folder);
         EXPECT_EQ(bar.ContextMenuCommands(row.hit, 0), row.commands) << row.name;
     }
+}
+
+TEST_F(OutBarInteractionTest, TheContextMenuOfAFavoriteDeletesIt)
+{
+    MakeFavorites(3);
+    PopupMenuHook::Reset();
+    PopupMenuHook::QueueChoice(ID_OUTBAR_DELETE);
+    const CPoint at = ItemPoint(1);
+    bar.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+    const MenuSnapshot* shown = PopupMenuHook::LastShown();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->owner, bar.m_hWnd);
+    std::vector<UINT> ids;
+    for (const MenuSnapshot::Item& item : shown->items) {
+        ids.push_back(item.id);
+        EXPECT_TRUE(item.flags & MF_OWNERDRAW);
+        EXPECT_FALSE(item.flags & MF_GRAYED) << item.id;
+    }
+    EXPECT_EQ(ids, (std::vector<UINT>{ID_OUTBAR_DELETE, 0, ID_FAVORITE_INFORMATION, ID_FAVORITE_VIEW}));
+    EXPECT_EQ(shown->result, ID_OUTBAR_DELETE);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"Item 0", "Item 2"}));
+    EXPECT_EQ(Names(bar.GetFavorites()), (std::vector<std::string>{"Fav 0", "Fav 2"}));
+}
+
+TEST_F(OutBarInteractionTest, TheContextMenuOfTheLayerListSwitchesTheIconSize)
+{
+    MakeFavorites(0);
+    bar.SelectFolder(0);
+    PopupMenuHook::Reset();
+    PopupMenuHook::QueueChoice(ID_OUTBAR_LARGEICON);
+    bar.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(100, 100));
+    const MenuSnapshot* shown = PopupMenuHook::LastShown();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->items.size(), 2u);
+    EXPECT_EQ(shown->items[0].id, ID_OUTBAR_SMALLICON);
+    EXPECT_TRUE(shown->items[0].flags & MF_GRAYED) << "small icons show already";
+    EXPECT_EQ(shown->items[1].id, ID_OUTBAR_LARGEICON);
+    EXPECT_FALSE(shown->items[1].flags & MF_GRAYED);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(bar.IsSmallIconView());
+    EXPECT_EQ(bar.GetLastRightClickKind(), OBHT_NOTHING);
 }
 
 TEST_F(OutBarInteractionTest, DeletingTheLastFavoriteSelectsAndFramesTheOneBeforeIt)
