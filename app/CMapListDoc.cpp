@@ -19,7 +19,9 @@
 #include "platform/dao/CDaoTableDef.h"
 #include "platform/dao/COleVariant.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -27,7 +29,7 @@
 #include <string>
 #include <vector>
 
-IMPLEMENT_DYNCREATE(CMapListDoc, CEditLayerDoc)
+IMPLEMENT_DYNCREATE(CMapListDoc, CTopoLayerProcessDoc)
 
 namespace {
 
@@ -54,12 +56,6 @@ CString FolderOf(const CString& path)
     while (folder.GetLength() > 1 && (folder.Right(1) == "\\" || folder.Right(1) == "/"))
         folder = folder.Left(folder.GetLength() - 1);
     return folder;
-}
-
-// Rounds a text field of a record to what a bounded reader sees.
-CString FieldText(const char* field, std::size_t size)
-{
-    return GetFieldText(field, size);
 }
 
 // A refusal of a file that is not the map list it claims to be.
@@ -233,7 +229,9 @@ int CMapListDoc::WriteMapList(LPCTSTR lpszPathName, int mapIndex)
     if (!HasMapListSignature(header) || header.nMapCount <= mapIndex || areaStart > image.size())
         return refuse();
     const DWORD areaSize = static_cast<DWORD>(image.size() - areaStart);
-    auto recordAt = [&](int i) { return reinterpret_cast<MAP_RECORD*>(image.data() + MAP_LIST_HEADER_SIZE + MAP_RECORD_SIZE * i); };
+    auto recordAt = [&](int i) {
+        return reinterpret_cast<MAP_RECORD*>(image.data() + MAP_LIST_HEADER_SIZE + MAP_RECORD_SIZE * i);
+    };
     auto runFits = [&](const MAP_RECORD& r) {
         return r.nLayerCount >= 0 && 1ULL * r.dwEntryOffset + 1ULL * MAP_LAYER_ENTRY_SIZE * r.nLayerCount <= areaSize;
     };
@@ -272,6 +270,8 @@ int CMapListDoc::WriteMapList(LPCTSTR lpszPathName, int mapIndex)
                     return refuse();
                 if (r->dwEntryOffset >= oldStart + oldSize)
                     r->dwEntryOffset -= oldSize;
+                else if (r->dwEntryOffset > oldStart)
+                    r->dwEntryOffset = oldStart; // a map without entries pointing into the old run
             }
             const auto runBegin = image.begin() + static_cast<std::ptrdiff_t>(areaStart + oldStart);
             image.erase(runBegin, runBegin + oldSize);
@@ -314,7 +314,7 @@ void CMapListDoc::RelocateLayerPaths(LPCTSTR folder)
             MAP_LAYER_ENTRY* e = lock.As<MAP_LAYER_ENTRY>();
             const int count = std::min<int>(m_record.nLayerCount, static_cast<int>(lock.Size() / MAP_LAYER_ENTRY_SIZE));
             for (int i = 0; i < count; ++i) {
-                if (FileExists(FieldText(e[i].szPath, sizeof e[i].szPath))) {
+                if (FileExists(GetFieldText(e[i].szPath))) {
                     noneFound = false;
                     continue;
                 }
@@ -322,12 +322,12 @@ void CMapListDoc::RelocateLayerPaths(LPCTSTR folder)
                 // was: the layer then fails to load instead of opening a file
                 // cut short to another name.
                 RelocateStoredPath(e[i].szPath, sizeof e[i].szPath, folder);
-                if (IsMapImagePath(FieldText(e[i].szPath, sizeof e[i].szPath)))
+                if (IsMapImagePath(GetFieldText(e[i].szPath)))
                     RelocateStoredPath(e[i].szTable, sizeof e[i].szTable, folder);
             }
         }
     }
-    const CString database = FieldText(m_record.szDatabase, sizeof m_record.szDatabase);
+    const CString database = GetFieldText(m_record.szDatabase);
     if (!database.IsEmpty() && !FileExists(database))
         RelocateStoredPath(m_record.szDatabase, sizeof m_record.szDatabase, folder);
     if (noneFound) {
@@ -355,7 +355,7 @@ BOOL CMapListDoc::OpenMap(LPCTSTR lpszPathName, int mapIndex)
     m_header.bPropertyB = m_record.bCodeB;
     m_header.dwPropertyA = m_record.dwSharedA;
     m_header.dwPropertyB = m_record.dwSharedB;
-    SetFieldText(m_header.szName, FieldText(m_record.szName, sizeof m_record.szName));
+    SetFieldText(m_header.szName, GetFieldText(m_record.szName));
     m_nMapIndex = mapIndex;
 
     BeginMapTransaction();
@@ -381,15 +381,15 @@ BOOL CMapListDoc::LoadLayers()
 
 int CMapListDoc::LoadLayer(const MAP_LAYER_ENTRY& entry)
 {
-    const CString path = FieldText(entry.szPath, sizeof entry.szPath);
+    const CString path = GetFieldText(entry.szPath);
     CEditLayerDoc* layer = nullptr;
     switch (GetMapLayerKind(path)) {
     case MapLayerKind::Vector:
         layer = new CEditLayerDoc;
         break;
     case MapLayerKind::Topology:
-        // Road graphs need the routing layer documents.
-        return -1;
+        layer = new CTopoLayerProcessDoc;
+        break;
     case MapLayerKind::None:
         break;
     }
@@ -397,7 +397,8 @@ int CMapListDoc::LoadLayer(const MAP_LAYER_ENTRY& entry)
         delete layer;
         return -1;
     }
-    const int index = m_layers.Add(layer);
+    // The array holds CDocument pointers (null for an entry without a layer).
+    const int index = m_layers.Add(static_cast<CDocument*>(layer));
     UpdateExtent(0.0, 0.0, 0.0, 0.0, 0);
     return index;
 }
@@ -412,9 +413,22 @@ CEditLayerDoc* CMapListDoc::GetVectorLayer(int i) const
     return static_cast<CEditLayerDoc*>(document);
 }
 
+CTopoLayerProcessDoc* CMapListDoc::GetTopologyLayer(int i) const
+{
+    CEditLayerDoc* layer = GetVectorLayer(i);
+    if (!layer || !layer->IsKindOf(RUNTIME_CLASS(CTopoLayerProcessDoc)))
+        return nullptr;
+    return static_cast<CTopoLayerProcessDoc*>(layer);
+}
+
 CEditLayerDoc* CMapListDoc::CurrentVectorLayer() const
 {
     return GetVectorLayer(GetCurrentLayer());
+}
+
+CTopoLayerProcessDoc* CMapListDoc::CurrentTopologyLayer() const
+{
+    return GetTopologyLayer(GetCurrentLayer());
 }
 
 int CMapListDoc::SetLayerEntryBlock(CMemBlock* block)
@@ -495,14 +509,18 @@ CString CMapListDoc::GetAttributeTableName(int layer)
     MAP_LAYER_ENTRY entry;
     if (!GetEntry(layer, &entry))
         return CString();
-    return FieldText(entry.szTable, sizeof entry.szTable);
+    return GetFieldText(entry.szTable);
 }
 
 int CMapListDoc::GetLayerKeys(CStringArray& keys)
 {
     for (int i = 0; i < m_layers.GetSize(); ++i) {
-        const CEditLayerDoc* layer = GetVectorLayer(i);
-        keys.Add(layer ? GetFieldText(layer->m_header.szFamily) : CString());
+        if (const CTopoLayerProcessDoc* topology = GetTopologyLayer(i))
+            keys.Add(GetFieldText(topology->m_topoHeader.szFamily));
+        else if (const CEditLayerDoc* layer = GetVectorLayer(i))
+            keys.Add(GetFieldText(layer->m_header.szFamily));
+        else
+            keys.Add(CString());
     }
     return 1;
 }
@@ -519,7 +537,7 @@ int CMapListDoc::GetVectorLayerIndex(int n)
 
 CString CMapListDoc::GetAttributeDatabasePath() const
 {
-    return ResolveAttributeDatabasePath(GetPathName(), FieldText(m_record.szDatabase, sizeof m_record.szDatabase));
+    return ResolveAttributeDatabasePath(GetPathName(), GetFieldText(m_record.szDatabase));
 }
 
 // ---- attribute rows ---------------------------------------------------------------
@@ -648,35 +666,47 @@ void CMapListDoc::BeginMapTransaction()
     m_nSavedSinceOpen = 0;
 }
 
-void CMapListDoc::CommitAndBeginAgain()
+bool CMapListDoc::CommitAndBeginAgain()
 {
+    bool committed = true;
     if (m_bInTransaction) {
         m_bInTransaction = false;
-        try {
-            m_workspace.CommitTrans();
-        } catch (CDaoException&) {
-        }
+        committed = CommitMapTransaction();
     }
-    ReleaseDatabases();
     try {
         m_workspace.BeginTrans();
         m_bInTransaction = true;
     } catch (CDaoException&) {
     }
+    return committed;
+}
+
+bool CMapListDoc::CommitMapTransaction()
+{
+    ReleaseDatabases();
+    try {
+        m_workspace.CommitTrans();
+    } catch (CDaoException& e) {
+        // The engine has undone the rows it could not keep; the user must
+        // know that they are gone.
+        AfxMessageBox(e.GetErrorText().c_str(), MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
 }
 
 void CMapListDoc::EndMapTransaction()
 {
     if (m_bInTransaction) {
         m_bInTransaction = false;
-        try {
-            if (CDocument::IsModified()) {
+        if (CDocument::IsModified()) {
+            try {
                 m_workspace.Rollback();
-                m_nSavedSinceOpen = 0;
-            } else {
-                m_workspace.CommitTrans();
+            } catch (CDaoException&) {
             }
-        } catch (CDaoException&) {
+            m_nSavedSinceOpen = 0;
+        } else {
+            CommitMapTransaction();
         }
     }
     ReleaseDatabases();
@@ -698,7 +728,14 @@ BOOL CMapListDoc::SaveLayers()
         CEditLayerDoc* layer = GetVectorLayer(i);
         if (!layer)
             continue;
-        const CString path = layer->GetPathName();
+        CString path = layer->GetPathName();
+        if (GetTopologyLayer(i)) {
+            // A road graph is saved through its ".glt", which writes its
+            // layer beside it.
+            const int name = static_cast<int>(FileNamePosition(path.str()));
+            const int dot = path.Mid(name).ReverseFind('.');
+            path = (dot >= 0 ? path.Left(name + dot) : path) + ".glt";
+        }
         if (layer->OnSaveDocument(path))
             continue;
         allSaved = FALSE;
@@ -736,8 +773,9 @@ BOOL CMapListDoc::OnSaveDocument(LPCTSTR lpszPathName)
     if (!saved)
         return FALSE;
 
+    if (!CommitAndBeginAgain())
+        return FALSE;
     SetModifiedFlag(FALSE);
-    CommitAndBeginAgain();
     m_nSavedSinceOpen = 1;
     return TRUE;
 }
@@ -745,7 +783,7 @@ BOOL CMapListDoc::OnSaveDocument(LPCTSTR lpszPathName)
 void CMapListDoc::OnCloseDocument()
 {
     EndMapTransaction();
-    CEditLayerDoc::OnCloseDocument();
+    CTopoLayerProcessDoc::OnCloseDocument();
 }
 
 // ---- layer operations passed on -----------------------------------------------------
@@ -1118,7 +1156,7 @@ void CMapListDoc::SetLayerProperties(const char* name, BYTE coordSys, BYTE unit,
     for (int i = 0; i < m_layers.GetSize(); ++i)
         if (CEditLayerDoc* layer = GetVectorLayer(i))
             layer->SetLayerProperties(name, coordSys, unit, a, b, wordA, wordB, halfA, halfB, wordC);
-    CEditLayerDoc::SetLayerProperties(name, coordSys, unit, a, b, wordA, wordB, halfA, halfB, wordC);
+    CTopoLayerProcessDoc::SetLayerProperties(name, coordSys, unit, a, b, wordA, wordB, halfA, halfB, wordC);
     SetFieldText(m_record.szName, 83, name ? name : "");
     m_record.bCoordSys = coordSys;
     m_record.bUnit = unit;

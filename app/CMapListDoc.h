@@ -28,6 +28,8 @@
 
 #include "app/maplist.h"
 
+#include "routing/CTopoLayerProcessDoc.h"
+
 #include "engine/CEditLayerDoc.h"
 #include "engine/CMemBlock.h"
 
@@ -38,7 +40,7 @@
 
 class MapFavorites;
 
-class CMapListDoc : public CEditLayerDoc {
+class CMapListDoc : public CTopoLayerProcessDoc {
     DECLARE_DYNCREATE(CMapListDoc)
 public:
     CMapListDoc();
@@ -85,6 +87,9 @@ public:
     // The layer document at index i when it passes the CEditLayerDoc test
     // (topology layers do); nullptr otherwise.
     CEditLayerDoc* GetVectorLayer(int i) const;
+    // The layer document at index i when it is a topology layer; nullptr
+    // otherwise.
+    CTopoLayerProcessDoc* GetTopologyLayer(int i) const;
     // Creates and opens the layer document of one entry and appends it (a
     // null element for an entry that names no layer): its index, or -1 when
     // the layer cannot be opened.
@@ -110,8 +115,9 @@ public:
     BOOL IsLayerVisible(short layer);
     // The attribute table name of a layer's entry; empty when the index lies
     // outside the entries.
-    CString GetAttributeTableName(int layer);
-    // Appends the family word of every layer's header; 1.
+    CString GetAttributeTableName(int layer) override;
+    // Appends the family word of every layer's header (the topology header's
+    // for a topology layer, nothing for an entry without a layer); 1.
     int GetLayerKeys(CStringArray& keys);
     // The index of the (n+1)-th layer that passes the CEditLayerDoc test; -1
     // when n is outside the array or there are not that many.
@@ -148,9 +154,10 @@ public:
 
     BOOL OnNewDocument() override;
     // Saves every layer, then the record and entries into the map-list file
-    // (first copied to a new path). TRUE, with the transaction committed and
-    // a new one begun, only when everything was written; otherwise FALSE,
-    // the map stays modified and its rows stay in the open transaction.
+    // (first copied to a new path), then commits the attribute rows and
+    // begins a new transaction. TRUE only when everything was written and
+    // committed; otherwise FALSE and the map stays modified (with its rows
+    // still in the open transaction when the files could not be written).
     BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
     // Ends the transaction as EndMapTransaction says, then the framework's
     // close.
@@ -211,8 +218,10 @@ public:
     void SerializeSelection(CBlockArchive* archive) override;
 
 protected:
-    // The current layer when it passes the CEditLayerDoc test.
+    // The current layer when it passes the CEditLayerDoc test, and when it is
+    // a topology layer.
     CEditLayerDoc* CurrentVectorLayer() const;
+    CTopoLayerProcessDoc* CurrentTopologyLayer() const;
     // Visibility of a layer from its entry: 1 visible, 0 hidden or no entry,
     // -1 when the entries cannot be read.
     int LayerVisibility(int layer);
@@ -229,7 +238,10 @@ protected:
 
 private:
     void BeginMapTransaction();
-    void CommitAndBeginAgain();
+    // Commits (reporting a commit that fails) and begins the next
+    // transaction; false when the rows could not be kept.
+    bool CommitAndBeginAgain();
+    bool CommitMapTransaction();
     // FALSE while another open map holds rows it has not saved in the
     // database file; ClaimDatabase notes that this map now does.
     bool MayWriteDatabase(const CString& path) const;
