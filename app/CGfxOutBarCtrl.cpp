@@ -62,14 +62,15 @@ LPCSTR CommandText(UINT id)
     }
 }
 
-// A memory DC with the system's default GUI font selected: labels are
-// measured in it.
+// A memory DC with the bar's font selected. Labels are measured in the font
+// they are drawn in; measured in the GUI font, the larger VNI face ran over
+// the next item.
 class LabelMeasurer {
 public:
-    LabelMeasurer()
+    explicit LabelMeasurer(const CFont& font)
     {
         m_dc.CreateCompatibleDC(nullptr);
-        m_old = m_dc.SelectObject(::GetStockObject(DEFAULT_GUI_FONT));
+        m_old = m_dc.SelectObject(static_cast<HGDIOBJ>(font.m_hObject));
     }
     ~LabelMeasurer() { m_dc.SelectObject(m_old); }
     CDC* DC() { return &m_dc; }
@@ -504,7 +505,7 @@ std::vector<CGfxOutBarCtrl::ItemLayout> CGfxOutBarCtrl::LayoutItems(int nFolder)
     const BOOL small = IsSmallIconView();
     CRect inside;
     GetInsideRect(inside);
-    LabelMeasurer measurer;
+    LabelMeasurer measurer(m_font);
     const int count = folder->GetItemCount();
     out.resize(count);
     std::vector<int> heights(count);
@@ -795,14 +796,11 @@ void CGfxOutBarCtrl::DrawItem(CDC* pDC, int nFolder, int nIndex, const ItemLayou
     CRect label = layout.label;
     if (item->m_strLabel.IsEmpty())
         return;
-    // Labels are measured in the GUI font but drawn in the bar's own, which
-    // may be larger: they are not cut at their measured box.
     CFont* oldFont = pDC->SelectObject(&m_font);
     const int oldMode = pDC->SetBkMode(TRANSPARENT);
     const COLORREF oldColor = pDC->SetTextColor(m_crText);
     label.OffsetRect(offset);
-    const UINT format = IsSmallIconView() ? DT_LEFT | DT_SINGLELINE | DT_NOCLIP
-                                          : DT_CENTER | DT_WORDBREAK | DT_NOCLIP;
+    const UINT format = IsSmallIconView() ? DT_LEFT | DT_SINGLELINE : DT_CENTER | DT_WORDBREAK;
     pDC->DrawText(item->m_strLabel, label, format);
     pDC->SetTextColor(oldColor);
     pDC->SetBkMode(oldMode);

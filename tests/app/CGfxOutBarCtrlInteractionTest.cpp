@@ -506,3 +506,65 @@ TEST_F(OutBarInteractionTest, IconSizeCommandsSwitchTheViewAndStartAtTheFirstIte
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OutBarInteractionTest, NoHoverFeedbackWhileAChildOfTheBarHasTheFocus)
+{
+    MakeFavorites(1);
+    CWnd edit;
+    ASSERT_TRUE(edit.Create(nullptr, "edit", WS_VISIBLE, CRect(10, 100, 60, 120), &bar, 9));
+    edit.SetFocus();
+    const CRect caption = Caption(0);
+    Move(CPoint(100, 5), 0);
+    EXPECT_EQ(Pixel(100, caption.bottom - 1), ::GetSysColor(COLOR_BACKGROUND));
+    Move(ItemPoint(0), 0);
+    bar.SetFocus();
+    Move(CPoint(100, 5), 0);
+    EXPECT_EQ(Pixel(100, caption.bottom - 1), ::GetSysColor(COLOR_3DDKSHADOW));
+}
+
+TEST_F(OutBarInteractionTest, AnAnimatedSwitchSlidesTheCaptionUpOneCaptionHeightPerTick)
+{
+    MakeBar(0x2E1, 200, 300);
+    CWnd list;
+    ASSERT_TRUE(list.Create(nullptr, "list", 0, CRect(0, 0, 10, 10), &bar, 5));
+    bar.AppendFolder("Layer list", 0);
+    bar.AppendChildFolder("Favorites", &list, 1);
+    bar.SelectFolder(0);
+    bar.ModifyFlags(0, OBS_ANIMATE);
+    Paint();
+    owner.m_notices.clear();
+    const COLORREF line = ::GetSysColor(COLOR_BACKGROUND);
+    ASSERT_EQ(Pixel(5, 278), line) << "caption 1 at the bottom";
+
+    bar.SelectFolder(1);
+    // The model has switched at once and the owner knows; the picture follows.
+    EXPECT_EQ(bar.GetCurrentFolder(), 1);
+    EXPECT_EQ(owner.Of(OBN_FOLDERSELECTED).size(), 1u);
+    EXPECT_FALSE(list.IsWindowVisible());
+    Tick(CGfxOutBarCtrl::kAnimationTimer);
+    EXPECT_EQ(Pixel(5, 278 - 22), line);
+    EXPECT_NE(Pixel(5, 21), line);
+    int ticks = 1;
+    while (!list.IsWindowVisible() && ticks < 30) {
+        Tick(CGfxOutBarCtrl::kAnimationTimer);
+        ++ticks;
+    }
+    const int distance = 278 - 21;
+    EXPECT_EQ(ticks, (distance + 21) / 22) << "one caption height per tick";
+    EXPECT_FALSE(bar.KillTimer(CGfxOutBarCtrl::kAnimationTimer));
+    Paint();
+    EXPECT_EQ(Pixel(5, 21), line);
+    CRect rc;
+    list.GetWindowRect(&rc);
+    bar.ScreenToClient(&rc);
+    EXPECT_EQ(rc, Inside());
+
+    // Without the flag the switch is immediate.
+    bar.ModifyFlags(OBS_ANIMATE, 0);
+    bar.SelectFolder(0);
+    EXPECT_FALSE(bar.KillTimer(CGfxOutBarCtrl::kAnimationTimer));
+}
+
+} // namespace

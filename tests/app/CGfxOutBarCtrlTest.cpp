@@ -14,12 +14,14 @@
 
 namespace {
 
-// A label's one-line size in the system's default GUI font.
-CSize GuiTextSize(const char* text)
+// A label's one-line size in the bar's font, 10-point "VNI-times".
+CSize LabelTextSize(const char* text)
 {
+    CFont font;
+    font.CreatePointFont(100, "VNI-times");
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
-    HGDIOBJ old = dc.SelectObject(::GetStockObject(DEFAULT_GUI_FONT));
+    CFont* old = dc.SelectObject(&font);
     CRect rc(0, 0, 0, 0);
     dc.DrawText(text, -1, rc, DT_CALCRECT | DT_SINGLELINE);
     dc.SelectObject(old);
@@ -193,13 +195,13 @@ TEST_F(OutBarTest, SmallIconItemsStackDownFromTheTopMarginTenPixelsApart)
     MakeBar();
     MakeFolders(3);
     const CRect inside = Inside();
-    const CSize label = GuiTextSize("Item 1");
+    const CSize label = LabelTextSize("Item 1");
     for (int k = 0; k < 3; ++k) {
         const CRect rc = ItemRect(k);
         EXPECT_EQ(rc.top, inside.top + 5 + k * (label.cy + 10)) << k;
         EXPECT_EQ(rc.Height(), label.cy);
         EXPECT_EQ(rc.left, inside.left + 5);
-        EXPECT_EQ(rc.right, inside.left + 4 + GuiTextSize(("Item " + std::to_string(k)).c_str()).cx);
+        EXPECT_EQ(rc.right, inside.left + 4 + LabelTextSize(("Item " + std::to_string(k)).c_str()).cx);
         CRect text;
         bar.GetLabelRect(1, k, text);
         // No icon: the label starts 4 pixels into the item, at its top.
@@ -213,7 +215,7 @@ TEST_F(OutBarTest, LargeIconItemsSpanTheItemAreaWithTheirLabelsCentred)
     MakeFolders(2);
     bar.SetSmallIconView(FALSE);
     const CRect inside = Inside();
-    const CSize label = GuiTextSize("Item 0");
+    const CSize label = LabelTextSize("Item 0");
     const CRect first = ItemRect(0);
     const CRect second = ItemRect(1);
     EXPECT_EQ(first.left, inside.left);
@@ -327,6 +329,38 @@ TEST_F(OutBarTest, PaintingFillsTheItemAreaAndRaisesTheCaptions)
     EXPECT_TRUE(white);
 }
 
+TEST_F(OutBarTest, LabelsAreMeasuredInTheFontTheyAreDrawnIn)
+{
+    MakeBar(0x2E1, 120, 300);
+    bar.AppendFolder("Layer list", 0);
+    bar.AppendFolder("Favorites", 1);
+    bar.SelectFolder(0);
+    const char* text = "Cho Ben Thanh [Quan 1]";
+    bar.InsertFolderItem(1, 0, text, -1, 0);
+    bar.InsertFolderItem(1, 1, text, -1, 0);
+    bar.SelectFolder(1);
+    bar.SetSmallIconView(FALSE);
+    // The wrapped label in the bar's face and in the GUI font differ, so the
+    // label's box shows which one measured it.
+    auto wrapped = [&](HGDIOBJ font) {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        HGDIOBJ old = dc.SelectObject(font);
+        CRect rc(0, 0, Inside().Width(), 0);
+        dc.DrawText(text, -1, rc, DT_CALCRECT | DT_CENTER | DT_WORDBREAK);
+        dc.SelectObject(old);
+        return rc.Size();
+    };
+    CFont face;
+    face.CreatePointFont(100, "VNI-times");
+    const CSize inFace = wrapped(face.m_hObject);
+    ASSERT_NE(inFace.cy, wrapped(::GetStockObject(DEFAULT_GUI_FONT)).cy);
+    CRect label;
+    bar.GetLabelRect(1, 0, label);
+    EXPECT_EQ(label.Size(), inFace);
+    EXPECT_LT(label.bottom, ItemRect(1).top);
+}
+
 TEST_F(OutBarTest, AChildFolderLeavesItsAreaToItsWindow)
 {
     MakeBar(0x2E1, 200, 300);
@@ -432,7 +466,7 @@ protected:
 TEST_F(OutBarIconTest, IconsSitLeftOfSmallLabelsAndAboveLargeOnes)
 {
     MakeIconBar(0x0E1, 2);
-    const CSize label = GuiTextSize("Item 0");
+    const CSize label = LabelTextSize("Item 0");
     CRect item = ItemRect(0);
     EXPECT_EQ(item.Height(), std::max<LONG>(16, label.cy));
     EXPECT_EQ(Icon(0), CRect(item.left + 2, item.top + (item.Height() - 16) / 2, item.left + 18,
