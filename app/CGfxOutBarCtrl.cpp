@@ -131,7 +131,12 @@ BOOL CGfxOutBarCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, U
 
 int CGfxOutBarCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
-    return CWnd::OnCreate(lpCreateStruct);
+    if (CWnd::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    // A selection timer asked for before the window existed starts now.
+    if (m_nSelAnimTiming > 0)
+        SetTimer(kSelectionTimer, static_cast<UINT>(m_nSelAnimTiming), nullptr);
+    return 0;
 }
 
 void CGfxOutBarCtrl::SetMapDatabase(CDaoDatabase* pDatabase)
