@@ -1,5 +1,6 @@
 #include "app/CGfxOutBarCtrl.h"
 
+#include "app/CBarLabelEdit.h"
 #include "app/CBarPopupMenu.h"
 #include "app/COutBarFolder.h"
 #include "app/COutBarItem.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CImageList.h"
 #include "platform/ui/cursors.h"
+#include "platform/ui/dialogtypes.h"
 #include "platform/ui/windowapi.h"
 
 #include <algorithm>
@@ -31,6 +33,7 @@ BEGIN_MESSAGE_MAP(CGfxOutBarCtrl, CWnd)
     ON_WM_RBUTTONDOWN()
     ON_WM_KEYDOWN()
     ON_WM_CAPTURECHANGED()
+    ON_MESSAGE(WM_OUTBAR_NOTIFY, OnLabelEditEnd)
     ON_COMMAND(ID_OUTBAR_LARGEICON, OnLargeIcon)
     ON_COMMAND(ID_OUTBAR_SMALLICON, OnSmallIcon)
     ON_COMMAND(ID_OUTBAR_DELETE, OnDeleteItem)
@@ -1647,8 +1650,90 @@ void CGfxOutBarCtrl::RemoveFavoritesWithText(const CString& itemText)
         Invalidate();
 }
 
+// ---- renaming in place ----------------------------------------------------------------
+
 void CGfxOutBarCtrl::OnRename()
 {
+    if (m_nLastRightClickKind == OBHT_CAPTION)
+        StartFolderRename(m_nLastRightClickIndex);
+    else if (m_nLastRightClickKind == OBHT_ITEM)
+        StartItemRename(m_nLastRightClickIndex);
+}
+
+namespace {
+
+// A new rename edit over `rect` with the text, in the GUI font, focused.
+CBarLabelEdit* OpenLabelEdit(CWnd* bar, UINT kind, int index, DWORD style, DWORD exStyle, const CRect& rect,
+                             LPCSTR text, BOOL smallLayout)
+{
+    auto* edit = new CBarLabelEdit;
+    edit->m_iType = kind;
+    edit->m_iIndex = index;
+    edit->m_bSmallIconLayout = smallLayout ? 1 : 0;
+    if (!edit->CreateEx(exStyle, WC_EDIT, text, WS_CHILD | WS_VISIBLE | style, rect, bar, 1)) {
+        // A failed creation already ended in PostNcDestroy, which deleted it.
+        return nullptr;
+    }
+    edit->SetFont(CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))));
+    edit->SetFocus();
+    edit->SetSel(0, -1);
+    return edit;
+}
+
+} // namespace
+
+void CGfxOutBarCtrl::StartFolderRename(int nFolder)
+{
+    COutBarFolder* folder = Folder(nFolder);
+    if (!folder || !GetSafeHwnd())
+        return;
+    CRect rc;
+    GetFolderRect(nFolder, rc);
+    rc.DeflateRect(2, 2);
+    OpenLabelEdit(this, CBarLabelEdit::kFolderCaption, nFolder, ES_CENTER | ES_MULTILINE, WS_EX_CLIENTEDGE, rc,
+                  folder->m_strName, FALSE);
+}
+
+void CGfxOutBarCtrl::StartItemRename(int nIndex)
+{
+    COutBarFolder* folder = Folder(m_nCurrentFolder);
+    COutBarItem* item = folder ? folder->GetItem(nIndex) : nullptr;
+    if (!item || !GetSafeHwnd())
+        return;
+    std::vector<ItemLayout> layout = LayoutItems(m_nCurrentFolder);
+    const ItemLayout& l = layout[nIndex];
+    CRect rc;
+    if (IsSmallIconView()) {
+        // From just right of the icon, its top edge 6 pixels higher so the
+        // bordered line covers the label.
+        rc.SetRect(l.item.left + l.icon.Width() + 1, l.label.top - 6, l.label.right, l.label.bottom);
+        OpenLabelEdit(this, CBarLabelEdit::kItemLabel, nIndex, WS_BORDER | ES_AUTOHSCROLL, 0, rc, item->m_strLabel,
+                      TRUE);
+    } else {
+        CRect inside;
+        GetInsideRect(inside);
+        rc.SetRect(inside.left + 5, l.label.top, inside.right - 5, l.label.bottom + 5);
+        OpenLabelEdit(this, CBarLabelEdit::kItemLabel, nIndex, WS_BORDER | ES_CENTER | ES_MULTILINE, 0, rc,
+                      item->m_strLabel, FALSE);
+    }
+}
+
+LRESULT CGfxOutBarCtrl::OnLabelEditEnd(WPARAM wParam, LPARAM lParam)
+{
+    auto* edit = reinterpret_cast<CBarLabelEdit*>(lParam);
+    if (!edit)
+        return 0;
+    OUTBAR_NOTIFY info{edit->m_iIndex, edit->m_strText, 0, 0};
+    if (wParam == CBarLabelEdit::kItemLabel) {
+        if (!IsValidItem(edit->m_iIndex, m_nCurrentFolder) || !NotifyOwner(OBN_LABELEDITED, reinterpret_cast<LPARAM>(&info)))
+            return 0;
+        SetFolderItemText(edit->m_iIndex, edit->m_strText, m_nCurrentFolder);
+    } else if (wParam == CBarLabelEdit::kFolderCaption) {
+        if (!IsValidFolder(edit->m_iIndex) || !NotifyOwner(OBN_CAPTIONEDITED, reinterpret_cast<LPARAM>(&info)))
+            return 0;
+        SetFolderText(edit->m_iIndex, edit->m_strText);
+    }
+    return 0;
 }
 
 // ---- animated folder switch -----------------------------------------------------------------

@@ -186,6 +186,11 @@ public:
     BOOL IsUpButtonShown() const { return m_bUpArrow; }
     BOOL IsDownButtonShown() const { return m_bDownArrow; }
 
+    // ---- renaming in place (flags OBS_EDITCAPTIONS and OBS_EDITLABELS) -------------
+    void StartFolderRename(int nFolder);
+    // An item of the current folder.
+    void StartItemRename(int nIndex);
+
     // The entries of the context menu for a right click on what HitTest
     // gave: command ids in order, 0 for a separator.
     std::vector<UINT> ContextMenuCommands(int nHit, int nIndex) const;
@@ -306,6 +311,8 @@ public:
     void OnSmallIcon();
     void OnDeleteItem();
     void OnRename();
+    // The rename edit closed with a new text (wParam its kind, lParam the edit).
+    LRESULT OnLabelEditEnd(WPARAM wParam, LPARAM lParam);
     void OnUpdateLargeIcon(CCmdUI* pCmdUI);
     void OnUpdateSmallIcon(CCmdUI* pCmdUI);
     void OnUpdateDeleteItem(CCmdUI* pCmdUI);

@@ -1,8 +1,11 @@
 #include "app/CGfxOutBarCtrl.h"
 
+#include "app/CBarLabelEdit.h"
+
 #include "platform/ui/PopupMenuHook.h"
 #include "platform/ui/menuapi.h"
 #include "platform/ui/cursors.h"
+#include "platform/ui/dialogtypes.h"
 #include "platform/ui/windowapi.h"
 #include "tests/app/OutBarFixture.h"
 
@@ -565,6 +568,148 @@ TEST_F(OutBarInteractionTest, AnAnimatedSwitchSlidesTheCaptionUpOneCaptionHeight
     bar.ModifyFlags(OBS_ANIMATE, 0);
     bar.SelectFolder(0);
     EXPECT_FALSE(bar.KillTimer(CGfxOutBarCtrl::kAnimationTimer));
+}
+
+} // namespace
+
+namespace {
+
+// ---- renaming in place ------------------------------------------------------------------
+
+class OutBarRenameTest : public OutBarInteractionTest {
+protected:
+    CBarLabelEdit* Edit() const
+    {
+        return dynamic_cast<CBarLabelEdit*>(CWnd::FromHandle(::GetWindow(bar.m_hWnd, GW_CHILD)));
+    }
+    void Key(CBarLabelEdit* edit, UINT vk)
+    {
+        MSG msg{};
+        msg.hwnd = edit->m_hWnd;
+        msg.message = WM_KEYDOWN;
+        msg.wParam = vk;
+        msg.lParam = 1;
+        CWnd::WalkPreTranslateTree(nullptr, &msg);
+    }
+    // The edit's posted close arrives.
+    void Settle() { QCoreApplication::processEvents(); }
+};
+
+TEST_F(OutBarRenameTest, EnterGivesTheLabelItsNewTextWhenTheOwnerAccepts)
+{
+    MakeFavorites(2, 0x2E1 | OBS_EDITLABELS);
+    bar.SetLastRightClick(OBHT_ITEM, 1);
+    bar.SendMessage(WM_COMMAND, ID_OUTBAR_RENAME, 0);
+    CBarLabelEdit* edit = Edit();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(CWnd::GetFocus(), edit);
+    EXPECT_EQ(edit->m_iType, 2u);
+    EXPECT_EQ(edit->m_iIndex, 1);
+    EXPECT_EQ(edit->m_bSmallIconLayout, 1);
+    CString text;
+    edit->GetWindowText(text);
+    EXPECT_EQ(text, "Item 1");
+    // Single-line, from just right of the (missing) icon, 6 pixels higher.
+    CRect rc;
+    edit->GetWindowRect(&rc);
+    bar.ScreenToClient(&rc);
+    CRect label;
+    bar.GetLabelRect(1, 1, label);
+    EXPECT_EQ(rc.top, label.top - 6);
+    EXPECT_EQ(rc.left, ItemRect(1).left + 1);
+    EXPECT_FALSE(edit->GetStyle() & ES_MULTILINE);
+
+    edit->SetWindowText("Cho Lon");
+    Key(edit, VK_RETURN);
+    EXPECT_EQ(CWnd::GetFocus(), &bar);
+    std::vector<OutBarNotice> edited = owner.Of(OBN_LABELEDITED);
+    ASSERT_EQ(edited.size(), 1u);
+    EXPECT_EQ(edited[0].index, 1);
+    EXPECT_EQ(edited[0].text, "Cho Lon");
+    EXPECT_EQ(bar.GetFolderItemText(1), "Cho Lon");
+    Settle();
+    EXPECT_EQ(Edit(), nullptr) << "the edit is gone";
+}
+
+TEST_F(OutBarRenameTest, EscapeAnEmptyTextOrARefusalLeaveTheLabel)
+{
+    MakeFavorites(1, 0x2E1 | OBS_EDITLABELS);
+    struct Row {
+        const char* name;
+        const char* text;
+        UINT key;
+        LRESULT answer;
+        size_t reported;
+    } rows[] = {
+        {"escape", "New", VK_ESCAPE, 1, 0},
+        {"empty", "", VK_RETURN, 1, 0},
+        {"refused", "New", VK_RETURN, 0, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        owner.m_notices.clear();
+        owner.m_answer = row.answer;
+        bar.StartItemRename(0);
+        CBarLabelEdit* edit = Edit();
+        ASSERT_NE(edit, nullptr);
+        edit->SetWindowText(row.text);
+        Key(edit, row.key);
+        EXPECT_EQ(owner.Of(OBN_LABELEDITED).size(), row.reported);
+        EXPECT_EQ(bar.GetFolderItemText(0), "Item 0");
+        Settle();
+        EXPECT_EQ(Edit(), nullptr);
+    }
+}
+
+TEST_F(OutBarRenameTest, LosingTheFocusEndsACaptionRename)
+{
+    MakeFavorites(1, 0x2E1 | OBS_EDITCAPTIONS);
+    bar.SetLastRightClick(OBHT_CAPTION, 0);
+    bar.OnRename();
+    CBarLabelEdit* edit = Edit();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->m_iType, 3u);
+    CRect rc;
+    edit->GetWindowRect(&rc);
+    bar.ScreenToClient(&rc);
+    CRect caption = Caption(0);
+    caption.DeflateRect(2, 2);
+    EXPECT_EQ(rc, caption);
+    EXPECT_TRUE(edit->GetStyle() & ES_MULTILINE);
+    EXPECT_TRUE(edit->GetExStyle() & WS_EX_CLIENTEDGE);
+
+    edit->SetWindowText("Layers");
+    owner.SetFocus();
+    std::vector<OutBarNotice> edited = owner.Of(OBN_CAPTIONEDITED);
+    ASSERT_EQ(edited.size(), 1u);
+    EXPECT_EQ(edited[0].index, 0);
+    EXPECT_EQ(edited[0].text, "Layers");
+    EXPECT_EQ(bar.GetFolderText(0), "Layers");
+    Settle();
+    EXPECT_EQ(Edit(), nullptr);
+}
+
+TEST_F(OutBarRenameTest, ALabelEditGrowsWithItsTextUpToTheBarsWidth)
+{
+    MakeFavorites(1, 0x2E1 | OBS_EDITLABELS);
+    bar.StartItemRename(0);
+    CBarLabelEdit* edit = Edit();
+    ASSERT_NE(edit, nullptr);
+    CRect before;
+    edit->GetWindowRect(&before);
+    edit->SetWindowText("A much longer name");
+    CRect after;
+    edit->GetWindowRect(&after);
+    EXPECT_GT(after.Width(), before.Width());
+    EXPECT_EQ(after.left, before.left);
+    edit->SetWindowText(std::string(200, 'W').c_str());
+    edit->GetWindowRect(&after);
+    bar.ScreenToClient(&after);
+    CRect client;
+    bar.GetClientRect(&client);
+    EXPECT_EQ(after.right, client.right - 1);
+    Key(edit, VK_ESCAPE);
+    Settle();
 }
 
 } // namespace
