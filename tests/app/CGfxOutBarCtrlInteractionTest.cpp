@@ -113,6 +113,23 @@ TEST_F(OutBarInteractionTest, ClickingAnItemFramesItAndTellsTheOwner)
     EXPECT_EQ(bar.GetFramedItem(), 1);
 }
 
+TEST_F(OutBarInteractionTest, WhileAnotherWindowHoldsTheCaptureAPressOnlyHitTests)
+{
+    MakeFavorites(2);
+    CWnd other;
+    ASSERT_TRUE(other.Create(nullptr, "other", WS_VISIBLE, CRect(300, 0, 350, 50), &owner, 5));
+    other.SetCapture();
+    Press(ItemPoint(0));
+    EXPECT_EQ(CWnd::GetCapture(), &other);
+    Release(ItemPoint(0));
+    Press(CPoint(100, 5));
+    Release(CPoint(100, 5));
+    EXPECT_TRUE(owner.m_notices.empty());
+    EXPECT_EQ(bar.GetFramedItem(), -1);
+    EXPECT_EQ(bar.GetCurrentFolder(), 1);
+    ::ReleaseCapture();
+}
+
 // ---- dragging items -------------------------------------------------------------------
 
 TEST_F(OutBarInteractionTest, DraggingAFavoriteOntoTheFirstPlacesItAndItsRecordFirst)

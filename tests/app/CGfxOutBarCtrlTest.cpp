@@ -484,6 +484,16 @@ TEST_F(OutBarIconTest, IconsSitLeftOfSmallLabelsAndAboveLargeOnes)
     bar.GetLabelRect(1, 0, text);
     EXPECT_EQ(text.top, item.top + 32 + 3);
     EXPECT_EQ(ItemRect(1).top, item.bottom + 8);
+
+    // A folder's own list stands in for the bar's.
+    bar.SetSmallIconView(TRUE);
+    bar.SetFolderImageList(1, &m_large, OBIL_SMALL);
+    EXPECT_EQ(Icon(0).Width(), 32);
+    EXPECT_EQ(bar.GetImageList(OBIL_SMALL), &m_small);
+    EXPECT_EQ(bar.SetImageList(nullptr, OBIL_SMALL), &m_small);
+    EXPECT_EQ(Icon(0).Width(), 32);
+    bar.SetFolderImageList(1, nullptr, OBIL_SMALL);
+    EXPECT_EQ(Icon(0).Width(), 0) << "no list, no icon";
 }
 
 TEST_F(OutBarIconTest, TheSelectedIconIsBlendedAndTheFramedOneSunken)
@@ -564,5 +574,7 @@ TEST_F(OutBarIconTest, TheFramedIconJigglesOnceEveryTwelveTicks)
     Click(Icon(2).CenterPoint());
     EXPECT_EQ(bar.GetFramedItem(), 2);
     EXPECT_EQ(StarBounds(1).TopLeft(), rest.TopLeft());
-    EXPECT_TRUE(bar.KillTimer(CGfxOutBarCtrl::kSelectionTimer));
+    // Below 1 ms the timer stops.
+    bar.SetSelHighlightTimer(0);
+    EXPECT_FALSE(bar.KillTimer(CGfxOutBarCtrl::kSelectionTimer));
 }
