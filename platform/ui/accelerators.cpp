@@ -116,3 +116,59 @@ int TranslateAccelerator(HWND hWnd, HACCEL hAccTable, const MSG* lpMsg)
         }
     return FALSE;
 }
+
+BOOL SetAcceleratorTableEntries(HACCEL hAccel, const ACCEL* paccel, int cAccel)
+{
+    HACCEL__* table = Lookup(hAccel);
+    if (!table || cAccel < 0 || (cAccel > 0 && !paccel))
+        return FALSE;
+    table->entries.assign(paccel, paccel + cAccel);
+    return TRUE;
+}
+
+CString AcceleratorText(const ACCEL& entry)
+{
+    CString text;
+    if (entry.fVirt & FCONTROL)
+        text += "Ctrl+";
+    if (entry.fVirt & FSHIFT)
+        text += "Shift+";
+    if (entry.fVirt & FALT)
+        text += "Alt+";
+    UINT key = entry.key;
+    if (!(entry.fVirt & FVIRTKEY)) {
+        text += static_cast<char>(key & 0xFF);
+        return text;
+    }
+    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) {
+        text += static_cast<char>(key);
+        return text;
+    }
+    if (key >= VK_F1 && key <= VK_F12) {
+        CString f;
+        f.Format("F%u", key - VK_F1 + 1);
+        return text + f;
+    }
+    switch (key) {
+    case VK_DELETE: return text + "Del";
+    case VK_INSERT: return text + "Ins";
+    case VK_RETURN: return text + "Enter";
+    case VK_ESCAPE: return text + "Esc";
+    case VK_SPACE: return text + "Space";
+    case VK_BACK: return text + "Backspace";
+    case VK_TAB: return text + "Tab";
+    case VK_PRIOR: return text + "PgUp";
+    case VK_NEXT: return text + "PgDn";
+    case VK_HOME: return text + "Home";
+    case VK_END: return text + "End";
+    case VK_LEFT: return text + "Left";
+    case VK_RIGHT: return text + "Right";
+    case VK_UP: return text + "Up";
+    case VK_DOWN: return text + "Down";
+    default: {
+        CString code;
+        code.Format("#%u", key);
+        return text + code;
+    }
+    }
+}

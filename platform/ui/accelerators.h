@@ -13,6 +13,7 @@
 // Left out: WM_INITMENU before the command, FNOINVERT (there is no menu
 // highlighting to skip).
 
+#include "platform/base/CString.h"
 #include "platform/ui/uitypes.h"
 
 #include <vector>
@@ -43,5 +44,11 @@ BOOL DestroyAcceleratorTable(HACCEL hAccel);
 // Copies up to cAccelEntries entries; with a null destination, the number
 // of entries. 0 for a handle that is not a live table.
 int CopyAcceleratorTable(HACCEL hAccelSrc, ACCEL* lpAccelDst, int cAccelEntries);
+// Puts new entries into a live table (the keyboard customization): every
+// window that uses the table has the new keys at once. FALSE for a handle
+// that is not a live table.
+BOOL SetAcceleratorTableEntries(HACCEL hAccel, const ACCEL* paccel, int cAccel);
+// The keys of an entry as menus show them: "Ctrl+Shift+O", "F5", "Del".
+CString AcceleratorText(const ACCEL& entry);
 // TRUE when the message matched an entry and was sent as a command.
 int TranslateAccelerator(HWND hWnd, HACCEL hAccTable, const MSG* lpMsg);

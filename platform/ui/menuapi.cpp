@@ -155,6 +155,21 @@ bool menudata::FindItem(HMENU hMenu, UINT item, UINT byFlags, HMENU* owner, int*
     return false;
 }
 
+HMENU menudata::Duplicate(HMENU hMenu)
+{
+    HMENU__* source = Lookup(hMenu);
+    if (!source)
+        return nullptr;
+    HMENU copy = NewMenu(source->isPopup);
+    for (const MenuItemData& item : source->items) {
+        MenuItemData dup = item;
+        if (item.popup)
+            dup.popup = Duplicate(item.popup);
+        copy->items.push_back(dup);
+    }
+    return copy;
+}
+
 void menudata::SetRadioMark(HMENU hMenu, UINT position, bool radio)
 {
     HMENU__* menu = Lookup(hMenu);

@@ -36,6 +36,9 @@ bool FindItem(HMENU hMenu, UINT item, UINT byFlags, HMENU* owner, int* index);
 // Makes the item at a position show its check as a radio bullet or as a
 // check mark.
 void SetRadioMark(HMENU hMenu, UINT position, bool radio);
+// A new menu with copies of the items of hMenu (and of its popups); NULL
+// for a handle that is not a live menu.
+HMENU Duplicate(HMENU hMenu);
 // Windows whose menu bar shows this menu are told it changed or went away.
 void MenuChanged(HMENU hMenu);
 

@@ -204,9 +204,10 @@ QRect ClientRectInWidget(const HWND__* w)
     int border = BorderWidth(w);
     int extent = ScrollBarExtent();
     int menu = MenuBarHeight(w);
-    int width = w->m_widget->width() - 2 * border - (HasScrollBar(w, SB_VERT) ? extent : 0);
-    int height = w->m_widget->height() - 2 * border - menu - (HasScrollBar(w, SB_HORZ) ? extent : 0);
-    return QRect(border, border + menu, std::max(width, 0), std::max(height, 0));
+    const RECT& nc = w->m_ncInsets;
+    int width = w->m_widget->width() - 2 * border - nc.left - nc.right - (HasScrollBar(w, SB_VERT) ? extent : 0);
+    int height = w->m_widget->height() - 2 * border - menu - nc.top - nc.bottom - (HasScrollBar(w, SB_HORZ) ? extent : 0);
+    return QRect(border + nc.left, border + menu + nc.top, std::max(width, 0), std::max(height, 0));
 }
 
 QRect ScrollBarRect(const HWND__* w, int bar)
@@ -346,6 +347,15 @@ void NonClientChanged(HWND__* w)
     SyncClientArea(w);
     if (LookupWindow(w) && w->m_widget)
         w->m_widget->update();
+}
+
+void SetNonClientInsets(HWND__* w, const RECT& insets)
+{
+    const RECT& now = w->m_ncInsets;
+    if (now.left == insets.left && now.top == insets.top && now.right == insets.right && now.bottom == insets.bottom)
+        return;
+    w->m_ncInsets = insets;
+    NonClientChanged(w);
 }
 
 // ---- Painting ---------------------------------------------------------------------

@@ -47,6 +47,8 @@ void SyncPosition(HWND__* w);
 // A non-client change (bars shown or hidden, styles): client area again,
 // and the window repainted.
 void NonClientChanged(HWND__* w);
+// Sets the room the window draws itself around its client area.
+void SetNonClientInsets(HWND__* w, const RECT& insets);
 
 // ---- Painting ---------------------------------------------------------------------
 void Invalidate(HWND__* w, const QRegion& region, bool erase);

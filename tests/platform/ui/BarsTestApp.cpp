@@ -71,6 +71,8 @@ IMPLEMENT_DYNCREATE(BarsChild, CMDIChildWnd)
 IMPLEMENT_DYNCREATE(BarsMainFrame, CMDIFrameWnd)
 BEGIN_MESSAGE_MAP(BarsMainFrame, CMDIFrameWnd)
     ON_COMMAND(2010, OnMainCommand)
+    ON_UPDATE_COMMAND_UI(2020, OnUpdateIdleText)
+    ON_UPDATE_COMMAND_UI(2021, OnUpdateOff)
 END_MESSAGE_MAP()
 
 BOOL BarsApp::InitInstance()

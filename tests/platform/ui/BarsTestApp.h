@@ -9,7 +9,7 @@
 // "disabled command ran"; updates: 2002 disabled, 2003
 // checked, 2004 radio, 2005 retitled "Renamed", 2006 enabled. The main
 // frame class of the fixture handles 2010 ("main") and leaves 2011 without
-// a handler.
+// a handler; its updates retitle 2020 "Idle text" and disable 2021.
 
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CDocument.h"
@@ -26,7 +26,15 @@
 #include <string>
 #include <vector>
 
+#include <ostream>
+
 class QImage;
+
+// Rectangles show their corners when a test fails.
+inline void PrintTo(const CRect& r, std::ostream* os)
+{
+    *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
+}
 
 extern std::vector<std::string> g_barsLog;
 
@@ -61,6 +69,8 @@ class BarsMainFrame : public CMDIFrameWnd {
     DECLARE_DYNCREATE(BarsMainFrame)
 protected:
     void OnMainCommand() { g_barsLog.push_back("main"); }
+    void OnUpdateIdleText(CCmdUI* pCmdUI) { pCmdUI->SetText("Idle text"); }
+    void OnUpdateOff(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
     DECLARE_MESSAGE_MAP()
 };
 
