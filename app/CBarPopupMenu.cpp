@@ -1,9 +1,11 @@
 #include "app/CBarPopupMenu.h"
 
+#include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CPen.h"
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CWnd.h"
+#include "platform/ui/toolbarresources.h"
 
 #include <algorithm>
 #include <cstring>
@@ -78,7 +80,30 @@ BOOL CBarPopupMenu::AddToolBarResource(UINT nToolBarID)
 
 BOOL CBarPopupMenu::ReadToolBar(UINT nToolBarID, BOOL bAppend)
 {
-    return FALSE;
+    const ToolBarResource* toolbar = FindToolBarResource(nToolBarID);
+    if (!toolbar || toolbar->width <= 0 || toolbar->height <= 0)
+        return FALSE;
+    CBitmap bitmap;
+    if (!bitmap.LoadBitmap(nToolBarID))
+        return FALSE;
+    const BOOL append = bAppend && m_imageList.GetSafeHandle();
+    // Images of another size cannot join the list.
+    if (append && !(m_szImage == CSize(toolbar->width, toolbar->height)))
+        return FALSE;
+    if (!append) {
+        m_imageList.DeleteImageList();
+        m_commandImages.clear();
+        if (!m_imageList.Create(toolbar->width, toolbar->height, ILC_COLOR24 | ILC_MASK, 0, 4))
+            return FALSE;
+        m_szImage = CSize(toolbar->width, toolbar->height);
+    }
+    const int first = m_imageList.Add(&bitmap, RGB(0xC0, 0xC0, 0xC0));
+    if (first < 0)
+        return FALSE;
+    int image = first;
+    for (UINT command : toolbar->Commands())
+        AddCommandImage(image++, command);
+    return TRUE;
 }
 
 void CBarPopupMenu::AddCommandImage(int nImage, UINT nCommand)

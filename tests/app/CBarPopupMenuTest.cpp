@@ -1,13 +1,16 @@
 #include "app/CBarPopupMenu.h"
 
 #include "platform/gdi/RecordingDC.h"
+#include "platform/gdi/bitmapresources.h"
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CWnd.h"
+#include "platform/ui/toolbarresources.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -155,6 +158,81 @@ TEST(BarPopupMenu, DrawingSeparatorsSelectedAndDisabledItems)
         }
     EXPECT_TRUE(grey);
     EXPECT_TRUE(light);
+}
+
+} // namespace
+
+namespace {
+
+// A 24-bit bitmap file of `count` images side by side, image i filled with
+// colours[i] on a light grey rim.
+std::string ImageStrip(int width, int height, const std::vector<COLORREF>& colours)
+{
+    const int total = width * static_cast<int>(colours.size());
+    const int rowBytes = (total * 3 + 3) & ~3;
+    auto le = [](std::string& out, DWORD v, int n) {
+        for (int i = 0; i < n; ++i)
+            out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    std::string out = "BM";
+    le(out, 54 + rowBytes * height, 4);
+    le(out, 0, 4);
+    le(out, 54, 4);
+    le(out, 40, 4);
+    le(out, total, 4);
+    le(out, height, 4);
+    le(out, 1, 2);
+    le(out, 24, 2);
+    for (int i = 0; i < 6; ++i)
+        le(out, 0, 4);
+    for (int y = height - 1; y >= 0; --y) {
+        std::string row;
+        for (int x = 0; x < total; ++x) {
+            const int local = x % width;
+            const bool rim = local == 0 || local == width - 1 || y == 0 || y == height - 1;
+            const COLORREF c = rim ? RGB(0xC0, 0xC0, 0xC0) : colours[static_cast<std::size_t>(x / width)];
+            row += static_cast<char>(GetBValue(c));
+            row += static_cast<char>(GetGValue(c));
+            row += static_cast<char>(GetRValue(c));
+        }
+        row.resize(static_cast<std::size_t>(rowBytes), '\0');
+        out += row;
+    }
+    return out;
+}
+
+TEST(BarPopupMenu, AToolbarResourceGivesItsCommandsTheirImages)
+{
+    constexpr UINT kToolbar = 7301;
+    RegisterToolBarResource(kToolbar, {16, 15, {32800, ID_SEPARATOR, 32802}});
+    RegisterBitmapResource(kToolbar, ImageStrip(16, 15, {RGB(255, 0, 0), RGB(0, 0, 255)}));
+    CBarPopupMenu menu;
+    ASSERT_TRUE(menu.LoadToolBarResource(kToolbar));
+    EXPECT_EQ(menu.GetImageSize(), CSize(16, 15));
+    EXPECT_EQ(menu.GetImageList().GetImageCount(), 2);
+    EXPECT_EQ(menu.FindCommandImage(32800), 0);
+    EXPECT_EQ(menu.FindCommandImage(32802), 1);
+    EXPECT_EQ(menu.FindCommandImage(0), -1);
+
+    // Added again: the images follow the ones there are; a toolbar of
+    // another size cannot join.
+    ASSERT_TRUE(menu.AddToolBarResource(kToolbar));
+    EXPECT_EQ(menu.GetImageList().GetImageCount(), 4);
+    RegisterToolBarResource(kToolbar + 1, {20, 20, {32801}});
+    RegisterBitmapResource(kToolbar + 1, ImageStrip(20, 20, {RGB(0, 255, 0)}));
+    EXPECT_FALSE(menu.AddToolBarResource(kToolbar + 1));
+    EXPECT_EQ(menu.FindCommandImage(32801), -1);
+
+    // The image sits centred in the square box at the item's left, its
+    // light grey transparent.
+    RecordingDC dc(200, 30);
+    const BARMENU_ITEM* view = menu.AddItemRecord("&View", 32802);
+    DRAWITEMSTRUCT dis{ODT_MENU, 0, 0, ODA_DRAWENTIRE, 0, nullptr, dc.m_hDC, {0, 0, 200, 25},
+                       reinterpret_cast<ULONG_PTR>(view)};
+    menu.DrawItem(&dis);
+    const int box = 25;
+    EXPECT_EQ(dc.GetPixel(box / 2, 12), RGB(0, 0, 255));
+    EXPECT_EQ(dc.GetPixel((box - 16) / 2, (25 - 15) / 2), ::GetSysColor(COLOR_MENU)) << "the rim is transparent";
 }
 
 } // namespace
