@@ -14,7 +14,7 @@
 IMPLEMENT_DYNCREATE(CImageList, CObject)
 
 // Images are kept as 32-bit pixels with an alpha of 0 (transparent) or 255.
-struct IMAGELIST__ {
+struct HIMAGELIST__ {
     int cx = 0;
     int cy = 0;
     bool masked = false;
@@ -28,13 +28,13 @@ struct IMAGELIST__ {
 
 namespace {
 
-std::unordered_set<IMAGELIST__*>& LiveLists()
+std::unordered_set<HIMAGELIST__*>& LiveLists()
 {
-    static std::unordered_set<IMAGELIST__*> lists;
+    static std::unordered_set<HIMAGELIST__*> lists;
     return lists;
 }
 
-IMAGELIST__* Lookup(HIMAGELIST himl)
+HIMAGELIST__* Lookup(HIMAGELIST himl)
 {
     return himl && LiveLists().count(himl) ? himl : nullptr;
 }
@@ -44,7 +44,7 @@ QRgb Rgb(COLORREF c)
     return qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
-void DropStrips(IMAGELIST__* list)
+void DropStrips(HIMAGELIST__* list)
 {
     if (list->imageStrip)
         ::DeleteObject(list->imageStrip);
@@ -70,7 +70,7 @@ void SplitImage(const QImage& image, QImage& colour, QImage& mask)
         }
 }
 
-void MakeStrips(IMAGELIST__* list)
+void MakeStrips(HIMAGELIST__* list)
 {
     if (list->stripsValid)
         return;
@@ -131,7 +131,7 @@ void DrawPixels(HDC target, const QImage& image, int x, int y, bool transparent,
 
 // The pixels of a bitmap cut into images of the list's size; pixels that
 // the mask marks (white, or the mask colour) become transparent.
-int AddImages(IMAGELIST__* list, const QImage& bitmap, const QImage* mask, COLORREF maskColour)
+int AddImages(HIMAGELIST__* list, const QImage& bitmap, const QImage* mask, COLORREF maskColour)
 {
     if (list->cx <= 0 || list->cy <= 0 || bitmap.isNull())
         return -1;
@@ -185,9 +185,9 @@ QImage Blended(const QImage& image, int percent)
 
 // ---- Handles ------------------------------------------------------------------------
 
-BOOL ImageList_GetIconSize(HIMAGELIST himl, int* cx, int* cy)
+BOOL CImageList::GetIconSize(int* cx, int* cy) const
 {
-    IMAGELIST__* list = Lookup(himl);
+    HIMAGELIST__* list = Lookup(m_hImageList);
     if (!list)
         return FALSE;
     if (cx)
@@ -199,13 +199,13 @@ BOOL ImageList_GetIconSize(HIMAGELIST himl, int* cx, int* cy)
 
 int ImageList_GetImageCount(HIMAGELIST himl)
 {
-    IMAGELIST__* list = Lookup(himl);
+    HIMAGELIST__* list = Lookup(himl);
     return list ? static_cast<int>(list->images.size()) : 0;
 }
 
 BOOL ImageList_Draw(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, UINT fStyle)
 {
-    IMAGELIST__* list = Lookup(himl);
+    HIMAGELIST__* list = Lookup(himl);
     if (!list || i < 0 || static_cast<std::size_t>(i) >= list->images.size() || !hdcDst)
         return FALSE;
     const QImage& image = list->images[static_cast<std::size_t>(i)];
@@ -274,7 +274,7 @@ BOOL CImageList::Create(int cx, int cy, UINT nFlags, int, int)
 {
     if (m_hImageList || cx <= 0 || cy <= 0)
         return FALSE;
-    auto* list = new IMAGELIST__;
+    auto* list = new HIMAGELIST__;
     list->cx = cx;
     list->cy = cy;
     list->masked = (nFlags & ILC_MASK) != 0;
@@ -298,7 +298,7 @@ BOOL CImageList::Create(UINT nBitmapID, int cx, int nGrow, COLORREF crMask)
 
 BOOL CImageList::DeleteImageList()
 {
-    IMAGELIST__* list = Lookup(m_hImageList);
+    HIMAGELIST__* list = Lookup(m_hImageList);
     m_hImageList = nullptr;
     if (!list)
         return FALSE;
@@ -310,7 +310,7 @@ BOOL CImageList::DeleteImageList()
 
 int CImageList::Add(CBitmap* pbmImage, CBitmap* pbmMask)
 {
-    IMAGELIST__* list = Lookup(m_hImageList);
+    HIMAGELIST__* list = Lookup(m_hImageList);
     const QImage* pixels = PixelsOf(pbmImage);
     if (!list || !pixels)
         return -1;
@@ -319,7 +319,7 @@ int CImageList::Add(CBitmap* pbmImage, CBitmap* pbmMask)
 
 int CImageList::Add(CBitmap* pbmImage, COLORREF crMask)
 {
-    IMAGELIST__* list = Lookup(m_hImageList);
+    HIMAGELIST__* list = Lookup(m_hImageList);
     const QImage* pixels = PixelsOf(pbmImage);
     if (!list || !pixels)
         return -1;
@@ -328,10 +328,10 @@ int CImageList::Add(CBitmap* pbmImage, COLORREF crMask)
 
 BOOL CImageList::Replace(int nImage, CBitmap* pbmImage, CBitmap* pbmMask)
 {
-    IMAGELIST__* list = Lookup(m_hImageList);
+    HIMAGELIST__* list = Lookup(m_hImageList);
     if (!list || nImage < 0 || static_cast<std::size_t>(nImage) >= list->images.size())
         return FALSE;
-    IMAGELIST__ scratch;
+    HIMAGELIST__ scratch;
     scratch.cx = list->cx;
     scratch.cy = list->cy;
     scratch.masked = list->masked;
@@ -345,7 +345,7 @@ BOOL CImageList::Replace(int nImage, CBitmap* pbmImage, CBitmap* pbmMask)
 
 BOOL CImageList::Remove(int nImage)
 {
-    IMAGELIST__* list = Lookup(m_hImageList);
+    HIMAGELIST__* list = Lookup(m_hImageList);
     if (!list)
         return FALSE;
     if (nImage == -1) {
@@ -366,7 +366,7 @@ int CImageList::GetImageCount() const
 
 BOOL CImageList::GetImageInfo(int nImage, IMAGEINFO* pImageInfo) const
 {
-    IMAGELIST__* list = Lookup(m_hImageList);
+    HIMAGELIST__* list = Lookup(m_hImageList);
     if (!list || !pImageInfo || nImage < 0 || static_cast<std::size_t>(nImage) >= list->images.size())
         return FALSE;
     MakeStrips(list);
@@ -379,7 +379,7 @@ BOOL CImageList::GetImageInfo(int nImage, IMAGEINFO* pImageInfo) const
 
 COLORREF CImageList::SetBkColor(COLORREF cr)
 {
-    IMAGELIST__* list = Lookup(m_hImageList);
+    HIMAGELIST__* list = Lookup(m_hImageList);
     if (!list)
         return CLR_NONE;
     COLORREF old = list->background;
@@ -389,38 +389,11 @@ COLORREF CImageList::SetBkColor(COLORREF cr)
 
 COLORREF CImageList::GetBkColor() const
 {
-    IMAGELIST__* list = Lookup(m_hImageList);
+    HIMAGELIST__* list = Lookup(m_hImageList);
     return list ? list->background : CLR_NONE;
 }
 
 BOOL CImageList::Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle)
 {
     return pDC && ImageList_Draw(m_hImageList, nImage, pDC->m_hDC, pt.x, pt.y, nStyle);
-}
-
-BOOL CImageList::DrawDisabled(CDC* pDC, int nImage, POINT pt)
-{
-    IMAGELIST__* list = Lookup(m_hImageList);
-    if (!pDC || !list || nImage < 0 || static_cast<std::size_t>(nImage) >= list->images.size())
-        return FALSE;
-    const QImage& image = list->images[static_cast<std::size_t>(nImage)];
-    // Dark opaque pixels are the "ink" of the image; light ones vanish.
-    QImage embossed(image.width() + 1, image.height() + 1, QImage::Format_ARGB32);
-    embossed.fill(Qt::transparent);
-    QRgb light = Rgb(::GetSysColor(COLOR_3DHILIGHT));
-    QRgb shadow = Rgb(::GetSysColor(COLOR_3DSHADOW));
-    auto ink = [&image](int x, int y) {
-        QRgb p = image.pixel(x, y);
-        return qAlpha(p) != 0 && (qRed(p) + qGreen(p) + qBlue(p)) / 3 < 0xC0;
-    };
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (ink(x, y))
-                embossed.setPixel(x + 1, y + 1, light);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (ink(x, y))
-                embossed.setPixel(x, y, shadow);
-    DrawPixels(pDC->m_hDC, embossed, pt.x, pt.y, true, 0);
-    return TRUE;
 }

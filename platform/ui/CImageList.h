@@ -12,10 +12,11 @@
 // background colour), or fills them with the list's background colour.
 //
 // Kept: Create (empty, from a bitmap resource), Add (with a mask bitmap or a
-// mask colour), Replace, Remove, GetImageCount, GetImageInfo, the
-// background colour, Draw with ILD_NORMAL, ILD_TRANSPARENT, ILD_MASK,
-// ILD_BLEND25 and ILD_BLEND50 (blended with the highlight colour), and
-// DrawDisabled, the embossed look of a disabled command's image.
+// mask colour), Replace, Remove, GetImageCount, GetImageInfo, GetIconSize,
+// the background colour, Draw with ILD_NORMAL, ILD_TRANSPARENT, ILD_MASK,
+// ILD_BLEND25 and ILD_BLEND50 (blended with the highlight colour). The
+// embossed look of a disabled command's image is DrawDisabledImage
+// (imagedrawing.h), which needs no more than Draw.
 // Left out: icons (ExtractIcon, Add of an HICON), overlays, drag images,
 // Read/Write of archives.
 
@@ -26,8 +27,8 @@
 class CBitmap;
 class CDC;
 
-struct IMAGELIST__;
-using HIMAGELIST = IMAGELIST__*;
+struct HIMAGELIST__;
+using HIMAGELIST = HIMAGELIST__*;
 
 inline constexpr UINT ILC_MASK = 0x0001;
 inline constexpr UINT ILC_COLOR = 0x0000;
@@ -91,16 +92,13 @@ public:
     BOOL Remove(int nImage);
     int GetImageCount() const;
     BOOL GetImageInfo(int nImage, IMAGEINFO* pImageInfo) const;
+    // The width and height of the images; FALSE without a list.
+    BOOL GetIconSize(int* cx, int* cy) const;
     COLORREF SetBkColor(COLORREF cr);
     COLORREF GetBkColor() const;
 
     BOOL Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle);
-    // The image as a disabled command shows it: its dark pixels embossed in
-    // the 3-D highlight (one pixel down and right) and shadow colours.
-    BOOL DrawDisabled(CDC* pDC, int nImage, POINT pt);
 };
 
-// The width and height of a list's images; FALSE for a handle that is no list.
-BOOL ImageList_GetIconSize(HIMAGELIST himl, int* cx, int* cy);
 int ImageList_GetImageCount(HIMAGELIST himl);
 BOOL ImageList_Draw(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, UINT fStyle);
