@@ -26,8 +26,8 @@
 // whether it took the command, so that the route goes on when it did not),
 // command-UI updates and ranges, user and registered messages,
 // notifications (WM_NOTIFY) by control id and range, notifications
-// reflected to the control that sent them.
-// Left out: the control-notification entries of dialogs.
+// reflected to the control that sent them. The control-notification
+// entries of dialogs are in ctlmsgmap.h.
 
 #include "platform/base/wintypes.h"
 
@@ -87,6 +87,7 @@ inline constexpr UINT kCommand = 0x0111; // WM_COMMAND
 inline constexpr UINT kNotify = 0x004E;  // WM_NOTIFY
 inline constexpr int kUpdate = -1;       // CN_UPDATE_COMMAND_UI
 inline constexpr UINT kReflectNotify = 0xBC00 + 0x004E; // WM_REFLECT_BASE + WM_NOTIFY
+inline constexpr UINT kReflectCommand = 0xBC00 + 0x0111; // WM_REFLECT_BASE + WM_COMMAND
 
 template <class T>
 struct MemberTraits;
@@ -219,7 +220,7 @@ protected:                                                                      
     const MessageMap* theClass::GetMessageMap() const { return GetThisMessageMap(); }               \
     const MessageMap* theClass::GetThisMessageMap()                                                  \
     {                                                                                                \
-        using ThisClass = theClass;                                                                  \
+        using ThisClass [[maybe_unused]] = theClass; /* unused by an empty map */               \
         using TheBaseClass = baseClass;                                                              \
         static const MessageMapEntry entries[] = {
 
