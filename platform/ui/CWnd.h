@@ -247,6 +247,12 @@ public:
     // Hands the window back to a plain object of the window layer; the window.
     HWND UnsubclassWindow();
 
+    // Enables and disables the child controls by the update handlers of
+    // their ids along pTarget's command route (the dialog bars' idle
+    // update); with bDisableIfNoHndler, push buttons whose command has no
+    // handler are disabled (other controls are not).
+    void UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler);
+
     // Moves values between the members and the controls (CDataExchange);
     // UpdateData is FALSE when a value failed its check (the user has been
     // told and the control has the focus).
