@@ -5,6 +5,7 @@
 #include "platform/gdi/CPen.h"
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CWnd.h"
+#include "platform/ui/imagedrawing.h"
 #include "platform/ui/toolbarresources.h"
 
 #include <algorithm>
@@ -274,7 +275,7 @@ void CBarPopupMenu::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     if (record->nImage >= 0 && m_imageList.GetSafeHandle()) {
         const CPoint at(box.left + (box.Width() - m_szImage.cx) / 2, box.top + (box.Height() - m_szImage.cy) / 2);
         if (disabled)
-            m_imageList.DrawDisabled(pDC, record->nImage, at);
+            DrawDisabledImage(pDC, &m_imageList, record->nImage, at);
         else
             m_imageList.Draw(pDC, record->nImage, at, ILD_TRANSPARENT);
         if (selected && !disabled)

@@ -860,7 +860,7 @@ CSize CGfxOutBarCtrl::IconSize(int nFolder, int nIndex) const
     CImageList* list = IconList(nFolder);
     int cx = 0;
     int cy = 0;
-    if (!item || item->m_nImageIndex < 0 || !list || !::ImageList_GetIconSize(list->GetSafeHandle(), &cx, &cy))
+    if (!item || item->m_nImageIndex < 0 || !list || !list->GetIconSize(&cx, &cy))
         return CSize(0, 0);
     return CSize(cx, cy);
 }

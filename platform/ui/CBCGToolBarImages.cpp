@@ -2,6 +2,7 @@
 
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CDC.h"
+#include "platform/ui/imagedrawing.h"
 #include "platform/ui/toolbarresources.h"
 
 CBCGToolBarImages::CBCGToolBarImages() = default;
@@ -58,6 +59,6 @@ BOOL CBCGToolBarImages::Draw(CDC* pDC, int x, int y, int iImage, BOOL bDisabled)
     if (iImage < 0 || iImage >= GetCount())
         return FALSE;
     if (bDisabled)
-        return m_images.DrawDisabled(pDC, iImage, CPoint(x, y));
+        return DrawDisabledImage(pDC, &m_images, iImage, CPoint(x, y));
     return m_images.Draw(pDC, iImage, CPoint(x, y), ILD_TRANSPARENT);
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CMiniDockFrameWnd.h"
 #include "platform/ui/DockTracker.h"
+#include "platform/ui/dialogtypes.h"
 #include "platform/ui/windowapi.h"
 #include "platform/ui/windowclasses.h"
 
@@ -51,6 +52,29 @@ BOOL CControlBar::PreCreateWindow(CREATESTRUCT& cs)
         cs.lpszClass = AFX_WNDCONTROLBAR_CLASS;
     cs.style |= WS_CLIPSIBLINGS;
     return CWnd::PreCreateWindow(cs);
+}
+
+LRESULT CControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case WM_DELETEITEM:
+    case WM_COMPAREITEM: {
+        LRESULT result = 0;
+        if (OnWndMsg(message, wParam, lParam, &result))
+            return result;
+        // What the bar leaves goes on to its owner (the frame).
+        CWnd* owner = GetOwner();
+        if (owner && owner != this && ::IsWindow(owner->m_hWnd))
+            return owner->SendMessage(message, wParam, lParam);
+        return DefWindowProc(message, wParam, lParam);
+    }
+    default:
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
 }
 
 void CControlBar::PostNcDestroy()

@@ -14,7 +14,9 @@
 // never docks. A double click on the gripper floats the bar, and a double
 // click on the floating frame's caption docks it again where it was.
 // Pressing the right button on a bar asks its parents for their context
-// menu (WM_CONTEXTMENU with the bar and the screen point).
+// menu (WM_CONTEXTMENU with the bar and the screen point). Commands,
+// notifications and owner-drawing requests from the bar's controls that
+// the bar does not handle go on to its owner (the frame).
 //
 // Kept: the CBRS_ styles, EnableDocking, IsFloating, IsVisible,
 // GetDockingFrame, CalcFixedLayout and CalcDynamicLayout, borders and
@@ -114,6 +116,7 @@ public:
     CRect GetGripperRect() const;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     DWORD m_dwStyle = 0;
     DWORD m_dwDockStyle = 0;

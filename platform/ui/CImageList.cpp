@@ -4,260 +4,271 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/bitmapresources.h"
 #include "platform/gdi/qtgdi.h"
+#include "platform/gdi/wingdi.h"
+#include "platform/ui/cursors.h"
 
+#include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
+#include <QPixmap>
 
-#include <unordered_set>
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
 #include <vector>
 
-IMPLEMENT_DYNCREATE(CImageList, CObject)
-
-// Images are kept as 32-bit pixels with an alpha of 0 (transparent) or 255.
-struct IMAGELIST__ {
+// One image list: its images and masks (white where transparent), and the
+// bitmaps the blits draw from, made when first drawn.
+struct HIMAGELIST__ {
     int cx = 0;
     int cy = 0;
     bool masked = false;
     COLORREF background = CLR_NONE;
     std::vector<QImage> images;
-    // The strips for GetImageInfo and drawing, made again after a change.
-    HBITMAP imageStrip = nullptr;
-    HBITMAP maskStrip = nullptr;
-    bool stripsValid = false;
+    std::vector<QImage> masks;
+    std::vector<HBITMAP> imageBitmaps;
+    std::vector<HBITMAP> maskBitmaps;
+
+    ~HIMAGELIST__() { DropBitmaps(); }
+    void DropBitmaps()
+    {
+        for (HBITMAP b : imageBitmaps)
+            if (b)
+                ::DeleteObject(b);
+        for (HBITMAP b : maskBitmaps)
+            if (b)
+                ::DeleteObject(b);
+        imageBitmaps.assign(images.size(), nullptr);
+        maskBitmaps.assign(images.size(), nullptr);
+    }
 };
+
+IMPLEMENT_DYNAMIC(CImageList, CObject)
 
 namespace {
 
-std::unordered_set<IMAGELIST__*>& LiveLists()
+std::set<HIMAGELIST>& Lists()
 {
-    static std::unordered_set<IMAGELIST__*> lists;
+    static std::set<HIMAGELIST> lists;
     return lists;
 }
 
-IMAGELIST__* Lookup(HIMAGELIST himl)
+std::map<HIMAGELIST, std::unique_ptr<CImageList>>& Wrappers()
 {
-    return himl && LiveLists().count(himl) ? himl : nullptr;
+    static std::map<HIMAGELIST, std::unique_ptr<CImageList>> wrappers;
+    return wrappers;
 }
 
-QRgb Rgb(COLORREF c)
+HIMAGELIST Live(HIMAGELIST himl)
 {
-    return qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+    return himl && Lists().count(himl) ? himl : nullptr;
 }
 
-void DropStrips(IMAGELIST__* list)
+// Cuts a strip into images of the list's size; pixels of `transparent`
+// (when masked) go into the mask.
+void AddStrip(HIMAGELIST list, const QImage& strip, const QImage* maskStrip, COLORREF transparent, bool useColour)
 {
-    if (list->imageStrip)
-        ::DeleteObject(list->imageStrip);
-    if (list->maskStrip)
-        ::DeleteObject(list->maskStrip);
-    list->imageStrip = list->maskStrip = nullptr;
-    list->stripsValid = false;
-}
-
-// The image's colour pixels with black where it is transparent, and its
-// mask, white where it is transparent: drawn with SRCAND then SRCPAINT they
-// leave the transparent pixels of the target as they are.
-void SplitImage(const QImage& image, QImage& colour, QImage& mask)
-{
-    colour = QImage(image.size(), QImage::Format_RGB32);
-    mask = QImage(image.size(), QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            QRgb p = image.pixel(x, y);
-            bool opaque = qAlpha(p) != 0;
-            colour.setPixel(x, y, opaque ? (p | 0xFF000000u) : qRgb(0, 0, 0));
-            mask.setPixel(x, y, opaque ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
-        }
-}
-
-void MakeStrips(IMAGELIST__* list)
-{
-    if (list->stripsValid)
+    if (list->cx <= 0 || list->cy <= 0)
         return;
-    DropStrips(list);
-    int count = static_cast<int>(list->images.size());
-    QImage colour(std::max(1, count * list->cx), std::max(1, list->cy), QImage::Format_RGB32);
-    QImage mask(colour.size(), QImage::Format_RGB32);
-    colour.fill(Qt::black);
-    mask.fill(Qt::white);
-    {
-        QPainter pc(&colour);
-        QPainter pm(&mask);
-        for (int i = 0; i < count; ++i) {
-            QImage c;
-            QImage m;
-            SplitImage(list->images[static_cast<std::size_t>(i)], c, m);
-            pc.drawImage(i * list->cx, 0, c);
-            pm.drawImage(i * list->cx, 0, m);
-        }
-    }
-    list->imageStrip = CreateBitmapFromImage(colour);
-    list->maskStrip = CreateBitmapFromImage(mask);
-    list->stripsValid = true;
-}
-
-// Draws one image (with transparent pixels) at a point of the target.
-void DrawPixels(HDC target, const QImage& image, int x, int y, bool transparent, COLORREF background)
-{
-    QImage colour;
-    QImage mask;
-    SplitImage(image, colour, mask);
-    HDC memory = ::CreateCompatibleDC(target);
-    HBITMAP colourBitmap = CreateBitmapFromImage(colour);
-    HBITMAP maskBitmap = CreateBitmapFromImage(mask);
-    HGDIOBJ old = ::SelectObject(memory, maskBitmap);
-    int w = image.width();
-    int h = image.height();
-    if (transparent) {
-        ::BitBlt(target, x, y, w, h, memory, 0, 0, SRCAND);
-        ::SelectObject(memory, colourBitmap);
-        ::BitBlt(target, x, y, w, h, memory, 0, 0, SRCPAINT);
-    } else {
-        // The transparent pixels take the background colour.
-        QImage filled(image.size(), QImage::Format_RGB32);
-        filled.fill(Rgb(background));
-        QPainter(&filled).drawImage(0, 0, image);
-        HBITMAP filledBitmap = CreateBitmapFromImage(filled);
-        ::SelectObject(memory, filledBitmap);
-        ::BitBlt(target, x, y, w, h, memory, 0, 0, SRCCOPY);
-        ::SelectObject(memory, old);
-        ::DeleteObject(filledBitmap);
-    }
-    ::SelectObject(memory, old);
-    ::DeleteDC(memory);
-    ::DeleteObject(colourBitmap);
-    ::DeleteObject(maskBitmap);
-}
-
-// The pixels of a bitmap cut into images of the list's size; pixels that
-// the mask marks (white, or the mask colour) become transparent.
-int AddImages(IMAGELIST__* list, const QImage& bitmap, const QImage* mask, COLORREF maskColour)
-{
-    if (list->cx <= 0 || list->cy <= 0 || bitmap.isNull())
-        return -1;
-    int first = static_cast<int>(list->images.size());
-    int count = std::max(1, bitmap.width() / list->cx);
-    for (int i = 0; i < count; ++i) {
-        QImage image(list->cx, list->cy, QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        for (int y = 0; y < list->cy && y < bitmap.height(); ++y)
+    int count = strip.width() / list->cx;
+    QRgb key = qRgb(GetRValue(transparent), GetGValue(transparent), GetBValue(transparent));
+    for (int n = 0; n < count; ++n) {
+        QImage image(list->cx, list->cy, QImage::Format_RGB32);
+        QImage mask(list->cx, list->cy, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        mask.fill(Qt::black);
+        for (int y = 0; y < std::min(list->cy, strip.height()); ++y)
             for (int x = 0; x < list->cx; ++x) {
-                int sx = i * list->cx + x;
-                if (sx >= bitmap.width())
-                    continue;
-                QRgb p = bitmap.pixel(sx, y) | 0xFF000000u;
+                QRgb pixel = strip.pixel(n * list->cx + x, y) | 0xFF000000;
                 bool clear = false;
-                if (list->masked) {
-                    if (mask)
-                        clear = sx < mask->width() && y < mask->height() && (mask->pixel(sx, y) & 0xFFFFFF) != 0;
-                    else if (maskColour != CLR_NONE)
-                        clear = (p & 0xFFFFFF) == (Rgb(maskColour) & 0xFFFFFF);
+                if (maskStrip && n * list->cx + x < maskStrip->width() && y < maskStrip->height())
+                    clear = qGray(maskStrip->pixel(n * list->cx + x, y)) > 127;
+                else if (useColour)
+                    clear = (pixel & 0xFFFFFF) == (key & 0xFFFFFF);
+                if (clear && list->masked) {
+                    mask.setPixel(x, y, qRgb(255, 255, 255));
+                } else {
+                    image.setPixel(x, y, pixel);
                 }
-                image.setPixel(x, y, clear ? 0u : p);
             }
         list->images.push_back(image);
+        list->masks.push_back(mask);
+        list->imageBitmaps.push_back(nullptr);
+        list->maskBitmaps.push_back(nullptr);
     }
-    list->stripsValid = false;
-    return first;
 }
 
-const QImage* PixelsOf(CBitmap* bitmap)
-{
-    return bitmap ? BitmapImage(static_cast<HBITMAP>(bitmap->m_hObject)) : nullptr;
-}
-
+// The image blended with the highlight colour, as selected or focused
+// images are drawn.
 QImage Blended(const QImage& image, int percent)
 {
     QImage out = image;
-    QRgb h = Rgb(::GetSysColor(COLOR_HIGHLIGHT));
+    COLORREF h = ::GetSysColor(COLOR_HIGHLIGHT);
     for (int y = 0; y < out.height(); ++y)
         for (int x = 0; x < out.width(); ++x) {
             QRgb p = out.pixel(x, y);
-            if (!qAlpha(p))
-                continue;
             auto mix = [percent](int a, int b) { return (a * (100 - percent) + b * percent) / 100; };
-            out.setPixel(x, y, qRgb(mix(qRed(p), qRed(h)), mix(qGreen(p), qGreen(h)), mix(qBlue(p), qBlue(h))));
+            out.setPixel(x, y, qRgb(mix(qRed(p), GetRValue(h)), mix(qGreen(p), GetGValue(h)), mix(qBlue(p), GetBValue(h))));
         }
     return out;
 }
 
+HBITMAP Bitmap(std::vector<HBITMAP>& cache, const std::vector<QImage>& images, int i)
+{
+    if (!cache[static_cast<std::size_t>(i)])
+        cache[static_cast<std::size_t>(i)] = CreateBitmapFromImage(images[static_cast<std::size_t>(i)]);
+    return cache[static_cast<std::size_t>(i)];
+}
+
+// Draws with the DC's blits: the mask cuts the hole, the image fills it.
+void Blit(HDC dc, int x, int y, int cx, int cy, HBITMAP bitmap, DWORD rop)
+{
+    HDC memory = ::CreateCompatibleDC(dc);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    ::BitBlt(dc, x, y, cx, cy, memory, 0, 0, rop);
+    ::SelectObject(memory, old);
+    ::DeleteDC(memory);
+}
+
 } // namespace
 
-// ---- Handles ------------------------------------------------------------------------
-
-BOOL ImageList_GetIconSize(HIMAGELIST himl, int* cx, int* cy)
+HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int, int)
 {
-    IMAGELIST__* list = Lookup(himl);
-    if (!list)
+    if (cx <= 0 || cy <= 0)
+        return nullptr;
+    auto* list = new HIMAGELIST__;
+    list->cx = cx;
+    list->cy = cy;
+    list->masked = (flags & ILC_MASK) != 0;
+    Lists().insert(list);
+    return list;
+}
+
+BOOL ImageList_Destroy(HIMAGELIST himl)
+{
+    if (!Live(himl))
         return FALSE;
-    if (cx)
-        *cx = list->cx;
-    if (cy)
-        *cy = list->cy;
+    Lists().erase(himl);
+    if (auto it = Wrappers().find(himl); it != Wrappers().end()) {
+        it->second->m_hImageList = nullptr;
+        Wrappers().erase(it);
+    }
+    delete himl;
     return TRUE;
 }
 
 int ImageList_GetImageCount(HIMAGELIST himl)
 {
-    IMAGELIST__* list = Lookup(himl);
-    return list ? static_cast<int>(list->images.size()) : 0;
+    return Live(himl) ? static_cast<int>(himl->images.size()) : 0;
 }
 
 BOOL ImageList_Draw(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, UINT fStyle)
 {
-    IMAGELIST__* list = Lookup(himl);
-    if (!list || i < 0 || static_cast<std::size_t>(i) >= list->images.size() || !hdcDst)
+    if (!Live(himl) || i < 0 || i >= static_cast<int>(himl->images.size()) || !hdcDst)
         return FALSE;
-    const QImage& image = list->images[static_cast<std::size_t>(i)];
+    int cx = himl->cx;
+    int cy = himl->cy;
     if (fStyle & ILD_MASK) {
-        // The mask alone: black where the image is, white elsewhere.
-        QImage colour;
-        QImage mask;
-        SplitImage(image, colour, mask);
-        HDC memory = ::CreateCompatibleDC(hdcDst);
-        HBITMAP bitmap = CreateBitmapFromImage(mask);
-        HGDIOBJ old = ::SelectObject(memory, bitmap);
-        ::BitBlt(hdcDst, x, y, image.width(), image.height(), memory, 0, 0, SRCCOPY);
-        ::SelectObject(memory, old);
-        ::DeleteDC(memory);
-        ::DeleteObject(bitmap);
+        Blit(hdcDst, x, y, cx, cy, Bitmap(himl->maskBitmaps, himl->masks, i), SRCCOPY);
         return TRUE;
     }
-    QImage shown = image;
-    if (fStyle & ILD_BLEND50)
-        shown = Blended(image, 50);
-    else if (fStyle & ILD_BLEND25)
-        shown = Blended(image, 25);
-    bool transparent = !list->masked ? false : ((fStyle & ILD_TRANSPARENT) || list->background == CLR_NONE);
-    if (!list->masked) {
-        // Without a mask every pixel is drawn.
-        for (int yy = 0; yy < shown.height(); ++yy)
-            for (int xx = 0; xx < shown.width(); ++xx)
-                shown.setPixel(xx, yy, shown.pixel(xx, yy) | 0xFF000000u);
+    HBITMAP image = Bitmap(himl->imageBitmaps, himl->images, i);
+    HBITMAP blended = nullptr;
+    if (fStyle & (ILD_BLEND50 | ILD_BLEND25)) {
+        blended = CreateBitmapFromImage(Blended(himl->images[static_cast<std::size_t>(i)],
+                                                (fStyle & ILD_BLEND50) ? 50 : 25));
+        image = blended;
     }
-    DrawPixels(hdcDst, shown, x, y, transparent, list->background == CLR_NONE ? 0 : list->background);
+    bool transparent = himl->masked && (himl->background == CLR_NONE || (fStyle & ILD_TRANSPARENT));
+    if (transparent) {
+        Blit(hdcDst, x, y, cx, cy, Bitmap(himl->maskBitmaps, himl->masks, i), SRCAND);
+        Blit(hdcDst, x, y, cx, cy, image, SRCPAINT);
+    } else {
+        if (himl->masked) {
+            // The background colour fills the transparent parts.
+            HBRUSH brush = ::CreateSolidBrush(himl->background);
+            RECT r{x, y, x + cx, y + cy};
+            ::FillRect(hdcDst, &r, brush);
+            ::DeleteObject(brush);
+            Blit(hdcDst, x, y, cx, cy, Bitmap(himl->maskBitmaps, himl->masks, i), SRCAND);
+            Blit(hdcDst, x, y, cx, cy, image, SRCPAINT);
+        } else {
+            Blit(hdcDst, x, y, cx, cy, image, SRCCOPY);
+        }
+    }
+    if (blended)
+        ::DeleteObject(blended);
     return TRUE;
 }
 
-// ---- CImageList -------------------------------------------------------------------------
+QPixmap ImageListIcon(HIMAGELIST himl, int i)
+{
+    if (!Live(himl) || i < 0 || i >= static_cast<int>(himl->images.size()) ||
+        !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return QPixmap();
+    QImage picture = himl->images[static_cast<std::size_t>(i)].convertToFormat(QImage::Format_ARGB32);
+    const QImage& mask = himl->masks[static_cast<std::size_t>(i)];
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (himl->masked && qGray(mask.pixel(x, y)) > 127)
+                picture.setPixel(x, y, qRgba(0, 0, 0, 0));
+    return QPixmap::fromImage(picture);
+}
 
-CImageList::CImageList() = default;
+// ---- CImageList -------------------------------------------------------------------------
 
 CImageList::~CImageList()
 {
     DeleteImageList();
 }
 
-HIMAGELIST CImageList::GetSafeHandle() const
+BOOL CImageList::Create(int cx, int cy, UINT nFlags, int nInitial, int nGrow)
 {
-    const CImageList* self = this;
-    asm("" : "+r"(self));
-    return self ? self->m_hImageList : nullptr;
+    if (m_hImageList)
+        return FALSE;
+    m_hImageList = ImageList_Create(cx, cy, nFlags, nInitial, nGrow);
+    return m_hImageList ? TRUE : FALSE;
+}
+
+BOOL CImageList::Create(UINT nBitmapID, int cx, int nGrow, COLORREF crMask)
+{
+    HBITMAP bitmap = LoadBitmapResource(nBitmapID);
+    const QImage* strip = BitmapImage(bitmap);
+    if (!strip || !Create(cx, strip->height(), crMask == CLR_NONE ? ILC_COLOR : ILC_MASK, 0, nGrow)) {
+        if (bitmap)
+            ::DeleteObject(bitmap);
+        return FALSE;
+    }
+    AddStrip(m_hImageList, *strip, nullptr, crMask, crMask != CLR_NONE);
+    ::DeleteObject(bitmap);
+    return TRUE;
+}
+
+BOOL CImageList::Create(LPCSTR lpszBitmapID, int cx, int nGrow, COLORREF crMask)
+{
+    if (IS_INTRESOURCE(lpszBitmapID))
+        return Create(static_cast<UINT>(reinterpret_cast<std::uintptr_t>(lpszBitmapID)), cx, nGrow, crMask);
+    HBITMAP bitmap = LoadBitmapResource(lpszBitmapID);
+    const QImage* strip = BitmapImage(bitmap);
+    if (!strip || !Create(cx, strip->height(), crMask == CLR_NONE ? ILC_COLOR : ILC_MASK, 0, nGrow)) {
+        if (bitmap)
+            ::DeleteObject(bitmap);
+        return FALSE;
+    }
+    AddStrip(m_hImageList, *strip, nullptr, crMask, crMask != CLR_NONE);
+    ::DeleteObject(bitmap);
+    return TRUE;
+}
+
+BOOL CImageList::DeleteImageList()
+{
+    HIMAGELIST list = Detach();
+    return list ? ImageList_Destroy(list) : FALSE;
 }
 
 BOOL CImageList::Attach(HIMAGELIST hImageList)
 {
-    if (m_hImageList || !Lookup(hImageList))
+    if (m_hImageList || !Live(hImageList))
         return FALSE;
     m_hImageList = hImageList;
     return TRUE;
@@ -270,157 +281,155 @@ HIMAGELIST CImageList::Detach()
     return list;
 }
 
-BOOL CImageList::Create(int cx, int cy, UINT nFlags, int, int)
+CImageList* CImageList::FromHandle(HIMAGELIST hImageList)
 {
-    if (m_hImageList || cx <= 0 || cy <= 0)
-        return FALSE;
-    auto* list = new IMAGELIST__;
-    list->cx = cx;
-    list->cy = cy;
-    list->masked = (nFlags & ILC_MASK) != 0;
-    LiveLists().insert(list);
-    m_hImageList = list;
-    return TRUE;
-}
-
-BOOL CImageList::Create(UINT nBitmapID, int cx, int nGrow, COLORREF crMask)
-{
-    CBitmap bitmap;
-    if (!bitmap.LoadBitmap(nBitmapID))
-        return FALSE;
-    const QImage* pixels = PixelsOf(&bitmap);
-    if (!pixels || cx <= 0)
-        return FALSE;
-    if (!Create(cx, pixels->height(), crMask != CLR_NONE ? ILC_MASK | ILC_COLOR24 : ILC_COLOR24, 0, nGrow))
-        return FALSE;
-    return Add(&bitmap, crMask) >= 0;
-}
-
-BOOL CImageList::DeleteImageList()
-{
-    IMAGELIST__* list = Lookup(m_hImageList);
-    m_hImageList = nullptr;
-    if (!list)
-        return FALSE;
-    LiveLists().erase(list);
-    DropStrips(list);
-    delete list;
-    return TRUE;
-}
-
-int CImageList::Add(CBitmap* pbmImage, CBitmap* pbmMask)
-{
-    IMAGELIST__* list = Lookup(m_hImageList);
-    const QImage* pixels = PixelsOf(pbmImage);
-    if (!list || !pixels)
-        return -1;
-    return AddImages(list, *pixels, PixelsOf(pbmMask), CLR_NONE);
-}
-
-int CImageList::Add(CBitmap* pbmImage, COLORREF crMask)
-{
-    IMAGELIST__* list = Lookup(m_hImageList);
-    const QImage* pixels = PixelsOf(pbmImage);
-    if (!list || !pixels)
-        return -1;
-    return AddImages(list, *pixels, nullptr, crMask);
-}
-
-BOOL CImageList::Replace(int nImage, CBitmap* pbmImage, CBitmap* pbmMask)
-{
-    IMAGELIST__* list = Lookup(m_hImageList);
-    if (!list || nImage < 0 || static_cast<std::size_t>(nImage) >= list->images.size())
-        return FALSE;
-    IMAGELIST__ scratch;
-    scratch.cx = list->cx;
-    scratch.cy = list->cy;
-    scratch.masked = list->masked;
-    const QImage* pixels = PixelsOf(pbmImage);
-    if (!pixels || AddImages(&scratch, *pixels, PixelsOf(pbmMask), CLR_NONE) < 0)
-        return FALSE;
-    list->images[static_cast<std::size_t>(nImage)] = scratch.images.front();
-    list->stripsValid = false;
-    return TRUE;
-}
-
-BOOL CImageList::Remove(int nImage)
-{
-    IMAGELIST__* list = Lookup(m_hImageList);
-    if (!list)
-        return FALSE;
-    if (nImage == -1) {
-        list->images.clear();
-    } else {
-        if (nImage < 0 || static_cast<std::size_t>(nImage) >= list->images.size())
-            return FALSE;
-        list->images.erase(list->images.begin() + nImage);
+    if (!Live(hImageList))
+        return nullptr;
+    auto& slot = Wrappers()[hImageList];
+    if (!slot) {
+        slot = std::make_unique<CImageList>();
+        slot->m_hImageList = hImageList;
     }
-    list->stripsValid = false;
-    return TRUE;
+    return slot.get();
 }
 
 int CImageList::GetImageCount() const
 {
-    return ImageList_GetImageCount(m_hImageList);
+    return ImageList_GetImageCount(GetSafeHandle());
 }
 
 BOOL CImageList::GetImageInfo(int nImage, IMAGEINFO* pImageInfo) const
 {
-    IMAGELIST__* list = Lookup(m_hImageList);
-    if (!list || !pImageInfo || nImage < 0 || static_cast<std::size_t>(nImage) >= list->images.size())
+    HIMAGELIST list = Live(GetSafeHandle());
+    if (!list || !pImageInfo || nImage < 0 || nImage >= static_cast<int>(list->images.size()))
         return FALSE;
-    MakeStrips(list);
-    pImageInfo->hbmImage = list->imageStrip;
-    pImageInfo->hbmMask = list->masked ? list->maskStrip : nullptr;
-    pImageInfo->Unused1 = pImageInfo->Unused2 = 0;
-    ::SetRect(&pImageInfo->rcImage, nImage * list->cx, 0, (nImage + 1) * list->cx, list->cy);
+    pImageInfo->hbmImage = Bitmap(list->imageBitmaps, list->images, nImage);
+    pImageInfo->hbmMask = list->masked ? Bitmap(list->maskBitmaps, list->masks, nImage) : nullptr;
+    pImageInfo->Unused1 = 0;
+    pImageInfo->Unused2 = 0;
+    pImageInfo->rcImage = RECT{0, 0, list->cx, list->cy};
+    return TRUE;
+}
+
+BOOL CImageList::GetIconSize(int* cx, int* cy) const
+{
+    HIMAGELIST list = Live(GetSafeHandle());
+    if (!list)
+        return FALSE;
+    if (cx)
+        *cx = list->cx;
+    if (cy)
+        *cy = list->cy;
     return TRUE;
 }
 
 COLORREF CImageList::SetBkColor(COLORREF cr)
 {
-    IMAGELIST__* list = Lookup(m_hImageList);
+    HIMAGELIST list = Live(GetSafeHandle());
     if (!list)
         return CLR_NONE;
-    COLORREF old = list->background;
+    COLORREF previous = list->background;
     list->background = cr;
-    return old;
+    return previous;
 }
 
 COLORREF CImageList::GetBkColor() const
 {
-    IMAGELIST__* list = Lookup(m_hImageList);
+    HIMAGELIST list = Live(GetSafeHandle());
     return list ? list->background : CLR_NONE;
+}
+
+int CImageList::Add(CBitmap* pbmImage, CBitmap* pbmMask)
+{
+    HIMAGELIST list = Live(GetSafeHandle());
+    const QImage* strip = pbmImage ? BitmapImage(pbmImage->m_hObject) : nullptr;
+    if (!list || !strip)
+        return -1;
+    int first = static_cast<int>(list->images.size());
+    const QImage* mask = pbmMask ? BitmapImage(pbmMask->m_hObject) : nullptr;
+    AddStrip(list, *strip, mask, 0, false);
+    return static_cast<int>(list->images.size()) > first ? first : -1;
+}
+
+int CImageList::Add(CBitmap* pbmImage, COLORREF crMask)
+{
+    HIMAGELIST list = Live(GetSafeHandle());
+    const QImage* strip = pbmImage ? BitmapImage(pbmImage->m_hObject) : nullptr;
+    if (!list || !strip)
+        return -1;
+    int first = static_cast<int>(list->images.size());
+    AddStrip(list, *strip, nullptr, crMask, true);
+    return static_cast<int>(list->images.size()) > first ? first : -1;
+}
+
+int CImageList::Add(HICON hIcon)
+{
+    HIMAGELIST list = Live(GetSafeHandle());
+    QPixmap icon = IconPixmap(hIcon);
+    if (!list || icon.isNull())
+        return -1;
+    QImage picture = icon.toImage().scaled(list->cx, list->cy).convertToFormat(QImage::Format_ARGB32);
+    QImage image(list->cx, list->cy, QImage::Format_RGB32);
+    QImage mask(list->cx, list->cy, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    mask.fill(Qt::black);
+    for (int y = 0; y < list->cy; ++y)
+        for (int x = 0; x < list->cx; ++x) {
+            QRgb p = picture.pixel(x, y);
+            if (qAlpha(p) < 128 && list->masked)
+                mask.setPixel(x, y, qRgb(255, 255, 255));
+            else
+                image.setPixel(x, y, p | 0xFF000000);
+        }
+    list->images.push_back(image);
+    list->masks.push_back(mask);
+    list->imageBitmaps.push_back(nullptr);
+    list->maskBitmaps.push_back(nullptr);
+    return static_cast<int>(list->images.size()) - 1;
+}
+
+BOOL CImageList::Replace(int nImage, CBitmap* pbmImage, CBitmap* pbmMask)
+{
+    HIMAGELIST list = Live(GetSafeHandle());
+    if (!list || nImage < 0 || nImage >= static_cast<int>(list->images.size()) || !pbmImage)
+        return FALSE;
+    HIMAGELIST__ single;
+    single.cx = list->cx;
+    single.cy = list->cy;
+    single.masked = list->masked;
+    const QImage* strip = BitmapImage(pbmImage->m_hObject);
+    const QImage* mask = pbmMask ? BitmapImage(pbmMask->m_hObject) : nullptr;
+    if (!strip)
+        return FALSE;
+    AddStrip(&single, *strip, mask, 0, false);
+    if (single.images.empty())
+        return FALSE;
+    list->DropBitmaps();
+    list->images[static_cast<std::size_t>(nImage)] = single.images.front();
+    list->masks[static_cast<std::size_t>(nImage)] = single.masks.front();
+    return TRUE;
+}
+
+BOOL CImageList::Remove(int nImage)
+{
+    HIMAGELIST list = Live(GetSafeHandle());
+    if (!list)
+        return FALSE;
+    list->DropBitmaps();
+    if (nImage == -1) {
+        list->images.clear();
+        list->masks.clear();
+    } else if (nImage >= 0 && nImage < static_cast<int>(list->images.size())) {
+        list->images.erase(list->images.begin() + nImage);
+        list->masks.erase(list->masks.begin() + nImage);
+    } else {
+        return FALSE;
+    }
+    list->DropBitmaps();
+    return TRUE;
 }
 
 BOOL CImageList::Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle)
 {
-    return pDC && ImageList_Draw(m_hImageList, nImage, pDC->m_hDC, pt.x, pt.y, nStyle);
-}
-
-BOOL CImageList::DrawDisabled(CDC* pDC, int nImage, POINT pt)
-{
-    IMAGELIST__* list = Lookup(m_hImageList);
-    if (!pDC || !list || nImage < 0 || static_cast<std::size_t>(nImage) >= list->images.size())
-        return FALSE;
-    const QImage& image = list->images[static_cast<std::size_t>(nImage)];
-    // Dark opaque pixels are the "ink" of the image; light ones vanish.
-    QImage embossed(image.width() + 1, image.height() + 1, QImage::Format_ARGB32);
-    embossed.fill(Qt::transparent);
-    QRgb light = Rgb(::GetSysColor(COLOR_3DHILIGHT));
-    QRgb shadow = Rgb(::GetSysColor(COLOR_3DSHADOW));
-    auto ink = [&image](int x, int y) {
-        QRgb p = image.pixel(x, y);
-        return qAlpha(p) != 0 && (qRed(p) + qGreen(p) + qBlue(p)) / 3 < 0xC0;
-    };
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (ink(x, y))
-                embossed.setPixel(x + 1, y + 1, light);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (ink(x, y))
-                embossed.setPixel(x, y, shadow);
-    DrawPixels(pDC->m_hDC, embossed, pt.x, pt.y, true, 0);
-    return TRUE;
+    return pDC ? ImageList_Draw(GetSafeHandle(), nImage, pDC->GetSafeHdc(), pt.x, pt.y, nStyle) : FALSE;
 }

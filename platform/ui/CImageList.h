@@ -1,106 +1,69 @@
 #pragma once
 
-// The framework's image list: a row of images of one size, each with its
-// transparent pixels (a mask) when the list is masked, drawn onto device
-// contexts by index. The toolbars, the outlook bar's folders and the popup
-// menus with images draw their icons from them.
+// The framework's image list: equally sized small pictures kept together,
+// as list controls, toolbars and the outlook bar draw them; a masked list
+// draws them transparently.
 //
-// A list made from a bitmap resource cuts the bitmap into images of the
-// given width; with a mask colour, the pixels of that colour are
-// transparent. Drawing a masked image leaves the transparent pixels of the
-// device context as they were (ILD_TRANSPARENT, or ILD_NORMAL without a
-// background colour), or fills them with the list's background colour.
-//
-// Kept: Create (empty, from a bitmap resource), Add (with a mask bitmap or a
-// mask colour), Replace, Remove, GetImageCount, GetImageInfo, the
-// background colour, Draw with ILD_NORMAL, ILD_TRANSPARENT, ILD_MASK,
-// ILD_BLEND25 and ILD_BLEND50 (blended with the highlight colour), and
-// DrawDisabled, the embossed look of a disabled command's image.
-// Left out: icons (ExtractIcon, Add of an HICON), overlays, drag images,
-// Read/Write of archives.
+// Kept: Create (empty, or from a bitmap resource cut into images of the
+// given width with a mask colour), Add (a bitmap strip with a mask colour
+// or a mask bitmap, an icon), Replace, Remove (-1 for all), GetImageCount,
+// GetImageInfo, GetIconSize, Draw with ILD_NORMAL, ILD_TRANSPARENT,
+// ILD_MASK and the highlight blends ILD_SELECTED/ILD_BLEND50 and
+// ILD_FOCUS/ILD_BLEND25 on any device context (through the DC's blits, so
+// mapping modes and clipping apply), SetBkColor (CLR_NONE draws
+// transparently), Attach/Detach/FromHandle, DeleteImageList.
+// Left out: overlay images, drag images, growing in steps (the list grows
+// as needed), image lists of other colour depths (every image is 32-bit).
 
 #include "platform/base/CObject.h"
-#include "platform/base/CPoint.h"
-#include "platform/gdi/wingdi.h"
+#include "platform/ui/commctrl.h"
 
 class CBitmap;
 class CDC;
-
-struct IMAGELIST__;
-using HIMAGELIST = IMAGELIST__*;
-
-inline constexpr UINT ILC_MASK = 0x0001;
-inline constexpr UINT ILC_COLOR = 0x0000;
-inline constexpr UINT ILC_COLORDDB = 0x00FE;
-inline constexpr UINT ILC_COLOR4 = 0x0004;
-inline constexpr UINT ILC_COLOR8 = 0x0008;
-inline constexpr UINT ILC_COLOR16 = 0x0010;
-inline constexpr UINT ILC_COLOR24 = 0x0018;
-inline constexpr UINT ILC_COLOR32 = 0x0020;
-
-inline constexpr UINT ILD_NORMAL = 0x0000;
-inline constexpr UINT ILD_TRANSPARENT = 0x0001;
-inline constexpr UINT ILD_BLEND25 = 0x0002;
-inline constexpr UINT ILD_FOCUS = ILD_BLEND25;
-inline constexpr UINT ILD_BLEND50 = 0x0004;
-inline constexpr UINT ILD_SELECTED = ILD_BLEND50;
-inline constexpr UINT ILD_BLEND = ILD_BLEND50;
-inline constexpr UINT ILD_MASK = 0x0010;
-inline constexpr UINT ILD_IMAGE = 0x0020;
-
-inline constexpr COLORREF CLR_NONE = 0xFFFFFFFF;
-inline constexpr COLORREF CLR_DEFAULT = 0xFF000000;
-
-// The strips behind a list (the images side by side, and their mask:
-// white where transparent) and where one image lies in them.
-struct IMAGEINFO {
-    HBITMAP hbmImage;
-    HBITMAP hbmMask;
-    int Unused1;
-    int Unused2;
-    RECT rcImage;
-};
+class QPixmap;
 
 class CImageList : public CObject {
-    DECLARE_DYNCREATE(CImageList)
+    DECLARE_DYNAMIC(CImageList)
 public:
-    CImageList();
+    CImageList() = default;
     ~CImageList() override;
     CImageList(const CImageList&) = delete;
     CImageList& operator=(const CImageList&) = delete;
 
-    HIMAGELIST m_hImageList = nullptr;
-
-    operator HIMAGELIST() const { return m_hImageList; }
-    HIMAGELIST GetSafeHandle() const;
-    BOOL Attach(HIMAGELIST hImageList);
-    HIMAGELIST Detach();
-
     BOOL Create(int cx, int cy, UINT nFlags, int nInitial, int nGrow);
-    // Images of width cx cut from the bitmap resource; crMask (CLR_NONE for
-    // none) names the transparent colour. FALSE when the resource is missing.
     BOOL Create(UINT nBitmapID, int cx, int nGrow, COLORREF crMask);
+    BOOL Create(LPCSTR lpszBitmapID, int cx, int nGrow, COLORREF crMask);
     BOOL DeleteImageList();
 
-    // The index of the first image added (the bitmap is cut into images of
-    // the list's width), or -1.
-    int Add(CBitmap* pbmImage, CBitmap* pbmMask);
-    int Add(CBitmap* pbmImage, COLORREF crMask);
-    BOOL Replace(int nImage, CBitmap* pbmImage, CBitmap* pbmMask);
-    // -1 removes every image.
-    BOOL Remove(int nImage);
+    HIMAGELIST GetSafeHandle() const { return m_hImageList; }
+    operator HIMAGELIST() const { return GetSafeHandle(); }
+    BOOL Attach(HIMAGELIST hImageList);
+    HIMAGELIST Detach();
+    // The object for a handle (a wrapper that lives as long as the list).
+    static CImageList* FromHandle(HIMAGELIST hImageList);
+
     int GetImageCount() const;
     BOOL GetImageInfo(int nImage, IMAGEINFO* pImageInfo) const;
+    BOOL GetIconSize(int* cx, int* cy) const;
     COLORREF SetBkColor(COLORREF cr);
     COLORREF GetBkColor() const;
 
+    // The index of the first image added; -1 on failure.
+    int Add(CBitmap* pbmImage, CBitmap* pbmMask);
+    int Add(CBitmap* pbmImage, COLORREF crMask);
+    int Add(HICON hIcon);
+    BOOL Replace(int nImage, CBitmap* pbmImage, CBitmap* pbmMask);
+    BOOL Remove(int nImage);
+
     BOOL Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle);
-    // The image as a disabled command shows it: its dark pixels embossed in
-    // the 3-D highlight (one pixel down and right) and shadow colours.
-    BOOL DrawDisabled(CDC* pDC, int nImage, POINT pt);
+
+    HIMAGELIST m_hImageList = nullptr;
 };
 
-// The width and height of a list's images; FALSE for a handle that is no list.
-BOOL ImageList_GetIconSize(HIMAGELIST himl, int* cx, int* cy);
+// The image lists as handles, for the controls that draw them.
+HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int cInitial, int cGrow);
+BOOL ImageList_Destroy(HIMAGELIST himl);
 int ImageList_GetImageCount(HIMAGELIST himl);
 BOOL ImageList_Draw(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, UINT fStyle);
+// The picture of image i with its transparent parts; a null pixmap for none.
+QPixmap ImageListIcon(HIMAGELIST himl, int i);

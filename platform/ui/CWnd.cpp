@@ -1556,6 +1556,25 @@ void CWnd::DoDataExchange(CDataExchange*)
 {
 }
 
+void CWnd::UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler)
+{
+    CCmdUI state;
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        CWnd* control = FromHandle(child);
+        int id = ::GetDlgCtrlID(child);
+        if (!control || id == 0 || static_cast<UINT>(id) == 0xFFFF)
+            continue;
+        state.m_pOther = control;
+        state.m_nID = static_cast<UINT>(id);
+        // Only push buttons are disabled for want of a handler; check
+        // boxes and the other controls keep working on their own.
+        DWORD type = ::GetWindowLong(child, GWL_STYLE) & BS_TYPEMASK;
+        bool pushButton = (::SendMessage(child, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON) &&
+                          (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
+        state.DoUpdate(pTarget, bDisableIfNoHndler && pushButton);
+    }
+}
+
 BOOL CWnd::UpdateData(BOOL bSaveAndValidate)
 {
     CDataExchange dx(this, bSaveAndValidate);

@@ -210,6 +210,7 @@ public:
     CMenu* GetMenu() const;
     BOOL SetMenu(CMenu* pMenu);
     void DrawMenuBar();
+
     // ---- Dialog items, fonts and data exchange -------------------------------------
     // The text, number and check state of the child window nID (dialogapi.h).
     void SetDlgItemText(int nID, LPCSTR lpszString);
@@ -245,6 +246,12 @@ public:
     BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
     // Hands the window back to a plain object of the window layer; the window.
     HWND UnsubclassWindow();
+
+    // Enables and disables the child controls by the update handlers of
+    // their ids along pTarget's command route (the dialog bars' idle
+    // update); with bDisableIfNoHndler, push buttons whose command has no
+    // handler are disabled (other controls are not).
+    void UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler);
 
     // Moves values between the members and the controls (CDataExchange);
     // UpdateData is FALSE when a value failed its check (the user has been
@@ -307,6 +314,7 @@ public:
     void OnEnable(BOOL bEnable);
     void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
     void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
+
     // Owner-drawn controls: what a parent does not handle goes back to the
     // control that asked (its DrawItem, MeasureItem, CompareItem, DeleteItem).
     void OnDrawItem(int nIDCtl, DRAWITEMSTRUCT* lpDrawItemStruct);

@@ -11,9 +11,9 @@
 // Left out: the help, drag-list and IME parts of the controls.
 
 #include "platform/base/msgbox.h"
-#include "platform/ui/ownerdraw.h"
 #include "platform/ui/uitypes.h"
 
+using ULONG_PTR = std::uintptr_t;
 
 // ---- Window-class names of the dialogs and standard controls ----------------
 inline constexpr const char* WC_DIALOG = "#32770";
@@ -26,6 +26,8 @@ inline constexpr const char* WC_SCROLLBAR = "ScrollBar";
 
 // ---- Messages ------------------------------------------------------------------
 inline constexpr UINT WM_NEXTDLGCTL = 0x0028;
+inline constexpr UINT WM_DRAWITEM = 0x002B;
+inline constexpr UINT WM_MEASUREITEM = 0x002C;
 inline constexpr UINT WM_DELETEITEM = 0x002D;
 inline constexpr UINT WM_SETFONT = 0x0030;
 inline constexpr UINT WM_GETFONT = 0x0031;
@@ -337,8 +339,48 @@ inline constexpr UINT SBM_SETSCROLLINFO = 0x00E9;
 inline constexpr UINT SBM_GETSCROLLINFO = 0x00EA;
 
 // ---- Owner-drawn controls -----------------------------------------------------------------
-// The kinds, actions, states and the draw and measure records are the menus'
-// (ownerdraw.h); controls add ordering and letting go of items.
+inline constexpr UINT ODT_MENU = 1;
+inline constexpr UINT ODT_LISTBOX = 2;
+inline constexpr UINT ODT_COMBOBOX = 3;
+inline constexpr UINT ODT_BUTTON = 4;
+inline constexpr UINT ODT_STATIC = 5;
+
+inline constexpr UINT ODA_DRAWENTIRE = 0x0001;
+inline constexpr UINT ODA_SELECT = 0x0002;
+inline constexpr UINT ODA_FOCUS = 0x0004;
+
+inline constexpr UINT ODS_SELECTED = 0x0001;
+inline constexpr UINT ODS_GRAYED = 0x0002;
+inline constexpr UINT ODS_DISABLED = 0x0004;
+inline constexpr UINT ODS_CHECKED = 0x0008;
+inline constexpr UINT ODS_FOCUS = 0x0010;
+inline constexpr UINT ODS_DEFAULT = 0x0020;
+inline constexpr UINT ODS_COMBOBOXEDIT = 0x1000;
+
+// What an owner draws (WM_DRAWITEM), measures (WM_MEASUREITEM), orders
+// (WM_COMPAREITEM) and lets go of (WM_DELETEITEM). None of them is stored
+// or given a byte size.
+struct DRAWITEMSTRUCT {
+    UINT CtlType;
+    UINT CtlID;
+    UINT itemID;
+    UINT itemAction;
+    UINT itemState;
+    HWND hwndItem;
+    HDC hDC;
+    RECT rcItem;
+    ULONG_PTR itemData;
+};
+
+struct MEASUREITEMSTRUCT {
+    UINT CtlType;
+    UINT CtlID;
+    UINT itemID;
+    UINT itemWidth;
+    UINT itemHeight;
+    ULONG_PTR itemData;
+};
+
 struct COMPAREITEMSTRUCT {
     UINT CtlType;
     UINT CtlID;
@@ -358,5 +400,7 @@ struct DELETEITEMSTRUCT {
     ULONG_PTR itemData;
 };
 
+using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;
+using LPMEASUREITEMSTRUCT = MEASUREITEMSTRUCT*;
 using LPCOMPAREITEMSTRUCT = COMPAREITEMSTRUCT*;
 using LPDELETEITEMSTRUCT = DELETEITEMSTRUCT*;

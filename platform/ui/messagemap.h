@@ -26,8 +26,8 @@
 // whether it took the command, so that the route goes on when it did not),
 // command-UI updates and ranges, user and registered messages,
 // notifications (WM_NOTIFY) by control id and range, notifications
-// reflected to the control that sent them.
-// The control-notification entries of dialogs are in ctlmsgmap.h.
+// reflected to the control that sent them. The control-notification
+// entries of dialogs are in ctlmsgmap.h.
 
 #include "platform/base/wintypes.h"
 

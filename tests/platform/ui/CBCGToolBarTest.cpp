@@ -315,3 +315,109 @@ TEST_F(BcgTest, ParametersAreKeptUnderTheirKey)
 }
 
 } // namespace
+
+namespace {
+
+// The main frame's start-up as the program does it: the standard toolbar,
+// four route toolbars and the Edit Point toolbar, each docked right of the
+// standard one, the route toolbars hidden, then the states loaded.
+class StartupLayoutTest : public BcgTest {
+protected:
+    void SetUp() override
+    {
+        BcgTest::SetUp();
+        for (CBCGToolBar* bar : Routes()) {
+            ASSERT_TRUE(bar->Create(Frame()));
+            ASSERT_TRUE(bar->LoadToolBar(311));
+            bar->SetBarStyle(bar->GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
+            bar->EnableDocking(CBRS_ALIGN_ANY);
+        }
+        ASSERT_TRUE(m_edit.Create(Frame()));
+        ASSERT_TRUE(m_edit.LoadToolBar(310));
+        m_edit.EnableDocking(CBRS_ALIGN_ANY);
+        // The second toolbar of the fixture stays out of the way.
+        Frame()->ShowControlBar(&Frame()->m_second, FALSE, FALSE);
+        DefaultLayout();
+    }
+    std::vector<CBCGToolBar*> Routes() { return {&m_shortest, &m_nearestN1, &m_nearest1N, &m_relation}; }
+    void DefaultLayout()
+    {
+        Frame()->DockControlBar(&Frame()->m_standard);
+        for (CBCGToolBar* bar : Routes())
+            Frame()->DockBarNextTo(bar, &Frame()->m_standard);
+        Frame()->DockBarNextTo(&m_edit, &Frame()->m_standard);
+        for (CBCGToolBar* bar : Routes())
+            Frame()->ShowControlBar(bar, FALSE, FALSE);
+    }
+    // What a method command does with its toolbar.
+    void SelectMethod(CBCGToolBar* shown)
+    {
+        Frame()->DockBarNextTo(shown, &Frame()->m_standard);
+        for (CBCGToolBar* bar : Routes())
+            if (bar != shown)
+                Frame()->ShowControlBar(bar, FALSE, FALSE);
+        Frame()->ShowControlBar(shown, TRUE, FALSE);
+    }
+    CRect WindowOf(CWnd& wnd)
+    {
+        CRect r;
+        wnd.GetWindowRect(&r);
+        return r;
+    }
+    void LoadAll(const char* key)
+    {
+        Frame()->m_standard.LoadState(key, 2);
+        int index = 3;
+        for (CBCGToolBar* bar : Routes())
+            bar->LoadState(key, index++);
+        m_edit.LoadState(key, 7);
+    }
+
+    CBCGToolBar m_shortest, m_nearestN1, m_nearest1N, m_relation, m_edit;
+};
+
+TEST_F(StartupLayoutTest, AFirstStartShowsTheStandardAndEditPointToolbarsInOneRowThenTheChosenRouteToolbarBetween)
+{
+    CRect standard = WindowOf(Frame()->m_standard);
+    CRect edit = WindowOf(m_edit);
+    EXPECT_EQ(edit.top, standard.top);
+    EXPECT_EQ(edit.left, standard.right) << "the edit point toolbar follows the standard one";
+    for (CBCGToolBar* bar : Routes())
+        EXPECT_FALSE(bar->IsVisible());
+
+    SelectMethod(&m_shortest);
+    CRect shortest = WindowOf(m_shortest);
+    EXPECT_EQ(shortest.left, WindowOf(Frame()->m_standard).right) << "right of the standard toolbar";
+    EXPECT_EQ(shortest.top, standard.top);
+    EXPECT_EQ(WindowOf(m_edit).left, shortest.right);
+
+    SelectMethod(&m_nearest1N);
+    EXPECT_FALSE(m_shortest.IsVisible());
+    EXPECT_EQ(WindowOf(m_nearest1N).left, WindowOf(Frame()->m_standard).right);
+    EXPECT_EQ(WindowOf(m_nearest1N).top, standard.top);
+}
+
+TEST_F(StartupLayoutTest, ARouteToolbarMovedToTheLeftEdgeComesBackThereAfterARestart)
+{
+    const char* key = "Software\\Tovrin\\Control Bars";
+    SelectMethod(&m_relation);
+    Frame()->DockControlBar(&m_relation, AFX_IDW_DOCKBAR_LEFT);
+    CRect edit = WindowOf(m_edit);
+    Frame()->m_standard.SaveState(key, 2);
+    int index = 3;
+    for (CBCGToolBar* bar : Routes())
+        bar->SaveState(key, index++);
+    m_edit.SaveState(key, 7);
+
+    // The next start lays the bars out as at first, then loads the states.
+    DefaultLayout();
+    EXPECT_NE(m_relation.m_pDockBar, Frame()->GetControlBar(AFX_IDW_DOCKBAR_LEFT));
+    LoadAll(key);
+    EXPECT_EQ(m_relation.m_pDockBar, Frame()->GetControlBar(AFX_IDW_DOCKBAR_LEFT));
+    EXPECT_TRUE(m_relation.IsVisible());
+    EXPECT_FALSE(m_relation.IsHorz());
+    EXPECT_FALSE(m_shortest.IsVisible());
+    EXPECT_EQ(WindowOf(m_edit), edit) << "the others where they were left";
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/bitmapresources.h"
 #include "platform/gdi/qtgdi.h"
+#include "platform/ui/imagedrawing.h"
 #include "tests/platform/ui/BarsTestApp.h"
 
 #include <gtest/gtest.h>
@@ -58,12 +59,12 @@ TEST(ImageListTest, AListCutFromABitmapResourceDrawsItsImagesWithTheMaskColourTr
     EXPECT_EQ(list.GetImageCount(), 3);
     int cx = 0;
     int cy = 0;
-    EXPECT_TRUE(ImageList_GetIconSize(list, &cx, &cy));
+    EXPECT_TRUE(list.GetIconSize(&cx, &cy));
     EXPECT_EQ(cx, 4);
     EXPECT_EQ(cy, 4);
     IMAGEINFO info;
     ASSERT_TRUE(list.GetImageInfo(2, &info));
-    EXPECT_EQ(CRect(info.rcImage), CRect(8, 0, 12, 4));
+    EXPECT_EQ(CRect(info.rcImage).Size(), CSize(4, 4));
     EXPECT_NE(info.hbmMask, nullptr);
 
     Canvas canvas(qRgb(255, 255, 0));
@@ -91,7 +92,7 @@ TEST(ImageListTest, ADisabledImageShowsItsDarkPixelsEmbossed)
     CImageList list;
     ASSERT_TRUE(list.Create(950, 4, 0, RGB(192, 192, 192)));
     Canvas canvas(qRgb(10, 20, 30));
-    EXPECT_TRUE(list.DrawDisabled(&canvas.dc, 2, CPoint(0, 0)));
+    EXPECT_TRUE(DrawDisabledImage(&canvas.dc, &list, 2, CPoint(0, 0)));
     QRgb shadow = qRgb(GetRValue(::GetSysColor(COLOR_3DSHADOW)), GetGValue(::GetSysColor(COLOR_3DSHADOW)),
                        GetBValue(::GetSysColor(COLOR_3DSHADOW)));
     QRgb light = qRgb(GetRValue(::GetSysColor(COLOR_3DHILIGHT)), GetGValue(::GetSysColor(COLOR_3DHILIGHT)),
@@ -101,7 +102,8 @@ TEST(ImageListTest, ADisabledImageShowsItsDarkPixelsEmbossed)
     EXPECT_EQ(canvas.At(0, 0), qRgb(10, 20, 30));
 
     Canvas green(qRgb(10, 20, 30));
-    EXPECT_TRUE(list.DrawDisabled(&green.dc, 1, CPoint(0, 0)));
+    EXPECT_TRUE(DrawDisabledImage(&green.dc, &list, 1, CPoint(0, 0)));
+    EXPECT_FALSE(DrawDisabledImage(&green.dc, &list, 3, CPoint(0, 0)));
     EXPECT_EQ(green.At(1, 1), shadow) << "green counts as dark";
 }
 
