@@ -12,6 +12,7 @@
 #include "platform/gdi/CPaintDC.h"
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CImageList.h"
+#include "platform/ui/CListCtrl.h"
 #include "platform/ui/cursors.h"
 #include "platform/ui/dialogtypes.h"
 #include "platform/ui/windowapi.h"
@@ -1116,6 +1117,12 @@ void CGfxOutBarCtrl::OnSize(UINT nType, int cx, int cy)
         if (!child || !child->GetSafeHwnd())
             continue;
         child->SetWindowPos(nullptr, inside.left, inside.top, inside.Width(), inside.Height(), SWP_NOZORDER);
+        // The layer list's one column fills its width.
+        if (child->IsKindOf(RUNTIME_CLASS(CListCtrl))) {
+            CRect client;
+            child->GetClientRect(&client);
+            static_cast<CListCtrl*>(child)->SetColumnWidth(0, client.Width());
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CImageList.h"
+#include "platform/ui/CListCtrl.h"
 #include "platform/ui/windowapi.h"
 #include "tests/app/OutBarFixture.h"
 
@@ -145,8 +146,9 @@ TEST_F(OutBarTest, SelectingAFolderTellsTheOwnerAndRestoresWhatTheFolderRemember
 TEST_F(OutBarTest, TheChildWindowOfTheCurrentFolderFillsTheItemArea)
 {
     MakeBar();
-    CWnd list;
-    ASSERT_TRUE(list.Create(nullptr, "list", 0, CRect(0, 0, 10, 10), &bar, 32930));
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(LVS_REPORT | LVS_NOCOLUMNHEADER, CRect(0, 0, 10, 10), &bar, 32930));
+    list.InsertColumn(0, "", LVCFMT_LEFT, 20);
     bar.AppendChildFolder("Layer list", &list, 0);
     bar.AppendFolder("Favorites", 1);
     bar.SelectFolder(0);
@@ -167,6 +169,11 @@ TEST_F(OutBarTest, TheChildWindowOfTheCurrentFolderFillsTheItemArea)
     bar.ScreenToClient(&rc);
     EXPECT_EQ(rc, Inside());
     EXPECT_EQ(rc.bottom, 250 - 22);
+    // A list control's column fills its client width.
+    CRect client;
+    list.GetClientRect(&client);
+    EXPECT_EQ(list.GetColumnWidth(0), client.Width());
+    EXPECT_GT(client.Width(), 20);
 }
 
 // ---- geometry -------------------------------------------------------------------------
