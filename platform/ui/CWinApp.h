@@ -30,6 +30,7 @@
 #include <memory>
 #include <vector>
 
+class CCmdUI;
 class CCommandLineInfo;
 class CDocTemplate;
 class CDocument;
@@ -110,6 +111,8 @@ public:
     void OnFileOpen();
     BOOL OnOpenRecentFile(UINT nID);
     void OnOpenRecentFileCommand(UINT nID);
+    // Puts the recent files into the File menu as it opens (recentfilemenu.h).
+    void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
     void OnAppExit();
 
 protected:
