@@ -9,6 +9,10 @@
 // State (LoadState, SaveState) under the key given: one binary value
 // "Menu-<resource id>" per menu, its items in the library's saved form;
 // a value that does not hold together leaves its menu as the resource made it.
+//
+// Kept: AddMenu, ShowPopupMenu (commands to the main frame, or the owner
+// with bOwnMessage), the menus by id and name, LoadState, SaveState.
+// Left out: the customization page that edits the context menus.
 
 #include "platform/base/CObject.h"
 #include "platform/base/CString.h"

@@ -12,6 +12,10 @@
 // (u8), key (u16) and command (u16). A value that does not hold together,
 // or entries with flags other than FVIRTKEY, FSHIFT, FCONTROL, FALT and
 // FNOINVERT, leave the table as it was.
+//
+// Kept: LoadState, SaveState, FindDefaultAccelerator.
+// Left out: the customization page that changes the keys (a program changes
+// a table with SetAcceleratorTableEntries).
 
 #include "platform/base/CObject.h"
 #include "platform/base/CString.h"

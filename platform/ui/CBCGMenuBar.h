@@ -9,6 +9,10 @@
 // an entry's mnemonic letter drops that entry down.
 //
 // Its saved state is its place; its buttons always come from the menu.
+//
+// Kept: Create in the frame, CreateFromMenu, the mnemonics, the default
+// menu, docking. Left out: the maximised document's icon and buttons,
+// menu animations, the recently-used-commands menus.
 
 #include "platform/ui/CBCGToolBar.h"
 

@@ -7,6 +7,10 @@
 //
 // State (LoadState, SaveState) under the key given: a value "View-<id>"
 // (the command, 0 for none) per view.
+//
+// Kept: AddView, the double-click command of a view, the views by id and
+// name with their icons, LoadState, SaveState.
+// Left out: the customization page that binds the commands.
 
 #include "platform/base/CObject.h"
 #include "platform/base/CString.h"

@@ -9,6 +9,10 @@
 // with new and deletes itself once the menu has closed.
 //
 // Tests find the open menu and choose in it through PopupMenuHook.
+//
+// Kept: Create at a point, the copy of the menu, where the commands go,
+// closing. Left out: tear-off and locked menus, menu animations and
+// shadows, the library's own menu look (the items show in Qt's).
 
 #include "platform/base/CObject.h"
 #include "platform/ui/uitypes.h"

@@ -109,7 +109,7 @@ void CBCGToolbarButton::DrawFace(CDC* pDC, const CRect& rect, CBCGToolBarImages*
         x = ix + image.cx;
     }
     if (ShowsText() && (bHorz || !ShowsImage())) {
-        CRect text(x + (ShowsImage() ? 0 : 0), rect.top + shift, rect.right - textRight + shift, rect.bottom + shift);
+        CRect text(x, rect.top + shift, rect.right - textRight + shift, rect.bottom + shift);
         HGDIOBJ old = ::SelectObject(pDC->m_hDC, BarFont());
         pDC->SetBkMode(TRANSPARENT);
         UINT format = DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_END_ELLIPSIS;

@@ -371,7 +371,6 @@ UINT TrackPopup(HMENU hMenu, UINT flags, QPoint screenPoint, HWND owner)
 
     UINT chosen = 0;
     PopupMenuWidget popup(hMenu, owner, [&chosen](UINT id) { chosen = id; }, OwnerWidget(owner), 0);
-    popup.setWindowFlag(Qt::Popup);
     popup.PrepareOnce();
     snapshot.items = SnapshotItems(hMenu);
     popup.exec(AlignedCorner(screenPoint, popup.sizeHint(), flags));
@@ -388,7 +387,6 @@ QMenu* ShowPopup(HMENU hMenu, QPoint screenPoint, HWND owner, std::function<void
             ::PostMessage(owner, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
     };
     auto* popup = new PopupMenuWidget(hMenu, owner, post, OwnerWidget(owner), 0);
-    popup->setWindowFlag(Qt::Popup);
     popup->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<QMenu> guard(popup);
     QObject::connect(popup, &QMenu::aboutToHide, popup, [popup, owner, onClosed] {

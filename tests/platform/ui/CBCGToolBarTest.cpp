@@ -84,6 +84,17 @@ TEST_F(BcgTest, ButtonsSendTheirCommandsAndFollowTheirStatesAtIdleTime)
     EXPECT_EQ(standard.GetButton(1)->m_nStyle & TBBS_DISABLED, 0u);
     EXPECT_EQ(Frame()->m_second.GetButton(0)->m_nStyle & TBBS_DISABLED, TBBS_DISABLED) << "2011 has no handler";
 
+    // The images show; a disabled command's image is embossed.
+    standard.Invalidate();
+    standard.UpdateWindow();
+    CRect main;
+    standard.GetItemRect(1, &main);
+    EXPECT_EQ(SurfacePixel(standard.m_hWnd, main.CenterPoint().x, main.CenterPoint().y), RGB(0, 128, 0));
+    CRect disabled;
+    standard.GetItemRect(3, &disabled);
+    EXPECT_EQ(SurfacePixel(standard.m_hWnd, disabled.CenterPoint().x, disabled.CenterPoint().y),
+              ::GetSysColor(COLOR_3DSHADOW));
+
     Click(standard, 1);
     Click(standard, 3);
     EXPECT_EQ(g_barsLog, std::vector<std::string>{"main"}) << "a disabled button sends nothing";
