@@ -1499,45 +1499,6 @@ void CWnd::SetRedraw(BOOL bRedraw)
     SendMessage(WM_SETREDRAW, bRedraw);
 }
 
-namespace {
-
-// The update of a dialog's control: Enable, SetCheck and SetText act on it.
-class ControlCmdUI : public CCmdUI {
-public:
-    void SetCheck(int nCheck) override
-    {
-        if (m_pOther && m_pOther->GetSafeHwnd() && (m_pOther->SendMessage(WM_GETDLGCODE) & DLGC_BUTTON))
-            m_pOther->SendMessage(BM_SETCHECK, static_cast<WPARAM>(nCheck));
-    }
-};
-
-} // namespace
-
-void CWnd::UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler)
-{
-    HWND__* w = LookupWindow(m_hWnd);
-    if (!w || !pTarget)
-        return;
-    std::vector<HWND> children = w->m_children;
-    for (HWND child : children) {
-        CWnd* control = FromHandlePermanent(child);
-        if (!control || child->m_id == 0 || child->m_id == 0xFFFF)
-            continue;
-        ControlCmdUI ui;
-        ui.m_nID = child->m_id;
-        ui.m_pOther = control;
-        // Automatic check boxes and radio buttons keep their own state, and
-        // only buttons are disabled for want of a handler.
-        BOOL disable = bDisableIfNoHndler;
-        UINT code = static_cast<UINT>(control->SendMessage(WM_GETDLGCODE));
-        DWORD type = control->GetStyle() & BS_TYPEMASK;
-        if (!(code & DLGC_BUTTON) || type == BS_AUTOCHECKBOX || type == BS_AUTO3STATE || type == BS_GROUPBOX ||
-            type == BS_AUTORADIOBUTTON)
-            disable = FALSE;
-        ui.DoUpdate(pTarget, disable);
-    }
-}
-
 CWnd* CWnd::GetSafeOwner(CWnd* pParent, HWND* pWndTop)
 {
     HWND hwnd = pParent ? pParent->m_hWnd : nullptr;

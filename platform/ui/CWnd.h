@@ -233,11 +233,6 @@ public:
     CFont* GetFont() const;
     // Turns the repainting of a control's contents off while it is filled.
     void SetRedraw(BOOL bRedraw = TRUE);
-    // Brings the child controls up to date with their commands' state along
-    // pTarget's route (their ON_UPDATE_COMMAND_UI handlers enable, check and
-    // retitle them); with bDisableIfNoHndler a push button whose command no
-    // one handles is disabled.
-    void UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler);
 
     // The window that a pop-up for pParent belongs to: the nearest window at
     // or above it that is not a child (the main window when pParent is null).
