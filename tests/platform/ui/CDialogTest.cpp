@@ -481,3 +481,60 @@ TEST(ModelessDialogTest, PendingMessagesAreHandledWhileTheProgramComputes)
 }
 
 } // namespace
+
+namespace {
+
+struct ItemIntCase {
+    const char* name;
+    const char* text;
+    BOOL isSigned;
+    BOOL translated;
+    UINT value;
+};
+
+class DialogItemIntTest : public ::testing::TestWithParam<ItemIntCase> {};
+
+TEST_P(DialogItemIntTest, ReadsOnlyANumberWithSpacesAroundIt)
+{
+    const ItemIntCase& c = GetParam();
+    RegisterKeysTemplate();
+    KeysDlg dlg;
+    ASSERT_TRUE(dlg.Create(kKeysDialog));
+    dlg.SetDlgItemText(101, c.text);
+    BOOL translated = -1;
+    EXPECT_EQ(dlg.GetDlgItemInt(101, &translated, c.isSigned), c.value);
+    EXPECT_EQ(translated, c.translated);
+    dlg.SetDlgItemInt(102, static_cast<UINT>(-7), TRUE);
+    CString text;
+    dlg.GetDlgItemText(102, text);
+    EXPECT_STREQ(text.GetString(), "-7");
+    dlg.DestroyWindow();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DialogItemIntTest,
+                         ::testing::Values(ItemIntCase{"Plain", "42", TRUE, TRUE, 42},
+                                           ItemIntCase{"Spaces", "  42  ", TRUE, TRUE, 42},
+                                           ItemIntCase{"Negative", "-3", TRUE, TRUE, static_cast<UINT>(-3)},
+                                           ItemIntCase{"NegativeUnsigned", "-3", FALSE, FALSE, 0},
+                                           ItemIntCase{"TrailingText", "4x", TRUE, FALSE, 0},
+                                           ItemIntCase{"Empty", "", TRUE, FALSE, 0},
+                                           ItemIntCase{"TooLargeSigned", "2147483648", TRUE, FALSE, 0},
+                                           ItemIntCase{"LargestUnsigned", "4294967295", FALSE, TRUE, 4294967295u}),
+                         [](const ::testing::TestParamInfo<ItemIntCase>& info) { return info.param.name; });
+
+TEST(DialogFocusTest, NextAndPreviousControlFollowTheTabOrder)
+{
+    RegisterKeysTemplate();
+    KeysDlg dlg;
+    ASSERT_TRUE(dlg.Create(kKeysDialog));
+    HWND first = ::GetFocus();
+    dlg.NextDlgCtrl();
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(dlg.m_hWnd, 103));
+    dlg.PrevDlgCtrl();
+    EXPECT_EQ(::GetFocus(), first);
+    dlg.PrevDlgCtrl();
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(dlg.m_hWnd, 105));
+    dlg.DestroyWindow();
+}
+
+} // namespace
