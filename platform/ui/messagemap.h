@@ -208,7 +208,7 @@ protected:                                                                      
     const MessageMap* theClass::GetMessageMap() const { return GetThisMessageMap(); }               \
     const MessageMap* theClass::GetThisMessageMap()                                                  \
     {                                                                                                \
-        using ThisClass = theClass;                                                                  \
+        using ThisClass [[maybe_unused]] = theClass; /* unused by an empty map */               \
         using TheBaseClass = baseClass;                                                              \
         static const MessageMapEntry entries[] = {
 

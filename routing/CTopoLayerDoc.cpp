@@ -1,0 +1,707 @@
+#include "routing/CTopoLayerDoc.h"
+
+#include "routing/RouteGraph.h"
+#include "routing/RouteWorkspace.h"
+
+#include "engine/BlockLock.h"
+#include "engine/geometry.h"
+#include "engine/objectgeometry.h"
+#include "engine/stringutil.h"
+
+#include "platform/base/CException.h"
+#include "platform/base/CFile.h"
+#include "platform/base/SafeFileWriter.h"
+#include "platform/base/winpath.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+IMPLEMENT_DYNCREATE(CTopoLayerDoc, CEditLayerDoc)
+
+namespace {
+
+// The path cut at its last '.' and given another extension.
+CString WithExtension(LPCTSTR path, const char* extension)
+{
+    std::string text = path ? path : "";
+    std::vector<char> buffer(text.begin(), text.end());
+    buffer.push_back('\0');
+    RemoveFileExtension(buffer.data());
+    return CString(buffer.data()) + extension;
+}
+
+bool CostPositive(double cost) { return cost > 0.0; }
+
+WORD ExchangeDirectionBits(WORD bits)
+{
+    return static_cast<WORD>((bits & ~WORD(DIR_FORWARD | DIR_BACKWARD)) | ((bits & DIR_FORWARD) << 1)
+                             | ((bits & DIR_BACKWARD) >> 1));
+}
+
+// The vertices of a line record of the layer, when it is a vertex list whose
+// data lies in the vertex block; nullptr otherwise.
+const GRAPHIC_VERTEX* LineVertices(const OBJECT_RECORD& record, const BlockLock& vertices)
+{
+    if (!IsVertexList(record.wType) || record.dwCount == 0 || !vertices.Ok())
+        return nullptr;
+    const unsigned long long end =
+        record.dwOffset + static_cast<unsigned long long>(record.dwCount) * sizeof(GRAPHIC_VERTEX);
+    if (end > vertices.Size())
+        return nullptr;
+    return reinterpret_cast<const GRAPHIC_VERTEX*>(vertices.Data() + record.dwOffset);
+}
+
+// A line of the layer that holds positions, on its way to being split.
+struct SplitLine {
+    DWORD index = 0;                       // line record index
+    DWORD lineId = 0;
+    DWORD from = 0;                        // from-node F
+    DWORD to = 0;                          // to-node T
+    DWORD fromLink = 0;                    // F's link over the line (base link index)
+    DWORD toLink = 0;                      // T's link over the line
+    std::vector<GRAPHIC_VERTEX> vertices;  // the working list
+    std::vector<char> split;               // per working vertex: a split vertex
+    DWORD splitCount = 0;
+    DWORD firstNode = 0;  // number of its first temporary node
+    DWORD firstPiece = 0; // number of its first piece
+};
+
+// The first link of node u over line `line`, other than `except`; false when
+// there is none.
+bool FindLinkOverLine(const TOPO_NODE* nodes, const TOPO_LINK* links, DWORD linkCount, DWORD u, DWORD line,
+                      DWORD except, DWORD* found)
+{
+    const TOPO_NODE& node = nodes[u];
+    const unsigned long long end = static_cast<unsigned long long>(node.dwFirstLink) + node.dwLinkCount;
+    for (unsigned long long k = node.dwFirstLink; k < end && k < linkCount; ++k) {
+        if (links[k].dwLineIndex == line && k != except) {
+            *found = static_cast<DWORD>(k);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Copies a list into a block allocated at exactly its size.
+template <class T>
+void FillBlock(CMemBlock* block, const std::vector<T>& items)
+{
+    CMemBlock::Free(block);
+    std::memset(block, 0, sizeof *block);
+    CMemBlock::SetUsedSize(block, static_cast<DWORD>(items.size() * sizeof(T)));
+    CMemBlock::Alloc(block);
+    if (items.empty())
+        return;
+    BlockLock lock(block);
+    if (!lock.Ok())
+        AfxThrowMemoryException();
+    std::memcpy(lock.Data(), items.data(), items.size() * sizeof(T));
+}
+
+} // namespace
+
+CTopoLayerDoc::CTopoLayerDoc()
+{
+    std::memset(&m_topoHeader, 0, sizeof m_topoHeader);
+    std::memset(&m_nodeBlock, 0, sizeof m_nodeBlock);
+    std::memset(&m_linkBlock, 0, sizeof m_linkBlock);
+    std::memset(&m_tempLineBlock, 0, sizeof m_tempLineBlock);
+    std::memset(&m_tempVertexBlock, 0, sizeof m_tempVertexBlock);
+    std::memset(&m_tempNodeBlock, 0, sizeof m_tempNodeBlock);
+    std::memset(&m_tempLinkBlock, 0, sizeof m_tempLinkBlock);
+    try {
+        CMemBlock::Init(&m_nodeBlock);
+        CMemBlock::Init(&m_linkBlock);
+        CTopoLayerDoc::InitHeader();
+    } catch (CMemoryException&) {
+        CMemBlock::Free(&m_nodeBlock);
+        CMemBlock::Free(&m_linkBlock);
+        throw;
+    }
+}
+
+CTopoLayerDoc::~CTopoLayerDoc()
+{
+    FreeTemporaryBlocks();
+    CMemBlock::Free(&m_nodeBlock);
+    CMemBlock::Free(&m_linkBlock);
+}
+
+CString CTopoLayerDoc::GetAttributeTableName(int) { return CString(); }
+
+BOOL CTopoLayerDoc::PickObjectsInLayers(double*, double*, double, CDWordArray*, PickHitLists*) { return FALSE; }
+
+void CTopoLayerDoc::InitHeader()
+{
+    CLayerDoc::InitHeader();
+    static_assert(sizeof(TOPO_HEADER) == sizeof(LAYER_HEADER));
+    std::memcpy(&m_topoHeader, &m_header, sizeof m_topoHeader);
+    SetFieldText(m_topoHeader.szSignature, "GLT");
+    SetFieldText(m_topoHeader.szVersion, "5.5");
+    SetFieldText(m_topoHeader.szFamily, "VEMORA TOPO");
+    EmptyGraph();
+}
+
+void CTopoLayerDoc::EmptyGraph()
+{
+    m_topoHeader.dwNodeCount = 0;
+    m_topoHeader.dwLinkBytes = 0;
+    CMemBlock::Unlock(&m_nodeBlock);
+    CMemBlock::Unlock(&m_linkBlock);
+    CMemBlock::SetUsedSize(&m_nodeBlock, 0);
+    CMemBlock::SetUsedSize(&m_linkBlock, 0);
+    m_bBaseCostsPositive = true;
+    m_dwBaseLineBound = 0;
+    m_bTopologyUnread = false;
+}
+
+void CTopoLayerDoc::FreeTemporaryBlocks()
+{
+    CMemBlock::Free(&m_tempLineBlock);
+    CMemBlock::Free(&m_tempVertexBlock);
+    CMemBlock::Free(&m_tempNodeBlock);
+    CMemBlock::Free(&m_tempLinkBlock);
+    m_bTempCostsPositive = true;
+}
+
+// ---- files ------------------------------------------------------------------------
+
+BOOL CTopoLayerDoc::OnOpenDocument(LPCTSTR lpszPathName)
+{
+    InitHeader();
+    if (!CEditLayerDoc::OnOpenDocument(WithExtension(lpszPathName, ".glb")))
+        return FALSE;
+    BeginWaitCursor();
+    if (FileExists(lpszPathName))
+        ReadTopology(lpszPathName);
+    EndWaitCursor();
+    return TRUE;
+}
+
+BOOL CTopoLayerDoc::OnSaveDocument(LPCTSTR lpszPathName)
+{
+    BeginWaitCursor();
+    const bool topologyWritten = WriteTopology(lpszPathName) == 0;
+    const WORD writable = m_header.wWritable;
+    m_header.wWritable = 1;
+    const BOOL layerWritten = CEditLayerDoc::OnSaveDocument(WithExtension(lpszPathName, ".GLB"));
+    m_header.wWritable = writable;
+    EndWaitCursor();
+    // A write that failed has been reported; the caller hears of it too, so
+    // that a map does not take the layer for saved.
+    return topologyWritten && layerWritten;
+}
+
+int CTopoLayerDoc::ReadTopology(LPCTSTR lpszPathName)
+{
+    EmptyGraph();
+    // Whatever goes wrong below, the graph stays empty and is not written
+    // back over this file.
+    m_bTopologyUnread = true;
+    m_strUnreadPath = lpszPathName;
+
+    CFile file;
+    CFileException error;
+    if (!file.Open(lpszPathName, CFile::modeRead | CFile::shareExclusive | CFile::typeBinary, &error)) {
+        ReportSaveLoadException(lpszPathName, &error, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
+        return -2;
+    }
+    BeginWaitCursor();
+    auto refuse = [&](CException* e) {
+        CMemBlock::Unlock(&m_nodeBlock);
+        CMemBlock::Unlock(&m_linkBlock);
+        file.Abort();
+        EmptyGraph();
+        m_bTopologyUnread = true;
+        EndWaitCursor();
+        if (e)
+            ReportSaveLoadException(lpszPathName, e, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
+        return -2;
+    };
+    try {
+        TOPO_HEADER header;
+        std::memset(&header, 0, sizeof header);
+        file.Read(&header, sizeof header);
+        const DWORD nodes = header.dwNodeCount;
+        const DWORD linkBytes = header.dwLinkBytes;
+        m_topoHeader = header;
+        m_topoHeader.dwNodeCount = 0;
+        m_topoHeader.dwLinkBytes = 0;
+        // Node i is point record i, and links are whole records: counts that
+        // break this are refused before anything is allocated for them.
+        if (nodes > m_header.dwPointCount || nodes > 0xffffffffu / TOPO_RECORD_SIZE
+            || linkBytes % TOPO_RECORD_SIZE != 0) {
+            CFileException broken(CFileException::invalidFile, -1, lpszPathName);
+            return refuse(&broken);
+        }
+        for (auto [block, bytes] : {std::pair{&m_nodeBlock, nodes * TOPO_RECORD_SIZE}, std::pair{&m_linkBlock, linkBytes}}) {
+            if (bytes == 0)
+                continue;
+            // Fresh zeroed memory, so a file shorter than its header claims
+            // leaves the remaining bytes zero.
+            CMemBlock::Free(block);
+            CMemBlock::SetUsedSize(block, bytes);
+            CMemBlock::Alloc(block);
+            BlockLock lock(block);
+            if (!lock.Ok())
+                AfxThrowMemoryException();
+            file.Read(lock.Data(), bytes);
+        }
+        m_topoHeader.dwNodeCount = nodes;
+        m_topoHeader.dwLinkBytes = linkBytes;
+    } catch (CFileException& e) {
+        return refuse(&e);
+    } catch (CMemoryException&) {
+        return refuse(nullptr);
+    }
+    file.Abort();
+    if (!GraphHoldsTogether()) {
+        CFileException broken(CFileException::invalidFile, -1, lpszPathName);
+        return refuse(&broken);
+    }
+    m_bTopologyUnread = false;
+    RecheckLinkCosts();
+    EndWaitCursor();
+    return 0;
+}
+
+bool CTopoLayerDoc::GraphHoldsTogether()
+{
+    const DWORD nodes = GetNodeCount();
+    const DWORD links = GetLinkCount();
+    const DWORD lines = m_header.dwLineCount;
+    BlockLock nodeLock(&m_nodeBlock);
+    BlockLock linkLock(&m_linkBlock);
+    if ((nodes && (!nodeLock.Ok() || nodeLock.Size() < nodes * TOPO_RECORD_SIZE))
+        || (links && (!linkLock.Ok() || linkLock.Size() < links * TOPO_RECORD_SIZE)))
+        return false;
+    const TOPO_NODE* node = nodeLock.As<TOPO_NODE>();
+    for (DWORD i = 0; i < nodes; ++i)
+        if (static_cast<unsigned long long>(node[i].dwFirstLink) + node[i].dwLinkCount > links)
+            return false;
+    const TOPO_LINK* link = linkLock.As<TOPO_LINK>();
+    for (DWORD k = 0; k < links; ++k)
+        if (link[k].dwTarget >= nodes || link[k].dwLineIndex >= lines)
+            return false;
+    return true;
+}
+
+void CTopoLayerDoc::RecheckLinkCosts()
+{
+    m_bBaseCostsPositive = true;
+    m_dwBaseLineBound = 0;
+    BlockLock lock(&m_linkBlock);
+    const DWORD links = std::min(GetLinkCount(), lock.Size() / TOPO_RECORD_SIZE);
+    const TOPO_LINK* link = lock.As<TOPO_LINK>();
+    for (DWORD k = 0; k < links; ++k) {
+        if (!CostPositive(link[k].dCost))
+            m_bBaseCostsPositive = false;
+        m_dwBaseLineBound = std::max(m_dwBaseLineBound, link[k].dwLineIndex + 1);
+    }
+}
+
+bool CTopoLayerDoc::LinkCostsPositive(bool withTemporary) const
+{
+    return m_bBaseCostsPositive && (!withTemporary || m_bTempCostsPositive);
+}
+
+DWORD CTopoLayerDoc::GetLineSlotCount() const
+{
+    const DWORD pieces = m_tempLineBlock.m_dwUsedSize / sizeof(OBJECT_RECORD);
+    return std::max(m_dwBaseLineBound, m_header.dwLineCount + pieces);
+}
+
+RouteWorkspace& CTopoLayerDoc::Workspace()
+{
+    if (!m_workspace)
+        m_workspace = std::make_unique<RouteWorkspace>();
+    return *m_workspace;
+}
+
+int CTopoLayerDoc::WriteTopology(LPCTSTR lpszPathName)
+{
+    if (m_bTopologyUnread && ResolvePath(lpszPathName) == ResolvePath(m_strUnreadPath))
+        return 0;
+    SafeFileWriter file;
+    CFileException error;
+    if (!file.Open(lpszPathName, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::typeBinary,
+                   &error)) {
+        ReportSaveLoadException(lpszPathName, &error, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+        return -2;
+    }
+    try {
+        file.Write(&m_topoHeader, sizeof m_topoHeader);
+        for (auto [block, bytes] : {std::pair{&m_nodeBlock, GetNodeCount() * TOPO_RECORD_SIZE},
+                                    std::pair{&m_linkBlock, m_topoHeader.dwLinkBytes}}) {
+            if (bytes == 0)
+                continue;
+            BlockLock lock(block);
+            if (!lock.Ok() || lock.Size() < bytes)
+                AfxThrowFileException(CFileException::generic, -1, lpszPathName);
+            if (WriteInChunks(file, lock.Data(), bytes) != 0)
+                AfxThrowFileException(CFileException::hardIO, -1, lpszPathName);
+        }
+        // The old file is replaced only here, once every byte is written.
+        file.Close();
+    } catch (CFileException& e) {
+        file.Abort();
+        ReportSaveLoadException(lpszPathName, &e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+        return -2;
+    }
+    return 0;
+}
+
+// ---- the temporary graph -------------------------------------------------------------
+
+void CTopoLayerDoc::InsertRoutePositions(RoutePositionArray* positions)
+{
+    const DWORD n = GetNodeCount();
+    const DWORD L = m_header.dwLineCount;
+    m_dwLineCountWithTemp = L;
+    m_dwNodeCountWithTemp = n;
+
+    std::vector<SplitLine> splits;
+    std::vector<int> splitOf;      // per position: its split line, or -1
+    std::vector<TOPO_NODE> tempNodes;
+    std::vector<TOPO_LINK> tempLinks;
+    std::vector<OBJECT_RECORD> pieces;
+    std::vector<GRAPHIC_VERTEX> pieceVertices;
+    std::vector<double> pieceLengths;
+    std::vector<SAVED_TOPO_RECORD> savedNodes;
+    std::vector<SAVED_TOPO_RECORD> savedLinks;
+    std::vector<std::pair<DWORD, TOPO_LINK>> redirected; // base link index, new record
+    std::vector<LONG> numbers;                           // per position: temporary node number or -1
+
+    try {
+        BlockLock lineLock(&m_blocks[BLOCK_LINES]);
+        BlockLock vertexLock(&m_blocks[BLOCK_LINE_VERTICES]);
+        BlockLock nodeLock(&m_nodeBlock);
+        BlockLock linkLock(&m_linkBlock);
+        const DWORD lineCount = std::min(L, lineLock.Size() / DWORD(sizeof(OBJECT_RECORD)));
+        const DWORD linkCount = std::min(GetLinkCount(), linkLock.Size() / TOPO_RECORD_SIZE);
+        const OBJECT_RECORD* lines = lineLock.As<OBJECT_RECORD>();
+        const TOPO_NODE* nodes = nodeLock.As<TOPO_NODE>();
+        const TOPO_LINK* links = linkLock.As<TOPO_LINK>();
+        const int count = positions->GetSize();
+        splitOf.assign(static_cast<std::size_t>(count), -1);
+        numbers.assign(static_cast<std::size_t>(count), -1);
+
+        // The split lines in order of their first position. A line that
+        // cannot be spliced (no vertices, end nodes that are not nodes or
+        // lack their link over it) takes no position.
+        for (int i = 0; i < count; ++i) {
+            const ROUTE_POSITION& p = positions->ElementAt(i);
+            if (p.nNode != -1 || p.nLine < 0 || static_cast<DWORD>(p.nLine) >= lineCount || n == 0)
+                continue;
+            const DWORD index = static_cast<DWORD>(p.nLine);
+            auto known = std::find_if(splits.begin(), splits.end(), [&](const SplitLine& s) { return s.index == index; });
+            if (known != splits.end()) {
+                splitOf[i] = static_cast<int>(known - splits.begin());
+                continue;
+            }
+            const OBJECT_RECORD& record = lines[index];
+            const GRAPHIC_VERTEX* v = LineVertices(record, vertexLock);
+            SplitLine s;
+            s.index = index;
+            s.lineId = record.dwId;
+            s.from = record.dwFromNode;
+            s.to = record.dwToNode;
+            if (!v || record.dwCount < 2 || s.from >= n || s.to >= n
+                || !FindLinkOverLine(nodes, links, linkCount, s.from, index, ~DWORD(0), &s.fromLink)
+                || !FindLinkOverLine(nodes, links, linkCount, s.to, index, s.fromLink, &s.toLink))
+                continue;
+            s.vertices.assign(v, v + record.dwCount);
+            s.split.assign(record.dwCount, 0);
+            splitOf[i] = static_cast<int>(splits.size());
+            splits.push_back(std::move(s));
+        }
+        if (splits.empty())
+            return;
+
+        // Each position leaves one split vertex on its line: an existing
+        // vertex it falls on, or a new one on the segment it lies on.
+        for (int i = 0; i < count; ++i) {
+            if (splitOf[i] < 0)
+                continue;
+            const ROUTE_POSITION& p = positions->ElementAt(i);
+            SplitLine& s = splits[static_cast<std::size_t>(splitOf[i])];
+            const GRAPHIC_VERTEX at{VERTEX_SPLIT, p.x, p.y};
+            for (std::size_t k = 0; k + 1 < s.vertices.size(); ++k) {
+                if (VerticesEqual(at, s.vertices[k + 1])) {
+                    s.vertices[k + 1].wFlags = VERTEX_SPLIT;
+                    s.split[k + 1] = 1;
+                    break;
+                }
+                const GRAPHIC_VERTEX& a = s.vertices[k];
+                const GRAPHIC_VERTEX& b = s.vertices[k + 1];
+                if (IsPointOnSegment(p.x, p.y, a.x, a.y, b.x, b.y)) {
+                    s.vertices.insert(s.vertices.begin() + static_cast<std::ptrdiff_t>(k + 1), at);
+                    s.split.insert(s.split.begin() + static_cast<std::ptrdiff_t>(k + 1), 1);
+                    break;
+                }
+            }
+        }
+
+        // Numbers: the ordinal of the first split vertex of all split lines
+        // at the position's point. A position whose point has no split vertex,
+        // or whose split vertex an earlier position took, gets none.
+        std::vector<char> taken;
+        for (SplitLine& s : splits)
+            for (char isSplit : s.split)
+                if (isSplit) {
+                    ++s.splitCount;
+                    taken.push_back(0);
+                }
+        for (int i = 0; i < count; ++i) {
+            if (splitOf[i] < 0)
+                continue;
+            const ROUTE_POSITION& p = positions->ElementAt(i);
+            const GRAPHIC_VERTEX at{0, p.x, p.y};
+            LONG ordinal = 0;
+            LONG found = -1;
+            for (const SplitLine& s : splits) {
+                for (std::size_t k = 0; k < s.vertices.size() && found < 0; ++k) {
+                    if (!s.split[k])
+                        continue;
+                    if (VerticesEqual(at, s.vertices[k]))
+                        found = ordinal;
+                    ++ordinal;
+                }
+                if (found >= 0)
+                    break;
+            }
+            if (found >= 0 && !taken[static_cast<std::size_t>(found)]) {
+                taken[static_cast<std::size_t>(found)] = 1;
+                numbers[static_cast<std::size_t>(i)] = found;
+            }
+        }
+
+        // Pieces and temporary nodes, line by line in vertex order; a split
+        // vertex ends one piece and starts the next.
+        for (SplitLine& s : splits) {
+            if (s.splitCount == 0)
+                continue;
+            s.firstNode = static_cast<DWORD>(tempNodes.size());
+            s.firstPiece = static_cast<DWORD>(pieces.size());
+            DWORD pieceStart = static_cast<DWORD>(pieceVertices.size());
+            auto emitPiece = [&]() {
+                OBJECT_RECORD piece;
+                std::memset(&piece, 0, sizeof piece);
+                piece.dwOffset = pieceStart;
+                piece.dwCount = static_cast<DWORD>(pieceVertices.size()) - pieceStart;
+                double length = 0.0;
+                for (DWORD k = pieceStart + 1; k < pieceVertices.size(); ++k)
+                    length += PointDistance(pieceVertices[k - 1].x, pieceVertices[k - 1].y, pieceVertices[k].x,
+                                            pieceVertices[k].y);
+                pieces.push_back(piece);
+                pieceLengths.push_back(length);
+            };
+            for (std::size_t k = 0; k < s.vertices.size(); ++k) {
+                pieceVertices.push_back(s.vertices[k]);
+                if (!s.split[k])
+                    continue;
+                emitPiece();
+                TOPO_NODE node;
+                std::memset(&node, 0, sizeof node);
+                node.x = s.vertices[k].x;
+                node.y = s.vertices[k].y;
+                node.dwLinkCount = 2;
+                node.dwFirstLink = static_cast<DWORD>(2 * tempNodes.size());
+                tempNodes.push_back(node);
+                pieceStart = static_cast<DWORD>(pieceVertices.size());
+                pieceVertices.push_back(s.vertices[k]);
+            }
+            emitPiece();
+        }
+
+        // The splice of each line: F's link leads to the first temporary
+        // node, T's to the last, and the temporary nodes are chained along
+        // the pieces with the line's directions.
+        for (const SplitLine& s : splits) {
+            if (s.splitCount == 0)
+                continue;
+            const DWORD m = s.splitCount;
+            const DWORD c = s.firstNode;
+            const DWORD p = s.firstPiece;
+            for (DWORD node : {s.from, s.to}) {
+                SAVED_TOPO_RECORD saved;
+                saved.dwIndex = node;
+                std::memcpy(saved.record, &nodes[node], sizeof saved.record);
+                savedNodes.push_back(saved);
+            }
+            TOPO_LINK fromLink = links[s.fromLink];
+            TOPO_LINK toLink = links[s.toLink];
+            for (auto [index, link] : {std::pair{s.fromLink, &fromLink}, std::pair{s.toLink, &toLink}}) {
+                SAVED_TOPO_RECORD saved;
+                saved.dwIndex = index;
+                std::memcpy(saved.record, link, sizeof saved.record);
+                savedLinks.push_back(saved);
+            }
+            fromLink.dwTarget = n + c;
+            fromLink.dwLineIndex = L + p;
+            fromLink.dCost = pieceLengths[p];
+            const WORD forwardBits = fromLink.wDirection;
+            const WORD backwardBits = ExchangeDirectionBits(forwardBits);
+            auto emit = [&](const TOPO_LINK& model, DWORD target, DWORD piece, WORD bits) {
+                TOPO_LINK link = model;
+                link.dwTarget = target;
+                link.dwLineIndex = L + piece;
+                link.dCost = pieceLengths[piece];
+                link.wDirection = bits;
+                tempLinks.push_back(link);
+            };
+            emit(fromLink, s.from, p, backwardBits);
+            for (DWORD a = 1; a < m; ++a) {
+                emit(fromLink, n + c + a, p + a, forwardBits);
+                emit(fromLink, n + c + a - 1, p + a, backwardBits);
+            }
+            toLink.dwTarget = n + c + m - 1;
+            toLink.dwLineIndex = L + p + m;
+            toLink.dCost = pieceLengths[p + m];
+            emit(toLink, s.to, p + m, forwardBits);
+            redirected.emplace_back(s.fromLink, fromLink);
+            redirected.emplace_back(s.toLink, toLink);
+        }
+    } catch (std::bad_alloc&) {
+        AfxThrowMemoryException();
+    }
+
+    // Everything that can fail is had before the base graph changes.
+    CMemBlock lineBlock{}, vertexBlock{}, nodeBlock{}, linkBlock{};
+    try {
+        FillBlock(&lineBlock, pieces);
+        FillBlock(&vertexBlock, pieceVertices);
+        FillBlock(&nodeBlock, tempNodes);
+        FillBlock(&linkBlock, tempLinks);
+        const int nodesBefore = m_savedNodes.GetSize();
+        const int linksBefore = m_savedLinks.GetSize();
+        m_savedNodes.SetSize(nodesBefore + static_cast<int>(savedNodes.size()));
+        m_savedLinks.SetSize(linksBefore + static_cast<int>(savedLinks.size()));
+        std::copy(savedNodes.begin(), savedNodes.end(), m_savedNodes.GetData() + nodesBefore);
+        std::copy(savedLinks.begin(), savedLinks.end(), m_savedLinks.GetData() + linksBefore);
+    } catch (CMemoryException&) {
+        for (CMemBlock* b : {&lineBlock, &vertexBlock, &nodeBlock, &linkBlock})
+            CMemBlock::Free(b);
+        throw;
+    }
+    FreeTemporaryBlocks();
+    m_tempLineBlock = lineBlock;
+    m_tempVertexBlock = vertexBlock;
+    m_tempNodeBlock = nodeBlock;
+    m_tempLinkBlock = linkBlock;
+    {
+        BlockLock linkLock(&m_linkBlock);
+        TOPO_LINK* links = linkLock.As<TOPO_LINK>();
+        for (const auto& [index, link] : redirected)
+            links[index] = link;
+    }
+    m_bTempCostsPositive = std::all_of(pieceLengths.begin(), pieceLengths.end(), CostPositive);
+    for (int i = 0; i < positions->GetSize(); ++i)
+        if (numbers[static_cast<std::size_t>(i)] >= 0)
+            positions->ElementAt(i).nNode = static_cast<LONG>(n) + numbers[static_cast<std::size_t>(i)];
+    m_dwLineCountWithTemp = L + static_cast<DWORD>(pieces.size());
+    m_dwNodeCountWithTemp = n + static_cast<DWORD>(tempNodes.size());
+    m_dwTempLinkCount = 2 * static_cast<DWORD>(tempNodes.size());
+}
+
+void CTopoLayerDoc::RemoveRoutePositions(RoutePositionArray* positions)
+{
+    {
+        BlockLock nodeLock(&m_nodeBlock);
+        BlockLock linkLock(&m_linkBlock);
+        const DWORD nodes = nodeLock.Size() / TOPO_RECORD_SIZE;
+        const DWORD links = linkLock.Size() / TOPO_RECORD_SIZE;
+        for (const SAVED_TOPO_RECORD& saved : m_savedNodes)
+            if (saved.dwIndex < nodes)
+                std::memcpy(nodeLock.As<TOPO_NODE>() + saved.dwIndex, saved.record, sizeof saved.record);
+        for (const SAVED_TOPO_RECORD& saved : m_savedLinks)
+            if (saved.dwIndex < links)
+                std::memcpy(linkLock.As<TOPO_LINK>() + saved.dwIndex, saved.record, sizeof saved.record);
+    }
+    m_savedNodes.RemoveAll();
+    m_savedLinks.RemoveAll();
+    FreeTemporaryBlocks();
+    const LONG n = static_cast<LONG>(GetNodeCount());
+    for (ROUTE_POSITION& p : *positions)
+        if (p.nNode >= n)
+            p.nNode = -1;
+}
+
+BOOL CTopoLayerDoc::FindCheapestLinkEx(DWORD a, DWORD b, double* cost, DWORD* lineIndex)
+{
+    if (a == b)
+        return FALSE;
+    *cost = 0.0;
+    RouteGraph graph(*this, true);
+    if (a >= graph.NodeCount())
+        return FALSE;
+    const RouteGraph::LinkSpan span = graph.Links(a);
+    const TOPO_LINK* best = nullptr;
+    double bestCost = DBL_MAX;
+    for (DWORD k = 0; k < span.count; ++k) {
+        const TOPO_LINK& link = span.links[k];
+        if ((link.wDirection & DIR_FORWARD) && link.dwTarget == b && link.dCost < bestCost) {
+            bestCost = link.dCost;
+            best = &link;
+        }
+    }
+    if (!best)
+        return FALSE;
+    *cost = best->dCost;
+    *lineIndex = best->dwLineIndex;
+    return TRUE;
+}
+
+void CTopoLayerDoc::PathToLineIndexes(const CDWordArray& path, CDWordArray* indexes)
+{
+    indexes->RemoveAll();
+    for (int i = 0; i + 1 < path.GetSize(); ++i) {
+        double cost = 0.0;
+        DWORD index = 0;
+        if (FindCheapestLinkEx(path[i], path[i + 1], &cost, &index))
+            indexes->Add(index);
+    }
+}
+
+void CTopoLayerDoc::BuildPathPolyline(const CDWordArray& path, const CDWordArray& indexes, DoublePointArray* points)
+{
+    RouteGraph graph(*this, true);
+    BlockLock lineLock(&m_blocks[BLOCK_LINES]);
+    BlockLock vertexLock(&m_blocks[BLOCK_LINE_VERTICES]);
+    BlockLock pieceLock(&m_tempLineBlock);
+    BlockLock pieceVertexLock(&m_tempVertexBlock);
+    const DWORD L = std::min(m_header.dwLineCount, lineLock.Size() / DWORD(sizeof(OBJECT_RECORD)));
+    const DWORD base = m_header.dwLineCount;
+    const DWORD pieceCount = pieceLock.Size() / DWORD(sizeof(OBJECT_RECORD));
+    const DWORD pieceVertexCount = pieceVertexLock.Size() / DWORD(sizeof(GRAPHIC_VERTEX));
+    for (int i = 0; i < indexes.GetSize() && i < path.GetSize(); ++i) {
+        const DWORD index = indexes[i];
+        const GRAPHIC_VERTEX* v = nullptr;
+        DWORD count = 0;
+        if (index < L) {
+            const OBJECT_RECORD& record = lineLock.As<OBJECT_RECORD>()[index];
+            v = LineVertices(record, vertexLock);
+            count = v ? record.dwCount : 0;
+        } else if (index >= base && index - base < pieceCount) {
+            const OBJECT_RECORD& piece = pieceLock.As<OBJECT_RECORD>()[index - base];
+            if (piece.dwOffset <= pieceVertexCount && piece.dwCount <= pieceVertexCount - piece.dwOffset) {
+                v = pieceVertexLock.As<GRAPHIC_VERTEX>() + piece.dwOffset;
+                count = piece.dwCount;
+            }
+        }
+        const DWORD node = path[i];
+        if (!v || count == 0 || node >= graph.NodeCount())
+            continue;
+        const TOPO_NODE& at = graph.Node(node);
+        const bool forward = DoublesEqual(at.x, v[0].x) && DoublesEqual(at.y, v[0].y);
+        for (DWORD k = 0; k < count; ++k) {
+            const GRAPHIC_VERTEX& vertex = v[forward ? k : count - 1 - k];
+            CDoublePoint point(vertex.x, vertex.y);
+            points->Add(point);
+        }
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+// The shortest routes between every ordered pair of stops, found by one
+// forward and one backward search per stop, all advanced in lock-step: each
+// round runs the forward step of every stop in stop order, then the backward
+// step of every stop. A search labels one node per step (the first strictly
+// cheapest link out of its frontier, frontier in labelling order, then link
+// order, into a node it has not labelled: a label of exactly 0.0 counts as
+// none); when a forward search of s reaches a stop j's node or a node that
+// j's backward search has labelled (or the mirror case), the route s to j is
+// read from the cheapest joining link. Lines are not reserved: a line may
+// serve several pairs and both directions. A search stops once every pair it
+// serves is resolved, and the call fails as soon as a search that still
+// serves an unresolved pair runs dry.
+//
+// Two forms with the same results:
+//   FindStopRoutesLiteral scans every link of every frontier node of a
+//     search at each of its steps;
+//   FindStopRoutesFast queues each search's candidate links in a heap keyed
+//     by (value, labelling rank, link position) and joins over the queued
+//     candidates. It needs every link cost positive and not a NaN and the
+//     stops on distinct nodes: then no label changes once set, and every
+//     joining link is a candidate of the search that joins.
+//
+// Stops are node indexes of the graph. Running out of memory raises the
+// memory exception.
+
+#include "platform/base/wintypes.h"
+
+#include <vector>
+
+class RouteGraph;
+class RouteWorkspace;
+
+struct StopRoutes {
+    int stops = 0;
+    // stops x stops, row s column j: the cost of the route from s to j
+    // (0.0 for s to s).
+    std::vector<double> distance;
+    // The same cells: the route s to j node by node.
+    std::vector<std::vector<DWORD>> path;
+
+    double& Distance(int s, int j) { return distance[static_cast<std::size_t>(s * stops + j)]; }
+    std::vector<DWORD>& Path(int s, int j) { return path[static_cast<std::size_t>(s * stops + j)]; }
+};
+
+// FALSE when some stop cannot be reached from another, or a route cannot be
+// read off its predecessors (over links of cost 0 or below).
+BOOL FindStopRoutesLiteral(const RouteGraph& graph, RouteWorkspace& workspace, const std::vector<DWORD>& stops,
+                           StopRoutes* routes);
+BOOL FindStopRoutesFast(const RouteGraph& graph, RouteWorkspace& workspace, const std::vector<DWORD>& stops,
+                        StopRoutes* routes);
