@@ -6,10 +6,15 @@
 #include "platform/gdi/windowdc.h"
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CFrameWnd.h"
+#include "platform/gdi/CFont.h"
+#include "platform/ui/CDataExchange.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/WindowClassProc.h"
 #include "platform/ui/WindowWidget.h"
 #include "platform/ui/caret.h"
 #include "platform/ui/cursors.h"
+#include "platform/ui/dialogapi.h"
+#include "platform/ui/dialogtypes.h"
 #include "platform/ui/scrollbars.h"
 #include "platform/ui/timers.h"
 #include "platform/ui/windowapi.h"
@@ -122,6 +127,7 @@ void FinishDestroy(HWND hwnd)
     windowsystem::WindowGone(w);
 
     CWnd* wnd = w->m_pWnd;
+    bool ownsWnd = w->m_ownsWnd;
     ::SendMessage(hwnd, WM_NCDESTROY);
     // A WM_NCDESTROY handler that did not pass the message on leaves the
     // window attached; it is let go of here all the same.
@@ -131,6 +137,10 @@ void FinishDestroy(HWND hwnd)
     }
     if (LookupWindow(hwnd))
         windowsystem::ReleaseWindowRecord(w);
+    // The objects the window layer made for the controls of a dialog
+    // template go with their windows.
+    if (ownsWnd)
+        delete wnd;
 }
 
 } // namespace
@@ -320,6 +330,11 @@ BOOL CWnd::CreateFromStruct(CREATESTRUCT& cs)
     w->m_surface.fill(QColor(GetRValue(w->m_background), GetGValue(w->m_background), GetBValue(w->m_background)));
     w->m_lastPos = POINT{x, y};
 
+    // Dialogs and controls get their class behaviour (a control's Qt widget)
+    // before they hear of their creation.
+    w->m_classProc = CreateWindowClassProc(cs.lpszClass, w);
+    AttachClassProc();
+
     HWND hwnd = w;
     if (::SendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
         if (LookupWindow(hwnd))
@@ -462,8 +477,11 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         return TRUE;
     }
     const MessageMapEntry* entry = FindMessageEntry(message);
-    if (!entry)
-        return FALSE;
+    if (!entry) {
+        // Owner drawing and a control's scrolling that the parent does not
+        // handle go to the control they are about.
+        return ReflectToControl(message, wParam, lParam, pResult);
+    }
     MessageCall call;
     call.message = message;
     call.wParam = wParam;
@@ -519,14 +537,77 @@ BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pR
     return ReflectChildNotify(message, wParam, lParam, pResult);
 }
 
-BOOL CWnd::ReflectChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT* pResult)
+BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    if (message != WM_NOTIFY || !lParam)
+    if (message == WM_COMMAND) {
+        int code = static_cast<int>(MAKELONG(HIWORD(wParam), static_cast<WORD>(WM_REFLECT_BASE + WM_COMMAND)));
+        return OnCmdMsg(0, code, nullptr, nullptr);
+    }
+    if (message == WM_NOTIFY) {
+        if (!lParam)
+            return FALSE;
+        auto* header = reinterpret_cast<NMHDR*>(lParam);
+        AFX_NOTIFY notify{pResult, header};
+        int code = static_cast<int>(
+            MAKELONG(static_cast<WORD>(header->code), static_cast<WORD>(WM_REFLECT_BASE + WM_NOTIFY)));
+        return OnCmdMsg(0, code, &notify, nullptr);
+    }
+    // Owner drawing and scrolling: the control's _REFLECT entries.
+    const MessageMapEntry* entry = FindMessageEntry(WM_REFLECT_BASE + message);
+    if (!entry)
         return FALSE;
-    auto* header = reinterpret_cast<NMHDR*>(lParam);
-    AFX_NOTIFY notify{pResult, header};
-    int code = static_cast<int>(MAKELONG(static_cast<WORD>(header->code), static_cast<WORD>(WM_REFLECT_BASE + WM_NOTIFY)));
-    return OnCmdMsg(0, code, &notify, nullptr);
+    MessageCall call;
+    call.message = WM_REFLECT_BASE + message;
+    call.wParam = wParam;
+    call.lParam = lParam;
+    entry->pfn(this, call);
+    if (pResult)
+        *pResult = call.lResult;
+    return TRUE;
+}
+
+BOOL CWnd::ReflectToControl(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    HWND control = nullptr;
+    switch (message) {
+    case WM_DRAWITEM:
+        control = lParam ? reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->hwndItem : nullptr;
+        break;
+    case WM_MEASUREITEM:
+        // The record names the control by id only.
+        control = lParam ? ::GetDlgItem(m_hWnd, static_cast<int>(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->CtlID))
+                         : nullptr;
+        break;
+    case WM_COMPAREITEM:
+        control = lParam ? reinterpret_cast<COMPAREITEMSTRUCT*>(lParam)->hwndItem : nullptr;
+        break;
+    case WM_DELETEITEM:
+        control = lParam ? reinterpret_cast<DELETEITEMSTRUCT*>(lParam)->hwndItem : nullptr;
+        break;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        control = reinterpret_cast<HWND>(lParam);
+        break;
+    default:
+        return FALSE;
+    }
+    CWnd* wnd = FromHandlePermanent(control);
+    if (!wnd || wnd == this)
+        return FALSE;
+    LRESULT result = 0;
+    if (!wnd->OnChildNotify(message, wParam, lParam, &result))
+        return FALSE;
+    if (pResult)
+        *pResult = result;
+    return TRUE;
+}
+
+void CWnd::AttachClassProc()
+{
+    if (HWND__* w = LookupWindow(m_hWnd); w && w->m_classProc) {
+        std::shared_ptr<WindowClassProc> proc = w->m_classProc;
+        proc->Attached(this, FindMessageEntry(WM_PAINT) != nullptr);
+    }
 }
 
 // ---- Family, styles, text --------------------------------------------------------
@@ -1268,6 +1349,195 @@ void CWnd::OnMDIActivate(BOOL, CWnd*, CWnd*)
 void CWnd::OnEnable(BOOL)
 {
     Default();
+}
+
+void CWnd::OnDrawItem(int, DRAWITEMSTRUCT* lpDrawItemStruct)
+{
+    if (!ReflectToControl(WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(lpDrawItemStruct), nullptr))
+        Default();
+}
+
+void CWnd::OnMeasureItem(int, MEASUREITEMSTRUCT* lpMeasureItemStruct)
+{
+    if (!ReflectToControl(WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(lpMeasureItemStruct), nullptr))
+        Default();
+}
+
+int CWnd::OnCompareItem(int, COMPAREITEMSTRUCT* lpCompareItemStruct)
+{
+    LRESULT result = 0;
+    if (!ReflectToControl(WM_COMPAREITEM, 0, reinterpret_cast<LPARAM>(lpCompareItemStruct), &result))
+        result = Default();
+    return static_cast<int>(result);
+}
+
+void CWnd::OnDeleteItem(int, DELETEITEMSTRUCT* lpDeleteItemStruct)
+{
+    if (!ReflectToControl(WM_DELETEITEM, 0, reinterpret_cast<LPARAM>(lpDeleteItemStruct), nullptr))
+        Default();
+}
+
+// ---- Dialog items, fonts and data exchange -------------------------------------------
+
+void CWnd::SetDlgItemText(int nID, LPCSTR lpszString)
+{
+    ::SetDlgItemText(m_hWnd, nID, lpszString);
+}
+
+int CWnd::GetDlgItemText(int nID, LPSTR lpStr, int nMaxCount) const
+{
+    return static_cast<int>(::GetDlgItemText(m_hWnd, nID, lpStr, nMaxCount));
+}
+
+int CWnd::GetDlgItemText(int nID, CString& rString) const
+{
+    rString.Empty();
+    HWND item = ::GetDlgItem(m_hWnd, nID);
+    if (!item)
+        return 0;
+    int length = ::GetWindowTextLength(item);
+    char* buffer = rString.GetBuffer(length);
+    ::GetWindowText(item, buffer, length + 1);
+    rString.ReleaseBuffer();
+    return rString.GetLength();
+}
+
+void CWnd::SetDlgItemInt(int nID, UINT nValue, BOOL bSigned)
+{
+    ::SetDlgItemInt(m_hWnd, nID, nValue, bSigned);
+}
+
+UINT CWnd::GetDlgItemInt(int nID, BOOL* lpTrans, BOOL bSigned) const
+{
+    return ::GetDlgItemInt(m_hWnd, nID, lpTrans, bSigned);
+}
+
+void CWnd::CheckDlgButton(int nIDButton, UINT nCheck)
+{
+    ::CheckDlgButton(m_hWnd, nIDButton, nCheck);
+}
+
+UINT CWnd::IsDlgButtonChecked(int nIDButton) const
+{
+    return ::IsDlgButtonChecked(m_hWnd, nIDButton);
+}
+
+void CWnd::CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton)
+{
+    ::CheckRadioButton(m_hWnd, nIDFirstButton, nIDLastButton, nIDCheckButton);
+}
+
+int CWnd::GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton)
+{
+    for (int id = nIDFirstButton; id <= nIDLastButton; ++id)
+        if (HWND item = ::GetDlgItem(m_hWnd, id); item && ::SendMessage(item, BM_GETCHECK) == BST_CHECKED)
+            return id;
+    return 0;
+}
+
+LRESULT CWnd::SendDlgItemMessage(int nID, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return ::SendDlgItemMessage(m_hWnd, nID, message, wParam, lParam);
+}
+
+CWnd* CWnd::GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious) const
+{
+    return FromHandle(::GetNextDlgTabItem(m_hWnd, pWndCtl->GetSafeHwnd(), bPrevious));
+}
+
+CWnd* CWnd::GetNextDlgGroupItem(CWnd* pWndCtl, BOOL bPrevious) const
+{
+    return FromHandle(::GetNextDlgGroupItem(m_hWnd, pWndCtl->GetSafeHwnd(), bPrevious));
+}
+
+BOOL CWnd::IsDialogMessage(LPMSG lpMsg)
+{
+    return ::IsDialogMessage(m_hWnd, lpMsg);
+}
+
+void CWnd::SetFont(CFont* pFont, BOOL bRedraw)
+{
+    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(pFont ? pFont->m_hObject : nullptr), bRedraw);
+}
+
+CFont* CWnd::GetFont() const
+{
+    auto font = reinterpret_cast<HFONT>(::SendMessage(m_hWnd, WM_GETFONT));
+    return font ? CFont::FromHandle(font) : nullptr;
+}
+
+void CWnd::SetRedraw(BOOL bRedraw)
+{
+    SendMessage(WM_SETREDRAW, bRedraw);
+}
+
+CWnd* CWnd::GetSafeOwner(CWnd* pParent, HWND* pWndTop)
+{
+    HWND hwnd = pParent->GetSafeHwnd();
+    if (!hwnd)
+        hwnd = AfxGetMainWnd()->GetSafeHwnd();
+    // A pop-up cannot be owned by a child window.
+    while (hwnd && (::GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD))
+        hwnd = ::GetParent(hwnd);
+    if (pWndTop)
+        *pWndTop = nullptr;
+    return FromHandle(hwnd);
+}
+
+BOOL CWnd::SubclassWindow(HWND hWnd)
+{
+    HWND__* w = LookupWindow(hWnd);
+    if (!w || LookupWindow(m_hWnd) || w->m_pWnd == this)
+        return FALSE;
+    CWnd* previous = w->m_pWnd;
+    bool ownedPrevious = w->m_ownsWnd;
+    if (previous)
+        previous->m_hWnd = nullptr;
+    w->m_pWnd = this;
+    w->m_ownsWnd = false;
+    m_hWnd = w;
+    if (ownedPrevious)
+        delete previous;
+    AttachClassProc();
+    return TRUE;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
+{
+    HWND item = ::GetDlgItem(pParent->GetSafeHwnd(), static_cast<int>(nID));
+    return item ? SubclassWindow(item) : FALSE;
+}
+
+HWND CWnd::UnsubclassWindow()
+{
+    HWND__* w = LookupWindow(m_hWnd);
+    if (!w || w->m_pWnd != this)
+        return nullptr;
+    // A plain object of the window layer keeps the window working until it
+    // is destroyed or taken over again.
+    auto* plain = new CWnd;
+    plain->m_hWnd = w;
+    w->m_pWnd = plain;
+    w->m_ownsWnd = true;
+    m_hWnd = nullptr;
+    plain->AttachClassProc();
+    return w;
+}
+
+void CWnd::DoDataExchange(CDataExchange*)
+{
+}
+
+BOOL CWnd::UpdateData(BOOL bSaveAndValidate)
+{
+    CDataExchange dx(this, bSaveAndValidate);
+    try {
+        DoDataExchange(&dx);
+    } catch (CUserException&) {
+        // The exchange has told the user and put the focus on the control.
+        return FALSE;
+    }
+    return TRUE;
 }
 
 // ---- Handles in messages ----------------------------------------------------------

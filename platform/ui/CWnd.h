@@ -22,9 +22,12 @@
 // children's destruction, WM_NCDESTROY and PostNcDestroy; messages, timers,
 // capture, focus, the caret, invalidation and painting, geometry, scroll
 // bars with EnableScrollBarCtrl, text, styles, family, RepositionBars for
-// frames and their bars, MessageBox.
+// frames and their bars, MessageBox; dialog items, data exchange, control
+// fonts, subclassing the controls of dialog templates, and reflection of
+// control notifications (WM_COMMAND, WM_NOTIFY, owner drawing) to the
+// control that sent them.
 // Left out: subclassing windows not made here, OLE, drag and drop, menus
-// (until menus are built), reflection of control notifications.
+// (until menus are built).
 
 #include "platform/base/CPoint.h"
 #include "platform/base/CRect.h"
@@ -34,9 +37,15 @@
 #include "platform/ui/uitypes.h"
 
 class CCreateContext;
+class CDataExchange;
 class CDC;
+class CFont;
 class CFrameWnd;
 class CScrollBar;
+struct COMPAREITEMSTRUCT;
+struct DELETEITEMSTRUCT;
+struct DRAWITEMSTRUCT;
+struct MEASUREITEMSTRUCT;
 
 // Rectangle that a frame lays its bars out in (WM_SIZEPARENT).
 struct AFX_SIZEPARENTPARAMS {
@@ -196,6 +205,48 @@ public:
 
     int MessageBox(LPCSTR lpszText, LPCSTR lpszCaption = nullptr, UINT nType = 0);
 
+    // ---- Dialog items, fonts and data exchange -------------------------------------
+    // The text, number and check state of the child window nID (dialogapi.h).
+    void SetDlgItemText(int nID, LPCSTR lpszString);
+    int GetDlgItemText(int nID, LPSTR lpStr, int nMaxCount) const;
+    int GetDlgItemText(int nID, CString& rString) const;
+    void SetDlgItemInt(int nID, UINT nValue, BOOL bSigned = TRUE);
+    UINT GetDlgItemInt(int nID, BOOL* lpTrans = nullptr, BOOL bSigned = TRUE) const;
+    void CheckDlgButton(int nIDButton, UINT nCheck);
+    UINT IsDlgButtonChecked(int nIDButton) const;
+    void CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
+    // The id of the checked button of the range; 0 when none is.
+    int GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton);
+    LRESULT SendDlgItemMessage(int nID, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    CWnd* GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
+    CWnd* GetNextDlgGroupItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
+    // The dialog keyboard (Tab, Enter, Escape, arrows in a group) for a
+    // message meant for this window or one of its children.
+    BOOL IsDialogMessage(LPMSG lpMsg);
+    void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
+    CFont* GetFont() const;
+    // Turns the repainting of a control's contents off while it is filled.
+    void SetRedraw(BOOL bRedraw = TRUE);
+
+    // The window that a pop-up for pParent belongs to: the nearest window at
+    // or above it that is not a child (the main window when pParent is null).
+    static CWnd* GetSafeOwner(CWnd* pParent = nullptr, HWND* pWndTop = nullptr);
+
+    // Makes this object the framework object of an existing window, such as
+    // a control of a dialog template; the window keeps its class behaviour
+    // and this object's message map comes first. FALSE when this object has
+    // a window already or hWnd is not a live window.
+    BOOL SubclassWindow(HWND hWnd);
+    BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
+    // Hands the window back to a plain object of the window layer; the window.
+    HWND UnsubclassWindow();
+
+    // Moves values between the members and the controls (CDataExchange);
+    // UpdateData is FALSE when a value failed its check (the user has been
+    // told and the control has the focus).
+    virtual void DoDataExchange(CDataExchange* pDX);
+    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+
     // ---- Overridables -------------------------------------------------------------
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
@@ -249,12 +300,24 @@ public:
     void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd);
     void OnEnable(BOOL bEnable);
+    // Owner-drawn controls: what a parent does not handle goes back to the
+    // control that asked (its DrawItem, MeasureItem, CompareItem, DeleteItem).
+    void OnDrawItem(int nIDCtl, DRAWITEMSTRUCT* lpDrawItemStruct);
+    void OnMeasureItem(int nIDCtl, MEASUREITEMSTRUCT* lpMeasureItemStruct);
+    int OnCompareItem(int nIDCtl, COMPAREITEMSTRUCT* lpCompareItemStruct);
+    void OnDeleteItem(int nIDCtl, DELETEITEMSTRUCT* lpDeleteItemStruct);
 
 protected:
     // Makes the window from a filled CREATESTRUCT (after PreCreateWindow).
     BOOL CreateFromStruct(CREATESTRUCT& cs);
+    // Gives an owner-draw message or a control's scroll message to the
+    // control it is about; TRUE when the control took it.
+    BOOL ReflectToControl(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    // Tells the window's class behaviour that this object now handles it.
+    void AttachClassProc();
 
     DECLARE_MESSAGE_MAP()
 };
 
 #include "platform/ui/wndmsgmap.h"
+#include "platform/ui/ctlmsgmap.h"

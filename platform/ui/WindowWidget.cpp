@@ -1,6 +1,7 @@
 #include "platform/ui/WindowWidget.h"
 
 #include "platform/ui/windowapi.h"
+#include "platform/ui/windowhandle.h"
 #include "platform/ui/windowsystem.h"
 
 #include <QCloseEvent>
@@ -136,7 +137,8 @@ void WindowWidget::closeEvent(QCloseEvent* event)
     // The window decides: WM_CLOSE destroys it, or not (a document that the
     // user keeps open). Qt never closes it on its own.
     event->ignore();
-    if (m_window)
+    // A disabled window (the owner of a modal dialog) does not close.
+    if (m_window && !(m_window->m_style & WS_DISABLED))
         ::SendMessage(m_window, WM_CLOSE);
 }
 

@@ -4,8 +4,10 @@
 #include "platform/ui/windowsystem.h"
 
 #include <QCursor>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QStyle>
 
 #include <map>
 #include <memory>
@@ -13,11 +15,15 @@
 struct HCURSOR__ {
     explicit HCURSOR__(const QCursor& c) : cursor(c) {}
     QCursor cursor;
+    QPixmap icon; // for icons
 };
 
 namespace {
 
 struct Cursors {
+    std::map<UINT, IconResource> iconResources;
+    std::map<UINT, std::unique_ptr<HCURSOR__>> icons;         // program icons by resource number
+    std::map<UINT, std::unique_ptr<HCURSOR__>> standardIcons; // desktop icons by IDI_ number
     std::map<UINT, CursorResource> resources;
     std::map<UINT, std::unique_ptr<HCURSOR__>> loaded;   // program cursors by resource number
     std::map<UINT, std::unique_ptr<HCURSOR__>> standard; // desktop cursors by IDC_ number
@@ -141,4 +147,63 @@ HINSTANCE AfxGetInstanceHandle()
 HINSTANCE AfxGetResourceHandle()
 {
     return &g_instance;
+}
+
+// ---- Icons ---------------------------------------------------------------------
+
+void RegisterIconResources(std::initializer_list<IconResource> icons)
+{
+    for (const IconResource& i : icons)
+        C().iconResources[i.id] = i;
+}
+
+HICON LoadIcon(HINSTANCE hInstance, LPCSTR lpIconName)
+{
+    if (!lpIconName || !IS_INTRESOURCE(lpIconName))
+        return nullptr;
+    UINT id = ResourceNumber(lpIconName);
+    Cursors& c = C();
+    if (!hInstance) {
+        QStyle::StandardPixmap which;
+        switch (id) {
+        case 32512: which = QStyle::SP_DesktopIcon; break;
+        case 32513: which = QStyle::SP_MessageBoxCritical; break;
+        case 32514: which = QStyle::SP_MessageBoxQuestion; break;
+        case 32515: which = QStyle::SP_MessageBoxWarning; break;
+        case 32516: which = QStyle::SP_MessageBoxInformation; break;
+        default: return nullptr;
+        }
+        auto& slot = c.standardIcons[id];
+        if (!slot) {
+            slot = std::make_unique<HCURSOR__>(QCursor(Qt::ArrowCursor));
+            if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+                slot->icon = QApplication::style()->standardIcon(which).pixmap(32, 32);
+        }
+        return slot.get();
+    }
+    if (auto it = c.icons.find(id); it != c.icons.end())
+        return it->second.get();
+    auto res = c.iconResources.find(id);
+    if (res == c.iconResources.end() || !res->second.xpm)
+        return nullptr;
+    auto icon = std::make_unique<HCURSOR__>(QCursor(Qt::ArrowCursor));
+    if (HaveGui()) {
+        icon->icon = QPixmap(res->second.xpm);
+        if (icon->icon.isNull())
+            return nullptr;
+    }
+    auto& slot = c.icons[id];
+    slot = std::move(icon);
+    return slot.get();
+}
+
+BOOL DestroyIcon(HICON)
+{
+    // Icons come from resources and are shared, as loaded icons are.
+    return TRUE;
+}
+
+QPixmap IconPixmap(HICON hIcon)
+{
+    return hIcon ? hIcon->icon : QPixmap();
 }

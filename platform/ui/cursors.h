@@ -15,13 +15,18 @@
 //
 // Kept: LoadCursor by resource number or standard name, SetCursor, GetCursor,
 // CopyCursor, DestroyCursor (a no-op for shared cursors, as on the platform).
-// Left out: animated cursors, cursor files, cursors made from bitmaps at run time.
+// Icons share the cursors' handle type: the program's icons are XPM images
+// registered under their resource numbers, the standard ones (IDI_...) are
+// the desktop's message-box icons; LoadIcon gives one shared handle per icon.
+// Left out: animated cursors, cursor files, cursors made from bitmaps at run
+// time, icon files, icons of several sizes.
 
 #include "platform/ui/uitypes.h"
 
 #include <initializer_list>
 
 class QCursor;
+class QPixmap;
 
 // A cursor image of the program: rows of an XPM image (header, colours and
 // pixel rows; the colour "None" is transparent) and the hot spot.
@@ -47,6 +52,25 @@ BOOL DestroyCursor(HCURSOR hCursor);
 // The Qt cursor of a handle (the arrow for a handle that is not a cursor;
 // a blank cursor for NULL).
 QCursor CursorShape(HCURSOR hCursor);
+
+// ---- Icons ---------------------------------------------------------------------
+inline const LPCSTR IDI_APPLICATION = reinterpret_cast<LPCSTR>(32512);
+inline const LPCSTR IDI_HAND = reinterpret_cast<LPCSTR>(32513);
+inline const LPCSTR IDI_QUESTION = reinterpret_cast<LPCSTR>(32514);
+inline const LPCSTR IDI_EXCLAMATION = reinterpret_cast<LPCSTR>(32515);
+inline const LPCSTR IDI_ASTERISK = reinterpret_cast<LPCSTR>(32516);
+
+struct IconResource {
+    UINT id;
+    const char* const* xpm;
+};
+void RegisterIconResources(std::initializer_list<IconResource> icons);
+// hInstance NULL: a standard icon named by IDI_...; otherwise an icon
+// resource of the program named by MAKEINTRESOURCE(id). NULL when missing.
+HICON LoadIcon(HINSTANCE hInstance, LPCSTR lpIconName);
+BOOL DestroyIcon(HICON hIcon);
+// The picture of an icon (a null pixmap for NULL or before the GUI exists).
+QPixmap IconPixmap(HICON hIcon);
 // The program's instance handle, as LoadCursor wants it for resources.
 HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();

@@ -25,7 +25,8 @@
 // Kept: commands and command ranges, command-UI updates and ranges, user and
 // registered messages, notifications (WM_NOTIFY) by control id and range,
 // notifications reflected to the control that sent them.
-// Left out: ON_COMMAND_EX and the control-notification entries of dialogs.
+// Left out: ON_COMMAND_EX. The control-notification entries of dialogs are
+// in ctlmsgmap.h.
 
 #include "platform/base/wintypes.h"
 
@@ -85,6 +86,7 @@ inline constexpr UINT kCommand = 0x0111; // WM_COMMAND
 inline constexpr UINT kNotify = 0x004E;  // WM_NOTIFY
 inline constexpr int kUpdate = -1;       // CN_UPDATE_COMMAND_UI
 inline constexpr UINT kReflectNotify = 0xBC00 + 0x004E; // WM_REFLECT_BASE + WM_NOTIFY
+inline constexpr UINT kReflectCommand = 0xBC00 + 0x0111; // WM_REFLECT_BASE + WM_COMMAND
 
 template <class T>
 struct MemberTraits;

@@ -3,6 +3,7 @@
 #include "platform/ui/CWnd.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/qtgdi.h"
+#include "platform/ui/WindowClassProc.h"
 #include "platform/ui/WindowWidget.h"
 #include "platform/ui/cursors.h"
 #include "platform/ui/scrollbars.h"
@@ -166,6 +167,15 @@ LRESULT DefWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     HWND__* w = LookupWindow(hWnd);
     if (!w)
         return 0;
+
+    // Dialogs and controls: their class's behaviour comes first.
+    if (std::shared_ptr<WindowClassProc> proc = w->m_classProc) {
+        LRESULT result = 0;
+        if (proc->DefProc(hWnd, message, wParam, lParam, &result))
+            return result;
+        if (!LookupWindow(hWnd))
+            return result;
+    }
 
     switch (message) {
     case WM_CLOSE:

@@ -33,6 +33,7 @@
 
 class CWnd;
 class QMdiSubWindow;
+class WindowClassProc;
 class QTimer;
 class QWidget;
 class WindowWidget;
@@ -129,6 +130,14 @@ struct HWND__ {
     std::uint64_t m_serial = 0;
     bool m_destroying = false;
     bool m_created = false;
+
+    // The default behaviour of the platform's own window classes (dialogs,
+    // controls); null for the framework's window classes.
+    std::shared_ptr<WindowClassProc> m_classProc;
+    // The framework object was made by the window layer (the controls of a
+    // dialog template) and is deleted with the window, or when a framework
+    // object of the program subclasses the window.
+    bool m_ownsWnd = false;
 };
 
 // The window behind a handle while it lives; nullptr otherwise.

@@ -468,10 +468,12 @@ UINT MouseKeyFlags()
 
 bool PreTranslate(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    CWinApp* app = AfxGetApp();
-    if (!app)
-        return false;
     MSG msg{hwnd, message, wParam, lParam, 0, {S().pointerPos.x(), S().pointerPos.y()}};
+    CWinApp* app = AfxGetApp();
+    // Without an application object the windows' own translation (a
+    // dialog's keyboard) still runs.
+    if (!app)
+        return hwnd && CWnd::WalkPreTranslateTree(nullptr, &msg) != FALSE;
     return app->PreTranslateMessage(&msg) != FALSE;
 }
 
@@ -555,8 +557,9 @@ void WheelInput(HWND__* w, QWheelEvent* event)
         ::SendMessage(target, WM_MOUSEWHEEL, wParam, PackPoint(global));
 }
 
-void KeyInput(HWND__* w, QKeyEvent* event, bool press)
+KeyOutcome KeyInput(HWND__* w, QKeyEvent* event, bool press)
 {
+    KeyOutcome outcome;
     State& s = S();
     RecordInputState(s.buttons, event->modifiers(), s.pointerPos);
     UINT vk = VirtualKey(event->key());
@@ -578,19 +581,28 @@ void KeyInput(HWND__* w, QKeyEvent* event, bool press)
 
     if (vk) {
         UINT message = press ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
-        if (!PreTranslate(target, message, vk, static_cast<LPARAM>(flags)) && Alive(target))
+        ++outcome.generated;
+        if (!PreTranslate(target, message, vk, static_cast<LPARAM>(flags)) && Alive(target)) {
             ::SendMessage(target, message, vk, static_cast<LPARAM>(flags));
+            ++outcome.delivered;
+        }
     }
     if (!press)
-        return;
+        return outcome;
     for (QChar c : event->text()) {
         int byte = Windows1252Byte(c.unicode());
-        if (byte < 0 || !Alive(target))
+        if (byte < 0)
+            continue;
+        ++outcome.generated;
+        if (!Alive(target))
             continue;
         UINT message = alt ? WM_SYSCHAR : WM_CHAR;
-        if (!PreTranslate(target, message, static_cast<WPARAM>(byte), static_cast<LPARAM>(flags)) && Alive(target))
+        if (!PreTranslate(target, message, static_cast<WPARAM>(byte), static_cast<LPARAM>(flags)) && Alive(target)) {
             ::SendMessage(target, message, static_cast<WPARAM>(byte), static_cast<LPARAM>(flags));
+            ++outcome.delivered;
+        }
     }
+    return outcome;
 }
 
 void PointerOver(HWND__* w)

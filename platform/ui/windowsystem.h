@@ -86,7 +86,13 @@ public:
 enum class MouseAction { press, release, doubleClick, move };
 void MouseInput(HWND__* w, QMouseEvent* event, MouseAction action);
 void WheelInput(HWND__* w, QWheelEvent* event);
-void KeyInput(HWND__* w, QKeyEvent* event, bool press);
+// What a key event became: the key and character messages made of it, and
+// how many of them reached a window (the others were taken by translation).
+struct KeyOutcome {
+    int generated = 0;
+    int delivered = 0;
+};
+KeyOutcome KeyInput(HWND__* w, QKeyEvent* event, bool press);
 // The pointer entered or left a window's widget.
 void PointerOver(HWND__* w);
 void PointerLeft(HWND__* w);

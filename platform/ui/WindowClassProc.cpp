@@ -1,0 +1,31 @@
+#include "platform/ui/WindowClassProc.h"
+
+#include "platform/ui/ButtonControl.h"
+#include "platform/ui/DialogWindow.h"
+#include "platform/ui/EditControl.h"
+#include "platform/ui/StaticControl.h"
+#include "platform/ui/commctrl.h"
+
+#include <strings.h>
+
+WindowClassProc::~WindowClassProc() = default;
+
+void WindowClassProc::Attached(CWnd*, bool)
+{
+}
+
+std::shared_ptr<WindowClassProc> CreateWindowClassProc(LPCSTR className, HWND hwnd)
+{
+    if (!className || IS_INTRESOURCE(className))
+        return nullptr;
+    auto is = [className](const char* name) { return strcasecmp(className, name) == 0; };
+    if (is(WC_DIALOG))
+        return std::make_shared<DialogWindow>(hwnd);
+    if (is(WC_BUTTON))
+        return std::make_shared<ButtonControl>(hwnd);
+    if (is(WC_EDIT))
+        return std::make_shared<EditControl>(hwnd);
+    if (is(WC_STATIC))
+        return std::make_shared<StaticControl>(hwnd);
+    return nullptr;
+}
