@@ -143,6 +143,15 @@ bool ControlWindow::DefProc(HWND, UINT message, WPARAM wParam, LPARAM lParam, LR
     case WM_GETFONT:
         *result = reinterpret_cast<LRESULT>(m_font);
         return true;
+    case WM_SETREDRAW:
+        // Filling a control with its redrawing off shows it once, at the end.
+        if (m_widget) {
+            m_widget->setUpdatesEnabled(wParam != 0);
+            if (wParam)
+                m_widget->update();
+        }
+        *result = 0;
+        return true;
     case WM_SETTEXT:
         SetWindowTextBytes(lParam ? reinterpret_cast<const char*>(lParam) : "");
         ShowText();

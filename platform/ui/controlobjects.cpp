@@ -1,7 +1,13 @@
 #include "platform/ui/controlobjects.h"
 
 #include "platform/ui/CButton.h"
+#include "platform/ui/CComboBox.h"
 #include "platform/ui/CEdit.h"
+#include "platform/ui/CListBox.h"
+#include "platform/ui/CListCtrl.h"
+#include "platform/ui/CProgressCtrl.h"
+#include "platform/ui/CScrollBar.h"
+#include "platform/ui/CSpinButtonCtrl.h"
 #include "platform/ui/CStatic.h"
 #include "platform/ui/commctrl.h"
 
@@ -16,5 +22,17 @@ CWnd* NewControlObject(LPCSTR className)
         return new CEdit;
     if (is(WC_STATIC))
         return new CStatic;
+    if (is(WC_COMBOBOX))
+        return new CComboBox;
+    if (is(WC_LISTBOX))
+        return new CListBox;
+    if (is(WC_SCROLLBAR))
+        return new CScrollBar;
+    if (is(WC_LISTVIEW))
+        return new CListCtrl;
+    if (is(UPDOWN_CLASS))
+        return new CSpinButtonCtrl;
+    if (is(PROGRESS_CLASS))
+        return new CProgressCtrl;
     return new CWnd;
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/scrollbars.h"
 
 #include "platform/ui/WindowWidget.h"
+#include "platform/ui/dialogtypes.h"
 #include "platform/ui/windowapi.h"
 #include "platform/ui/windowsystem.h"
 
@@ -184,6 +185,9 @@ void Repeat(HWND__* w)
 
 int SetScrollInfo(HWND hWnd, int nBar, LPCSCROLLINFO lpsi, BOOL bRedraw)
 {
+    // A scroll-bar control keeps its own state (ScrollBarControl).
+    if (nBar == SB_CTL)
+        return static_cast<int>(::SendMessage(hWnd, SBM_SETSCROLLINFO, bRedraw, reinterpret_cast<LPARAM>(lpsi)));
     HWND__* w = LookupWindow(hWnd);
     if (!w || !lpsi || !IsStandardBar(nBar))
         return 0;
@@ -207,6 +211,8 @@ int SetScrollInfo(HWND hWnd, int nBar, LPCSCROLLINFO lpsi, BOOL bRedraw)
 
 BOOL GetScrollInfo(HWND hWnd, int nBar, LPSCROLLINFO lpsi)
 {
+    if (nBar == SB_CTL)
+        return static_cast<BOOL>(::SendMessage(hWnd, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(lpsi)));
     HWND__* w = LookupWindow(hWnd);
     if (!w || !lpsi || !IsStandardBar(nBar) || !(lpsi->fMask & SIF_ALL))
         return FALSE;
@@ -228,6 +234,8 @@ BOOL GetScrollInfo(HWND hWnd, int nBar, LPSCROLLINFO lpsi)
 
 int SetScrollPos(HWND hWnd, int nBar, int nPos, BOOL bRedraw)
 {
+    if (nBar == SB_CTL)
+        return static_cast<int>(::SendMessage(hWnd, SBM_SETPOS, static_cast<WPARAM>(nPos), bRedraw));
     HWND__* w = LookupWindow(hWnd);
     if (!w || !IsStandardBar(nBar))
         return 0;
@@ -242,6 +250,8 @@ int SetScrollPos(HWND hWnd, int nBar, int nPos, BOOL bRedraw)
 
 int GetScrollPos(HWND hWnd, int nBar)
 {
+    if (nBar == SB_CTL)
+        return static_cast<int>(::SendMessage(hWnd, SBM_GETPOS));
     HWND__* w = LookupWindow(hWnd);
     if (!w || !IsStandardBar(nBar))
         return 0;
@@ -250,6 +260,10 @@ int GetScrollPos(HWND hWnd, int nBar)
 
 BOOL SetScrollRange(HWND hWnd, int nBar, int nMinPos, int nMaxPos, BOOL bRedraw)
 {
+    if (nBar == SB_CTL) {
+        ::SendMessage(hWnd, bRedraw ? SBM_SETRANGEREDRAW : SBM_SETRANGE, static_cast<WPARAM>(nMinPos), nMaxPos);
+        return LookupWindow(hWnd) ? TRUE : FALSE;
+    }
     SCROLLINFO si{sizeof(SCROLLINFO), SIF_RANGE, nMinPos, nMaxPos, 0, 0, 0};
     if (!LookupWindow(hWnd) || !IsStandardBar(nBar))
         return FALSE;
@@ -259,6 +273,10 @@ BOOL SetScrollRange(HWND hWnd, int nBar, int nMinPos, int nMaxPos, BOOL bRedraw)
 
 BOOL GetScrollRange(HWND hWnd, int nBar, LPINT lpMinPos, LPINT lpMaxPos)
 {
+    if (nBar == SB_CTL) {
+        ::SendMessage(hWnd, SBM_GETRANGE, reinterpret_cast<WPARAM>(lpMinPos), reinterpret_cast<LPARAM>(lpMaxPos));
+        return LookupWindow(hWnd) ? TRUE : FALSE;
+    }
     HWND__* w = LookupWindow(hWnd);
     if (!w || !IsStandardBar(nBar))
         return FALSE;
@@ -271,6 +289,10 @@ BOOL GetScrollRange(HWND hWnd, int nBar, LPINT lpMinPos, LPINT lpMaxPos)
 
 BOOL ShowScrollBar(HWND hWnd, int wBar, BOOL bShow)
 {
+    if (wBar == SB_CTL) {
+        ::ShowWindow(hWnd, bShow ? SW_SHOW : SW_HIDE);
+        return LookupWindow(hWnd) ? TRUE : FALSE;
+    }
     HWND__* w = LookupWindow(hWnd);
     if (!w || (wBar != SB_HORZ && wBar != SB_VERT && wBar != SB_BOTH))
         return FALSE;
@@ -287,6 +309,8 @@ BOOL ShowScrollBar(HWND hWnd, int wBar, BOOL bShow)
 
 BOOL EnableScrollBar(HWND hWnd, UINT wSBflags, UINT wArrows)
 {
+    if (static_cast<int>(wSBflags) == SB_CTL)
+        return static_cast<BOOL>(::SendMessage(hWnd, SBM_ENABLE_ARROWS, wArrows));
     HWND__* w = LookupWindow(hWnd);
     if (!w)
         return FALSE;

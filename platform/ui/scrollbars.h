@@ -23,8 +23,9 @@
 // GetScrollBarInfo tells where a bar and its thumb lie (screen coordinates
 // for the bar; thumb edges in pixels from the bar's top or left), as input
 // tests and tools need it.
-// Left out: scroll-bar controls (SB_CTL) until controls are built, arrows
-// disabled one at a time.
+// SB_CTL reaches a scroll-bar control through its SBM_ messages
+// (ScrollBarControl).
+// Left out: arrows disabled one at a time.
 
 #include "platform/ui/uitypes.h"
 
