@@ -412,3 +412,29 @@ TEST_F(CPrintPreviewDlgTest, ResizingLaysTheCellsOutAgain)
         EXPECT_EQ(bar, CRect(400 - 16, 32, 400, 300 - 16)) << "the bars follow the edges";
     });
 }
+
+TEST_F(CPrintPreviewDlgTest, TheButtonsShowTheirImages)
+{
+    LayOut(1, 1);
+    Run(0, [](CPrintPreviewDlg& dlg) {
+        // Counts the pixels of a button's face in a colour.
+        auto count = [&dlg](UINT id, COLORREF color) {
+            CWnd* button = dlg.GetDlgItem(id);
+            button->UpdateWindow();
+            CDC* dc = button->GetDC();
+            int n = 0;
+            for (int y = 0; y < PreviewButton::kHeight; ++y)
+                for (int x = 0; x < PreviewButton::kWidth; ++x)
+                    n += dc->GetPixel(x, y) == color;
+            button->ReleaseDC(dc);
+            return n;
+        };
+        EXPECT_GT(count(IDC_JX_ZOOM_IN, ::GetSysColor(COLOR_BTNTEXT)), 0) << "enabled: the caption in black";
+        EXPECT_EQ(count(IDC_JX_ZOOM_OUT, ::GetSysColor(COLOR_BTNTEXT)), 0) << "disabled at zoom 1.0";
+        EXPECT_GT(count(IDC_JX_ZOOM_OUT, ::GetSysColor(COLOR_GRAYTEXT)), 0);
+        CRect r;
+        dlg.GetDlgItem(ID_JX_PREVIEW_PRINT)->GetWindowRect(&r);
+        dlg.ScreenToClient(&r);
+        EXPECT_LE(r.bottom, 31) << "the buttons stay above the bar's line";
+    });
+}
