@@ -7,6 +7,9 @@
 //                       goal: a ratio of at most 2)
 //   RedrawAtStartScale  eight times the fit scale, as a map opens: most
 //                       lines lie outside the window (for information)
+//   RedrawGothenburg... the same two on the street layer of the delivered
+//                       map of Gothenburg (47,000 lines, 164,000 vertices,
+//                       its junction points not drawn)
 //
 // The counter "ratio" is the view's time over Qt's.
 
@@ -29,6 +32,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -60,22 +64,49 @@ std::vector<std::vector<GRAPHIC_VERTEX>> MakeStreets()
     return streets;
 }
 
+// The street layer of the map delivered with the program.
+const std::string GothenburgStreets = std::string(TOVRIN_SOURCE_DIR) + "/maps/gothenburg/streets.GLB";
+
 class BenchView : public CMapPrintView {
 public:
     BenchView() = default;
 };
 
-// A layer of the streets shown in a view of Width x Height pixels, fitted.
+// The vertex lists of a layer's lines, in table order.
+std::vector<std::vector<GRAPHIC_VERTEX>> LinesOf(CLayerDoc& doc)
+{
+    std::vector<std::vector<GRAPHIC_VERTEX>> lines;
+    CMemBlock* table = &doc.m_blocks[BLOCK_LINES];
+    CMemBlock* vertices = &doc.m_blocks[BLOCK_LINE_VERTICES];
+    CMemBlock::Lock(table);
+    CMemBlock::Lock(vertices);
+    const auto* records = CMemBlock::GetPointerAs<OBJECT_RECORD>(table);
+    for (DWORD i = 0; i < doc.m_header.dwLineCount; ++i) {
+        const auto* v = reinterpret_cast<const GRAPHIC_VERTEX*>(CMemBlock::GetPointer(vertices) + records[i].dwOffset);
+        lines.emplace_back(v, v + records[i].dwCount);
+    }
+    CMemBlock::Unlock(vertices);
+    CMemBlock::Unlock(table);
+    return lines;
+}
+
+// A layer of streets shown in a view of Width x Height pixels, fitted: the
+// made-up streets, or the layer file at `path`.
 struct Scene {
-    Scene()
+    explicit Scene(const std::string& path = std::string())
     {
-        for (auto& street : streets) {
-            OBJECT_RECORD r{};
-            r.wType = TYPE_POLYLINE;
-            r.dwCount = VerticesPerLine;
-            doc.AddIndexRecord(&r, street.data(), FALSE);
+        if (path.empty()) {
+            for (auto& street : MakeStreets()) {
+                OBJECT_RECORD r{};
+                r.wType = TYPE_POLYLINE;
+                r.dwCount = VerticesPerLine;
+                doc.AddIndexRecord(&r, street.data(), FALSE);
+            }
+            doc.m_header.lineStyle = LINE_STYLE{0, RGB(0, 0, 128), 0, 1, 1.0f};
+        } else {
+            opened = doc.OnOpenDocument(path.c_str()) != FALSE;
         }
-        doc.m_header.lineStyle = LINE_STYLE{0, RGB(0, 0, 128), 0, 1, 1.0f};
+        streets = LinesOf(doc);
         doc.m_bAutoDelete = FALSE;
         host.CreateEx(0, nullptr, "bench", WS_POPUP | WS_VISIBLE, 0, 0, Width, Height, nullptr, nullptr);
         view = new BenchView;
@@ -111,17 +142,22 @@ struct Scene {
         return out;
     }
 
-    std::vector<std::vector<GRAPHIC_VERTEX>> streets = MakeStreets();
     CEditLayerDoc doc;
+    bool opened = true;
+    std::vector<std::vector<GRAPHIC_VERTEX>> streets;
     CWnd host;
     BenchView* view = nullptr;
 };
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-void RunRedraw(benchmark::State& state, int zoomIns)
+void RunRedraw(benchmark::State& state, int zoomIns, const std::string& path = std::string())
 {
-    Scene scene;
+    Scene scene(path);
+    if (!scene.opened) {
+        state.SkipWithError(("cannot open " + path).c_str());
+        return;
+    }
     for (int i = 0; i < zoomIns; ++i)
         scene.view->SendMessage(WM_COMMAND, ID_VIEW_ZOOM_IN, 0);
     const std::vector<std::vector<QPoint>> polylines = scene.DevicePolylines();
@@ -150,14 +186,22 @@ void RunRedraw(benchmark::State& state, int zoomIns)
     state.counters["ratio"] = qt > 0.0 ? ours / qt : 0.0;
     state.counters["view_ms"] = 1000.0 * ours / static_cast<double>(state.iterations());
     state.counters["qt_ms"] = 1000.0 * qt / static_cast<double>(state.iterations());
-    state.counters["lines"] = Lines;
-    state.counters["vertices"] = Lines * VerticesPerLine;
+    std::size_t vertices = 0;
+    for (const auto& street : scene.streets)
+        vertices += street.size();
+    state.counters["lines"] = static_cast<double>(scene.streets.size());
+    state.counters["vertices"] = static_cast<double>(vertices);
 }
 
 void BM_RedrawAtFitScale(benchmark::State& state) { RunRedraw(state, 0); }
 void BM_RedrawAtStartScale(benchmark::State& state) { RunRedraw(state, 3); }
 
+void BM_RedrawGothenburgAtFitScale(benchmark::State& state) { RunRedraw(state, 0, GothenburgStreets); }
+void BM_RedrawGothenburgAtStartScale(benchmark::State& state) { RunRedraw(state, 3, GothenburgStreets); }
+
 BENCHMARK(BM_RedrawAtFitScale)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RedrawAtStartScale)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RedrawGothenburgAtFitScale)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RedrawGothenburgAtStartScale)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace

@@ -348,12 +348,12 @@ inline constexpr UINT AFX_IDS_IDLEMESSAGE = 0xE001;
 inline constexpr UINT AFX_IDS_UNTITLED = 0xF000;
 
 // The framework's document failure and prompt messages (string resources).
-inline constexpr UINT AFX_IDP_ASK_TO_SAVE = 0xF002;
-inline constexpr UINT AFX_IDP_FAILED_TO_CREATE_DOC = 0xF003;
-inline constexpr UINT AFX_IDP_FAILED_TO_OPEN_DOC = 0xF004;
-inline constexpr UINT AFX_IDP_FAILED_TO_SAVE_DOC = 0xF005;
-inline constexpr UINT AFX_IDP_FAILED_INVALID_FORMAT = 0xF006;
-inline constexpr UINT AFX_IDP_FAILED_MEMORY_ALLOC = 0xF007;
+inline constexpr UINT AFX_IDP_ASK_TO_SAVE = 0xF103;
+inline constexpr UINT AFX_IDP_FAILED_TO_CREATE_DOC = 0xF104;
+inline constexpr UINT AFX_IDP_FAILED_TO_OPEN_DOC = 0xF101;
+inline constexpr UINT AFX_IDP_FAILED_TO_SAVE_DOC = 0xF102;
+inline constexpr UINT AFX_IDP_FAILED_INVALID_FORMAT = 0xF108;
+inline constexpr UINT AFX_IDP_FAILED_MEMORY_ALLOC = 0xF109;
 
 // ---- Records ---------------------------------------------------------------
 // None of these is stored in a file; SCROLLINFO is given its byte size by
