@@ -71,7 +71,10 @@ CPrintPreviewDlg::~CPrintPreviewDlg()
 BOOL CPrintPreviewDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    // MENU
+    if (m_menu.LoadMenu(IDR_JX_PREVIEW_MENU)) {
+        SetMenu(&m_menu);
+        CheckBorderItem();
+    }
     SetUpButtonBar();
 
     // The preview draws on the engine's printer: its settings, and a DC of
@@ -633,8 +636,14 @@ void CPrintPreviewDlg::OnSelectDown()
 void CPrintPreviewDlg::OnShowBorder()
 {
     m_pEngine->m_bBorder = !m_pEngine->m_bBorder;
-    // MENU
+    CheckBorderItem();
     Invalidate(TRUE);
+}
+
+void CPrintPreviewDlg::CheckBorderItem()
+{
+    if (m_menu.GetSafeHmenu())
+        m_menu.CheckMenuItem(ID_JX_PREVIEW_BORDER, MF_BYCOMMAND | (m_pEngine->m_bBorder ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void CPrintPreviewDlg::OnShowPageNumber()

@@ -17,6 +17,7 @@
 #include "platform/base/CSize.h"
 #include "platform/gdi/CPrintInfo.h"
 #include "platform/ui/CDialog.h"
+#include "platform/ui/CMenu.h"
 
 class CPrintEngine;
 class CScrollBar;
@@ -121,7 +122,9 @@ private:
     void Scroll(int& pos, int range, int page, UINT nSBCode, UINT nThumb);
     void EnableControl(UINT id, bool enable);
     void InvalidatePageArea();
+    void CheckBorderItem();
 
+    CMenu m_menu;
     PreviewButton m_buttons[kButtons];
     HDC m_hPrinterDC = nullptr;  // made for the print info when it had none
 };

@@ -2,6 +2,7 @@
 
 #include "platform/ui/commctrl.h"
 #include "platform/ui/dialogtemplates.h"
+#include "platform/ui/menuapi.h"
 
 namespace {
 
@@ -194,6 +195,14 @@ DialogTemplate UserPropTemplate()
 
 void RegisterJxResources()
 {
+    RegisterMenuResource(IDR_JX_PREVIEW_MENU,
+                         {{MF_POPUP, 0, "&File",
+                           {{MF_STRING, ID_JX_PREVIEW_PRINT, "&Print ..."},
+                            {MF_SEPARATOR, 0, ""},
+                            {MF_STRING, ID_JX_PREVIEW_EXIT, "&Exit"}}},
+                          {MF_POPUP, 0, "&View",
+                           {{MF_STRING, ID_JX_PREVIEW_BORDER, "Show &Border"},
+                            {MF_STRING, ID_JX_PREVIEW_PAGE_NUMBER, "Show &Page Number"}}}});
     RegisterDialogTemplates({PreviewTemplate(), PrintListTemplate(), ObjectsTemplate(), ArcEditTemplate(),
                              StringPropTemplate(), UserPropTemplate()});
 }

@@ -8,6 +8,7 @@
 #include "platform/gdi/PrinterContext.h"
 #include "platform/gdi/printing.h"
 #include "platform/ui/CComboBox.h"
+#include "platform/ui/CMenu.h"
 #include "platform/ui/dialogtypes.h"
 #include "platform/ui/windowapi.h"
 
@@ -35,8 +36,9 @@ int RecordPage(void*, CDC* dc, int left, int top, int right, int bottom, int)
 }  // namespace
 
 // The preview on the test's PDF printer: A4 with margins of 254 units, so a
-// page holds 1593 x 2463 units of the list. The window opens with a client
-// area of 800 x 600 pixels unless a test places it otherwise.
+// page holds 1593 x 2463 units of the list. The window opens 800 x 600
+// pixels large (its menu bar over the client area) unless a test places it
+// otherwise.
 class CPrintPreviewDlgTest : public JxFixture {
 protected:
     void SetUp() override
@@ -186,8 +188,8 @@ TEST_F(CPrintPreviewDlgTest, ZoomStepsByHalvesAndTheBarsFollow)
         EXPECT_EQ(dlg.m_nCellWidth, static_cast<int>(1.5 * unzoomed));
         EXPECT_TRUE(Enabled(dlg, IDC_JX_PREVIEW_VSCROLL));
         EXPECT_TRUE(Enabled(dlg, IDC_JX_PREVIEW_HSCROLL));
-        EXPECT_EQ(dlg.m_nVScrollRange, std::max(0, dlg.m_nCellHeight - (600 - 96)));
-        EXPECT_EQ(dlg.m_nHScrollRange, std::max(0, dlg.m_nCellWidth - (800 - 32)));
+        EXPECT_EQ(dlg.m_nVScrollRange, std::max(0, dlg.m_nCellHeight - (dlg.m_sizeClient.cy - 96)));
+        EXPECT_EQ(dlg.m_nHScrollRange, std::max(0, dlg.m_nCellWidth - (dlg.m_sizeClient.cx - 32)));
         EXPECT_TRUE(Enabled(dlg, IDC_JX_ZOOM_OUT));
 
         for (int i = 0; i < 3; ++i)
@@ -212,13 +214,14 @@ TEST_F(CPrintPreviewDlgTest, ScrollBarsMoveByLinesPagesAndTheThumb)
         Press(dlg, IDC_JX_ZOOM_IN);  // 2.25: both directions scroll
         ASSERT_GT(dlg.m_nHScrollRange, 0);
         const int range = dlg.m_nVScrollRange;
+        const int page = dlg.m_sizeClient.cy - 96;
         const HWND bar = dlg.GetDlgItem(IDC_JX_PREVIEW_VSCROLL)->m_hWnd;
         struct Row {
             UINT code;
             int thumb;
             int pos;
         };
-        for (const Row& r : {Row{SB_LINEDOWN, 0, 1}, Row{SB_PAGEDOWN, 0, std::min(range, 1 + 504)},
+        for (const Row& r : {Row{SB_LINEDOWN, 0, 1}, Row{SB_PAGEDOWN, 0, std::min(range, 1 + page)},
                              Row{SB_THUMBTRACK, 50, 50}, Row{SB_LINEUP, 0, 49}, Row{SB_PAGEUP, 0, 0},
                              Row{SB_LINEUP, 0, 0}, Row{SB_THUMBTRACK, range + 10, range}}) {
             dlg.SendMessage(WM_VSCROLL, MAKEWPARAM(r.code, r.thumb), reinterpret_cast<LPARAM>(bar));
@@ -313,9 +316,9 @@ TEST_F(CPrintPreviewDlgTest, TheStoredRectangleOrMaximised)
     LayOut(1, 1);
     Run(0, [](CPrintPreviewDlg& dlg) {
         EXPECT_FALSE(dlg.IsZoomed());
-        CRect client;
-        dlg.GetClientRect(&client);
-        EXPECT_EQ(client.Size(), CSize(800, 600));
+        CRect window;
+        dlg.GetWindowRect(&window);
+        EXPECT_EQ(window.Size(), CSize(800, 600));
     });
     EXPECT_TRUE(Engine().m_rectPreview.IsRectEmpty()) << "the rectangle is for one preview";
 
@@ -359,12 +362,31 @@ TEST_F(CPrintPreviewDlgTest, PrintAndCloseDecideTheResult)
     }
 }
 
-TEST_F(CPrintPreviewDlgTest, BorderAndPageNumberStayAsTheWindowLeavesThem)
+TEST_F(CPrintPreviewDlgTest, TheMenuSwitchesBorderAndPageNumberWhichStayAsTheWindowLeavesThem)
 {
     LayOut(1, 1);
     Run(0, [](CPrintPreviewDlg& dlg) {
+        CMenu* menu = dlg.GetMenu();
+        ASSERT_NE(menu, nullptr);
+        CString text;
+        menu->GetMenuString(0, text, MF_BYPOSITION);
+        EXPECT_STREQ(text.GetString(), "&File");
+        CMenu* file = menu->GetSubMenu(0);
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(file->GetMenuItemCount(), 3u);
+        EXPECT_EQ(file->GetMenuItemID(0), ID_JX_PREVIEW_PRINT);
+        EXPECT_EQ(file->GetMenuItemID(1), 0u) << "a separator";
+        EXPECT_EQ(file->GetMenuItemID(2), ID_JX_PREVIEW_EXIT);
+        menu->GetMenuString(ID_JX_PREVIEW_BORDER, text, MF_BYCOMMAND);
+        EXPECT_STREQ(text.GetString(), "Show &Border");
+        menu->GetMenuString(ID_JX_PREVIEW_PAGE_NUMBER, text, MF_BYCOMMAND);
+        EXPECT_STREQ(text.GetString(), "Show &Page Number");
+        EXPECT_TRUE(menu->GetMenuState(ID_JX_PREVIEW_BORDER, MF_BYCOMMAND) & MF_CHECKED);
+
         dlg.SendMessage(WM_COMMAND, ID_JX_PREVIEW_BORDER);
         dlg.SendMessage(WM_COMMAND, ID_JX_PREVIEW_PAGE_NUMBER);
+        EXPECT_FALSE(menu->GetMenuState(ID_JX_PREVIEW_BORDER, MF_BYCOMMAND) & MF_CHECKED);
+        EXPECT_FALSE(Engine().m_bBorder);
     });
     EXPECT_EQ(JX_ShowBorder(TRUE), FALSE);
     EXPECT_EQ(JX_ShowPageNumber(TRUE), FALSE);
@@ -404,12 +426,14 @@ TEST_F(CPrintPreviewDlgTest, ResizingLaysTheCellsOutAgain)
         CRect window;
         dlg.GetWindowRect(&window);
         dlg.MoveWindow(window.left, window.top, 400, 300);
-        EXPECT_EQ(dlg.m_sizeClient, CSize(400, 300));
+        CRect client;
+        dlg.GetClientRect(&client);
+        EXPECT_EQ(dlg.m_sizeClient, client.Size());
         EXPECT_LT(dlg.m_nCellHeight, height);
         CRect bar;
         dlg.GetDlgItem(IDC_JX_PREVIEW_VSCROLL)->GetWindowRect(&bar);
         dlg.ScreenToClient(&bar);
-        EXPECT_EQ(bar, CRect(400 - 16, 32, 400, 300 - 16)) << "the bars follow the edges";
+        EXPECT_EQ(bar, CRect(client.right - 16, 32, client.right, client.bottom - 16)) << "the bars follow the edges";
     });
 }
 
