@@ -150,7 +150,7 @@ void CPrintPreviewDlg::SetUpButtonBar()
             label->MoveWindow(x, 9, 64, 16);
         x += 66;
         if (auto* list = static_cast<CComboBox*>(GetDlgItem(static_cast<int>(p.list)))) {
-            list->MoveWindow(x, 5, 44, 160);
+            list->MoveWindow(x, 5, 44, 22);
             for (int n = 1; n <= p.count; ++n) {
                 CString item;
                 item.Format("%d", n);

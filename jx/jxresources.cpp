@@ -33,10 +33,13 @@ void Number(std::vector<DialogControl>& controls, const char* label, UINT edit, 
         controls.push_back(Spin(spin, x + 70, y));
 }
 
-DialogControl ColorBox(UINT id, int x, int y)
+// A drop-down list as tall as its field: the list it drops sizes itself.
+DialogControl DropList(UINT id, int x, int y, int cx)
 {
-    return dlg::ComboBox(id, x, y, 48, 80, CBS_DROPDOWNLIST | WS_VSCROLL);
+    return dlg::ComboBox(id, x, y, cx, 13, CBS_DROPDOWNLIST);
 }
+
+DialogControl ColorBox(UINT id, int x, int y) { return DropList(id, x, y, 48); }
 
 DialogTemplate PreviewTemplate()
 {
@@ -57,9 +60,9 @@ DialogTemplate PreviewTemplate()
         Button("(-)", IDC_JX_ZOOM_OUT, 110),
         Button("Cls", ID_JX_PREVIEW_EXIT, 128),
         dlg::LText("Horz. Pages", IDC_JX_PAGES_ACROSS_LABEL, 152, 5, 40, 8),
-        dlg::ComboBox(IDC_JX_PAGES_ACROSS, 194, 3, 28, 100, CBS_DROPDOWNLIST | WS_VSCROLL),
+        DropList(IDC_JX_PAGES_ACROSS, 194, 3, 28),
         dlg::LText("Vert. Pages", IDC_JX_PAGES_DOWN_LABEL, 230, 5, 40, 8),
-        dlg::ComboBox(IDC_JX_PAGES_DOWN, 272, 3, 28, 60, CBS_DROPDOWNLIST | WS_VSCROLL),
+        DropList(IDC_JX_PAGES_DOWN, 272, 3, 28),
         dlg::ScrollBar(IDC_JX_PREVIEW_VSCROLL, 410, 20, 10, 250, SBS_VERT),
         dlg::ScrollBar(IDC_JX_PREVIEW_HSCROLL, 0, 270, 410, 10, SBS_HORZ),
     };
@@ -107,7 +110,7 @@ DialogTemplate ObjectsTemplate()
     c.push_back(dlg::LText("Color :", IDC_STATIC, 121, 22, 28, 8));
     c.push_back(ColorBox(IDC_JX_OBJ_PEN_COLOR, 151, 20));
     c.push_back(dlg::LText("Style :", IDC_STATIC, 121, 38, 28, 8));
-    c.push_back(dlg::ComboBox(IDC_JX_OBJ_PEN_STYLE, 151, 36, 48, 80, CBS_DROPDOWNLIST | WS_VSCROLL));
+    c.push_back(DropList(IDC_JX_OBJ_PEN_STYLE, 151, 36, 48));
     Number(c, "Width :", IDC_JX_OBJ_PEN_WIDTH, IDC_JX_OBJ_PEN_WIDTH_SPIN, 121, 52);
     c.push_back(dlg::AutoCheckBox("Brush", IDC_JX_OBJ_BRUSH, 115, 70, 40, 10));
     c.push_back(ColorBox(IDC_JX_OBJ_BRUSH_COLOR, 151, 82));
@@ -139,7 +142,7 @@ DialogTemplate ArcEditTemplate()
     c.push_back(dlg::LText("Color :", IDC_STATIC, 13, 98, 28, 8));
     c.push_back(ColorBox(IDC_JX_ARC_COLOR, 43, 96));
     c.push_back(dlg::LText("Style :", IDC_STATIC, 121, 98, 28, 8));
-    c.push_back(dlg::ComboBox(IDC_JX_ARC_STYLE, 151, 96, 48, 80, CBS_DROPDOWNLIST | WS_VSCROLL));
+    c.push_back(DropList(IDC_JX_ARC_STYLE, 151, 96, 48));
     Number(c, "Width :", IDC_JX_ARC_WIDTH, IDC_JX_ARC_WIDTH_SPIN, 13, 114);
     c.push_back(dlg::DefPushButton("OK", IDOK, 70, 131, 50, 14));
     c.push_back(dlg::PushButton("Cancel", IDCANCEL, 130, 131, 50, 14));
