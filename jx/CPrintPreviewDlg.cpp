@@ -4,13 +4,13 @@
 #include "jx/CPrintListEditDlg.h"
 #include "jx/jxresources.h"
 #include "platform/base/msgbox.h"
+#include "platform/gdi/CBrush.h"
 #include "platform/gdi/CClientDC.h"
+#include "platform/gdi/CPaintDC.h"
+#include "platform/gdi/CPen.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CScrollBar.h"
 #include "platform/ui/ctlmsgmap.h"
-#include "platform/gdi/CBrush.h"
-#include "platform/gdi/CPaintDC.h"
-#include "platform/gdi/CPen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -133,7 +133,7 @@ void CPrintPreviewDlg::SetUpButtonBar()
     // placed in pixels.
     int x = 4;
     for (int i = 0; i < kButtons; ++i) {
-        m_buttons[i].Attach(kButtonIds[i], this);
+        m_buttons[i].Subclass(kButtonIds[i], this);
         if (m_buttons[i].GetSafeHwnd())
             m_buttons[i].MoveWindow(x, 4, PreviewButton::kWidth, PreviewButton::kHeight);
         x += PreviewButton::kWidth + 2;

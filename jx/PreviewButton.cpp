@@ -58,7 +58,7 @@ void DrawImage(CBitmap& bitmap, const CString& caption, Look look)
 
 }  // namespace
 
-BOOL PreviewButton::Attach(UINT nID, CWnd* pParent)
+BOOL PreviewButton::Subclass(UINT nID, CWnd* pParent)
 {
     if (!SubclassDlgItem(nID, pParent))
         return FALSE;

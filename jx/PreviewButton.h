@@ -14,7 +14,7 @@ public:
 
     // Takes over the dialog's button `nID` and makes its images from its
     // caption. FALSE when the dialog has no such button.
-    BOOL Attach(UINT nID, CWnd* pParent);
+    BOOL Subclass(UINT nID, CWnd* pParent);
 
     void DrawItem(DRAWITEMSTRUCT* lpDrawItemStruct) override;
 
