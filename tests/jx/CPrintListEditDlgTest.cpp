@@ -91,8 +91,9 @@ TEST_F(CPrintListEditDlgTest, EachKindDescribesItselfOrHasNoRow)
         CString text;
         const BOOL described = CPrintListEditDlg::DescribeObject(r.obj.get(), text);
         EXPECT_EQ(described != FALSE, r.text != nullptr) << r.obj->m_nType;
-        if (r.text)
+        if (r.text) {
             EXPECT_STREQ(text.GetString(), r.text);
+        }
     }
 }
 
