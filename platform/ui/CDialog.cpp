@@ -103,7 +103,10 @@ INT_PTR CDialog::DoModal()
     if (dialog)
         dialog->SetModal(true);
     if (dialog && !dialog->Ended()) {
-        ShowWindow(SW_SHOWNORMAL);
+        // A dialog that showed itself in OnInitDialog (maximised, say)
+        // stays as it made itself.
+        if (!IsWindowVisible())
+            ShowWindow(SW_SHOWNORMAL);
         SetActiveWindow();
     }
     if (DialogWindow::Of(hwnd)) {
