@@ -9,6 +9,7 @@
 #include "platform/ui/CCommandLineInfo.h"
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CDocument.h"
+#include "platform/ui/CFileDialog.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/CWnd.h"
@@ -18,12 +19,12 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QFileDialog>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -39,23 +40,22 @@ std::size_t PositionToIndex(POSITION pos)
     return static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(pos)) - 1;
 }
 
-// The file-dialog filter of a template: "Map List File (*.QLM)" and ".QLM"
-// become a Qt filter for "*.QLM", plus all files.
-QString DialogFilter(CDocTemplate* pTemplate)
+// The file dialog's filter for a template, in the framework's form:
+// "Map List File (*.QLM)|*.QLM|" and all files; the default extension is
+// the template's, without its point.
+std::string DialogFilter(CDocTemplate* pTemplate, std::string* defaultExtension)
 {
-    QString filter;
+    std::string filter;
     CString name;
     CString ext;
     if (pTemplate && pTemplate->GetDocString(name, CDocTemplate::filterName) && !name.IsEmpty() &&
         pTemplate->GetDocString(ext, CDocTemplate::filterExt) && !ext.IsEmpty()) {
-        QString extension = QString::fromLatin1(ext.GetString());
-        QString label = QString::fromLatin1(name.GetString());
-        int paren = label.indexOf('(');
-        if (paren > 0)
-            label = label.left(paren).trimmed();
-        filter = label + " (*" + extension + " *" + extension.toLower() + ");;";
+        std::string extension = ext.GetString();
+        filter = std::string(name.GetString()) + "|*" + extension + "|";
+        if (defaultExtension)
+            *defaultExtension = extension[0] == '.' ? extension.substr(1) : extension;
     }
-    return filter + "All Files (*)";
+    return filter + "All Files (*.*)|*.*||";
 }
 
 } // namespace
@@ -255,19 +255,19 @@ int CWinApp::GetOpenDocumentCount() const
     return count;
 }
 
-BOOL CWinApp::DoPromptFileName(CString& fileName, UINT, DWORD, BOOL bOpenFileDialog, CDocTemplate* pTemplate)
+BOOL CWinApp::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                                CDocTemplate* pTemplate)
 {
-    // A file dialog only where a person can answer it.
-    if (!ModalHook::IsInteractive())
+    std::string defaultExtension;
+    std::string filter = DialogFilter(pTemplate, &defaultExtension);
+    CFileDialog dialog(bOpenFileDialog, bOpenFileDialog ? nullptr : defaultExtension.c_str(), fileName,
+                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | lFlags, filter.c_str(), nullptr);
+    const char* title = nIDSTitle ? FindStringResource(nIDSTitle) : nullptr;
+    if (title)
+        dialog.m_ofn.lpstrTitle = title;
+    if (dialog.DoModal() != IDOK)
         return FALSE;
-    QWidget* parent = nullptr;
-    QString start = QString::fromLocal8Bit(fileName.GetString());
-    QString filter = DialogFilter(pTemplate);
-    QString chosen = bOpenFileDialog ? QFileDialog::getOpenFileName(parent, "Open", start, filter)
-                                     : QFileDialog::getSaveFileName(parent, "Save As", start, filter);
-    if (chosen.isEmpty())
-        return FALSE;
-    fileName = chosen.toLocal8Bit().constData();
+    fileName = dialog.GetPathName();
     return TRUE;
 }
 
@@ -288,7 +288,7 @@ void CWinApp::OnFileOpen()
 {
     CString name;
     CDocTemplate* t = m_templates.empty() ? nullptr : m_templates.front();
-    if (!DoPromptFileName(name, 0, 0, TRUE, t))
+    if (!DoPromptFileName(name, 0, OFN_FILEMUSTEXIST, TRUE, t))
         return;
     OpenDocumentFile(name);
 }

@@ -20,8 +20,9 @@
 // GetProfileString/Int/Binary and WriteProfile*, AddToRecentFileList,
 // LoadCursor, LoadStandardCursor, the wait cursor.
 // Left out: OLE, DDE, help files, printer setup (with the print engine).
-// DoPromptFileName shows Qt's file dialog until the common dialogs are
-// built, and answers "cancel" where no person can answer (the tests).
+// DoPromptFileName asks through the framework's file dialog (CFileDialog,
+// with the templates' filter and extension), which answers "cancel" where
+// no person can answer and no answer is queued (the tests).
 
 #include "platform/base/CString.h"
 #include "platform/ui/CCmdTarget.h"
