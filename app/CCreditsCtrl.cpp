@@ -59,12 +59,14 @@ void CCreditsCtrl::SetCredits(LPCSTR lpszText, char delimiter)
 {
     m_lines.RemoveAll();
     const CString text(lpszText);
-    int start = 0;
-    for (int at = text.Find(delimiter); at >= 0; at = text.Find(delimiter, start)) {
-        m_lines.Add(text.Mid(start, at - start));
-        start = at + 1;
+    if (!text.IsEmpty()) {
+        int start = 0;
+        for (int at = text.Find(delimiter); at >= 0; at = text.Find(delimiter, start)) {
+            m_lines.Add(text.Mid(start, at - start));
+            start = at + 1;
+        }
+        m_lines.Add(text.Mid(start));
     }
-    m_lines.Add(text.Mid(start));
     m_nNextLine = 0;
     m_bFirstPass = TRUE;
     m_nMaxWidth = 0;

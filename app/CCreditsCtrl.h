@@ -59,7 +59,8 @@ public:
 
     // Splits the text at every delimiter into lines (an empty text between
     // two delimiters is an empty line; the part after the last delimiter is
-    // a line too); the next line is the first and a new first pass begins.
+    // a line too; an empty text has no lines); the next line is the first
+    // and a new first pass begins.
     void SetCredits(LPCSTR lpszText, char delimiter);
     // The same with the text of a string resource.
     void SetCredits(UINT nIDText, char delimiter);
