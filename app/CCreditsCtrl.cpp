@@ -27,8 +27,8 @@ COLORREF Scaled(COLORREF color, double share)
     return RGB(part(GetRValue(color)), part(GetGValue(color)), part(GetBValue(color)));
 }
 
-// Where across the width (0 left, 1 right) the gradient of a mode stands at
-// its full colour.
+// How much of the background colour a gradient mode shows at a place
+// across the drawing width (0 left, 1 right).
 double GradientShare(int mode, double at)
 {
     switch (mode) {

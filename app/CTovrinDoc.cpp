@@ -166,9 +166,10 @@ void CTovrinDoc::CollectLinkedLayers()
     SortLinkedLayers();
 }
 
-// An exchange sort of the names and their layers together: each position
-// takes the smallest name of those after it. Equal names trade places, as
-// they always have, so the search bar's rows keep meeting the same layers.
+// An exchange sort of the names and their layers together, each position
+// taking the smallest of the names from it on. Equal names change places
+// when the sort meets them; the search bar's rows are matched against this
+// order, so it stays as it is.
 void CTovrinDoc::SortLinkedLayers()
 {
     const int n = m_linkedTableNames.GetSize();
