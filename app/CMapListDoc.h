@@ -32,6 +32,7 @@
 
 #include "engine/CEditLayerDoc.h"
 #include "engine/CMemBlock.h"
+#include "engine/MapLayerSource.h"
 
 #include "platform/base/CPtrArray.h"
 #include "platform/base/CString.h"
@@ -40,7 +41,7 @@
 
 class MapFavorites;
 
-class CMapListDoc : public CTopoLayerProcessDoc {
+class CMapListDoc : public CTopoLayerProcessDoc, public MapLayerSource {
     DECLARE_DYNCREATE(CMapListDoc)
 public:
     CMapListDoc();
@@ -75,9 +76,9 @@ public:
 
     // ---- current and alternate layer ----------------------------------------
 
-    short GetCurrentLayer() const { return m_record.nCurrentLayer; }
+    short GetCurrentLayer() const override { return m_record.nCurrentLayer; }
     // Stored unchecked; saved with the map.
-    void SetCurrentLayer(short index) { m_record.nCurrentLayer = index; }
+    void SetCurrentLayer(short index) override { m_record.nCurrentLayer = index; }
     short GetAlternateLayer() const { return m_record.nAlternateLayer; }
     void SetAlternateLayer(short index) { m_record.nAlternateLayer = index; }
 
@@ -86,7 +87,7 @@ public:
     CPtrArray* GetLayerArray() { return &m_layers; }
     // The layer document at index i when it passes the CEditLayerDoc test
     // (topology layers do); nullptr otherwise.
-    CEditLayerDoc* GetVectorLayer(int i) const;
+    CEditLayerDoc* GetVectorLayer(int i) const override;
     // The layer document at index i when it is a topology layer; nullptr
     // otherwise.
     CTopoLayerProcessDoc* GetTopologyLayer(int i) const;
@@ -135,10 +136,10 @@ public:
     // FALSE when the layer has no table, the table does not exist, another
     // open map holds unsaved rows in the same file, or the database fails.
     // The row belongs to the map's transaction.
-    BOOL AddAttributeRecord(DWORD id, CString text1, CString text2, CString text3, CString text4);
+    BOOL AddAttributeRecord(DWORD id, CString text1, CString text2, CString text3, CString text4) override;
     // Deletes the row of a point and the favourites that show it. FALSE as
     // above, and when no row has the id.
-    BOOL DeleteAttributeRecord(DWORD id);
+    BOOL DeleteAttributeRecord(DWORD id) override;
     // The map window's favourites; nullptr when there are none.
     void SetFavorites(MapFavorites* favorites) { m_pFavorites = favorites; }
 
