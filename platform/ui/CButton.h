@@ -10,6 +10,7 @@
 // Left out: cursors on buttons, image lists, split buttons.
 
 #include "platform/ui/CWnd.h"
+#include "platform/ui/dialogtypes.h"
 
 class CButton : public CWnd {
     DECLARE_DYNAMIC(CButton)

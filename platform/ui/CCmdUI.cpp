@@ -3,6 +3,7 @@
 #include "platform/ui/CCmdTarget.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CWnd.h"
+#include "platform/ui/dialogtypes.h"
 #include "platform/ui/menudata.h"
 #include "platform/ui/uitypes.h"
 #include "platform/ui/windowapi.h"
@@ -28,6 +29,9 @@ void CCmdUI::Enable(BOOL bOn)
 
 void CCmdUI::SetCheck(int nCheck)
 {
+    // A check box or radio button of a dialog shows the state.
+    if (m_pOther && m_pOther->GetSafeHwnd() && (m_pOther->SendMessage(WM_GETDLGCODE) & DLGC_BUTTON))
+        m_pOther->SendMessage(BM_SETCHECK, static_cast<WPARAM>(nCheck));
     if (m_pMenu && !m_pSubMenu) {
         // A plain check mark, not the radio bullet of SetRadio.
         menudata::SetRadioMark(m_pMenu->m_hMenu, m_nIndex, false);

@@ -18,6 +18,7 @@
 
 #include "platform/base/CString.h"
 #include "platform/ui/CWnd.h"
+#include "platform/ui/dialogtypes.h"
 
 class CComboBox : public CWnd {
     DECLARE_DYNAMIC(CComboBox)

@@ -66,7 +66,7 @@ INT_PTR CDialog::DoModal()
         return -1;
     UINT id = HookId();
     CWnd* owner = GetSafeOwner(m_pParentWnd);
-    HWND ownerHwnd = owner->GetSafeHwnd();
+    HWND ownerHwnd = owner ? owner->m_hWnd : nullptr;
 
     ModalRecord record;
     record.kind = ModalRecord::dialog;
@@ -192,7 +192,7 @@ BOOL CDialog::Create(LPCSTR lpszTemplateName, CWnd* pParentWnd)
         return FALSE;
     CWnd* owner = pParentWnd ? pParentWnd : AfxGetMainWnd();
     DialogCreateParams params;
-    params.parent = owner->GetSafeHwnd();
+    params.parent = owner ? owner->m_hWnd : nullptr;
     return CreateDialogWindow(this, *dialogTemplate, params);
 }
 

@@ -34,6 +34,7 @@
 
 #include "platform/base/ModalHook.h"
 #include "platform/ui/CWnd.h"
+#include "platform/ui/dialogtypes.h"
 
 class CFont;
 struct DialogTemplate;

@@ -11,6 +11,7 @@
 // Left out: margins, formatting rectangles, word-break procedures.
 
 #include "platform/ui/CWnd.h"
+#include "platform/ui/dialogtypes.h"
 
 class CEdit : public CWnd {
     DECLARE_DYNAMIC(CEdit)

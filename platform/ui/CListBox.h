@@ -12,6 +12,7 @@
 
 #include "platform/base/CString.h"
 #include "platform/ui/CWnd.h"
+#include "platform/ui/dialogtypes.h"
 
 class CListBox : public CWnd {
     DECLARE_DYNAMIC(CListBox)

@@ -9,6 +9,7 @@
 // Left out: size boxes.
 
 #include "platform/ui/CWnd.h"
+#include "platform/ui/dialogtypes.h"
 
 class CScrollBar : public CWnd {
     DECLARE_DYNAMIC(CScrollBar)

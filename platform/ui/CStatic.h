@@ -10,6 +10,7 @@
 // Left out: enhanced metafiles and cursors as pictures.
 
 #include "platform/ui/CWnd.h"
+#include "platform/ui/dialogtypes.h"
 
 class CStatic : public CWnd {
     DECLARE_DYNAMIC(CStatic)

@@ -1470,12 +1470,12 @@ LRESULT CWnd::SendDlgItemMessage(int nID, UINT message, WPARAM wParam, LPARAM lP
 
 CWnd* CWnd::GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious) const
 {
-    return FromHandle(::GetNextDlgTabItem(m_hWnd, pWndCtl->GetSafeHwnd(), bPrevious));
+    return FromHandle(::GetNextDlgTabItem(m_hWnd, pWndCtl ? pWndCtl->m_hWnd : nullptr, bPrevious));
 }
 
 CWnd* CWnd::GetNextDlgGroupItem(CWnd* pWndCtl, BOOL bPrevious) const
 {
-    return FromHandle(::GetNextDlgGroupItem(m_hWnd, pWndCtl->GetSafeHwnd(), bPrevious));
+    return FromHandle(::GetNextDlgGroupItem(m_hWnd, pWndCtl ? pWndCtl->m_hWnd : nullptr, bPrevious));
 }
 
 BOOL CWnd::IsDialogMessage(LPMSG lpMsg)
@@ -1501,9 +1501,10 @@ void CWnd::SetRedraw(BOOL bRedraw)
 
 CWnd* CWnd::GetSafeOwner(CWnd* pParent, HWND* pWndTop)
 {
-    HWND hwnd = pParent->GetSafeHwnd();
+    HWND hwnd = pParent ? pParent->m_hWnd : nullptr;
     if (!hwnd)
-        hwnd = AfxGetMainWnd()->GetSafeHwnd();
+        if (CWnd* main = AfxGetMainWnd())
+            hwnd = main->m_hWnd;
     // A pop-up cannot be owned by a child window.
     while (hwnd && (::GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD))
         hwnd = ::GetParent(hwnd);
@@ -1532,7 +1533,7 @@ BOOL CWnd::SubclassWindow(HWND hWnd)
 
 BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
 {
-    HWND item = ::GetDlgItem(pParent->GetSafeHwnd(), static_cast<int>(nID));
+    HWND item = pParent ? ::GetDlgItem(pParent->m_hWnd, static_cast<int>(nID)) : nullptr;
     return item ? SubclassWindow(item) : FALSE;
 }
 

@@ -89,8 +89,8 @@ bool ControlWindow::Filter(QObject* watched, QEvent* event)
             return false;
         std::shared_ptr<ControlWindow> keep = shared_from_this();
         HWND hwnd = m_hwnd;
-        if (::GetFocus() != hwnd)
-            windowsystem::FocusArrived(hwnd);
+        // The keys go to the window that has the focus, which is this
+        // control's unless the focus has just moved on.
         m_keysReached = 0;
         m_inKey = true;
         windowsystem::KeyOutcome outcome =

@@ -52,6 +52,14 @@ ScrollBarControl::ScrollBarControl(HWND hwnd) : ControlWindow(hwnd)
     Host(m_bar);
     Show();
     QObject::connect(m_bar, &QAbstractSlider::actionTriggered, Context(), [this](int action) { Action(action); });
+    QObject::connect(m_bar, &QAbstractSlider::sliderMoved, Context(), [this](int position) {
+        if (m_quiet)
+            return;
+        // The thumb moves alone; the parent hears of where it is.
+        m_dragging = true;
+        m_state.nTrackPos = position;
+        Scroll(SB_THUMBTRACK, position);
+    });
     QObject::connect(m_bar, &QAbstractSlider::sliderReleased, Context(), [this] {
         if (!m_dragging)
             return;
@@ -116,14 +124,9 @@ void ScrollBarControl::Action(int action)
     case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
     case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
     case QAbstractSlider::SliderMove:
-        if (!m_bar->isSliderDown()) {
+        // A dragged thumb is told by sliderMoved; the bar keeps its position.
+        if (!m_bar->isSliderDown())
             m_bar->setSliderPosition(m_state.nPos);
-            return;
-        }
-        // The thumb moves alone; the parent hears of where it is.
-        m_dragging = true;
-        m_state.nTrackPos = m_bar->sliderPosition();
-        Scroll(SB_THUMBTRACK, m_state.nTrackPos);
         return;
     default:
         return;

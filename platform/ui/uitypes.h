@@ -7,7 +7,8 @@
 // values of 32-bit Windows and the framework, never macros.
 //
 // Kept: what the map views, frames, documents and the application call.
-// Left out: messages and styles of controls and dialogs not built yet.
+// The messages and styles of dialogs and controls are in dialogtypes.h and
+// commctrl.h.
 
 #include "platform/base/wintypes.h"
 #include "platform/gdi/wingdi.h"

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPixmap>
 
 namespace {
 
@@ -141,6 +142,18 @@ TEST(ImageListTest, ImagesAreAddedWithAMaskBitmapReplacedAndRemoved)
     EXPECT_EQ(ImageList_GetImageCount(handle), 0);
     CImageList again;
     EXPECT_TRUE(again.Attach(handle));
+}
+
+TEST(ImageListTest, TheIconOfAnImageKeepsItsTransparency)
+{
+    RegisterStrip(950);
+    CImageList list;
+    ASSERT_TRUE(list.Create(950, 4, 0, RGB(192, 192, 192)));
+    QImage icon = ImageListIcon(list, 0).toImage();
+    ASSERT_EQ(icon.size(), QSize(4, 4));
+    EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0);
+    EXPECT_EQ(qRed(icon.pixel(1, 1)), 255);
+    EXPECT_TRUE(ImageListIcon(list, 3).isNull());
 }
 
 } // namespace
