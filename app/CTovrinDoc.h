@@ -50,6 +50,10 @@ public:
     // The street layer; -1 when the ".ini" names none.
     int GetStreetLayer() const { return m_bHasStreetLayer ? m_nStreetLayer : -1; }
 
+    // What the edit view asks of its map: the same two layers.
+    int GetTopologyLayerIndex() override { return GetTopoLayer(); }
+    int GetStreetLayerIndex() override { return GetStreetLayer(); }
+
     // ---- layers with attribute tables, sorted by table name -------------------
     const CByteArray& GetLinkedLayers() const { return m_linkedLayers; }
     const CStringArray& GetLinkedTableNames() const { return m_linkedTableNames; }
