@@ -1,5 +1,6 @@
 #include "jx/CJXArcObj.h"
 
+#include "jx/CArcEditDlg.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CPen.h"
 
@@ -23,5 +24,9 @@ void CJXArcObj::Draw(CDC* pDC)
     pDC->SelectObject(old);
 }
 
-// The "Arc Edit" dialog is not there yet: it ends as when cancelled.
-void CJXArcObj::EditProperties() { ComputeExtent(); }
+void CJXArcObj::EditProperties()
+{
+    CArcEditDlg dlg(this, CWnd::GetActiveWindow());
+    dlg.DoModal();
+    ComputeExtent();
+}

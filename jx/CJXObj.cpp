@@ -1,5 +1,6 @@
 #include "jx/CJXObj.h"
 
+#include "jx/CObjectsDlg.h"
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CPen.h"
@@ -93,6 +94,11 @@ CSize CJXObj::ComputeExtent()
     return m_size;
 }
 
-// The property dialogs are not there yet; each ends as when cancelled,
-// which changes nothing before the extent is computed again.
-void CJXObj::EditProperties() { ComputeExtent(); }
+void CJXObj::EditProperties()
+{
+    if (m_nType == JX_OBJ_LINE || m_nType == JX_OBJ_RECT || m_nType == JX_OBJ_ELLIPSE) {
+        CObjectsDlg dlg(this, CWnd::GetActiveWindow());
+        dlg.DoModal();
+    }
+    ComputeExtent();
+}

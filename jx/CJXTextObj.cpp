@@ -1,6 +1,7 @@
 #include "jx/CJXTextObj.h"
 
 #include "jx/CPrintEngine.h"
+#include "jx/CStringPropDlg.h"
 #include "jx/printtext.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CFont.h"
@@ -124,9 +125,12 @@ void CJXTextObj::Draw(CDC* pDC)
     pDC->RestoreDC(saved);
 }
 
-// The "String Properties" dialog is not there yet: it ends as when
-// cancelled, which changes nothing before the extent is computed again.
-void CJXTextObj::EditProperties() { ComputeExtent(); }
+void CJXTextObj::EditProperties()
+{
+    CStringPropDlg dlg(this, CWnd::GetActiveWindow());
+    dlg.DoModal();
+    ComputeExtent();
+}
 
 void CJXTextObj::LayoutInRect(CDC* pDC, int left, int right)
 {

@@ -1,5 +1,7 @@
 #include "jx/CJXUserClass.h"
 
+#include "jx/CUserPropDlg.h"
+
 IMPLEMENT_DYNAMIC(CJXUserClass, CJXObj)
 
 CJXUserClass::CJXUserClass(int type, int offsetX, int offsetY, int x, int y, int cx, int cy, JX_CLASSDRAWPROC pfnDraw,
@@ -15,6 +17,10 @@ CJXUserClass::CJXUserClass(int type, int offsetX, int offsetY, int x, int y, int
     m_pUserData = pUserData;
 }
 
-// The "User Properties" dialog is not there yet: cancelled, it writes back
-// the values it showed, which changes nothing.
-void CJXUserClass::EditProperties() {}
+BOOL CJXUserClass::s_bClipInsideData = FALSE;
+
+void CJXUserClass::EditProperties()
+{
+    CUserPropDlg dlg(this, s_bClipInsideData, CWnd::GetActiveWindow());
+    dlg.DoModal();
+}

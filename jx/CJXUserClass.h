@@ -13,5 +13,10 @@ public:
     CJXUserClass(int type, int offsetX, int offsetY, int x, int y, int cx, int cy, JX_CLASSDRAWPROC pfnDraw,
                  JX_PREPAREPROC pfnPrepare, void* pUserData);
 
+    // The "User Properties" dialog; the extent is not computed again.
     void EditProperties() override;
+
+    // The "&Clip Inside Data" setting of the kind, kept for the process;
+    // nothing else reads it.
+    static BOOL s_bClipInsideData;
 };

@@ -1,5 +1,7 @@
 #include "jx/CJXUserObj.h"
 
+#include "jx/CUserPropDlg.h"
+
 CJXUserObj::CJXUserObj(int offsetX, int offsetY, int x, int y, int cx, int cy, JX_DRAWPROC pfnDraw)
 {
     m_nType = JX_OBJ_USEROBJ;
@@ -10,7 +12,10 @@ CJXUserObj::CJXUserObj(int offsetX, int offsetY, int x, int y, int cx, int cy, J
     m_pfnDraw = pfnDraw;
 }
 
-// The "User Properties" dialog is not there yet: cancelled, it writes back
-// the values it showed, which changes nothing; the extent is never
-// recomputed for a caller-drawn object.
-void CJXUserObj::EditProperties() {}
+BOOL CJXUserObj::s_bClipInsideData = FALSE;
+
+void CJXUserObj::EditProperties()
+{
+    CUserPropDlg dlg(this, s_bClipInsideData, CWnd::GetActiveWindow());
+    dlg.DoModal();
+}

@@ -10,5 +10,10 @@ class CJXUserObj : public CJXObj {
 public:
     CJXUserObj(int offsetX, int offsetY, int x, int y, int cx, int cy, JX_DRAWPROC pfnDraw);
 
+    // The "User Properties" dialog; the extent is not computed again.
     void EditProperties() override;
+
+    // The "&Clip Inside Data" setting of the kind, kept for the process;
+    // nothing else reads it.
+    static BOOL s_bClipInsideData;
 };

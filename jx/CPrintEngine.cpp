@@ -1,6 +1,7 @@
 #include "jx/CPrintEngine.h"
 
 #include "jx/CJXObj.h"
+#include "jx/CPrintPreviewDlg.h"
 #include "platform/base/globalmem.h"
 #include "platform/base/msgbox.h"
 #include "platform/gdi/CFont.h"
@@ -449,9 +450,12 @@ int CPrintEngine::PrintPreview(int nMode)
         }
         return 0;
     }
-    // The preview window is not there yet: it ends as when it is closed
-    // without printing, which leaves the print request set in modes 0 and 1.
-    const int printRequest = nMode > 1 ? 0 : 1;
+    int printRequest = 0;
+    {
+        CPrintPreviewDlg dlg(this, nMode, m_rectPreview);
+        dlg.DoModal();
+        printRequest = dlg.m_bPrintRequest;
+    }
     m_rectPreview.SetRectEmpty();
     return printRequest;
 }

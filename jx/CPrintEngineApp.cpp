@@ -1,8 +1,13 @@
 #include "jx/CPrintEngineApp.h"
 
 #include "jx/jx.h"
+#include "jx/jxresources.h"
 
-CPrintEngineApp::CPrintEngineApp() { JX_ResetEngine(); }
+CPrintEngineApp::CPrintEngineApp()
+{
+    RegisterJxResources();
+    JX_ResetEngine();
+}
 
 CPrintEngineApp::~CPrintEngineApp() { JX_CloseEngine(); }
 

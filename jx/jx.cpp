@@ -6,6 +6,7 @@
 #include "jx/CJXUserClass.h"
 #include "jx/CJXUserObj.h"
 #include "jx/CPrintEngine.h"
+#include "jx/CPrintListEditDlg.h"
 #include "jx/printtext.h"
 
 #include <memory>
@@ -87,9 +88,12 @@ int JX_PageSetupDlg()
 
 int JX_PrintListEditDlg()
 {
-    // The print-list editor is not there yet: it ends as when closed
-    // without a change.
-    return Engine() ? kOk : kNoEngine;
+    CPrintEngine* engine = Engine();
+    if (!engine)
+        return kNoEngine;
+    CPrintListEditDlg dlg(engine);
+    dlg.DoModal();
+    return kOk;
 }
 
 int JX_SetWindowPos(int left, int top, int right, int bottom)

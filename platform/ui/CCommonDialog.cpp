@@ -15,19 +15,20 @@ CCommonDialog::CCommonDialog(CWnd* pParentWnd) : CDialog(static_cast<UINT>(0), p
 QWidget* CCommonDialog::OwnerWidget() const
 {
     CWnd* owner = GetSafeOwner(m_pParentWnd);
-    HWND__* w = LookupWindow(owner->GetSafeHwnd());
+    HWND__* w = LookupWindow(owner ? owner->m_hWnd : nullptr);
     return w ? w->m_widget : nullptr;
 }
 
 INT_PTR CCommonDialog::RunCommon(UINT hookId, const char* caption, const std::function<BOOL()>& accept,
                                  const std::function<BOOL(QWidget* parent)>& ask)
 {
-    CWnd* owner = GetSafeOwner(m_pParentWnd);
+    CWnd* ownerWnd = GetSafeOwner(m_pParentWnd);
+    HWND ownerHwnd = ownerWnd ? ownerWnd->m_hWnd : nullptr;
     ModalRecord record;
     record.kind = ModalRecord::dialog;
     record.dialogId = hookId;
     record.caption = caption ? caption : "";
-    record.hasOwner = owner->GetSafeHwnd() != nullptr;
+    record.hasOwner = ownerHwnd != nullptr;
 
     INT_PTR result = IDCANCEL;
     std::optional<ModalHook::DialogAnswer> answer = ModalHook::TakeDialogAnswer(hookId);
@@ -47,7 +48,6 @@ INT_PTR CCommonDialog::RunCommon(UINT hookId, const char* caption, const std::fu
             answer = ModalHook::TakeDialogAnswer(hookId);
         }
     } else if (ModalHook::IsInteractive()) {
-        HWND ownerHwnd = owner->GetSafeHwnd();
         bool enableOwner = ownerHwnd && ::IsWindowEnabled(ownerHwnd);
         if (enableOwner)
             ::EnableWindow(ownerHwnd, FALSE);

@@ -66,7 +66,7 @@ INT_PTR CDialog::DoModal()
         return -1;
     UINT id = HookId();
     CWnd* owner = GetSafeOwner(m_pParentWnd);
-    HWND ownerHwnd = owner->GetSafeHwnd();
+    HWND ownerHwnd = owner ? owner->m_hWnd : nullptr;
 
     ModalRecord record;
     record.kind = ModalRecord::dialog;
@@ -103,7 +103,10 @@ INT_PTR CDialog::DoModal()
     if (dialog)
         dialog->SetModal(true);
     if (dialog && !dialog->Ended()) {
-        ShowWindow(SW_SHOWNORMAL);
+        // A dialog that showed itself in OnInitDialog (maximised, say)
+        // stays as it made itself.
+        if (!IsWindowVisible())
+            ShowWindow(SW_SHOWNORMAL);
         SetActiveWindow();
     }
     if (DialogWindow::Of(hwnd)) {
@@ -192,7 +195,7 @@ BOOL CDialog::Create(LPCSTR lpszTemplateName, CWnd* pParentWnd)
         return FALSE;
     CWnd* owner = pParentWnd ? pParentWnd : AfxGetMainWnd();
     DialogCreateParams params;
-    params.parent = owner->GetSafeHwnd();
+    params.parent = owner ? owner->m_hWnd : nullptr;
     return CreateDialogWindow(this, *dialogTemplate, params);
 }
 

@@ -143,7 +143,8 @@ BOOL CFileDialog::AcceptChoice()
         name += std::string(".") + m_ofn.lpstrDefExt;
 
     const char* title = m_ofn.lpstrTitle ? m_ofn.lpstrTitle : m_strTitle.GetString();
-    HWND owner = GetSafeOwner(m_pParentWnd)->GetSafeHwnd();
+    CWnd* ownerWnd = GetSafeOwner(m_pParentWnd);
+    HWND owner = ownerWnd ? ownerWnd->m_hWnd : nullptr;
     std::string resolved = ResolvePath(name.c_str());
     bool exists = Exists(resolved, false);
     std::string folder = resolved.substr(0, FileNamePosition(resolved));

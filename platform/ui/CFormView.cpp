@@ -25,7 +25,7 @@ BOOL CFormView::Create(LPCSTR, LPCSTR, DWORD dwStyle, const RECT& rect, CWnd* pP
         return FALSE;
     }
     DialogCreateParams params;
-    params.parent = pParentWnd->GetSafeHwnd();
+    params.parent = pParentWnd ? pParentWnd->m_hWnd : nullptr;
     params.child = true;
     params.childId = nID;
     params.addStyle = dwStyle & (WS_BORDER | WS_VISIBLE | WS_DISABLED | WS_CLIPCHILDREN | WS_CLIPSIBLINGS);

@@ -17,11 +17,31 @@
 // numbers, closing through the document (CanCloseFrame, OnCloseDocument for
 // its last frame; the main frame saves and closes every document), the idle
 // update message, deleting itself after destruction.
-// Left out: menus and accelerators, docking (with the bars), help mode,
-// print preview mode, OLE in-place frames.
+// Menus and accelerators: LoadFrame loads the menu and the accelerator
+// table of the frame's resource id (m_hMenuDefault, m_hAccelTable); the
+// keys of the table become commands (PreTranslateMessage); a popup that
+// opens from the frame's menus has its items brought up to date through
+// the command route (OnInitMenuPopup: enabled, checked, texts; commands
+// without a handler are disabled while m_bAutoMenuEnable); the item under
+// the pointer shows its prompt (the first line of its string resource) in
+// the status bar, and the idle prompt comes back when the menu closes.
+// Control bars: the frame keeps its bars (m_listControlBars), makes its dock
+// bars (EnableDocking), docks, floats, shows and hides bars, toggles a bar
+// by its id (the View menu's commands, OnBarCheck) and saves and restores
+// where its bars stand in the application profile (SaveBarState and
+// LoadBarState: sections "<profile>-Summary" and "<profile>-Bar<n>", bars
+// found by their ids; a record for a bar the frame does not have is
+// passed over).
+// Left out: help mode, print preview mode, OLE in-place frames.
 
 #include "platform/ui/CWnd.h"
 
+#include "platform/ui/CControlBar.h"
+#include "platform/ui/barstate.h"
+
+#include <vector>
+
+class CDockBar;
 class CDocument;
 class CView;
 
@@ -59,6 +79,45 @@ public:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
+    // ---- Menus and accelerators -------------------------------------------------
+    BOOL LoadAccelTable(LPCSTR lpszResourceName);
+    // Shows hMenuAlt in the frame's menu bar, or the frame's own menu for NULL.
+    virtual void OnUpdateFrameMenu(HMENU hMenuAlt);
+    HMENU GetDefaultMenu() const { return m_hMenuDefault; }
+
+    // ---- Control bars and docking ---------------------------------------------
+    // Makes the dock bars of the sides named (CBRS_ALIGN_...).
+    void EnableDocking(DWORD dwDockStyle);
+    // Docks the bar in the dock bar with that id (0: the first side it may
+    // dock at), at a screen rectangle or in a new row.
+    void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr);
+    void DockControlBar(CControlBar* pBar, CDockBar* pDockBar, LPCRECT lpRect = nullptr);
+    // Floats the bar with its floating frame's top-left at a screen point,
+    // laid out as for the alignment given.
+    void FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle = CBRS_ALIGN_TOP);
+    // Shows or hides the bar; with bDelay the frame lays itself out at idle time.
+    void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
+    // The first bar with the id (dock bars included); nullptr when none.
+    CControlBar* GetControlBar(UINT nID) const;
+    void SaveBarState(LPCSTR lpszProfileName) const;
+    void LoadBarState(LPCSTR lpszProfileName);
+    BarPlacement GetBarPlacement(CControlBar* pBar) const;
+    // Moves the bar where the record says, as far as the frame allows.
+    void SetBarPlacement(CControlBar* pBar, const BarPlacement& placement);
+    void AddControlBar(CControlBar* pBar);
+    void RemoveControlBar(CControlBar* pBar);
+    // Shows a hidden bar and hides a shown one; FALSE when there is no bar
+    // with the id (the command goes on along its route).
+    BOOL OnBarCheck(UINT nID);
+    void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
+
+    std::vector<CControlBar*> m_listControlBars;
+
+    HMENU m_hMenuDefault = nullptr;
+    HACCEL m_hAccelTable = nullptr;
+    // The table belongs to someone else (a document template) and stays.
+    BOOL m_bSharedAccelTable = FALSE;
+
     CString m_strTitle;
     int m_nWindow = -1; // the frame's number among its document's frames; -1 alone
     UINT m_nIDHelp = 0;
@@ -85,6 +144,8 @@ protected:
     void OnSetFocus(CWnd* pOldWnd);
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
+    void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+    void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
 
     CView* m_pViewActive = nullptr;
     BOOL m_bInRecalcLayout = FALSE;

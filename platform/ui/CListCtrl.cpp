@@ -293,7 +293,7 @@ BOOL CListCtrl::SetTextBkColor(COLORREF cr)
 CImageList* CListCtrl::SetImageList(CImageList* pImageList, int nImageListType)
 {
     auto previous = reinterpret_cast<HIMAGELIST>(SendMessage(LVM_SETIMAGELIST, static_cast<WPARAM>(nImageListType),
-                                                             reinterpret_cast<LPARAM>(pImageList->GetSafeHandle())));
+                                                             reinterpret_cast<LPARAM>(pImageList ? pImageList->m_hImageList : nullptr)));
     return CImageList::FromHandle(previous);
 }
 

@@ -2,7 +2,9 @@
 
 #include "platform/base/resources.h"
 #include "platform/ui/CDocument.h"
+#include "platform/ui/CCreateContext.h"
 #include "platform/ui/CMDIFrameWnd.h"
+#include "platform/ui/CMultiDocTemplate.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/MdiClientWindow.h"
@@ -97,6 +99,14 @@ BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pPare
         if (newline >= 0)
             title = title.Left(newline);
     }
+    // The menu and keys of the document template; the template owns them.
+    if (pContext && pContext->m_pNewDocTemplate &&
+        pContext->m_pNewDocTemplate->IsKindOf(RUNTIME_CLASS(CMultiDocTemplate))) {
+        auto* docTemplate = static_cast<CMultiDocTemplate*>(pContext->m_pNewDocTemplate);
+        m_hMenuShared = docTemplate->m_hMenuShared;
+        m_hAccelTable = docTemplate->m_hAccelTable;
+        m_bSharedAccelTable = TRUE;
+    }
     CMDIFrameWnd* parent = pParentWnd && pParentWnd->IsKindOf(RUNTIME_CLASS(CMDIFrameWnd))
                                ? static_cast<CMDIFrameWnd*>(pParentWnd)
                                : nullptr;
@@ -105,6 +115,12 @@ BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pPare
     if (!pContext)
         SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
     return TRUE;
+}
+
+BOOL CMDIChildWnd::PreTranslateMessage(MSG* pMsg)
+{
+    // The keys are the MDI frame's to translate (with this child's table).
+    return CWnd::PreTranslateMessage(pMsg);
 }
 
 CMDIFrameWnd* CMDIChildWnd::GetMDIFrame() const
@@ -163,13 +179,20 @@ void CMDIChildWnd::ActivateFrame(int nCmdShow)
         MDIActivate();
 }
 
-void CMDIChildWnd::OnMDIActivate(BOOL bActivate, CWnd*, CWnd*)
+void CMDIChildWnd::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd*)
 {
     CView* view = GetActiveView();
     if (!bActivate && view)
         view->OnActivateView(FALSE, view, view);
-    if (CMDIFrameWnd* frame = GetMDIFrame())
+    if (CMDIFrameWnd* frame = GetMDIFrame()) {
+        // The menu of the child that is active now, or the frame's own
+        // when the last child has gone.
+        if (bActivate)
+            frame->OnUpdateFrameMenu(m_hMenuShared);
+        else if (!pActivateWnd)
+            frame->OnUpdateFrameMenu(nullptr);
         frame->OnUpdateFrameTitle(TRUE);
+    }
     if (bActivate && view && ::IsWindow(m_hWnd))
         view->OnActivateView(TRUE, view, view);
 }

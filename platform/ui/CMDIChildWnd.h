@@ -11,6 +11,9 @@
 // has the MDI client's whole area from the start, so its view has its final
 // size at that first update.
 //
+// Its document template's menu and keys (m_hMenuShared, m_hAccelTable)
+// stand in the MDI frame while it is the active child.
+//
 // Kept: Create and LoadFrame under the application's main MDI frame,
 // ActivateFrame (maximised when asked or when the active child is),
 // MDIActivate, MDIMaximize, MDIRestore, MDIDestroy, GetMDIFrame, activation
@@ -35,11 +38,16 @@ public:
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
     CMDIFrameWnd* GetMDIFrame() const;
     void MDIActivate();
     void MDIMaximize();
     void MDIRestore();
     void MDIDestroy();
+
+    // The document template's menu, shown while this child is active (not owned).
+    HMENU m_hMenuShared = nullptr;
 
 protected:
     void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd);

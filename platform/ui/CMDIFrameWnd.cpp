@@ -5,6 +5,8 @@
 #include "platform/ui/CMDIChildWnd.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/MdiClientWindow.h"
+#include "platform/ui/accelerators.h"
+#include "platform/ui/menuapi.h"
 #include "platform/ui/windowapi.h"
 #include "platform/ui/windowclasses.h"
 
@@ -15,6 +17,7 @@ IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)
 BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
     ON_COMMAND_RANGE(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_VERT, OnWindowCommand)
     ON_UPDATE_COMMAND_UI_RANGE(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_VERT, OnUpdateWindowCommand)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
 
 CMDIFrameWnd::CMDIFrameWnd() = default;
@@ -165,4 +168,40 @@ void CMDIFrameWnd::OnWindowCommand(UINT nID)
 void CMDIFrameWnd::OnUpdateWindowCommand(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(MDIGetActive() != nullptr);
+}
+
+BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
+{
+    // The active document window's keys first (they come to this frame as
+    // commands, which routes them to the child).
+    if (pMsg->message >= WM_KEYDOWN && pMsg->message <= WM_SYSCHAR)
+        if (CMDIChildWnd* child = MDIGetActive(); child && child->m_hAccelTable &&
+                                                  ::TranslateAccelerator(m_hWnd, child->m_hAccelTable, pMsg))
+            return TRUE;
+    return CFrameWnd::PreTranslateMessage(pMsg);
+}
+
+void CMDIFrameWnd::OnUpdateFrameMenu(HMENU hMenuAlt)
+{
+    HMENU menu = hMenuAlt;
+    if (!menu)
+        if (CMDIChildWnd* child = MDIGetActive())
+            menu = child->m_hMenuShared;
+    if (!menu)
+        menu = m_hMenuDefault;
+    MDISetMenu(menu);
+}
+
+void CMDIFrameWnd::MDISetMenu(HMENU hMenu)
+{
+    if (::GetMenu(m_hWnd) != hMenu)
+        ::SetMenu(m_hWnd, hMenu);
+}
+
+LRESULT CMDIFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
+{
+    // The last document window may have gone without telling.
+    if (!MDIGetActive())
+        OnUpdateFrameMenu(nullptr);
+    return CFrameWnd::OnIdleUpdateCmdUI(wParam, lParam);
 }

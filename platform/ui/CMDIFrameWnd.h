@@ -9,7 +9,10 @@
 // state, MDIActivate, MDIMaximize, MDIRestore, MDINext, MDICascade, MDITile,
 // the Window menu's cascade and tile commands, the caption "document -
 // program", or "program - [document]" while the active child is maximised.
-// Left out: the Window menu's list of windows (with the menus).
+// The menu bar shows the active child's menu (its document template's) and
+// the frame's own menu while no child is active; the keys of the active
+// child's table are tried before the frame's.
+// Left out: the Window menu's list of windows.
 
 #include "platform/ui/CFrameWnd.h"
 
@@ -38,6 +41,12 @@ public:
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The active child's menu when hMenuAlt is NULL (the frame's own menu
+    // while no child is active).
+    void OnUpdateFrameMenu(HMENU hMenuAlt) override;
+    // Puts a menu into the frame's menu bar.
+    virtual void MDISetMenu(HMENU hMenu);
 
     MdiClientWindow* MdiClient() const { return m_pMdiClient; }
 
@@ -47,6 +56,7 @@ protected:
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
     void OnWindowCommand(UINT nID);
     void OnUpdateWindowCommand(CCmdUI* pCmdUI);
+    LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
 
     MdiClientWindow* m_pMdiClient = nullptr;
 

@@ -4,6 +4,9 @@
 #include "platform/ui/CDocument.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CWaitCursor.h"
+#include "platform/ui/accelerators.h"
+#include "platform/ui/cursors.h"
+#include "platform/ui/menuapi.h"
 #include "platform/ui/windowapi.h"
 
 #include <algorithm>
@@ -15,12 +18,16 @@ CMultiDocTemplate::CMultiDocTemplate(UINT nIDResource, const CRuntimeClass* pDoc
                                      const CRuntimeClass* pFrameClass, const CRuntimeClass* pViewClass)
     : CDocTemplate(nIDResource, pDocClass, pFrameClass, pViewClass)
 {
+    m_hMenuShared = ::LoadMenu(AfxGetInstanceHandle(), MAKEINTRESOURCE(nIDResource));
+    m_hAccelTable = ::LoadAccelerators(AfxGetInstanceHandle(), MAKEINTRESOURCE(nIDResource));
 }
 
 CMultiDocTemplate::~CMultiDocTemplate()
 {
     for (CDocument* doc : m_docList)
         doc->m_pDocTemplate = nullptr;
+    ::DestroyMenu(m_hMenuShared);
+    ::DestroyAcceleratorTable(m_hAccelTable);
 }
 
 POSITION CMultiDocTemplate::GetFirstDocPosition() const

@@ -26,4 +26,8 @@ public:
 
     std::vector<CDocument*> m_docList;
     UINT m_nUntitledCount = 0;
+    // The menu and the keys of the template's resource id, shown in the MDI
+    // frame while one of its windows is active; owned by the template.
+    HMENU m_hMenuShared = nullptr;
+    HACCEL m_hAccelTable = nullptr;
 };

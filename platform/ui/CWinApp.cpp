@@ -6,6 +6,7 @@
 #include "platform/base/appinfo.h"
 #include "platform/base/msgbox.h"
 #include "platform/base/resources.h"
+#include "platform/ui/CCmdUI.h"
 #include "platform/ui/CCommandLineInfo.h"
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CDocument.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/CView.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/cursors.h"
+#include "platform/ui/recentfilemenu.h"
 #include "platform/ui/waitcursor.h"
 #include "platform/ui/windowapi.h"
 
@@ -64,6 +66,7 @@ IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
     ON_COMMAND_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, OnOpenRecentFileCommand)
+    ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecentFileMenu)
 END_MESSAGE_MAP()
 
 CWinApp::CWinApp(LPCSTR lpszAppName)
@@ -312,6 +315,14 @@ BOOL CWinApp::OnOpenRecentFile(UINT nID)
 void CWinApp::OnOpenRecentFileCommand(UINT nID)
 {
     OnOpenRecentFile(nID);
+}
+
+void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI)
+{
+    if (m_recentFiles)
+        UpdateRecentFileMenu(*m_recentFiles, pCmdUI);
+    else
+        pCmdUI->Enable(FALSE);
 }
 
 void CWinApp::OnAppExit()

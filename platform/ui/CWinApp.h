@@ -31,6 +31,7 @@
 #include <memory>
 #include <vector>
 
+class CCmdUI;
 class CCommandLineInfo;
 class CDocTemplate;
 class CDocument;
@@ -111,6 +112,8 @@ public:
     void OnFileOpen();
     BOOL OnOpenRecentFile(UINT nID);
     void OnOpenRecentFileCommand(UINT nID);
+    // Puts the recent files into the File menu as it opens (recentfilemenu.h).
+    void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
     void OnAppExit();
 
 protected:

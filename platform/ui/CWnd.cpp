@@ -6,6 +6,7 @@
 #include "platform/gdi/windowdc.h"
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CMenu.h"
 #include "platform/gdi/CFont.h"
 #include "platform/ui/CDataExchange.h"
 #include "platform/ui/CWinApp.h"
@@ -1153,6 +1154,23 @@ int CWnd::MessageBox(LPCSTR lpszText, LPCSTR lpszCaption, UINT nType)
     return ::MessageBox(m_hWnd, lpszText, lpszCaption ? lpszCaption : AfxGetAppName(), nType);
 }
 
+// ---- The menu bar ----------------------------------------------------------------
+
+CMenu* CWnd::GetMenu() const
+{
+    return CMenu::FromHandle(::GetMenu(m_hWnd));
+}
+
+BOOL CWnd::SetMenu(CMenu* pMenu)
+{
+    return ::SetMenu(m_hWnd, pMenu ? pMenu->m_hMenu : nullptr);
+}
+
+void CWnd::DrawMenuBar()
+{
+    ::DrawMenuBar(m_hWnd);
+}
+
 // ---- Message handlers with the platform's default handling -------------------------
 
 int CWnd::OnCreate(LPCREATESTRUCT)
@@ -1351,6 +1369,16 @@ void CWnd::OnEnable(BOOL)
     Default();
 }
 
+void CWnd::OnInitMenuPopup(CMenu*, UINT, BOOL)
+{
+    Default();
+}
+
+void CWnd::OnMenuSelect(UINT, UINT, HMENU)
+{
+    Default();
+}
+
 void CWnd::OnDrawItem(int, DRAWITEMSTRUCT* lpDrawItemStruct)
 {
     if (!ReflectToControl(WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(lpDrawItemStruct), nullptr))
@@ -1442,12 +1470,12 @@ LRESULT CWnd::SendDlgItemMessage(int nID, UINT message, WPARAM wParam, LPARAM lP
 
 CWnd* CWnd::GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious) const
 {
-    return FromHandle(::GetNextDlgTabItem(m_hWnd, pWndCtl->GetSafeHwnd(), bPrevious));
+    return FromHandle(::GetNextDlgTabItem(m_hWnd, pWndCtl ? pWndCtl->m_hWnd : nullptr, bPrevious));
 }
 
 CWnd* CWnd::GetNextDlgGroupItem(CWnd* pWndCtl, BOOL bPrevious) const
 {
-    return FromHandle(::GetNextDlgGroupItem(m_hWnd, pWndCtl->GetSafeHwnd(), bPrevious));
+    return FromHandle(::GetNextDlgGroupItem(m_hWnd, pWndCtl ? pWndCtl->m_hWnd : nullptr, bPrevious));
 }
 
 BOOL CWnd::IsDialogMessage(LPMSG lpMsg)
@@ -1473,9 +1501,10 @@ void CWnd::SetRedraw(BOOL bRedraw)
 
 CWnd* CWnd::GetSafeOwner(CWnd* pParent, HWND* pWndTop)
 {
-    HWND hwnd = pParent->GetSafeHwnd();
+    HWND hwnd = pParent ? pParent->m_hWnd : nullptr;
     if (!hwnd)
-        hwnd = AfxGetMainWnd()->GetSafeHwnd();
+        if (CWnd* main = AfxGetMainWnd())
+            hwnd = main->m_hWnd;
     // A pop-up cannot be owned by a child window.
     while (hwnd && (::GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD))
         hwnd = ::GetParent(hwnd);
@@ -1504,7 +1533,7 @@ BOOL CWnd::SubclassWindow(HWND hWnd)
 
 BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
 {
-    HWND item = ::GetDlgItem(pParent->GetSafeHwnd(), static_cast<int>(nID));
+    HWND item = pParent ? ::GetDlgItem(pParent->m_hWnd, static_cast<int>(nID)) : nullptr;
     return item ? SubclassWindow(item) : FALSE;
 }
 
@@ -1526,6 +1555,25 @@ HWND CWnd::UnsubclassWindow()
 
 void CWnd::DoDataExchange(CDataExchange*)
 {
+}
+
+void CWnd::UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler)
+{
+    CCmdUI state;
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        CWnd* control = FromHandle(child);
+        int id = ::GetDlgCtrlID(child);
+        if (!control || id == 0 || static_cast<UINT>(id) == 0xFFFF)
+            continue;
+        state.m_pOther = control;
+        state.m_nID = static_cast<UINT>(id);
+        // Only push buttons are disabled for want of a handler; check
+        // boxes and the other controls keep working on their own.
+        DWORD type = ::GetWindowLong(child, GWL_STYLE) & BS_TYPEMASK;
+        bool pushButton = (::SendMessage(child, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON) &&
+                          (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
+        state.DoUpdate(pTarget, bDisableIfNoHndler && pushButton);
+    }
 }
 
 BOOL CWnd::UpdateData(BOOL bSaveAndValidate)

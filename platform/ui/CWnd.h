@@ -22,12 +22,11 @@
 // children's destruction, WM_NCDESTROY and PostNcDestroy; messages, timers,
 // capture, focus, the caret, invalidation and painting, geometry, scroll
 // bars with EnableScrollBarCtrl, text, styles, family, RepositionBars for
-// frames and their bars, MessageBox; dialog items, data exchange, control
-// fonts, subclassing the controls of dialog templates, and reflection of
-// control notifications (WM_COMMAND, WM_NOTIFY, owner drawing) to the
-// control that sent them.
-// Left out: subclassing windows not made here, OLE, drag and drop, menus
-// (until menus are built).
+// frames and their bars, the window's menu bar, MessageBox; dialog items,
+// data exchange, control fonts, subclassing the controls of dialog
+// templates, and reflection of control notifications (WM_COMMAND,
+// WM_NOTIFY, owner drawing) to the control that sent them.
+// Left out: subclassing windows not made here, OLE, drag and drop.
 
 #include "platform/base/CPoint.h"
 #include "platform/base/CRect.h"
@@ -41,6 +40,7 @@ class CDataExchange;
 class CDC;
 class CFont;
 class CFrameWnd;
+class CMenu;
 class CScrollBar;
 struct COMPAREITEMSTRUCT;
 struct DELETEITEMSTRUCT;
@@ -205,6 +205,12 @@ public:
 
     int MessageBox(LPCSTR lpszText, LPCSTR lpszCaption = nullptr, UINT nType = 0);
 
+    // ---- The menu bar ------------------------------------------------------------------
+    // The window's menu (a temporary wrapper unless the program's CMenu owns it).
+    CMenu* GetMenu() const;
+    BOOL SetMenu(CMenu* pMenu);
+    void DrawMenuBar();
+
     // ---- Dialog items, fonts and data exchange -------------------------------------
     // The text, number and check state of the child window nID (dialogapi.h).
     void SetDlgItemText(int nID, LPCSTR lpszString);
@@ -240,6 +246,12 @@ public:
     BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
     // Hands the window back to a plain object of the window layer; the window.
     HWND UnsubclassWindow();
+
+    // Enables and disables the child controls by the update handlers of
+    // their ids along pTarget's command route (the dialog bars' idle
+    // update); with bDisableIfNoHndler, push buttons whose command has no
+    // handler are disabled (other controls are not).
+    void UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler);
 
     // Moves values between the members and the controls (CDataExchange);
     // UpdateData is FALSE when a value failed its check (the user has been
@@ -300,6 +312,9 @@ public:
     void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd);
     void OnEnable(BOOL bEnable);
+    void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+    void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
+
     // Owner-drawn controls: what a parent does not handle goes back to the
     // control that asked (its DrawItem, MeasureItem, CompareItem, DeleteItem).
     void OnDrawItem(int nIDCtl, DRAWITEMSTRUCT* lpDrawItemStruct);

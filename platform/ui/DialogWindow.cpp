@@ -95,7 +95,9 @@ void DialogWindow::RunModalLoop(HWND hwnd)
 void DialogWindow::FocusRemembered()
 {
     HWND target = m_focus;
-    if (!target || !::IsChild(m_hwnd, target) || !::IsWindowVisible(target) || !::IsWindowEnabled(target))
+    // The control's own styles count: the dialog itself may not show yet.
+    HWND__* t = LookupWindow(target);
+    if (!t || !::IsChild(m_hwnd, target) || !(t->m_style & WS_VISIBLE) || (t->m_style & WS_DISABLED))
         target = ::GetNextDlgTabItem(m_hwnd, nullptr, FALSE);
     if (target)
         ::SetFocus(target);

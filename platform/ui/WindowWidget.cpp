@@ -36,6 +36,11 @@ void WindowWidget::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     QRect client = windowsystem::ClientRectInWidget(w);
     painter.setClipRegion(event->region());
+    if (w->m_ncPaint) {
+        painter.save();
+        w->m_ncPaint(painter, rect());
+        painter.restore();
+    }
     if (!w->m_surface.isNull())
         painter.drawImage(client.topLeft(), w->m_surface);
 

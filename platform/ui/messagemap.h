@@ -22,11 +22,12 @@
 // named bare (OnSize) or through a base class (CScrollView::OnSize).
 // Window-message entries (ON_WM_*) are in wndmsgmap.h, with CWnd.
 //
-// Kept: commands and command ranges, command-UI updates and ranges, user and
-// registered messages, notifications (WM_NOTIFY) by control id and range,
-// notifications reflected to the control that sent them.
-// Left out: ON_COMMAND_EX. The control-notification entries of dialogs are
-// in ctlmsgmap.h.
+// Kept: commands and command ranges (ON_COMMAND_EX: a handler that says
+// whether it took the command, so that the route goes on when it did not),
+// command-UI updates and ranges, user and registered messages,
+// notifications (WM_NOTIFY) by control id and range, notifications
+// reflected to the control that sent them. The control-notification
+// entries of dialogs are in ctlmsgmap.h.
 
 #include "platform/base/wintypes.h"
 
@@ -121,6 +122,15 @@ constexpr MessageMapEntry CommandRange(UINT id, UINT lastId)
     return {kCommand, 0, id, lastId, nullptr, [](CCmdTarget* t, MessageCall& c) -> BOOL {
                 (static_cast<C*>(t)->*F)(c.nID);
                 return TRUE;
+            }};
+}
+
+template <auto F>
+constexpr MessageMapEntry CommandEx(UINT id, UINT lastId)
+{
+    using C = typename Handler<F, BOOL(UINT)>::Class;
+    return {kCommand, 0, id, lastId, nullptr, [](CCmdTarget* t, MessageCall& c) -> BOOL {
+                return (static_cast<C*>(t)->*F)(c.nID);
             }};
 }
 
@@ -223,6 +233,8 @@ protected:                                                                      
 
 #define ON_COMMAND(id, memberFxn) ::msgmap::Command<&ThisClass::memberFxn>(id),
 #define ON_COMMAND_RANGE(id, idLast, memberFxn) ::msgmap::CommandRange<&ThisClass::memberFxn>(id, idLast),
+#define ON_COMMAND_EX(id, memberFxn) ::msgmap::CommandEx<&ThisClass::memberFxn>(id, id),
+#define ON_COMMAND_EX_RANGE(id, idLast, memberFxn) ::msgmap::CommandEx<&ThisClass::memberFxn>(id, idLast),
 #define ON_UPDATE_COMMAND_UI(id, memberFxn) ::msgmap::UpdateCommandUI<&ThisClass::memberFxn>(id),
 #define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, memberFxn)                                            \
     ::msgmap::UpdateCommandUIRange<&ThisClass::memberFxn>(id, idLast),

@@ -1,17 +1,16 @@
 #include "platform/ui/messagequeue.h"
 
+#include "platform/ui/messagepump.h"
 #include "platform/ui/windowapi.h"
-
-#include <QCoreApplication>
 
 BOOL PeekMessage(LPMSG lpMsg, HWND, UINT, UINT, UINT wRemoveMsg)
 {
     if (lpMsg)
         *lpMsg = MSG{};
-    if ((wRemoveMsg & PM_REMOVE) && QCoreApplication::instance()) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
+    // Everything waiting is handled as the message loop would, then the
+    // queue is empty.
+    if (wRemoveMsg & PM_REMOVE)
+        PumpWaitingMessages();
     return FALSE;
 }
 

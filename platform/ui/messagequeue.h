@@ -1,7 +1,8 @@
 #pragma once
 
-// The parts of the thread's message queue that the program uses to stay
-// responsive during a long computation on the user-interface thread:
+// The Win32 names of the pending-message pump (messagepump.h) that a
+// program uses to stay responsive during a long computation on the
+// user-interface thread:
 //
 //     MSG msg;
 //     while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))

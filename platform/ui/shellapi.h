@@ -97,6 +97,4 @@ struct IMalloc {
     virtual ULONG Release();
 };
 using LPMALLOC = IMalloc*;
-using HRESULT = LONG;
-inline constexpr HRESULT S_OK = 0;
 HRESULT SHGetMalloc(LPMALLOC* ppMalloc);

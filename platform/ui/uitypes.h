@@ -7,7 +7,8 @@
 // values of 32-bit Windows and the framework, never macros.
 //
 // Kept: what the map views, frames, documents and the application call.
-// Left out: messages and styles of controls and dialogs not built yet.
+// The messages and styles of dialogs and controls are in dialogtypes.h and
+// commctrl.h.
 
 #include "platform/base/wintypes.h"
 #include "platform/gdi/wingdi.h"
@@ -224,9 +225,22 @@ inline constexpr int HTTRANSPARENT = -1;
 inline constexpr int HTNOWHERE = 0;
 inline constexpr int HTCLIENT = 1;
 inline constexpr int HTCAPTION = 2;
+inline constexpr int HTSYSMENU = 3;
+inline constexpr int HTMENU = 5;
 inline constexpr int HTHSCROLL = 6;
 inline constexpr int HTVSCROLL = 7;
+inline constexpr int HTMINBUTTON = 8;
+inline constexpr int HTMAXBUTTON = 9;
+inline constexpr int HTLEFT = 10;
+inline constexpr int HTRIGHT = 11;
+inline constexpr int HTTOP = 12;
+inline constexpr int HTTOPLEFT = 13;
+inline constexpr int HTTOPRIGHT = 14;
+inline constexpr int HTBOTTOM = 15;
+inline constexpr int HTBOTTOMLEFT = 16;
+inline constexpr int HTBOTTOMRIGHT = 17;
 inline constexpr int HTBORDER = 18;
+inline constexpr int HTCLOSE = 20;
 
 // ---- Redraw flags ----------------------------------------------------------
 inline constexpr UINT RDW_INVALIDATE = 0x0001;
@@ -288,6 +302,16 @@ inline constexpr UINT VK_DOWN = 0x28;
 inline constexpr UINT VK_INSERT = 0x2D;
 inline constexpr UINT VK_DELETE = 0x2E;
 inline constexpr UINT VK_F1 = 0x70;
+inline constexpr UINT VK_F2 = 0x71;
+inline constexpr UINT VK_F3 = 0x72;
+inline constexpr UINT VK_F4 = 0x73;
+inline constexpr UINT VK_F5 = 0x74;
+inline constexpr UINT VK_F6 = 0x75;
+inline constexpr UINT VK_F7 = 0x76;
+inline constexpr UINT VK_F8 = 0x77;
+inline constexpr UINT VK_F9 = 0x78;
+inline constexpr UINT VK_F10 = 0x79;
+inline constexpr UINT VK_F11 = 0x7A;
 inline constexpr UINT VK_F12 = 0x7B;
 
 // ---- Standard cursors, named by resource numbers as the platform names them -

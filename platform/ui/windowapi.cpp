@@ -393,6 +393,12 @@ BOOL EnableWindow(HWND hWnd, BOOL bEnable)
         w->m_style |= WS_DISABLED;
     if (w->m_widget)
         w->m_widget->setEnabled(bEnable != FALSE);
+    // The windows it owns (a modal dialog over it) keep their own state,
+    // though Qt would take them along.
+    if (!bEnable)
+        for (HWND other : LiveWindows())
+            if (other != hWnd && !(other->m_style & WS_CHILD) && other->m_hOwner == hWnd && other->m_widget)
+                other->m_widget->setEnabled(!(other->m_style & WS_DISABLED));
     if (!bEnable && ::GetFocus() == hWnd)
         windowsystem::ChangeFocus(nullptr);
     ::SendMessage(hWnd, WM_ENABLE, bEnable, 0);

@@ -28,11 +28,13 @@
 #include <QRegion>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class CWnd;
 class QMdiSubWindow;
+class QPainter;
 class WindowClassProc;
 class QTimer;
 class QWidget;
@@ -116,6 +118,17 @@ struct HWND__ {
     // this window's own widget.
     QWidget* m_hosted = nullptr;
     QWidget* m_childHost = nullptr;
+
+    // The menu shown in the window's menu bar (SetMenu), and the bar's
+    // widget above the client area while there is one.
+    HMENU m_hMenu = nullptr;
+    QWidget* m_menuBar = nullptr;
+
+    // Non-client room inside the border that the window draws itself (the
+    // resizable bars' gripper and sizing edges): the client area lies
+    // inside it, and m_ncPaint paints it (whole widget coordinates).
+    RECT m_ncInsets{0, 0, 0, 0};
+    std::function<void(QPainter&, const QRect&)> m_ncPaint;
 
     SIZE m_clientSize{0, 0}; // the size WM_SIZE last told
     UINT m_sizeType = SIZE_RESTORED; // and its type

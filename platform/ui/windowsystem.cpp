@@ -192,15 +192,22 @@ bool HasScrollBar(const HWND__* w, int bar)
     return (w->m_style & (bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL)) != 0;
 }
 
+int MenuBarHeight(const HWND__* w)
+{
+    return w->m_menuBar ? w->m_menuBar->sizeHint().height() : 0;
+}
+
 QRect ClientRectInWidget(const HWND__* w)
 {
     if (!w->m_widget)
         return QRect();
     int border = BorderWidth(w);
     int extent = ScrollBarExtent();
-    int width = w->m_widget->width() - 2 * border - (HasScrollBar(w, SB_VERT) ? extent : 0);
-    int height = w->m_widget->height() - 2 * border - (HasScrollBar(w, SB_HORZ) ? extent : 0);
-    return QRect(border, border, std::max(width, 0), std::max(height, 0));
+    int menu = MenuBarHeight(w);
+    const RECT& nc = w->m_ncInsets;
+    int width = w->m_widget->width() - 2 * border - nc.left - nc.right - (HasScrollBar(w, SB_VERT) ? extent : 0);
+    int height = w->m_widget->height() - 2 * border - menu - nc.top - nc.bottom - (HasScrollBar(w, SB_HORZ) ? extent : 0);
+    return QRect(border + nc.left, border + menu + nc.top, std::max(width, 0), std::max(height, 0));
 }
 
 QRect ScrollBarRect(const HWND__* w, int bar)
@@ -280,6 +287,10 @@ void SyncClientArea(HWND__* w)
     QRect client = ClientRectInWidget(w);
     if (w->m_hosted)
         w->m_hosted->setGeometry(client);
+    if (w->m_menuBar) {
+        int border = BorderWidth(w);
+        w->m_menuBar->setGeometry(border, border, w->m_widget->width() - 2 * border, MenuBarHeight(w));
+    }
 
     QSize size = client.size();
     if (w->m_surface.size() != size) {
@@ -336,6 +347,15 @@ void NonClientChanged(HWND__* w)
     SyncClientArea(w);
     if (LookupWindow(w) && w->m_widget)
         w->m_widget->update();
+}
+
+void SetNonClientInsets(HWND__* w, const RECT& insets)
+{
+    const RECT& now = w->m_ncInsets;
+    if (now.left == insets.left && now.top == insets.top && now.right == insets.right && now.bottom == insets.bottom)
+        return;
+    w->m_ncInsets = insets;
+    NonClientChanged(w);
 }
 
 // ---- Painting ---------------------------------------------------------------------

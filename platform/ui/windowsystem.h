@@ -24,6 +24,8 @@ namespace windowsystem {
 int BorderWidth(const HWND__* w);
 int ScrollBarExtent();
 bool HasScrollBar(const HWND__* w, int bar);
+// The height of the window's menu bar; 0 when it has none.
+int MenuBarHeight(const HWND__* w);
 QRect ClientRectInWidget(const HWND__* w);
 // Empty when the bar is hidden.
 QRect ScrollBarRect(const HWND__* w, int bar);
@@ -45,6 +47,8 @@ void SyncPosition(HWND__* w);
 // A non-client change (bars shown or hidden, styles): client area again,
 // and the window repainted.
 void NonClientChanged(HWND__* w);
+// Sets the room the window draws itself around its client area.
+void SetNonClientInsets(HWND__* w, const RECT& insets);
 
 // ---- Painting ---------------------------------------------------------------------
 void Invalidate(HWND__* w, const QRegion& region, bool erase);

@@ -10,6 +10,7 @@
 #include "platform/ui/uitypes.h"
 
 class CDC;
+class CMenu;
 class CScrollBar;
 class CWnd;
 
@@ -20,6 +21,7 @@ CWnd* WndOf(WPARAM value);
 CWnd* WndOf(LPARAM value);
 CDC* DCOf(WPARAM value);
 CScrollBar* ScrollBarOf(LPARAM value);
+CMenu* MenuOf(WPARAM value);
 HWND HandleOf(CCmdTarget* target);
 
 inline UINT LoWord(LPARAM value) { return LOWORD(static_cast<DWORD_PTR>(value)); }
@@ -223,6 +225,18 @@ constexpr MessageMapEntry OnWM_ENABLE()
     return Wm<WM_ENABLE, F, void(BOOL)>([](auto* o, MessageCall& c) { (o->*F)(static_cast<BOOL>(c.wParam)); });
 }
 
+template <auto F>
+constexpr MessageMapEntry OnWM_INITMENUPOPUP()
+{
+    return Wm<WM_INITMENUPOPUP, F, void(CMenu*, UINT, BOOL)>([](auto* o, MessageCall& c) { (o->*F)(MenuOf(c.wParam), LoWord(c.lParam), static_cast<BOOL>(HiWord(c.lParam))); });
+}
+
+template <auto F>
+constexpr MessageMapEntry OnWM_MENUSELECT()
+{
+    return Wm<WM_MENUSELECT, F, void(UINT, UINT, HMENU)>([](auto* o, MessageCall& c) { (o->*F)(LOWORD(c.wParam), HIWORD(c.wParam), reinterpret_cast<HMENU>(c.lParam)); });
+}
+
 // Mouse button and move messages share one shape: key flags and a client point.
 template <UINT Message, auto F>
 constexpr MessageMapEntry OnMouse()
@@ -273,6 +287,8 @@ constexpr MessageMapEntry MessageVoid(UINT message)
 #define ON_WM_ACTIVATE() ::msgmap::OnWM_ACTIVATE<&ThisClass::OnActivate>(),
 #define ON_WM_MDIACTIVATE() ::msgmap::OnWM_MDIACTIVATE<&ThisClass::OnMDIActivate>(),
 #define ON_WM_ENABLE() ::msgmap::OnWM_ENABLE<&ThisClass::OnEnable>(),
+#define ON_WM_INITMENUPOPUP() ::msgmap::OnWM_INITMENUPOPUP<&ThisClass::OnInitMenuPopup>(),
+#define ON_WM_MENUSELECT() ::msgmap::OnWM_MENUSELECT<&ThisClass::OnMenuSelect>(),
 #define ON_WM_LBUTTONDOWN() ::msgmap::OnMouse<WM_LBUTTONDOWN, &ThisClass::OnLButtonDown>(),
 #define ON_WM_LBUTTONUP() ::msgmap::OnMouse<WM_LBUTTONUP, &ThisClass::OnLButtonUp>(),
 #define ON_WM_LBUTTONDBLCLK() ::msgmap::OnMouse<WM_LBUTTONDBLCLK, &ThisClass::OnLButtonDblClk>(),

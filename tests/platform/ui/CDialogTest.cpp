@@ -2,6 +2,7 @@
 
 #include "platform/base/ModalHook.h"
 #include "platform/ui/CButton.h"
+#include "platform/ui/CCmdUI.h"
 #include "platform/ui/CEdit.h"
 #include "platform/ui/ControlWindow.h"
 #include "platform/ui/ddx.h"
@@ -382,15 +383,18 @@ TEST(ModalDialogTest, TheOwnerIsDisabledWhileTheDialogRunsAndEnabledAgainAfter)
     NotifiedParent owner;
     ASSERT_TRUE(CreateTestWindow(owner, 200, 100));
     BOOL enabledDuring = TRUE;
+    bool dialogTakesInput = false;
     HWND dialogOwner = nullptr;
     ParamsDlg dlg;
     dlg.m_pParentWnd = &owner;
     ModalHook::QueueDialogAnswer(kParamsDialog, IDCANCEL, [&](CObject& d) {
         enabledDuring = owner.IsWindowEnabled();
         dialogOwner = ::GetWindow(AsParams(d).m_hWnd, GW_OWNER);
+        dialogTakesInput = ControlWidget(::GetDlgItem(AsParams(d).m_hWnd, 157))->isEnabled();
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_FALSE(enabledDuring);
+    EXPECT_TRUE(dialogTakesInput);
     EXPECT_EQ(dialogOwner, owner.m_hWnd);
     EXPECT_TRUE(owner.IsWindowEnabled());
     EXPECT_TRUE(ModalHook::LastShown()->hasOwner);
@@ -413,6 +417,51 @@ TEST(ModalDialogTest, ADisabledButtonCannotBePressed)
     ModalHook::Reset();
 }
 
+// A target whose command state the dialog's controls follow.
+class CommandState : public CCmdTarget {
+public:
+    void OnUpdateApply(CCmdUI* ui) { ui->Enable(m_applyEnabled); }
+    void OnUpdateCheck(CCmdUI* ui) { ui->SetCheck(1); }
+    BOOL m_applyEnabled = FALSE;
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CommandState, CCmdTarget)
+    ON_UPDATE_COMMAND_UI(105, OnUpdateApply)
+    ON_UPDATE_COMMAND_UI(103, OnUpdateCheck)
+END_MESSAGE_MAP()
+
+TEST(ModelessDialogTest, TheControlsFollowTheirCommandsState)
+{
+    RegisterKeysTemplate();
+    KeysDlg dlg;
+    ASSERT_TRUE(dlg.Create(kKeysDialog));
+    CommandState state;
+    dlg.UpdateDialogControls(&state, TRUE);
+    EXPECT_FALSE(dlg.GetDlgItem(105)->IsWindowEnabled());
+    EXPECT_EQ(dlg.IsDlgButtonChecked(103), BST_CHECKED);
+    // A button whose command nobody handles goes grey; edits are left alone.
+    EXPECT_FALSE(dlg.GetDlgItem(IDCANCEL)->IsWindowEnabled());
+    EXPECT_TRUE(dlg.GetDlgItem(101)->IsWindowEnabled());
+    state.m_applyEnabled = TRUE;
+    dlg.UpdateDialogControls(&state, FALSE);
+    EXPECT_TRUE(dlg.GetDlgItem(105)->IsWindowEnabled());
+    dlg.DestroyWindow();
+}
+
+TEST(ModelessDialogTest, DisablingTheOwnerLeavesTheDialogUsable)
+{
+    RegisterKeysTemplate();
+    NotifiedParent owner;
+    ASSERT_TRUE(CreateTestWindow(owner, 200, 100));
+    KeysDlg dlg;
+    ASSERT_TRUE(dlg.Create(kKeysDialog, &owner));
+    owner.EnableWindow(FALSE);
+    EXPECT_TRUE(ControlWidget(::GetDlgItem(dlg.m_hWnd, 101))->isEnabled());
+    EXPECT_TRUE(dlg.IsWindowEnabled());
+    dlg.DestroyWindow();
+}
+
 TEST(ModelessDialogTest, PendingMessagesAreHandledWhileTheProgramComputes)
 {
     RegisterKeysTemplate();
@@ -429,6 +478,63 @@ TEST(ModelessDialogTest, PendingMessagesAreHandledWhileTheProgramComputes)
             ::DispatchMessage(&msg);
         }
     EXPECT_EQ(dlg.m_cancel, 1);
+}
+
+} // namespace
+
+namespace {
+
+struct ItemIntCase {
+    const char* name;
+    const char* text;
+    BOOL isSigned;
+    BOOL translated;
+    UINT value;
+};
+
+class DialogItemIntTest : public ::testing::TestWithParam<ItemIntCase> {};
+
+TEST_P(DialogItemIntTest, ReadsOnlyANumberWithSpacesAroundIt)
+{
+    const ItemIntCase& c = GetParam();
+    RegisterKeysTemplate();
+    KeysDlg dlg;
+    ASSERT_TRUE(dlg.Create(kKeysDialog));
+    dlg.SetDlgItemText(101, c.text);
+    BOOL translated = -1;
+    EXPECT_EQ(dlg.GetDlgItemInt(101, &translated, c.isSigned), c.value);
+    EXPECT_EQ(translated, c.translated);
+    dlg.SetDlgItemInt(102, static_cast<UINT>(-7), TRUE);
+    CString text;
+    dlg.GetDlgItemText(102, text);
+    EXPECT_STREQ(text.GetString(), "-7");
+    dlg.DestroyWindow();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DialogItemIntTest,
+                         ::testing::Values(ItemIntCase{"Plain", "42", TRUE, TRUE, 42},
+                                           ItemIntCase{"Spaces", "  42  ", TRUE, TRUE, 42},
+                                           ItemIntCase{"Negative", "-3", TRUE, TRUE, static_cast<UINT>(-3)},
+                                           ItemIntCase{"NegativeUnsigned", "-3", FALSE, FALSE, 0},
+                                           ItemIntCase{"TrailingText", "4x", TRUE, FALSE, 0},
+                                           ItemIntCase{"Empty", "", TRUE, FALSE, 0},
+                                           ItemIntCase{"TooLargeSigned", "2147483648", TRUE, FALSE, 0},
+                                           ItemIntCase{"LargestUnsigned", "4294967295", FALSE, TRUE, 4294967295u}),
+                         [](const ::testing::TestParamInfo<ItemIntCase>& info) { return info.param.name; });
+
+TEST(DialogFocusTest, NextAndPreviousControlFollowTheTabOrder)
+{
+    RegisterKeysTemplate();
+    KeysDlg dlg;
+    ASSERT_TRUE(dlg.Create(kKeysDialog));
+    HWND first = ::GetFocus();
+    dlg.NextDlgCtrl();
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(dlg.m_hWnd, 103));
+    dlg.PrevDlgCtrl();
+    EXPECT_EQ(::GetFocus(), first);
+    dlg.PrevDlgCtrl();
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(dlg.m_hWnd, 105));
+    dlg.DestroyWindow();
 }
 
 } // namespace
