@@ -1891,7 +1891,7 @@ int CEditLayerDoc::GetObjectStyle(OBJECT_STYLE* out, DWORD id)
 // ---- 56, 57: the layer state archive -------------------------------------------------------
 //
 // Layer state stream:
-//   u32        selected objects
+//   u32        selected objects that are found (deleted ones are not)
 //   1024       LAYER_HEADER
 //   for the point-, line- and region-style blocks: the 17-byte CMemBlock
 //              descriptor as held in memory (only its used size means
@@ -1987,7 +1987,14 @@ int CEditLayerDoc::SerializeLayerState(CBlockArchive* archive, const CString& op
 
 void CEditLayerDoc::StoreLayerState(CBlockArchive* archive, const CString& options)
 {
-    const DWORD selected = static_cast<DWORD>(m_selectedIds.GetSize());
+    // Deleted objects keep their ids in the selection but are not written:
+    // the count is that of the objects that follow, so a reader knows how
+    // many to read.
+    std::vector<DWORD> found;
+    for (int k = 0; k < m_selectedIds.GetSize(); ++k)
+        if (FindIndexRecordById(nullptr, m_selectedIds[k]) >= 0)
+            found.push_back(m_selectedIds[k]);
+    const DWORD selected = static_cast<DWORD>(found.size());
     archive->WriteBlock(&selected, sizeof selected);
     archive->WriteBlock(&m_header, sizeof m_header);
     for (int b : StyleBlocks) {
@@ -2009,11 +2016,11 @@ void CEditLayerDoc::StoreLayerState(CBlockArchive* archive, const CString& optio
     }
     if (options.Find("UPDATE") < 0)
         return;
-    for (int k = 0; k < m_selectedIds.GetSize(); ++k) {
+    for (DWORD id : found) {
         GRAPHIC_OBJECT object;
         std::memset(&object, 0, sizeof object);
-        if (GetObjectById(&object, m_selectedIds[k]) < 0)
-            continue;
+        if (GetObjectById(&object, id) < 0)
+            AfxThrowMemoryException();
         try {
             WriteObject(archive, &object);
         } catch (...) {

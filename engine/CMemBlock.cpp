@@ -161,7 +161,13 @@ int CMemBlock::Reset(CMemBlock* block)
         Unlock(block);
         if (GlobalReAlloc(block->m_hMemory, Slack, GMEM_MOVEABLE | GMEM_ZEROINIT) == 0)
             AfxThrowMemoryException();
-        RefreshAddress(block->m_hMemory);
+        // Shrinking keeps the old first bytes; the block starts over with
+        // zero bytes as a new one does.
+        void* address = GlobalLock(block->m_hMemory);
+        if (address)
+            std::memset(address, 0, Slack);
+        GlobalUnlock(block->m_hMemory);
+        RememberAddress(block->m_hMemory, address);
     }
     block->m_nState = Allocated;
     block->m_dwCapacity = 0;
@@ -292,6 +298,7 @@ int CMemBlock::AppendBlock(CMemBlock* destination, CMemBlock* source)
     // Read before the destination changes: the two may be the same block.
     const DWORD n = source->m_dwUsedSize;
     const DWORD used = destination->m_dwUsedSize;
+    const bool wasLocked = destination->m_nState == Locked;
     if (Size64(used) + n > 0xffffffffull)
         return 0;
     try {
@@ -312,6 +319,10 @@ int CMemBlock::AppendBlock(CMemBlock* destination, CMemBlock* source)
         Unlock(destination);
         return 1;
     } catch (CMemoryException&) {
+        // The source could not be pinned after the destination was: the
+        // destination goes back to its old size and lock state.
+        if (!wasLocked)
+            Unlock(destination);
         destination->m_dwUsedSize = used;
         return 0;
     }

@@ -46,11 +46,13 @@ bool CPolyClipper::Inside(int edge, POINT p) const
 POINT CPolyClipper::Intersect(int edge, POINT p, POINT q) const
 {
     // The slope is kept as a 32-bit float, as the region drawer has always
-    // computed it; the rest is double precision. A vertical segment never
-    // crosses edges 0 and 1 and a horizontal one never crosses 2 and 3.
+    // computed it; the rest is double precision, differences included, so
+    // points far outside the window (up to the ends of the integer range)
+    // cannot overflow. A vertical segment never crosses edges 0 and 1 and a
+    // horizontal one never crosses 2 and 3.
     float m = 0.0f;
     if (p.x != q.x)
-        m = static_cast<float>(double(q.y - p.y) / double(q.x - p.x));
+        m = static_cast<float>((double(q.y) - double(p.y)) / (double(q.x) - double(p.x)));
     const double slope = m;
     switch (edge) {
     case 0: return POINT{m_left, TruncToLong(q.y + (double(m_left) - q.x) * slope)};

@@ -1,6 +1,8 @@
 #include "engine/errors.h"
 
+#include "platform/base/msgbox.h"
 #include "platform/base/resources.h"
+#include "platform/ui/CWnd.h"
 
 #include <iterator>
 
@@ -94,4 +96,57 @@ BOOL GetErrorMessageText(int code, const char* suffix, CString& text)
     if (suffix)
         text += suffix;
     return TRUE;
+}
+
+namespace {
+
+int ShowText(const CString& text, CWnd* owner, UINT type)
+{
+    if (owner) {
+        CString caption;
+        caption.LoadString(IDS_ERROR_CAPTION);
+        return owner->MessageBox(text, caption, type);
+    }
+    return AfxMessageBox(text, type);
+}
+
+// The text with the argument in its first "%s" place and nothing in any
+// further one. The text is not given to a printf-style formatter: a row with
+// two places would have it read an argument that was never passed.
+CString FillPlaces(const CString& text, const char* argument)
+{
+    CString out;
+    bool filled = false;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        if (text[i] == '%' && i + 1 < text.GetLength() && text[i + 1] == 's') {
+            if (!filled && argument)
+                out += argument;
+            filled = true;
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+int ShowErrorMessage(int code, const char* suffix, CWnd* owner, UINT type)
+{
+    CString text;
+    if (!GetErrorMessageText(code, suffix, text))
+        return 1;
+    return ShowText(text, owner, type);
+}
+
+int ShowErrorMessageFormat(int code, const char* argument, const char* suffix, CWnd* owner)
+{
+    CString text;
+    if (!GetErrorMessageText(code, nullptr, text))
+        return 1;
+    text = FillPlaces(text, argument);
+    if (suffix)
+        text += suffix;
+    return ShowText(text, owner, MB_ICONHAND);
 }

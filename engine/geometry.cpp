@@ -162,9 +162,12 @@ int RoundHalfAwayFromZero(double value)
     if (magnitude - whole >= 0.5)
         whole += 1.0;
     const double rounded = value < 0.0 ? -whole : whole;
-    // Out of range (or not a number) gives the integer indefinite value, as
-    // the processor's conversion does, rather than an undefined result.
-    if (!(rounded >= double(INT_MIN) && rounded <= double(INT_MAX)))
+    // Values beyond the integer range are held at its ends, so a coordinate
+    // far off to one side stays on that side; a value that is not a number
+    // gives INT_MIN, as the clipper's truncation does.
+    if (rounded > double(INT_MAX))
+        return INT_MAX;
+    if (!(rounded >= double(INT_MIN)))
         return INT_MIN;
     return static_cast<int>(rounded);
 }

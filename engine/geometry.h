@@ -74,7 +74,8 @@ int FindNearestVertex(const GRAPHIC_VERTEX* vertices, int count, double& x, doub
 double PseudoAngle(double x1, double y1, double x2, double y2);
 // In place: x' = x cos - y sin, y' = x sin + y cos.
 void RotatePoint(double& x, double& y, double sine, double cosine);
-// 2.5 gives 3, -2.5 gives -3, 2.4999 gives 2.
+// 2.5 gives 3, -2.5 gives -3, 2.4999 gives 2; values beyond the int range
+// are held at its ends.
 int RoundHalfAwayFromZero(double value);
 
 // --- further operations of the toolkit --------------------------------------

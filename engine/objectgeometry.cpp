@@ -95,14 +95,16 @@ void LabelBox(const OBJECT_RECORD* record, const void* data, unsigned long long 
     const double a = header->lf.lfOrientation / 10.0 * GeometryPi / 180.0;
     const double c = std::cos(a);
     const double d = std::sin(a);
-    const double w = size.cx / scale;
-    const double hh = size.cy / scale;
+    const double w = size.cx;
+    const double hh = size.cy;
     const double ax = record->x1;
     const double ay = record->y1;
+    // Each side is (cosine or sine x pixels) / scale, multiplied before it is
+    // divided, so the box comes out the same to the last bit everywhere.
     vertices[0] = GRAPHIC_VERTEX{VERTEX_PART_START, ax, ay};
-    vertices[1] = GRAPHIC_VERTEX{0, ax + c * w, ay - d * w};
-    vertices[2] = GRAPHIC_VERTEX{0, vertices[1].x + d * hh, vertices[1].y + c * hh};
-    vertices[3] = GRAPHIC_VERTEX{0, ax + d * hh, ay + c * hh};
+    vertices[1] = GRAPHIC_VERTEX{0, ax + c * w / scale, ay - d * w / scale};
+    vertices[2] = GRAPHIC_VERTEX{0, vertices[1].x + d * hh / scale, vertices[1].y + c * hh / scale};
+    vertices[3] = GRAPHIC_VERTEX{0, ax + d * hh / scale, ay + c * hh / scale};
     vertices[4] = GRAPHIC_VERTEX{0, ax, ay};
 }
 

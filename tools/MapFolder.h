@@ -25,6 +25,8 @@ public:
     // one of the map's files.
     std::string StagedPath(const std::string& fileName);
     const std::string& Folder() const { return m_folder; }
+    // The names of the map's files, in the order they were first staged.
+    const std::vector<std::string>& Files() const { return m_files; }
 
     // Moves every staged file into the folder. When a move fails, the files
     // already moved are put back as they were and the result is false.

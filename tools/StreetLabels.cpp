@@ -10,6 +10,10 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// Streets of one name that do not meet (the two carriageways of an avenue, a
+// street cut by a square) get one label within this many metres.
+constexpr double kSameNameSpacing = 150.0;
+
 // Groups of segments joined through nodes, one forest per name.
 class Streets {
 public:
@@ -96,20 +100,34 @@ std::vector<LabelPlacement> PlaceStreetLabels(const StreetNetwork& network, cons
         if (!added && segments[s].length > segments[it->second].length)
             it->second = s;
     }
-    std::vector<int> chosen;
-    for (const auto& [street, s] : longest)
-        chosen.push_back(s);
-    std::sort(chosen.begin(), chosen.end());
-
-    std::vector<LabelPlacement> labels;
-    for (int s : chosen) {
+    std::vector<LabelPlacement> candidates;
+    for (const auto& [street, s] : longest) {
         LabelPlacement label;
         label.text = names[s];
         label.segment = s;
         double dx = 0.0, dy = 0.0;
         Midpoint(segments[s], label.centre, dx, dy);
         label.angle = UprightAngle(dx, dy);
+        candidates.push_back(label);
+    }
+    // Longest first, each kept unless a kept label of the same name is near.
+    std::sort(candidates.begin(), candidates.end(), [&](const LabelPlacement& a, const LabelPlacement& b) {
+        const double la = segments[a.segment].length, lb = segments[b.segment].length;
+        return la != lb ? la > lb : a.segment < b.segment;
+    });
+    std::map<std::string, std::vector<MapPoint>> kept;
+    std::vector<LabelPlacement> labels;
+    for (const LabelPlacement& label : candidates) {
+        std::vector<MapPoint>& others = kept[label.text];
+        const bool near = std::any_of(others.begin(), others.end(), [&](const MapPoint& p) {
+            return std::hypot(p.x - label.centre.x, p.y - label.centre.y) < kSameNameSpacing;
+        });
+        if (near)
+            continue;
+        others.push_back(label.centre);
         labels.push_back(label);
     }
+    std::sort(labels.begin(), labels.end(),
+              [](const LabelPlacement& a, const LabelPlacement& b) { return a.segment < b.segment; });
     return labels;
 }

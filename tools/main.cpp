@@ -1,45 +1,102 @@
-// tovrin-mapbuilder: reads a GeoJSON street network and reports the map that
-// it makes: the features it skips and why, and the size of the network.
+// tovrin-mapbuilder: builds a Tovrin map from a GeoJSON street network.
 //
-//   tovrin-mapbuilder INPUT.geojson
+//   tovrin-mapbuilder [--name NAME] INPUT.geojson FOLDER/STEM.QLM
+//
+// The map's files go into the folder of the map-list file (MapBuilder.h);
+// features that cannot be used are listed with their index and skipped. The
+// exit status is 0 when the map was built, 1 when it was not (the folder is
+// then as it was), 2 for a command line that is not understood.
+//
+// Label sizes are measured in the program's fonts, so the builder runs in a
+// Qt application; it needs no display.
 
-#include "tools/StreetLabels.h"
-#include "tools/StreetNetwork.h"
-#include "tools/geojson.h"
-#include "tools/vnitext.h"
+#include "tools/MapBuilder.h"
 
+#include <QGuiApplication>
+
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
+
+namespace {
+
+void Usage(const char* program)
+{
+    std::fprintf(stderr,
+                 "usage: %s [--name NAME] INPUT.geojson FOLDER/STEM.QLM\n"
+                 "  Builds the map STEM.QLM and its layers, database and settings in FOLDER\n"
+                 "  from the lines and named points of a GeoJSON feature collection.\n"
+                 "  --name NAME  the map's name (at most 82 characters; default STEM)\n",
+                 program);
+}
+
+bool ParseArguments(int argc, char** argv, MapBuildOptions& options)
+{
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--name") == 0 && i + 1 < argc)
+            options.name = argv[++i];
+        else if (std::strncmp(argv[i], "--", 2) == 0)
+            return false;
+        else
+            files.push_back(argv[i]);
+    }
+    if (files.size() != 2)
+        return false;
+    options.input = files[0];
+    options.mapList = files[1];
+    return true;
+}
+
+void PrintSummary(const MapBuildOptions& options, const MapBuildSummary& s, double seconds)
+{
+    const std::filesystem::path folder = std::filesystem::absolute(options.mapList).parent_path();
+    std::printf("%s: %zu ways, %zu places: %zu nodes, %zu segments, %zu links, %zu labels, %zu rows; "
+                "%.0f m by %.0f m about %.7f, %.7f\n",
+                options.mapList.c_str(), s.ways, s.places, s.nodes, s.segments, s.links, s.labels, s.rows, s.width,
+                s.height, s.centreLon, s.centreLat);
+    std::uintmax_t total = 0;
+    for (const std::string& file : s.files) {
+        std::error_code ec;
+        const std::uintmax_t size = std::filesystem::file_size(folder / file, ec);
+        total += ec ? 0 : size;
+        std::printf("  %-16s %10ju bytes\n", file.c_str(), ec ? std::uintmax_t(0) : size);
+    }
+    std::printf("  %-16s %10ju bytes, built in %.2f s\n", "together", total, seconds);
+    if (!s.copyright.empty())
+        std::printf("The input's notice, to go beside the map: %s\n", s.copyright.c_str());
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s INPUT.geojson\n", argv[0]);
+    MapBuildOptions options;
+    if (!ParseArguments(argc, argv, options)) {
+        Usage(argv[0]);
         return 2;
     }
-    const std::string input = argv[1];
-    SourceData data;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication app(argc, argv);
+
+    const auto start = std::chrono::steady_clock::now();
+    MapBuilder builder;
     std::string error;
-    if (!ReadGeoJsonFile(input, data, error)) {
-        std::fprintf(stderr, "%s: %s\n", input.c_str(), error.c_str());
-        return 1;
+    const bool built = builder.Build(options, error);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (const SourceMessage& m : builder.Messages()) {
+        if (m.feature >= 0)
+            std::fprintf(stderr, "%s: feature %d: %s\n", options.input.c_str(), m.feature, m.text.c_str());
+        else
+            std::fprintf(stderr, "%s: %s\n", options.input.c_str(), m.text.c_str());
     }
-    StreetNetwork network;
-    const bool built = network.Build(data, data.messages, error);
-    for (const SourceMessage& m : data.messages)
-        std::fprintf(stderr, "%s: feature %d: %s\n", input.c_str(), m.feature, m.text.c_str());
     if (!built) {
-        std::fprintf(stderr, "%s: %s\n", input.c_str(), error.c_str());
+        std::fprintf(stderr, "%s: %s; no map was written\n", options.mapList.c_str(), error.c_str());
         return 1;
     }
-    std::vector<std::string> names;
-    for (const StreetSegment& s : network.Segments())
-        names.push_back(Utf8ToVni(data.tags[data.ways[s.way].tags].name));
-    const std::vector<LabelPlacement> labels = PlaceStreetLabels(network, names);
-    std::printf("%zu ways, %zu places: %zu nodes, %zu segments, %zu links, %zu street labels; "
-                "%.0f m by %.0f m about %.7f, %.7f\n",
-                data.ways.size(), data.places.size(), network.Nodes().size(), network.Segments().size(),
-                network.Links().size(), labels.size(), network.Width(), network.Height(), network.CentreLon(),
-                network.CentreLat());
+    PrintSummary(options, builder.Summary(), seconds);
     return 0;
 }

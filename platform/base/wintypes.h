@@ -40,6 +40,8 @@ using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 using COLORREF = DWORD;
+// Result codes of the shell and of OLE automation; S_OK is success.
+using HRESULT = LONG;
 
 using LPSTR = char*;
 using LPCSTR = const char*;
@@ -55,6 +57,7 @@ using LPBOOL = BOOL*;
 
 inline constexpr BOOL TRUE = 1;
 inline constexpr BOOL FALSE = 0;
+inline constexpr HRESULT S_OK = 0;
 
 // Handles to movable global memory are 32-bit ids into the process-wide
 // memory table (see globalmem.h); 0 is no handle. Being 32 bits keeps the

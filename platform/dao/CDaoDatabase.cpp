@@ -8,6 +8,8 @@
 #include "platform/dao/WorkspaceSession.h"
 #include "platform/dao/daoerror.h"
 
+#include "platform/base/winpath.h"
+
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(CDaoDatabase, CObject)
@@ -31,7 +33,10 @@ void CDaoDatabase::Open(LPCTSTR lpszName, BOOL, BOOL bReadOnly, LPCTSTR)
 {
     Close();
     std::shared_ptr<WorkspaceSession> session = m_pWorkspace->GetSession();
-    std::string path = lpszName ? lpszName : "";
+    // The name is often a stored Windows path (a map's database path, which
+    // relocation sets to a folder, a backslash and the file name): open the
+    // file of this machine that it names.
+    std::string path = ResolvePath(lpszName);
     std::shared_ptr<SqliteConnection> connection = SqliteConnection::Acquire(path);
     session->Join(connection);
     m_session = std::move(session);

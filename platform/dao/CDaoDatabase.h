@@ -11,7 +11,8 @@
 // order (ASCII letters folded, as CString::CompareNoCase does, ties by the
 // exact bytes); system and hidden tables carry dbSystemObject and
 // dbHiddenObject (see TableSchema.h for how a file records them).
-// Files: the engine's database files. A missing file, a file of another
+// Files: the engine's database files, named by a path of this machine or a
+// stored Windows path (platform/base/winpath.h). A missing file, a file of another
 // kind, and a Jet (.mdb) file throw CDaoException naming the file; a Jet file
 // must be converted first. No file is ever created.
 // Left out: exclusive opening (the flag is accepted; other processes are kept

@@ -15,13 +15,11 @@
 #include "platform/base/wintypes.h"
 
 using VARTYPE = USHORT;
-using HRESULT = LONG;
 using SCODE = LONG;
 using DATE = double;
 using VARIANT_BOOL = SHORT;
 using BSTR = char*;
 
-inline constexpr HRESULT S_OK = 0;
 inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057);
 inline constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000E);
 inline constexpr HRESULT DISP_E_ARRAYISLOCKED = static_cast<HRESULT>(0x8002000D);

@@ -6,6 +6,7 @@
 #include "platform/gdi/CPen.h"
 #include "platform/gdi/CRgn.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/printing.h"
 
 IMPLEMENT_DYNCREATE(CDC, CObject)
 
@@ -74,6 +75,19 @@ BOOL CDC::DeleteDC()
 }
 
 int CDC::GetDeviceCaps(int index) const { return ::GetDeviceCaps(Attrib(), index); }
+
+int CDC::StartDoc(const DOCINFO* info) { return ::StartDoc(m_hDC, info); }
+
+int CDC::StartDoc(LPCSTR docName)
+{
+    DOCINFO info{sizeof(DOCINFO), docName, nullptr, nullptr, 0};
+    return ::StartDoc(m_hDC, &info);
+}
+
+int CDC::StartPage() { return ::StartPage(m_hDC); }
+int CDC::EndPage() { return ::EndPage(m_hDC); }
+int CDC::EndDoc() { return ::EndDoc(m_hDC); }
+int CDC::AbortDoc() { return ::AbortDoc(m_hDC); }
 
 int CDC::SaveDC()
 {

@@ -14,8 +14,9 @@
 // temporary wrappers that live as long as their handle, and the framework's
 // helpers FillSolidRect (which leaves the background colour set to the fill
 // colour, as the framework's does) and Draw3dRect.
-// Left out: metafiles, palettes, escapes, the printer calls (they belong to
-// the printer DCs).
+// The print job calls pass to the printer DC (printing.h); on other DCs
+// they fail.
+// Left out: metafiles, palettes, escapes.
 
 #include "platform/base/CObject.h"
 #include "platform/base/CPoint.h"
@@ -64,6 +65,14 @@ public:
     BOOL DeleteDC();
 
     int GetDeviceCaps(int index) const;
+
+    // -- printing (on the output context)
+    int StartDoc(const DOCINFO* info);
+    int StartDoc(LPCSTR docName);
+    int StartPage();
+    int EndPage();
+    int EndDoc();
+    int AbortDoc();
     virtual int SaveDC();
     virtual BOOL RestoreDC(int saved);
 

@@ -43,7 +43,9 @@ BOOL CGdiObject::Attach(HGDIOBJ h)
     if (!obj)
         return FALSE;
     m_hObject = h;
-    if (!obj->m_permanent)
+    // Stock objects belong to no wrapper: a wrapper that was handed one
+    // (CreateBrushIndirect of a null brush) only refers to it.
+    if (!obj->m_permanent && !obj->IsStock())
         obj->m_permanent = this;
     return TRUE;
 }

@@ -3,7 +3,12 @@
 // The framework's wrapper of a drawing-object handle. A wrapper that creates
 // or attaches a handle owns it and deletes it when it is destroyed;
 // FromHandle gives a temporary wrapper for a handle no wrapper owns, which
-// lives as long as the handle.
+// lives as long as the handle (so DeleteTempMap has nothing to do).
+//
+// Kept: Attach/Detach/DeleteObject/GetObject, FromHandle giving a wrapper of
+// the handle's own class (CPen, CBrush, CFont, CBitmap, CRgn), stock objects
+// that no wrapper deletes.
+// Left out: palettes (CPalette), serialisation and dumps.
 
 #include "platform/base/CObject.h"
 #include "platform/gdi/wingdi.h"

@@ -890,13 +890,13 @@ void DeviceContext::FillScan(bool winding, const Paint& paint)
     });
 }
 
-void DeviceContext::FillRings(const std::vector<int>& xy, const std::vector<int>& counts, bool winding,
+void DeviceContext::FillRings(const std::vector<POINT>& pts, const std::vector<int>& counts, bool winding,
                               const Paint& paint)
 {
     m_scan.Clear();
     std::size_t offset = 0;
     for (int n : counts) {
-        m_scan.AddRing(xy.data() + 2 * offset, n);
+        m_scan.AddRing(pts.data() + offset, n);
         offset += std::size_t(n);
     }
     FillScan(winding, paint);
@@ -913,6 +913,65 @@ void DeviceContext::StrokeWide(const QPainterPath& path, int width, const Paint&
     for (const QPolygonF& poly : outline.toSubpathPolygons())
         m_scan.AddRingF(reinterpret_cast<const double*>(poly.constData()), static_cast<int>(poly.size()));
     FillScan(true, paint);
+}
+
+// The pixels whose centres lie within `radius` of the segment A-B: the
+// stroke of a wide pen with round ends. Each row of this convex shape is one
+// run, the union of the two end discs' and the band's runs on that row.
+void DeviceContext::FillCapsule(double ax, double ay, double bx, double by, double radius, const Paint& paint)
+{
+    const double top = std::min(ay, by) - radius, bottom = std::max(ay, by) + radius;
+    const double left = std::min(ax, bx) - radius, right = std::max(ax, bx) + radius;
+    if (right < m_clipBounds.left() || left > m_clipBounds.right() + 1 || bottom < m_clipBounds.top() ||
+        top > m_clipBounds.bottom() + 1)
+        return;
+    const int y0 = std::max(static_cast<int>(std::ceil(top)), m_clipBounds.top());
+    const int y1 = std::min(static_cast<int>(std::ceil(bottom)) - 1, m_clipBounds.bottom());
+    const double dx = bx - ax, dy = by - ay;
+    const double len = std::sqrt(dx * dx + dy * dy);
+    const double r2 = radius * radius;
+    for (int y = y0; y <= y1; ++y) {
+        double lo = 1e300, hi = -1e300;
+        auto disc = [&](double cx, double cy) {
+            const double v = y - cy;
+            if (v * v <= r2) {
+                const double h = std::sqrt(r2 - v * v);
+                lo = std::min(lo, cx - h);
+                hi = std::max(hi, cx + h);
+            }
+        };
+        disc(ax, ay);
+        disc(bx, by);
+        if (len > 0) {
+            // Along the segment: 0 <= ((x - ax) dx + (y - ay) dy) / len <= len;
+            // across it: |(-(x - ax) dy + (y - ay) dx) / len| <= radius.
+            double bl = -1e300, bh = 1e300;
+            auto limit = [&](double coef, double constant, double min, double max) {
+                // min <= coef x + constant <= max
+                if (coef == 0) {
+                    if (constant < min || constant > max)
+                        bh = -1e300;
+                    return;
+                }
+                double a = (min - constant) / coef, b = (max - constant) / coef;
+                if (a > b)
+                    std::swap(a, b);
+                bl = std::max(bl, a);
+                bh = std::min(bh, b);
+            };
+            const double ry = y - ay;
+            limit(dx / len, (-ax * dx + ry * dy) / len, 0, len);
+            limit(-dy / len, (ax * dy + ry * dx) / len, -radius, radius);
+            if (bl <= bh) {
+                lo = std::min(lo, bl);
+                hi = std::max(hi, bh);
+            }
+        }
+        if (lo > hi)
+            continue;
+        const int x0 = RoundCoord(std::ceil(lo)), x1 = RoundCoord(std::ceil(hi));
+        FillSpan(y, x0, x1, paint);
+    }
 }
 
 void DeviceContext::PlotLine(int x0, int y0, int x1, int y1)
@@ -955,6 +1014,41 @@ void DeviceContext::PlotLine(int x0, int y0, int x1, int y1)
                 *p = ::Rop2(rop, on ? fore : back, *p);
             });
         }
+    }
+}
+
+// Calls fn(y, x0, x1, edge) for the runs of the ellipse in the box
+// [l, r) x [t, b) on the rows the clip reaches. With `outline`, each row is
+// split into the outline's runs (edge true: pixels with a neighbour outside
+// the ellipse) and the interior's run between them.
+template <class Fn>
+void DeviceContext::EllipseRuns(int l, int t, int r, int b, bool outline, Fn&& fn)
+{
+    // One row beyond the clip on each side: the outline test looks at the
+    // rows above and below.
+    const int first = ::EllipseRows(l, t, r, b, m_clipBounds.top() - 1, m_clipBounds.bottom() + 2, m_rowA, m_rowB);
+    const int n = static_cast<int>(m_rowA.size());
+    for (int k = 0; k < n; ++k) {
+        const int y = first + k;
+        const int a = m_rowA[std::size_t(k)], e = m_rowB[std::size_t(k)];
+        if (a > e)
+            continue;
+        if (!outline) {
+            fn(y, a, e + 1, false);
+            continue;
+        }
+        int lo = 1, hi = 0;
+        if (y > t && y < b - 1 && k > 0 && k < n - 1) {
+            lo = std::max({a + 1, m_rowA[std::size_t(k - 1)], m_rowA[std::size_t(k + 1)]});
+            hi = std::min({e - 1, m_rowB[std::size_t(k - 1)], m_rowB[std::size_t(k + 1)]});
+        }
+        if (lo > hi) {
+            fn(y, a, e + 1, true);
+            continue;
+        }
+        fn(y, a, lo, true);
+        fn(y, lo, hi + 1, false);
+        fn(y, hi + 1, e + 1, true);
     }
 }
 
@@ -1016,13 +1110,12 @@ QBrush QtBrush(const GdiBrush* b, COLORREF text, COLORREF back)
 
 void DeviceContext::PathMoveTo(POINT dev) { m_path.moveTo(dev.x, dev.y); }
 
-void DeviceContext::PathLineTo(POINT dev)
+void DeviceContext::PathLineTo(POINT from, POINT to)
 {
-    if (m_path.elementCount() == 0) {
-        const POINT from = ToDevice(m_st.pos.x, m_st.pos.y);
+    // A figure starts at the current position when nothing moved there.
+    if (m_path.elementCount() == 0)
         m_path.moveTo(from.x, from.y);
-    }
-    m_path.lineTo(dev.x, dev.y);
+    m_path.lineTo(to.x, to.y);
 }
 
 POINT DeviceContext::MoveTo(int x, int y)
@@ -1048,13 +1141,25 @@ void DeviceContext::DrawPolylineDev(const POINT* pts, int count, bool closed)
                 PlotLine(pts[count - 1].x, pts[count - 1].y, pts[0].x, pts[0].y);
             return;
         }
+        const Paint paint = PenPaint();
+        if (Rop2Idempotent(m_st.rop2)) {
+            // Each segment with its round ends; where they overlap a pixel is
+            // simply painted again, which these operations allow.
+            const double radius = pen.width / 2.0;
+            for (int i = 0; i + 1 < count; ++i)
+                FillCapsule(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, radius, paint);
+            if (closed)
+                FillCapsule(pts[count - 1].x, pts[count - 1].y, pts[0].x, pts[0].y, radius, paint);
+            return;
+        }
+        // Operations such as XOR must touch each pixel of the outline once.
         QPainterPath path;
         path.moveTo(pts[0].x, pts[0].y);
         for (int i = 1; i < count; ++i)
             path.lineTo(pts[i].x, pts[i].y);
         if (closed)
             path.closeSubpath();
-        StrokeWide(path, pen.width, PenPaint());
+        StrokeWide(path, pen.width, paint);
         return;
     }
     QPainter* p = Painter();
@@ -1079,7 +1184,7 @@ bool DeviceContext::LineTo(int x, int y)
     const POINT b = ToDevice(x, y);
     m_st.pos = {x, y};
     if (InPath()) {
-        PathLineTo(b);
+        PathLineTo(a, b);
         return true;
     }
     const DevicePen& pen = Pen();
@@ -1137,18 +1242,18 @@ bool DeviceContext::PolylineTo(const POINT* pts, int count)
 // ---------------------------------------------------------------------------
 // Filled shapes
 
-void DeviceContext::DrawRingsDev(const std::vector<int>& xy, const std::vector<int>& counts)
+void DeviceContext::DrawRingsDev(const std::vector<POINT>& pts, const std::vector<int>& counts)
 {
     const DevicePen& pen = Pen();
     const bool winding = m_st.polyFillMode == WINDING;
     if (Raster()) {
-        FillRings(xy, counts, winding, BrushPaint(m_st.brush, m_st.rop2, false));
+        FillRings(pts, counts, winding, BrushPaint(m_st.brush, m_st.rop2, false));
         if (pen.null)
             return;
         std::size_t offset = 0;
         for (int n : counts) {
             m_stylePos = 0;
-            DrawPolylineDev(reinterpret_cast<const POINT*>(xy.data() + 2 * offset), n, true);
+            DrawPolylineDev(pts.data() + offset, n, true);
             offset += std::size_t(n);
         }
         return;
@@ -1162,7 +1267,7 @@ void DeviceContext::DrawRingsDev(const std::vector<int>& xy, const std::vector<i
     for (int n : counts) {
         QPolygonF poly;
         for (int i = 0; i < n; ++i)
-            poly << QPointF(xy[2 * (offset + i)], xy[2 * (offset + i) + 1]);
+            poly << QPointF(pts[offset + std::size_t(i)].x, pts[offset + std::size_t(i)].y);
         path.addPolygon(poly);
         path.closeSubpath();
         offset += std::size_t(n);
@@ -1170,7 +1275,7 @@ void DeviceContext::DrawRingsDev(const std::vector<int>& xy, const std::vector<i
     p->fillPath(path, QtBrush(m_st.brush, m_st.textColor, m_st.bkColor));
     offset = 0;
     for (int n : counts) {
-        DrawPolylineDev(reinterpret_cast<const POINT*>(xy.data() + 2 * offset), n, true);
+        DrawPolylineDev(pts.data() + offset, n, true);
         offset += std::size_t(n);
     }
 }
@@ -1179,31 +1284,28 @@ bool DeviceContext::Polygon(const POINT* pts, const INT* counts, int polygons)
 {
     if (!pts || !counts || polygons <= 0)
         return false;
-    m_xy.clear();
+    m_ring.clear();
     m_counts.clear();
     std::size_t k = 0;
     for (int i = 0; i < polygons; ++i) {
         if (counts[i] < 2)
             return false;
         m_counts.push_back(counts[i]);
-        for (int j = 0; j < counts[i]; ++j, ++k) {
-            const POINT d = ToDevice(pts[k].x, pts[k].y);
-            m_xy.push_back(d.x);
-            m_xy.push_back(d.y);
-        }
+        for (int j = 0; j < counts[i]; ++j, ++k)
+            m_ring.push_back(ToDevice(pts[k].x, pts[k].y));
     }
     if (InPath()) {
         std::size_t offset = 0;
         for (int n : m_counts) {
-            m_path.moveTo(m_xy[2 * offset], m_xy[2 * offset + 1]);
+            m_path.moveTo(m_ring[offset].x, m_ring[offset].y);
             for (int j = 1; j < n; ++j)
-                m_path.lineTo(m_xy[2 * (offset + j)], m_xy[2 * (offset + j) + 1]);
+                m_path.lineTo(m_ring[offset + std::size_t(j)].x, m_ring[offset + std::size_t(j)].y);
             m_path.closeSubpath();
             offset += std::size_t(n);
         }
         return true;
     }
-    DrawRingsDev(m_xy, m_counts);
+    DrawRingsDev(m_ring, m_counts);
     return true;
 }
 
@@ -1244,7 +1346,8 @@ bool DeviceContext::Rectangle(int l, int t, int r, int b)
             FillSpan(T, L, R, edge);
             if (B - 1 > T)
                 FillSpan(B - 1, L, R, edge);
-            for (int y = T + 1; y < B - 1; ++y) {
+            const int y0 = std::max(T + 1, m_clipBounds.top()), y1 = std::min(B - 1, m_clipBounds.bottom() + 1);
+            for (int y = y0; y < y1; ++y) {
                 FillSpan(y, L, L + 1, edge);
                 if (R - 1 > L)
                     FillSpan(y, R - 1, R, edge);
@@ -1290,42 +1393,17 @@ bool DeviceContext::Ellipse(int l, int t, int r, int b)
     const Paint brush = BrushPaint(m_st.brush, m_st.rop2, false);
     if (Raster()) {
         if (pen.null) {
-            ::EllipseRows(L, T, R - 1, B - 1, m_rowA, m_rowB);
-            for (std::size_t k = 0; k < m_rowA.size(); ++k)
-                FillSpan(T + int(k), m_rowA[k], m_rowB[k] + 1, brush);
+            EllipseRuns(L, T, R - 1, B - 1, false, [&](int y, int x0, int x1, bool) { FillSpan(y, x0, x1, brush); });
             return true;
         }
         if (pen.cosmetic) {
-            ::EllipseRows(L, T, R, B, m_rowA, m_rowB);
-            const int H = static_cast<int>(m_rowA.size());
             const Paint edge = PenPaint();
-            for (int k = 0; k < H; ++k) {
-                const int a = m_rowA[k], bb = m_rowB[k];
-                if (a > bb)
-                    continue;
-                // Interior: pixels whose four neighbours are all in the ellipse.
-                int lo = a + 1, hi = bb - 1;
-                if (k == 0 || k == H - 1) {
-                    lo = 1;
-                    hi = 0;
-                } else {
-                    lo = std::max({lo, m_rowA[k - 1], m_rowA[k + 1]});
-                    hi = std::min({hi, m_rowB[k - 1], m_rowB[k + 1]});
-                }
-                if (lo > hi) {
-                    FillSpan(T + k, a, bb + 1, edge);
-                    continue;
-                }
-                FillSpan(T + k, lo, hi + 1, brush);
-                FillSpan(T + k, a, lo, edge);
-                FillSpan(T + k, hi + 1, bb + 1, edge);
-            }
+            EllipseRuns(L, T, R, B, true,
+                        [&](int y, int x0, int x1, bool onEdge) { FillSpan(y, x0, x1, onEdge ? edge : brush); });
             return true;
         }
         const double inset = pen.insideFrame ? (pen.width - 1) / 2.0 : 0.0;
-        ::EllipseRows(L, T, R, B, m_rowA, m_rowB);
-        for (std::size_t k = 0; k < m_rowA.size(); ++k)
-            FillSpan(T + int(k), m_rowA[k], m_rowB[k] + 1, brush);
+        EllipseRuns(L, T, R, B, false, [&](int y, int x0, int x1, bool) { FillSpan(y, x0, x1, brush); });
         QPainterPath path;
         path.addEllipse(QRectF(L + inset, T + inset, std::max(0.0, R - L - 1 - 2 * inset),
                                std::max(0.0, B - T - 1 - 2 * inset)));
@@ -1395,32 +1473,17 @@ bool DeviceContext::Arc(int l, int t, int r, int b, int xs, int ys, int xe, int 
             StrokeWide(centreLine(pen.insideFrame ? (pen.width - 1) / 2.0 : 0.0), pen.width, PenPaint());
             return true;
         }
-        ::EllipseRows(L, T, R, B, m_rowA, m_rowB);
-        const int H = static_cast<int>(m_rowA.size());
         const Paint edge = PenPaint();
-        auto plot = [&](int y, int x0, int x1) {
-            for (int x = x0; x < x1; ++x) {
+        const int clipL = m_clipBounds.left(), clipR = m_clipBounds.right() + 1;
+        EllipseRuns(L, T, R, B, true, [&](int y, int x0, int x1, bool onEdge) {
+            if (!onEdge)
+                return;
+            for (int x = std::max(x0, clipL); x < std::min(x1, clipR); ++x) {
                 if (!full && ccw(as, std::atan2(-(y - cy), x - cx)) > sweep)
                     continue;
                 FillSpan(y, x, x + 1, edge);
             }
-        };
-        for (int k = 0; k < H; ++k) {
-            const int a = m_rowA[k], bb = m_rowB[k];
-            if (a > bb)
-                continue;
-            int lo = 1, hi = 0;
-            if (k > 0 && k < H - 1) {
-                lo = std::max({a + 1, m_rowA[k - 1], m_rowA[k + 1]});
-                hi = std::min({bb - 1, m_rowB[k - 1], m_rowB[k + 1]});
-            }
-            if (lo > hi) {
-                plot(T + k, a, bb + 1);
-            } else {
-                plot(T + k, a, lo);
-                plot(T + k, hi + 1, bb + 1);
-            }
-        }
+        });
         return true;
     }
     QPainter* p = Painter();
@@ -1541,12 +1604,13 @@ bool DeviceContext::DrawFocusRect(const RECT& r)
         if (((x + y) & 1) == 0)
             FillSpan(y, x, x + 1, inv);
     };
-    for (int x = d.left(); x <= d.right(); ++x) {
+    const QRect area = d.intersected(m_clipBounds);
+    for (int x = area.left(); x <= area.right(); ++x) {
         dot(x, d.top());
         if (d.bottom() > d.top())
             dot(x, d.bottom());
     }
-    for (int y = d.top() + 1; y < d.bottom(); ++y) {
+    for (int y = std::max(d.top() + 1, area.top()); y < d.bottom() && y <= area.bottom(); ++y) {
         dot(d.left(), y);
         if (d.right() > d.left())
             dot(d.right(), y);
@@ -1746,7 +1810,8 @@ bool DeviceContext::StretchImage(int x, int y, int w, int h, const QImage& img, 
 
 const RealizedFont& DeviceContext::Font()
 {
-    if (!m_font) {
+    // An estimate made before Qt's fonts could be had is replaced once they can.
+    if (!m_font || (m_font->IsEstimate() && FontsAvailable())) {
         const LOGFONT& lf = m_st.font->m_log;
         int h = 0;
         if (lf.lfHeight != 0) {
@@ -1763,7 +1828,7 @@ void DeviceContext::DrawTextDev(POINT ref, const QString& text, const RealizedFo
                                 bool opaqueRect, const INT* dx, int length)
 {
     const UINT align = m_st.textAlign;
-    double width = rf.metrics.horizontalAdvance(text);
+    double width = rf.Advance(text);
     std::vector<double> offsets;
     if (dx) {
         // Caller-given advances (logical) replace the font's for each character.
@@ -1787,6 +1852,8 @@ void DeviceContext::DrawTextDev(POINT ref, const QString& text, const RealizedFo
     const double angle = m_st.font->m_log.lfEscapement / 10.0;
 
     if (InPath()) {
+        if (rf.IsEstimate())
+            return;
         QPainterPath glyphs;
         glyphs.addText(QPointF(hx, vy), rf.font, text);
         QTransform tr;
@@ -1826,8 +1893,10 @@ void DeviceContext::DrawTextDev(POINT ref, const QString& text, const RealizedFo
             p->drawPolygon(cell);
         }
     }
+    if (text.isEmpty() || rf.IsEstimate())
+        return;
     QPainter* p = Painter();
-    if (!p || text.isEmpty())
+    if (!p)
         return;
     p->save();
     if (clip)
@@ -1843,7 +1912,7 @@ void DeviceContext::DrawTextDev(POINT ref, const QString& text, const RealizedFo
         double xx = hx;
         for (const QChar ch : text) {
             p->drawText(QPointF(xx, vy), QString(ch));
-            xx += rf.metrics.horizontalAdvance(ch) + extra;
+            xx += rf.metrics->horizontalAdvance(ch) + extra;
         }
     } else {
         p->drawText(QPointF(hx, vy), text);
@@ -1882,7 +1951,7 @@ bool DeviceContext::ExtTextOut(int x, int y, UINT options, const RECT* rect, con
     DrawTextDev(ref, s, rf, clip ? &box : nullptr, m_st.bkMode == OPAQUE && !(rect && (options & ETO_OPAQUE)), dx,
                 length);
     if (updateCp) {
-        const int w = static_cast<int>(std::lround(rf.metrics.horizontalAdvance(s)));
+        const int w = static_cast<int>(std::lround(rf.Advance(s)));
         const int lw = LogicalDistanceX(w);
         if ((m_st.textAlign & TA_CENTER) == TA_CENTER) {
         } else if (m_st.textAlign & TA_RIGHT) {
@@ -1898,8 +1967,7 @@ SIZE DeviceContext::TextExtent(const char* text, int length)
 {
     const RealizedFont& rf = Font();
     const QString s = DecodeText(text, length, rf.encoding);
-    const int w = static_cast<int>(std::lround(rf.metrics.horizontalAdvance(s))) +
-                  DeviceDistanceX(m_st.charExtra) * std::max(0, length);
+    const int w = static_cast<int>(std::lround(rf.Advance(s))) + DeviceDistanceX(m_st.charExtra) * std::max(0, length);
     return {LogicalDistanceX(w), LogicalDistanceY(rf.Height())};
 }
 
@@ -1925,9 +1993,9 @@ void DeviceContext::TextMetrics(TEXTMETRIC* tm)
     tm->tmItalic = lf.lfItalic ? 1 : 0;
     tm->tmUnderlined = lf.lfUnderline ? 1 : 0;
     tm->tmStruckOut = lf.lfStrikeOut ? 1 : 0;
-    const bool fixed = rf.metrics.horizontalAdvance(QLatin1Char('i')) == rf.metrics.horizontalAdvance(QLatin1Char('W'));
-    BYTE family = lf.lfPitchAndFamily & 0xF0;
-    tm->tmPitchAndFamily = static_cast<BYTE>(family | TMPF_TRUETYPE | TMPF_VECTOR | (fixed ? 0 : TMPF_FIXED_PITCH));
+    const BYTE family = lf.lfPitchAndFamily & 0xF0;
+    tm->tmPitchAndFamily =
+        static_cast<BYTE>(family | TMPF_TRUETYPE | TMPF_VECTOR | (rf.fixedPitch ? 0 : TMPF_FIXED_PITCH));
     tm->tmCharSet = lf.lfCharSet;
 }
 
@@ -1946,7 +2014,7 @@ int DeviceContext::DrawText(const char* text, int length, RECT* rect, UINT forma
     const int tabChars = (format & DT_TABSTOP) ? std::max(1, int((format >> 8) & 0xFF)) : 8;
     const TextEncoding enc = rf.encoding;
     const auto measure = [&](const char* s, int n) {
-        return static_cast<int>(std::lround(rf.metrics.horizontalAdvance(DecodeText(s, n, enc))));
+        return static_cast<int>(std::lround(rf.Advance(DecodeText(s, n, enc))));
     };
     const std::vector<TextLayout::Line> lines =
         TextLayout::Layout(text, length, format, boxWidth, tabChars * std::max(1, rf.aveCharWidth), measure);
@@ -2183,14 +2251,14 @@ void DeviceContext::FillPathArea(const QPainterPath& path)
 
 void DeviceContext::DrawPathOutline(const QPainterPath& path)
 {
-    for (int i = 0; i < path.elementCount();) {
-        // One figure: a move and the lines after it.
+    // Each figure flattened into points; a figure that returns to its start
+    // is drawn closed.
+    for (const QPolygonF& poly : path.toSubpathPolygons()) {
         std::vector<POINT> pts;
-        pts.push_back({RoundCoord(path.elementAt(i).x), RoundCoord(path.elementAt(i).y)});
-        ++i;
-        while (i < path.elementCount() && !path.elementAt(i).isMoveTo()) {
-            pts.push_back({RoundCoord(path.elementAt(i).x), RoundCoord(path.elementAt(i).y)});
-            ++i;
+        for (const QPointF& p : poly) {
+            const POINT d{RoundCoord(p.x()), RoundCoord(p.y())};
+            if (pts.empty() || pts.back().x != d.x || pts.back().y != d.y)
+                pts.push_back(d);
         }
         const bool closed = pts.size() > 2 && pts.front().x == pts.back().x && pts.front().y == pts.back().y;
         if (closed)

@@ -291,14 +291,17 @@ private:
     template <class Fn>
     void ForEachClipSpan(int y, int x0, int x1, Fn&& fn) const;
     void FillDeviceRect(const QRect& r, const Paint& paint);
-    void FillRings(const std::vector<int>& xy, const std::vector<int>& counts, bool winding, const Paint& paint);
+    void FillRings(const std::vector<POINT>& pts, const std::vector<int>& counts, bool winding, const Paint& paint);
     void FillScan(bool winding, const Paint& paint);
     void StrokeWide(const QPainterPath& path, int width, const Paint& paint);
+    void FillCapsule(double ax, double ay, double bx, double by, double radius, const Paint& paint);
     Paint PenPaint() const;
+    template <class Fn>
+    void EllipseRuns(int l, int t, int r, int b, bool outline, Fn&& fn);
 
     // Device-space drawing that both backends implement.
     void DrawPolylineDev(const POINT* pts, int count, bool closed);
-    void DrawRingsDev(const std::vector<int>& xy, const std::vector<int>& counts);
+    void DrawRingsDev(const std::vector<POINT>& pts, const std::vector<int>& counts);
     void DrawTextDev(POINT ref, const QString& text, const RealizedFont& rf, const QRect* clip, bool opaqueRect,
                      const INT* dx, int length);
     void DrawPathOutline(const QPainterPath& path);
@@ -306,7 +309,7 @@ private:
 
     bool InPath() const { return m_pathState == PathState::Open; }
     void PathMoveTo(POINT dev);
-    void PathLineTo(POINT dev);
+    void PathLineTo(POINT from, POINT to);
 
     Kind m_kind;
     DeviceCaps m_caps;
@@ -347,7 +350,7 @@ private:
     QPainterPath m_path;
 
     ScanConverter m_scan;
-    std::vector<int> m_xy;
+    std::vector<POINT> m_ring;
     std::vector<int> m_counts;
     std::vector<int> m_rowA;
     std::vector<int> m_rowB;

@@ -44,14 +44,15 @@ void ScanConverter::AddEdge(std::int64_t x0, std::int64_t y0, std::int64_t x1, s
     m_edges.push_back(e);
 }
 
-void ScanConverter::AddRing(const int* xy, int count)
+void ScanConverter::AddRing(const POINT* points, int count)
 {
     if (count < 2)
         return;
     for (int i = 0; i < count; ++i) {
-        const int j = (i + 1) % count;
-        AddEdge(std::int64_t(xy[2 * i]) * kOne, std::int64_t(xy[2 * i + 1]) * kOne, std::int64_t(xy[2 * j]) * kOne,
-                std::int64_t(xy[2 * j + 1]) * kOne);
+        const POINT& a = points[i];
+        const POINT& b = points[(i + 1) % count];
+        AddEdge(std::int64_t(a.x) * kOne, std::int64_t(a.y) * kOne, std::int64_t(b.x) * kOne,
+                std::int64_t(b.y) * kOne);
     }
 }
 

@@ -11,6 +11,8 @@
 // One converter is reused for every fill of a device context: its buffers
 // keep their capacity, so filling allocates nothing once warm.
 
+#include "platform/base/wintypes.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -26,7 +28,7 @@ public:
     // An edge in 1/256 pixel; horizontal edges add nothing.
     void AddEdge(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
     // A closed ring of integer points.
-    void AddRing(const int* xy, int count);
+    void AddRing(const POINT* points, int count);
     // A closed ring of points in pixels.
     void AddRingF(const double* xy, int count);
 

@@ -132,10 +132,19 @@ FontKind FontKindForFace(const char* face, BYTE pitchAndFamily, BYTE charSet, bo
 
 QString ResolveFontFamily(const char* face, BYTE pitchAndFamily, BYTE charSet)
 {
-    if (face && *face && strncasecmp(face, "VNI-", 4) != 0) {
-        const QString name = QString::fromLatin1(face);
-        if (QFontDatabase::hasFamily(name))
-            return name;
-    }
-    return FamilyForKind(FontKindForFace(face, pitchAndFamily, charSet));
+    // Asking the font database goes through fontconfig, which is slow, and
+    // every label drawn makes a font: remember the answers.
+    static QHash<QByteArray, QString> cache;
+    QByteArray key(face ? face : "");
+    key.append('\0').append(char(pitchAndFamily)).append(char(charSet));
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd())
+        return *it;
+    QString family;
+    if (face && *face && strncasecmp(face, "VNI-", 4) != 0 && QFontDatabase::hasFamily(QString::fromLatin1(face)))
+        family = QString::fromLatin1(face);
+    else
+        family = FamilyForKind(FontKindForFace(face, pitchAndFamily, charSet));
+    cache.insert(key, family);
+    return family;
 }

@@ -43,6 +43,18 @@ inline bool Rop2IgnoresDest(int rop2)
     return rop2 == 1 || rop2 == 4 || rop2 == 13 || rop2 == 16 || rop2 < 1 || rop2 > 16;
 }
 
+// True when applying the operation twice with the same pen pixel gives what
+// applying it once gives, so overlapping strokes need no care.
+inline bool Rop2Idempotent(int rop2)
+{
+    switch (rop2) {
+    case 2: case 5: case 6: case 7: case 8: case 10: case 14:
+        return false;
+    default:
+        return true;
+    }
+}
+
 // The operation index of a ternary raster code (its bits 16..23): bit k of
 // the index is the result for P = bit 2 of k, S = bit 1 of k, D = bit 0 of k.
 inline unsigned Rop3Index(std::uint32_t rop) { return (rop >> 16) & 0xFF; }

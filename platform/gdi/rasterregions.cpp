@@ -69,26 +69,34 @@ private:
 
 void EllipseRows(int l, int t, int r, int b, std::vector<int>& x0, std::vector<int>& x1)
 {
+    EllipseRows(l, t, r, b, t, b, x0, x1);
+}
+
+int EllipseRows(int l, int t, int r, int b, int from, int to, std::vector<int>& x0, std::vector<int>& x1)
+{
     const std::int64_t W = std::int64_t(r) - l;
     const std::int64_t H = std::int64_t(b) - t;
     x0.clear();
     x1.clear();
-    if (W <= 0 || H <= 0)
-        return;
+    const int first = std::max(t, from);
+    const int end = std::min(b, to);
+    if (W <= 0 || H <= 0 || first >= end)
+        return first;
     const std::int64_t cx2 = 2 * std::int64_t(l) + W - 1;
     const std::int64_t cy2 = 2 * std::int64_t(t) + H - 1;
     const __int128 WW = __int128(W) * W;
     const __int128 HH = __int128(H) * H;
-    x0.resize(std::size_t(H));
-    x1.resize(std::size_t(H));
-    for (std::int64_t k = 0; k < H; ++k) {
+    x0.resize(std::size_t(end - first));
+    x1.resize(std::size_t(end - first));
+    for (int y = first; y < end; ++y) {
+        const std::size_t k = std::size_t(y - first);
         // With u = 2x - cx2 and v = 2y - cy2 the centre is inside when
         // u^2 H^2 + v^2 W^2 <= W^2 H^2.
-        const std::int64_t v = 2 * (t + k) - cy2;
+        const std::int64_t v = 2 * std::int64_t(y) - cy2;
         const __int128 rhs = WW * HH - __int128(v) * v * WW;
         if (rhs < 0) {
-            x0[std::size_t(k)] = 1;
-            x1[std::size_t(k)] = 0;
+            x0[k] = 1;
+            x1[k] = 0;
             continue;
         }
         std::int64_t u = static_cast<std::int64_t>(std::sqrt(static_cast<double>(rhs) / static_cast<double>(HH)));
@@ -96,9 +104,10 @@ void EllipseRows(int l, int t, int r, int b, std::vector<int>& x0, std::vector<i
             ++u;
         while (u > 0 && __int128(u) * u * HH > rhs)
             --u;
-        x0[std::size_t(k)] = Clamp(lineraster::CeilDiv(cx2 - u, 2));
-        x1[std::size_t(k)] = Clamp(lineraster::FloorDiv(cx2 + u, 2));
+        x0[k] = Clamp(lineraster::CeilDiv(cx2 - u, 2));
+        x1[k] = Clamp(lineraster::FloorDiv(cx2 + u, 2));
     }
+    return first;
 }
 
 QRegion EllipseRegion(int l, int t, int r, int b)

@@ -15,6 +15,9 @@
 // belongs when its centre lies inside the ellipse whose axes are the box's
 // width and height, which keeps the ellipse symmetric and inside its box.
 void EllipseRows(int l, int t, int r, int b, std::vector<int>& x0, std::vector<int>& x1);
+// The same for the rows [from, to) only (cut to the box); returns the first
+// row computed, so that x0[k] is the run of row first + k.
+int EllipseRows(int l, int t, int r, int b, int from, int to, std::vector<int>& x0, std::vector<int>& x1);
 
 QRegion EllipseRegion(int l, int t, int r, int b);
 

@@ -1,6 +1,8 @@
 #include "platform/gdi/textencoding.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
 #include <strings.h>
 
 namespace {
@@ -141,4 +143,98 @@ QString DecodeText(const char* bytes, int length, TextEncoding encoding)
         break;
     }
     return DecodeWindows1252(bytes, length);
+}
+
+namespace {
+
+// The byte of a character in Windows-1252, or -1.
+int Cp1252Byte(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    for (int i = 0; i < 32; ++i)
+        if (kCp1252High[i] == c)
+            return 0x80 + i;
+    return -1;
+}
+
+// Every composed letter that VNI writes with more than one plain byte, or
+// with a byte of its own, and its bytes. Made by decoding every base letter
+// with every mark byte, so it is exactly the inverse of DecodeVni.
+const std::vector<std::pair<QString, std::string>>& VniLetters()
+{
+    static const std::vector<std::pair<QString, std::string>> letters = [] {
+        std::vector<std::pair<QString, std::string>> out;
+        auto add = [&out](const std::string& bytes) {
+            QString text = DecodeVni(bytes.data(), static_cast<int>(bytes.size()));
+            if (text.size() != 1)
+                return;
+            for (const auto& known : out)
+                if (known.first == text)
+                    return;
+            out.emplace_back(text, bytes);
+        };
+        // Letters with bytes of their own first, so that "i acute" is its
+        // one byte and not "i" followed by the acute byte.
+        for (const VniByte& v : kVniBytes)
+            if (v.letter) {
+                add(std::string(1, static_cast<char>(v.lower)));
+                add(std::string(1, static_cast<char>(v.upper)));
+            }
+        for (const VniByte& letter : kVniBytes) {
+            if (!letter.letter)
+                continue;
+            for (const VniByte& mark : kVniBytes)
+                if (!mark.letter) {
+                    add(std::string{static_cast<char>(letter.lower), static_cast<char>(mark.lower)});
+                    add(std::string{static_cast<char>(letter.upper), static_cast<char>(mark.upper)});
+                }
+        }
+        for (char base = 'A'; base <= 'Z'; ++base)
+            for (const VniByte& mark : kVniBytes)
+                if (!mark.letter) {
+                    add(std::string{base, static_cast<char>(mark.upper)});
+                    add(std::string{static_cast<char>(base - 'A' + 'a'), static_cast<char>(mark.lower)});
+                }
+        return out;
+    }();
+    return letters;
+}
+
+}  // namespace
+
+bool HasWindows1252Byte(QChar c)
+{
+    return Cp1252Byte(c.unicode()) >= 0;
+}
+
+std::string EncodeText(const QString& text, TextEncoding encoding)
+{
+    std::string out;
+    if (encoding == TextEncoding::Symbol) {
+        for (QChar c : text)
+            out += static_cast<char>(c.unicode() & 0xFF);
+        return out;
+    }
+    const QString composed = text.normalized(QString::NormalizationForm_C);
+    for (QChar c : composed) {
+        const int byte = Cp1252Byte(c.unicode());
+        if (encoding != TextEncoding::Vni || (byte >= 0 && byte < 0x80)) {
+            out += byte >= 0 ? static_cast<char>(byte) : '?';
+            continue;
+        }
+        const std::string* vni = nullptr;
+        for (const auto& letter : VniLetters())
+            if (letter.first[0] == c) {
+                vni = &letter.second;
+                break;
+            }
+        if (vni)
+            out += *vni;
+        else if (byte >= 0 && kVniTable.entry[byte] == 0)
+            out += static_cast<char>(byte);   // a Windows-1252 sign that VNI leaves alone
+        else
+            out += '?';
+    }
+    return out;
 }

@@ -14,6 +14,8 @@
 
 #include <QString>
 
+#include <string>
+
 enum class TextEncoding {
     Windows1252,
     Vni,
@@ -27,3 +29,12 @@ TextEncoding TextEncodingForFont(const char* face, BYTE charSet);
 QString DecodeText(const char* bytes, int length, TextEncoding encoding);
 QString DecodeWindows1252(const char* bytes, int length);
 QString DecodeVni(const char* bytes, int length);
+
+// The 8-bit text of a Unicode text (what a person typed into a control):
+// Windows-1252 bytes, or VNI bytes (base letters followed by their mark
+// bytes, capital mark bytes after capital letters), or for symbol fonts the
+// low byte of each character. A character the encoding has no bytes for
+// becomes '?'. Decoding the result gives the text back.
+std::string EncodeText(const QString& text, TextEncoding encoding);
+// Whether a character has a byte of its own in Windows-1252.
+bool HasWindows1252Byte(QChar c);

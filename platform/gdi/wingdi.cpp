@@ -24,10 +24,24 @@ constexpr std::int64_t kMaxBitmapPixels = std::int64_t(1) << 28;
 
 DeviceContext* Dc(HDC hdc) { return DeviceContext::From(hdc); }
 
-void Rec(DeviceContext* dc, const char* name, std::vector<int> args, std::string text = {})
+// Logs a call on a recording DC; costs nothing on other DCs.
+void Rec(DeviceContext* dc, const char* name, std::initializer_list<int> args)
 {
     if (GdiRecorder* r = dc->Recorder())
-        r->Record(*dc, name, std::move(args), std::move(text));
+        r->Record(*dc, name, std::vector<int>(args));
+}
+
+void Rec(DeviceContext* dc, const char* name, std::vector<int> args)
+{
+    if (GdiRecorder* r = dc->Recorder())
+        r->Record(*dc, name, std::move(args));
+}
+
+void RecText(DeviceContext* dc, const char* name, std::initializer_list<int> args, const char* text, int length)
+{
+    if (GdiRecorder* r = dc->Recorder())
+        r->Record(*dc, name, std::vector<int>(args),
+                  text && length > 0 ? std::string(text, static_cast<std::size_t>(length)) : std::string());
 }
 
 std::vector<int> PointArgs(const POINT* pts, int count)
@@ -38,13 +52,6 @@ std::vector<int> PointArgs(const POINT* pts, int count)
         args.push_back(pts[i].y);
     }
     return args;
-}
-
-std::string TextArg(const char* text, int length)
-{
-    if (!text || length <= 0)
-        return {};
-    return std::string(text, static_cast<std::size_t>(length));
 }
 
 GdiRegion* Rgn(HRGN h) { return static_cast<GdiRegion*>(LookupGdiObject(h, OBJ_REGION)); }
@@ -129,22 +136,47 @@ std::size_t BitsLength(const BYTE* header)
     return DibStride(h.biWidth, h.biBitCount) * std::size_t(height);
 }
 
+// The movable memory block that holds `p` when `p` is the block's start or
+// lies 14 bytes into it (a whole bitmap file read into memory, with its
+// info header after the file header): the bytes from `p` to the block's end.
+std::size_t BytesInBlock(const void* p)
+{
+    const auto addr = reinterpret_cast<std::uintptr_t>(p);
+    for (std::uintptr_t back : {std::uintptr_t(0), std::uintptr_t(14)}) {
+        if (addr < back)
+            continue;
+        const HGLOBAL h = GlobalHandle(reinterpret_cast<const void*>(addr - back));
+        if (h && GlobalSize(h) > back)
+            return GlobalSize(h) - back;
+    }
+    return 0;
+}
+
 // A DIB given as a header pointer and a bits pointer, as the Win32 calls take
-// it. Blocks of movable memory bound what is read; other memory is trusted to
-// hold what the header says, as on Windows.
+// it. When the header lies in a block of movable memory, the block bounds
+// what is read, for the bits too when they lie in the same block; other
+// memory is trusted to hold what the header says, as on Windows.
 bool DibFromPointers(const void* info, const void* bits, DibInfo* dib)
 {
     if (!info)
         return false;
     const auto* p = static_cast<const BYTE*>(info);
-    DWORD size;
-    std::memcpy(&size, p, 4);
-    if (size != 12 && size < 40)
-        return false;
-    std::size_t headerLen = KnownSize(info);
-    if (!headerLen)
+    std::size_t headerLen = BytesInBlock(info);
+    std::size_t bitsLen = 0;
+    if (headerLen) {
+        const auto start = reinterpret_cast<std::uintptr_t>(info);
+        const auto at = reinterpret_cast<std::uintptr_t>(bits);
+        if (at >= start && at - start <= headerLen)
+            bitsLen = headerLen - (at - start);
+    } else {
+        DWORD size;
+        std::memcpy(&size, p, 4);
+        if (size != 12 && size < 40)
+            return false;
         headerLen = HeaderLength(p);
-    std::size_t bitsLen = KnownSize(bits);
+    }
+    if (!bitsLen)
+        bitsLen = KnownSize(bits);
     if (!bitsLen)
         bitsLen = BitsLength(p);
     return ParseDib(info, headerLen, bits, bitsLen, dib, nullptr);
@@ -1129,7 +1161,7 @@ BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int length)
     DeviceContext* dc = Dc(hdc);
     if (!dc)
         return FALSE;
-    Rec(dc, "TextOut", {x, y}, TextArg(text, length));
+    RecText(dc, "TextOut", {x, y}, text, length);
     return dc->TextOut(x, y, text, length);
 }
 
@@ -1138,11 +1170,12 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR te
     DeviceContext* dc = Dc(hdc);
     if (!dc)
         return FALSE;
-    if (dc->Recorder()) {
+    if (GdiRecorder* r = dc->Recorder()) {
         std::vector<int> args{x, y, static_cast<int>(options)};
         if (rect)
             args.insert(args.end(), {rect->left, rect->top, rect->right, rect->bottom});
-        Rec(dc, "ExtTextOut", std::move(args), TextArg(text, static_cast<int>(length)));
+        r->Record(*dc, "ExtTextOut", std::move(args),
+                  text && length > 0 ? std::string(text, std::size_t(length)) : std::string());
     }
     return dc->ExtTextOut(x, y, options, rect, text, static_cast<int>(length), dx);
 }
@@ -1153,8 +1186,7 @@ int DrawText(HDC hdc, LPCSTR text, int length, RECT* rect, UINT format)
     if (!dc || !text || !rect)
         return 0;
     const int n = length < 0 ? static_cast<int>(std::strlen(text)) : length;
-    Rec(dc, "DrawText", {rect->left, rect->top, rect->right, rect->bottom, static_cast<int>(format)},
-        TextArg(text, n));
+    RecText(dc, "DrawText", {rect->left, rect->top, rect->right, rect->bottom, static_cast<int>(format)}, text, n);
     return dc->DrawText(text, n, rect, format);
 }
 
@@ -1238,12 +1270,7 @@ HRGN CreatePolyPolygonRgn(const POINT* points, const INT* counts, int polygons, 
     for (int i = 0; i < polygons; ++i) {
         if (counts[i] < 2)
             return nullptr;
-        std::vector<int> xy;
-        for (int j = 0; j < counts[i]; ++j) {
-            xy.push_back(points[offset + j].x);
-            xy.push_back(points[offset + j].y);
-        }
-        scan.AddRing(xy.data(), counts[i]);
+        scan.AddRing(points + offset, counts[i]);
         offset += std::size_t(counts[i]);
     }
     return RegionHandle(RegionFromScan(scan, fillMode == WINDING));

@@ -22,7 +22,8 @@ const MessageMapEntry* CCmdTarget::FindMessageEntry(UINT message) const
 {
     for (const MessageMap* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
         for (const MessageMapEntry* e = map->lpEntries; e->pfn; ++e) {
-            if (e->nMessage == msgmap::kCommand || e->nMessage == msgmap::kNotify)
+            if (e->nMessage == msgmap::kCommand || e->nMessage == msgmap::kNotify ||
+                e->nMessage == msgmap::kReflectNotify || e->nMessage == msgmap::kReflectCommand)
                 continue;
             UINT number = e->pnRegistered ? *e->pnRegistered : e->nMessage;
             if (number == message && (!e->pnRegistered || number != 0))
@@ -45,16 +46,23 @@ const MessageMapEntry* CCmdTarget::FindCommandEntry(UINT nMessage, int nCode, UI
 
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
-    // A notification arrives with WM_NOTIFY in the high word of its code.
+    // A notification arrives with WM_NOTIFY (or, reflected to the control
+    // that sent it, WM_REFLECT_BASE + WM_NOTIFY) in the high word of its
+    // code; a control notification reflected to its control with
+    // WM_REFLECT_BASE + WM_COMMAND.
     UINT nMessage = msgmap::kCommand;
     int nEntryCode = nCode;
-    if (nCode != CN_COMMAND && nCode != CN_UPDATE_COMMAND_UI && HIWORD(static_cast<DWORD>(nCode)) == WM_NOTIFY) {
-        nMessage = msgmap::kNotify;
+    WORD high = HIWORD(static_cast<DWORD>(nCode));
+    if (nCode != CN_COMMAND && nCode != CN_UPDATE_COMMAND_UI &&
+        (high == WM_NOTIFY || high == msgmap::kReflectNotify || high == msgmap::kReflectCommand)) {
+        nMessage = high == WM_NOTIFY ? msgmap::kNotify : high;
         nEntryCode = static_cast<SHORT>(LOWORD(static_cast<DWORD>(nCode)));
+        if (high == msgmap::kReflectCommand)
+            nEntryCode = LOWORD(static_cast<DWORD>(nCode));
     }
 
     const MessageMapEntry* entry = FindCommandEntry(nMessage, nEntryCode, nID);
-    if (!entry && nMessage == msgmap::kNotify)
+    if (!entry && nMessage != msgmap::kCommand)
         entry = FindCommandEntry(nMessage, static_cast<int>(LOWORD(static_cast<DWORD>(nCode))), nID);
     if (!entry)
         return FALSE;

@@ -8,8 +8,9 @@
 //
 // Kept: Enable, SetCheck, SetRadio, SetText, ContinueRouting, DoUpdate with
 // disabling of items whose command has no handler. The base object applies
-// Enable to the window it names in m_pOther (a control).
-// Left out: menus (m_pMenu stays null until menus are built).
+// Enable to the window it names in m_pOther (a control), and all four to
+// the item at m_nIndex of m_pMenu (a menu item being opened; an item that
+// opens the popup m_pSubMenu is left as it is).
 
 #include "platform/base/wintypes.h"
 

@@ -1,19 +1,24 @@
 #include "platform/ui/CDocument.h"
 
+#include "platform/base/CArchive.h"
 #include "platform/base/CException.h"
+#include "platform/base/SafeFileWriter.h"
 #include "platform/base/CFile.h"
 #include "platform/base/msgbox.h"
 #include "platform/base/resources.h"
 #include "platform/base/winpath.h"
+#include "platform/ui/CDocTemplate.h"
+#include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CView.h"
 #include "platform/ui/CWaitCursor.h"
 #include "platform/ui/CWinApp.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
@@ -77,66 +82,6 @@ bool IsRelativeLinuxPath(const CString& path)
     return !drive && path.Find('\\') < 0;
 }
 
-// Writes a file that replaces `target`: the bytes go to a new private file
-// in the same folder, which is renamed over the target only when everything
-// was written, so a failure leaves the old file whole. Throws what writing
-// throws; the new file is removed then.
-class ReplacingFile {
-public:
-    explicit ReplacingFile(const char* target) : m_target(ResolvePath(target))
-    {
-        std::filesystem::path folder = std::filesystem::path(m_target).parent_path();
-        std::string pattern = (folder.empty() ? std::string(".") : folder.string()) + "/.tovrin-save-XXXXXX";
-        int fd = mkstemp(pattern.data());
-        if (fd < 0)
-            AfxThrowFileException(CFileException::OsErrorToException(errno), errno, target);
-        m_temp = pattern;
-        m_file.m_hFile = static_cast<UINT>(fd);
-        m_file.SetFilePath(target);
-    }
-
-    ~ReplacingFile()
-    {
-        if (!m_committed) {
-            m_file.Abort();
-            ::unlink(m_temp.c_str());
-        }
-    }
-
-    CFile& File() { return m_file; }
-
-    // Flushes, closes and puts the new file in the old one's place, keeping
-    // the old file's permissions.
-    void Commit()
-    {
-        m_file.Flush();
-        m_file.Close();
-        struct stat old {};
-        mode_t mode = 0666;
-        if (::stat(m_target.c_str(), &old) == 0) {
-            mode = old.st_mode & 07777;
-        } else {
-            mode_t mask = ::umask(0);
-            ::umask(mask);
-            mode &= ~mask;
-        }
-        ::chmod(m_temp.c_str(), mode);
-        if (std::rename(m_temp.c_str(), m_target.c_str()) != 0) {
-            int err = errno;
-            ::unlink(m_temp.c_str());
-            m_committed = true;
-            AfxThrowFileException(CFileException::OsErrorToException(err), err, m_file.GetFilePath());
-        }
-        m_committed = true;
-    }
-
-private:
-    std::string m_target;
-    std::string m_temp;
-    CFile m_file;
-    bool m_committed = false;
-};
-
 } // namespace
 
 CDocument::CDocument() = default;
@@ -144,7 +89,11 @@ CDocument::CDocument() = default;
 CDocument::~CDocument()
 {
     // Views outliving their document must not reach back into it.
+    for (CView* view : m_viewList)
+        view->m_pDocument = nullptr;
     m_viewList.clear();
+    if (m_pDocTemplate)
+        m_pDocTemplate->RemoveDocument(this);
 }
 
 void CDocument::SetTitle(LPCSTR lpszTitle)
@@ -178,6 +127,7 @@ void CDocument::AddView(CView* pView)
         if (v == pView)
             return;
     m_viewList.push_back(pView);
+    pView->m_pDocument = this;
     OnChangedViewList();
 }
 
@@ -186,6 +136,7 @@ void CDocument::RemoveView(CView* pView)
     for (auto it = m_viewList.begin(); it != m_viewList.end(); ++it) {
         if (*it == pView) {
             m_viewList.erase(it);
+            pView->m_pDocument = nullptr;
             OnChangedViewList();
             return;
         }
@@ -258,9 +209,15 @@ BOOL CDocument::OnOpenDocument(LPCSTR lpszPathName)
     }
 
     DeleteContents();
+    SetModifiedFlag(); // dirty while loading
     try {
+        CArchive archive(file, CArchive::load | CArchive::bNoFlushOnDelete);
+        if (file->GetLength() != 0)
+            Serialize(archive);
+        archive.Close();
         ReleaseFile(file, FALSE);
     } catch (CException& e) {
+        ReleaseFile(file, TRUE);
         DeleteContents();
         ReportSaveLoadException(lpszPathName, &e, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
         return FALSE;
@@ -271,10 +228,20 @@ BOOL CDocument::OnOpenDocument(LPCSTR lpszPathName)
 
 BOOL CDocument::OnSaveDocument(LPCSTR lpszPathName)
 {
+    // A new file beside the old one, put in its place only when complete.
+    SafeFileWriter file;
+    CFileException error;
+    if (!file.Open(lpszPathName, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &error)) {
+        ReportSaveLoadException(lpszPathName, &error, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+        return FALSE;
+    }
     try {
-        ReplacingFile out(lpszPathName);
-        out.Commit();
+        CArchive archive(&file, CArchive::store | CArchive::bNoFlushOnDelete);
+        Serialize(archive);
+        archive.Close();
+        file.Close();
     } catch (CException& e) {
+        file.Abort();
         ReportSaveLoadException(lpszPathName, &e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         return FALSE;
     }
@@ -409,6 +376,10 @@ void CDocument::OnFileSaveAs()
 
 void CDocument::UpdateAllViews(CView* pSender, LPARAM lHint, CObject* pHint)
 {
+    std::vector<CView*> views = m_viewList;
+    for (CView* view : views)
+        if (view != pSender)
+            view->OnUpdate(pSender, lHint, pHint);
 }
 
 void CDocument::OnChangedViewList()
@@ -422,6 +393,10 @@ void CDocument::OnChangedViewList()
 
 BOOL CDocument::CanCloseFrame(CFrameWnd* pFrame)
 {
+    // Another frame on the document keeps it open: nothing to ask.
+    for (CView* view : m_viewList)
+        if (view->GetParentFrame() != pFrame)
+            return TRUE;
     return SaveModified();
 }
 
@@ -431,14 +406,36 @@ void CDocument::PreCloseFrame(CFrameWnd*)
 
 void CDocument::UpdateFrameCounts()
 {
+    std::vector<CFrameWnd*> frames;
+    for (CView* view : m_viewList) {
+        CFrameWnd* frame = view->GetParentFrame();
+        if (frame && frame->IsWindowVisible() && std::find(frames.begin(), frames.end(), frame) == frames.end())
+            frames.push_back(frame);
+    }
+    int n = 0;
+    for (CFrameWnd* frame : frames) {
+        frame->m_nWindow = frames.size() > 1 ? ++n : 0;
+        frame->OnUpdateFrameTitle(TRUE);
+    }
 }
 
 void CDocument::CloseViewFrame(CView* pView)
 {
-    RemoveView(pView);
+    if (CFrameWnd* frame = pView->GetParentFrame()) {
+        PreCloseFrame(frame);
+        frame->DestroyWindow();
+    } else {
+        pView->DestroyWindow();
+    }
+    // A view that outlived its window (or had none) leaves the list here,
+    // so that closing always ends.
+    if (!m_viewList.empty() && m_viewList.front() == pView)
+        RemoveView(pView);
 }
 
 BOOL CDocument::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
-    return CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    if (CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    return m_pDocTemplate && m_pDocTemplate->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }

@@ -89,7 +89,7 @@ public:
     virtual BOOL SaveModified();
     virtual void PreCloseFrame(CFrameWnd* pFrame);
     // Reads or writes the document's data through an archive; does nothing here.
-    virtual void Serialize(CArchive& ar);
+    void Serialize(CArchive& ar) override;
 
     // Saves under lpszPathName, or asks for a name when it is empty or null;
     // with bReplace the document takes the new name.

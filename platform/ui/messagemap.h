@@ -22,9 +22,12 @@
 // named bare (OnSize) or through a base class (CScrollView::OnSize).
 // Window-message entries (ON_WM_*) are in wndmsgmap.h, with CWnd.
 //
-// Kept: commands and command ranges, command-UI updates and ranges, user and
-// registered messages, notifications (WM_NOTIFY) by control id and range.
-// Left out: ON_COMMAND_EX and the control-notification entries of dialogs.
+// Kept: commands and command ranges (ON_COMMAND_EX: a handler that says
+// whether it took the command, so that the route goes on when it did not),
+// command-UI updates and ranges, user and registered messages,
+// notifications (WM_NOTIFY) by control id and range, notifications
+// reflected to the control that sent them. The control-notification
+// entries of dialogs are in ctlmsgmap.h.
 
 #include "platform/base/wintypes.h"
 
@@ -83,6 +86,8 @@ namespace msgmap {
 inline constexpr UINT kCommand = 0x0111; // WM_COMMAND
 inline constexpr UINT kNotify = 0x004E;  // WM_NOTIFY
 inline constexpr int kUpdate = -1;       // CN_UPDATE_COMMAND_UI
+inline constexpr UINT kReflectNotify = 0xBC00 + 0x004E; // WM_REFLECT_BASE + WM_NOTIFY
+inline constexpr UINT kReflectCommand = 0xBC00 + 0x0111; // WM_REFLECT_BASE + WM_COMMAND
 
 template <class T>
 struct MemberTraits;
@@ -117,6 +122,15 @@ constexpr MessageMapEntry CommandRange(UINT id, UINT lastId)
     return {kCommand, 0, id, lastId, nullptr, [](CCmdTarget* t, MessageCall& c) -> BOOL {
                 (static_cast<C*>(t)->*F)(c.nID);
                 return TRUE;
+            }};
+}
+
+template <auto F>
+constexpr MessageMapEntry CommandEx(UINT id, UINT lastId)
+{
+    using C = typename Handler<F, BOOL(UINT)>::Class;
+    return {kCommand, 0, id, lastId, nullptr, [](CCmdTarget* t, MessageCall& c) -> BOOL {
+                return (static_cast<C*>(t)->*F)(c.nID);
             }};
 }
 
@@ -182,6 +196,15 @@ constexpr MessageMapEntry NotifyRange(int code, UINT id, UINT lastId)
             }};
 }
 
+// A notification handled by the control that sent it (reflected by its parent).
+template <auto F>
+constexpr MessageMapEntry NotifyReflect(int code)
+{
+    MessageMapEntry e = Notify<F>(code, 0);
+    e.nMessage = kReflectNotify;
+    return e;
+}
+
 constexpr MessageMapEntry End() { return {0, 0, 0, 0, nullptr, nullptr}; }
 
 } // namespace msgmap
@@ -197,7 +220,7 @@ protected:                                                                      
     const MessageMap* theClass::GetMessageMap() const { return GetThisMessageMap(); }               \
     const MessageMap* theClass::GetThisMessageMap()                                                  \
     {                                                                                                \
-        using ThisClass = theClass;                                                                  \
+        using ThisClass [[maybe_unused]] = theClass; /* unused by an empty map */               \
         using TheBaseClass = baseClass;                                                              \
         static const MessageMapEntry entries[] = {
 
@@ -210,6 +233,8 @@ protected:                                                                      
 
 #define ON_COMMAND(id, memberFxn) ::msgmap::Command<&ThisClass::memberFxn>(id),
 #define ON_COMMAND_RANGE(id, idLast, memberFxn) ::msgmap::CommandRange<&ThisClass::memberFxn>(id, idLast),
+#define ON_COMMAND_EX(id, memberFxn) ::msgmap::CommandEx<&ThisClass::memberFxn>(id, id),
+#define ON_COMMAND_EX_RANGE(id, idLast, memberFxn) ::msgmap::CommandEx<&ThisClass::memberFxn>(id, idLast),
 #define ON_UPDATE_COMMAND_UI(id, memberFxn) ::msgmap::UpdateCommandUI<&ThisClass::memberFxn>(id),
 #define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, memberFxn)                                            \
     ::msgmap::UpdateCommandUIRange<&ThisClass::memberFxn>(id, idLast),
@@ -217,5 +242,6 @@ protected:                                                                      
 #define ON_REGISTERED_MESSAGE(nMessageVariable, memberFxn)                                           \
     ::msgmap::RegisteredMessage<&ThisClass::memberFxn>(nMessageVariable),
 #define ON_NOTIFY(wNotifyCode, id, memberFxn) ::msgmap::Notify<&ThisClass::memberFxn>(wNotifyCode, id),
+#define ON_NOTIFY_REFLECT(wNotifyCode, memberFxn) ::msgmap::NotifyReflect<&ThisClass::memberFxn>(wNotifyCode),
 #define ON_NOTIFY_RANGE(wNotifyCode, id, idLast, memberFxn)                                          \
     ::msgmap::NotifyRange<&ThisClass::memberFxn>(wNotifyCode, id, idLast),

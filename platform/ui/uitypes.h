@@ -7,9 +7,11 @@
 // values of 32-bit Windows and the framework, never macros.
 //
 // Kept: what the map views, frames, documents and the application call.
-// Left out: messages and styles of controls and dialogs not built yet.
+// The messages and styles of dialogs and controls are in dialogtypes.h and
+// commctrl.h.
 
 #include "platform/base/wintypes.h"
+#include "platform/gdi/wingdi.h"
 
 // ---- Window messages --------------------------------------------------------
 inline constexpr UINT WM_NULL = 0x0000;
@@ -87,6 +89,8 @@ inline constexpr UINT WM_SETMESSAGESTRING = 0x0362;
 inline constexpr UINT WM_IDLEUPDATECMDUI = 0x0363;
 inline constexpr UINT WM_INITIALUPDATE = 0x0364;
 inline constexpr UINT WM_RECALCPARENT = 0x0368;
+// Notifications reflected back to the control that sent them.
+inline constexpr UINT WM_REFLECT_BASE = 0xBC00;
 
 // ---- Mouse key flags (wParam of mouse messages) ----------------------------
 inline constexpr UINT MK_LBUTTON = 0x0001;
@@ -155,6 +159,9 @@ inline constexpr UINT CS_HREDRAW = 0x0002;
 inline constexpr UINT CS_DBLCLKS = 0x0008;
 inline constexpr UINT CS_OWNDC = 0x0020;
 
+// CreateWindow's "choose for me" position and size.
+inline constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
+
 // ---- ShowWindow commands ---------------------------------------------------
 inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOWNORMAL = 1;
@@ -218,9 +225,22 @@ inline constexpr int HTTRANSPARENT = -1;
 inline constexpr int HTNOWHERE = 0;
 inline constexpr int HTCLIENT = 1;
 inline constexpr int HTCAPTION = 2;
+inline constexpr int HTSYSMENU = 3;
+inline constexpr int HTMENU = 5;
 inline constexpr int HTHSCROLL = 6;
 inline constexpr int HTVSCROLL = 7;
+inline constexpr int HTMINBUTTON = 8;
+inline constexpr int HTMAXBUTTON = 9;
+inline constexpr int HTLEFT = 10;
+inline constexpr int HTRIGHT = 11;
+inline constexpr int HTTOP = 12;
+inline constexpr int HTTOPLEFT = 13;
+inline constexpr int HTTOPRIGHT = 14;
+inline constexpr int HTBOTTOM = 15;
+inline constexpr int HTBOTTOMLEFT = 16;
+inline constexpr int HTBOTTOMRIGHT = 17;
 inline constexpr int HTBORDER = 18;
+inline constexpr int HTCLOSE = 20;
 
 // ---- Redraw flags ----------------------------------------------------------
 inline constexpr UINT RDW_INVALIDATE = 0x0001;
@@ -282,6 +302,16 @@ inline constexpr UINT VK_DOWN = 0x28;
 inline constexpr UINT VK_INSERT = 0x2D;
 inline constexpr UINT VK_DELETE = 0x2E;
 inline constexpr UINT VK_F1 = 0x70;
+inline constexpr UINT VK_F2 = 0x71;
+inline constexpr UINT VK_F3 = 0x72;
+inline constexpr UINT VK_F4 = 0x73;
+inline constexpr UINT VK_F5 = 0x74;
+inline constexpr UINT VK_F6 = 0x75;
+inline constexpr UINT VK_F7 = 0x76;
+inline constexpr UINT VK_F8 = 0x77;
+inline constexpr UINT VK_F9 = 0x78;
+inline constexpr UINT VK_F10 = 0x79;
+inline constexpr UINT VK_F11 = 0x7A;
 inline constexpr UINT VK_F12 = 0x7B;
 
 // ---- Standard cursors, named by resource numbers as the platform names them -
@@ -342,16 +372,17 @@ inline constexpr UINT AFX_IDS_IDLEMESSAGE = 0xE001;
 inline constexpr UINT AFX_IDS_UNTITLED = 0xF000;
 
 // The framework's document failure and prompt messages (string resources).
-inline constexpr UINT AFX_IDP_ASK_TO_SAVE = 0xF002;
-inline constexpr UINT AFX_IDP_FAILED_TO_CREATE_DOC = 0xF003;
-inline constexpr UINT AFX_IDP_FAILED_TO_OPEN_DOC = 0xF004;
-inline constexpr UINT AFX_IDP_FAILED_TO_SAVE_DOC = 0xF005;
-inline constexpr UINT AFX_IDP_FAILED_INVALID_FORMAT = 0xF006;
-inline constexpr UINT AFX_IDP_FAILED_MEMORY_ALLOC = 0xF007;
+inline constexpr UINT AFX_IDP_ASK_TO_SAVE = 0xF103;
+inline constexpr UINT AFX_IDP_FAILED_TO_CREATE_DOC = 0xF104;
+inline constexpr UINT AFX_IDP_FAILED_TO_OPEN_DOC = 0xF101;
+inline constexpr UINT AFX_IDP_FAILED_TO_SAVE_DOC = 0xF102;
+inline constexpr UINT AFX_IDP_FAILED_INVALID_FORMAT = 0xF108;
+inline constexpr UINT AFX_IDP_FAILED_MEMORY_ALLOC = 0xF109;
 
 // ---- Records ---------------------------------------------------------------
 // None of these is stored in a file; SCROLLINFO is given its byte size by
-// callers (cbSize), so its size is checked.
+// callers (cbSize), so its size is checked. PAINTSTRUCT comes with the
+// device contexts (platform/gdi/wingdi.h).
 
 // A queued or posted message, as PreTranslateMessage sees it.
 struct MSG {
@@ -405,14 +436,6 @@ struct NMHDR {
     UINT code;
 };
 
-struct PAINTSTRUCT {
-    HDC hdc;
-    BOOL fErase;
-    RECT rcPaint;
-    BOOL fRestore;
-    BOOL fIncUpdate;
-    BYTE rgbReserved[32];
-};
 
 struct MINMAXINFO {
     POINT ptReserved;
@@ -422,13 +445,14 @@ struct MINMAXINFO {
     POINT ptMaxTrackSize;
 };
 
+using LPINT = int*;
+using HDWP = void*;
 using LPMSG = MSG*;
 using LPSCROLLINFO = SCROLLINFO*;
 using LPCSCROLLINFO = const SCROLLINFO*;
 using LPCREATESTRUCT = CREATESTRUCT*;
 using LPWINDOWPOS = WINDOWPOS*;
 using LPNMHDR = NMHDR*;
-using LPPAINTSTRUCT = PAINTSTRUCT*;
 
 // The framework's iteration handle over documents, views and templates: an
 // opaque value that GetFirst...Position gives and GetNext... advances; null

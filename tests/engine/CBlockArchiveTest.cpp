@@ -71,6 +71,27 @@ TEST(CBlockArchive, TheLayerStateComesBack)
     EXPECT_FALSE(r.wType & OBJ_SELECTED) << "the stored state words leave the selection out";
 }
 
+TEST(CBlockArchive, AStateWithADeletedSelectedObjectComesBack)
+{
+    // Deleting the selection leaves the ids selected; the stream counts only
+    // the objects it carries, so a reader knows how many follow.
+    TempDir dir;
+    LayerFixture layer;
+    const DWORD point = layer.AddPoint(1, 1);
+    const DWORD line = layer.AddLine({{0, 0}, {5, 5}});
+    CEditLayerDoc& doc = layer.Doc();
+    doc.SelectObject(point, 0);
+    doc.SelectObject(line, 0);
+    doc.DeleteObject(ID_ALL_SELECTED, OBJ_CLASS_POINT);
+    const std::string path = dir.File("state.bin");
+    WithArchive(path, CArchive::store,
+                [&](CBlockArchive& ar) { EXPECT_EQ(doc.SerializeLayerState(&ar, "UPDATE"), 1); });
+    WithArchive(path, CArchive::load,
+                [&](CBlockArchive& ar) { EXPECT_EQ(doc.SerializeLayerState(&ar, "UPDATE"), 1); });
+    EXPECT_EQ(doc.GetPointCount(), 0);
+    EXPECT_EQ(doc.GetLineCount(), 1);
+}
+
 TEST(CBlockArchive, AStateOfAnotherLayerIsRefused)
 {
     TempDir dir;

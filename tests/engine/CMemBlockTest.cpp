@@ -182,6 +182,17 @@ INSTANTIATE_TEST_SUITE_P(
         GrowthCase{"Reset", [](CMemBlock* b) { Fill(b, 40000); CMemBlock::Reset(b); }, 0, 0, 1}),
     [](const testing::TestParamInfo<GrowthCase>& info) { return std::string(info.param.name); });
 
+TEST(CMemBlock, ResetLeavesSixteenZeroBytes)
+{
+    Block a;
+    Fill(&a, 40000);
+    ASSERT_EQ(CMemBlock::Reset(&a), 1);
+    const BYTE* p = static_cast<const BYTE*>(GlobalLock(a->m_hMemory));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(std::vector<BYTE>(p, p + 16), std::vector<BYTE>(16, 0));
+    GlobalUnlock(a->m_hMemory);
+}
+
 TEST(CMemBlock, BytesSurviveGrowthAndLockedAppendsKeepTheirOrder)
 {
     Block a;
@@ -295,6 +306,17 @@ TEST(CMemBlock, AppendBlockAddsTheSourceBytes)
     EXPECT_EQ(dest->m_dwCapacity, 65536u);
     EXPECT_EQ(dest->m_nState, CMemBlock::Allocated);
     EXPECT_EQ(source->m_nState, CMemBlock::Allocated);
+
+    // A source that claims memory it does not have (a descriptor read back
+    // from a file) cannot be pinned: nothing is appended and the destination
+    // keeps its size and lock state.
+    CMemBlock stale{};
+    stale.m_nState = CMemBlock::Allocated;
+    stale.m_hMemory = 0x7fff0000;
+    stale.m_dwUsedSize = 10;
+    EXPECT_EQ(CMemBlock::AppendBlock(&dest, &stale), 0);
+    EXPECT_EQ(dest->m_dwUsedSize, 40004u);
+    EXPECT_EQ(dest->m_nState, CMemBlock::Allocated);
 
     // A block appended to itself doubles.
     ASSERT_EQ(CMemBlock::AppendBlock(&source, &source), 1);

@@ -97,6 +97,21 @@ TEST(CPolyClipper, SlopeIsHeldAsAFloat)
     EXPECT_EQ(out[0].y, 100000002);
 }
 
+TEST(CPolyClipper, RingsReachingTheEndsOfTheIntegerRange)
+{
+    // A region far larger than the window, as a close zoom makes it: its
+    // device points lie near the ends of the integer range, so the
+    // differences between them do not fit an int. The window lies wholly
+    // inside, and the clipped ring is the clip rectangle itself.
+    CPolyClipper clipper;
+    const Result r = Clip(clipper,
+                          {{{-2000000000, -2000000000}, {2000000000, -2000000000}, {0, 2000000000},
+                            {-2000000000, -2000000000}}},
+                          -5, -5, 645, 485);
+    ASSERT_EQ(r.rings.size(), 1u);
+    EXPECT_EQ(r.rings[0], (Points{{645, -5}, {645, 485}, {-5, 485}, {-5, -5}}));
+}
+
 TEST(CPolyClipper, OutputArraysGrowAndAreReused)
 {
     CPolyClipper clipper;

@@ -80,7 +80,9 @@ TEST(Rounding, HalfAwayFromZero)
     struct Row {
         double value;
         int rounded;
-    } rows[] = {{0.0, 0}, {0.5, 1}, {-0.5, -1}, {0.49, 0}, {2.5, 3}, {-2.5, -3}, {2.4999, 2}, {-7.0, -7}, {1e12, INT_MIN}};
+    } rows[] = {{0.0, 0},      {0.5, 1},         {-0.5, -1},         {0.49, 0},
+                {2.5, 3},      {-2.5, -3},       {2.4999, 2},        {-7.0, -7},
+                {1e12, INT_MAX}, {-1e12, INT_MIN}, {2147483647.4, INT_MAX}, {-2147483648.4, INT_MIN}};
     for (const Row& row : rows)
         EXPECT_EQ(RoundHalfAwayFromZero(row.value), row.rounded) << row.value;
 }

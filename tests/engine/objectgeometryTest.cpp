@@ -157,6 +157,38 @@ TEST(objectgeometry, TheLabelBoxTurnsWithTheText)
     FreeGraphicObject(&outline);
 }
 
+TEST(objectgeometry, TheLabelBoxIsWorkedOutInTheOrderOfItsFormula)
+{
+    // Each side is c W / s and d H / s: the cosine or sine times the size in
+    // pixels, then divided by the scale. Picks and selections compare the
+    // box bit for bit, so the order counts.
+    const LONG orientations[] = {300, 457, 1234, -450, 2000};
+    const double scales[] = {3.0, 0.7, 7.3};
+    for (LONG orientation : orientations) {
+        for (double s : scales) {
+            Text text("Avenyn", 1.0, -20, orientation);
+            text.record.x1 = 12.5;
+            text.record.y1 = -3.25;
+            GRAPHIC_VERTEX box[5];
+            GetTextLabelBox(&text.record, text.data.data(), s, box, 5, nullptr);
+            const double ax = text.record.x1, ay = text.record.y1;
+            // The sizes in pixels are whole numbers.
+            const double W = std::round(std::hypot(box[1].x - ax, box[1].y - ay) * s);
+            const double H = std::round(std::hypot(box[3].x - ax, box[3].y - ay) * s);
+            ASSERT_GT(W, 0.0);
+            const double a = orientation / 10.0 * 3.1415926536 / 180.0;
+            const double c = std::cos(a), d = std::sin(a);
+            const double x1 = ax + c * W / s, y1 = ay - d * W / s;
+            EXPECT_EQ(box[1].x, x1) << orientation << " at " << s;
+            EXPECT_EQ(box[1].y, y1) << orientation << " at " << s;
+            EXPECT_EQ(box[2].x, x1 + d * H / s) << orientation << " at " << s;
+            EXPECT_EQ(box[2].y, y1 + c * H / s) << orientation << " at " << s;
+            EXPECT_EQ(box[3].x, ax + d * H / s) << orientation << " at " << s;
+            EXPECT_EQ(box[3].y, ay + c * H / s) << orientation << " at " << s;
+        }
+    }
+}
+
 TEST(objectgeometry, DistancesToObjectsAtScaleOne)
 {
     Object point(TYPE_POINT);

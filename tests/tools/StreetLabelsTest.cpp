@@ -58,6 +58,19 @@ TEST_F(StreetLabelsTest, OneLabelPerConnectedStreetOnItsLongestSegment)
     EXPECT_EQ(labels[2].text, "Avenyn");
 }
 
+TEST_F(StreetLabelsTest, ParallelStreetsOfOneNameShareALabel)
+{
+    AddWay({P(0, 0), P(2, 0)}, "Avenyn");
+    AddWay({P(0, 1), P(3, 1)}, "Avenyn");   // the other carriageway, 115 m away: longer, labelled
+    AddWay({P(0, 3), P(2, 3)}, "Avenyn");   // 224 m from the longest: a label of its own
+    AddWay({P(0, 2), P(2, 2)}, "Kungsgatan");
+    const std::vector<LabelPlacement> labels = Place();
+    ASSERT_EQ(labels.size(), 3u);
+    EXPECT_EQ(m_network.Segments()[labels[0].segment].way, 1);
+    EXPECT_EQ(m_network.Segments()[labels[1].segment].way, 2);
+    EXPECT_EQ(labels[2].text, "Kungsgatan");
+}
+
 TEST_F(StreetLabelsTest, LabelsNeverReadUpsideDown)
 {
     AddWay({P(0, 0), P(4, 0)}, "east");

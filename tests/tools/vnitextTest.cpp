@@ -1,5 +1,7 @@
 #include "tools/vnitext.h"
 
+#include "platform/gdi/textencoding.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,5 +40,22 @@ const VniCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Names, Utf8ToVniCase, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The program draws the written bytes back as the name, less the marks VNI
+// has no byte for.
+TEST(Utf8ToVni, ThePlatformsVniDecodingReadsTheNamesBack)
+{
+    const std::pair<const char*, const char*> names[] = {
+        {"G\u00f6taplatsen", "Gotaplatsen"},
+        {"Linn\u00e9gatan", "Linn\u00e9gatan"},
+        {"\u00c5 \u00c9 \u00e8 \u00ea \u00e2", "A \u00c9 \u00e8 \u00ea \u00e2"},
+        {"\u0110\u01b0\u1eddng Tr\u1ea7n H\u01b0ng \u0110\u1ea1o", "\u0110\u01b0\u1eddng Tr\u1ea7n H\u01b0ng \u0110\u1ea1o"},
+        {"\u1ef5 \u00ed \u0129", "\u1ef5 \u00ed \u0129"},
+    };
+    for (const auto& [utf8, drawn] : names) {
+        const std::string vni = Utf8ToVni(utf8);
+        EXPECT_EQ(DecodeVni(vni.data(), static_cast<int>(vni.size())).toStdString(), drawn) << utf8;
+    }
+}
 
 } // namespace

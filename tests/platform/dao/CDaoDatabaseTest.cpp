@@ -46,6 +46,19 @@ TEST(CDaoDatabase, RefusesWhatIsNoDatabaseNamingTheFile)
     EXPECT_FALSE(std::filesystem::exists(missing)) << "opening never creates a file";
 }
 
+// A map's database path is stored the Windows way: relocation writes the map's
+// folder, a backslash and the file name, in any letter case.
+TEST(CDaoDatabase, OpensTheFileAStoredWindowsPathNames)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir.File("city"));
+    CreateAttributeDatabase(dir.File("city/city.db"), {AttributeTable("Streets")});
+    CDaoDatabase db;
+    db.Open((dir.Path() + "\\City\\CITY.DB").c_str());
+    EXPECT_TRUE(db.IsOpen());
+    EXPECT_EQ(db.GetTableDefCount(), 1);
+}
+
 TEST(CDaoDatabase, ListsTablesInCaseInsensitiveOrderWithAttributes)
 {
     TempDir dir;

@@ -191,6 +191,8 @@ TEST(WindowDCs, ClientDcDrawsOnTheWindowSurfaceAtOnce)
 {
     g_surface = QImage(30, 20, QImage::Format_RGB32);
     g_surface.fill(Qt::white);
+    g_released = 0;
+    const WindowDcProvider* previous = GetWindowDcProvider();
     SetWindowDcProvider(&kProvider);
     auto* window = reinterpret_cast<CWnd*>(&g_surface);
     {
@@ -220,7 +222,7 @@ TEST(WindowDCs, ClientDcDrawsOnTheWindowSurfaceAtOnce)
     }
     EXPECT_EQ(g_surface.pixel(1, 1), 0xFFFF0000u);
     EXPECT_EQ(g_surface.pixel(3, 3), 0xFF0000FFu);
-    SetWindowDcProvider(nullptr);
+    SetWindowDcProvider(previous);
 }
 
 TEST(WindowDCs, WithoutAWindowLayerTheyMeasureButDrawNowhere)

@@ -6,6 +6,8 @@
 #include "platform/gdi/bitmapresources.h"
 #include "platform/gdi/qtgdi.h"
 
+#include "platform/base/globalmem.h"
+
 #include "DibBuilder.h"
 #include "TestCanvas.h"
 
@@ -193,6 +195,25 @@ TEST(Dib, CreateDIBitmapAndStretchDIBitsDrawTheFile)
     EXPECT_EQ(stretched.At(0, 0), RGB(255, 0, 0));
     EXPECT_EQ(stretched.At(5, 3), RGB(0, 255, 0));
     EXPECT_EQ(stretched.At(4, 1), RGB(0, 0, 255));
+}
+
+TEST(Dib, CreateDIBitmapStaysInsideAFileReadIntoMovableMemory)
+{
+    // As symbol drawing does: the whole file in one block, the info header
+    // 14 bytes in. A file whose bits are cut short is refused, not overread.
+    for (int cut : {0, 3}) {
+        std::string file = FourBit().File();
+        file.resize(file.size() - std::size_t(cut));
+        HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, file.size());
+        auto* base = static_cast<char*>(GlobalLock(mem));
+        std::memcpy(base, file.data(), file.size());
+        const auto* info = reinterpret_cast<const BITMAPINFO*>(base + 14);
+        HBITMAP bmp = CreateDIBitmap(nullptr, &info->bmiHeader, CBM_INIT, base + 14 + 40 + 16, info, DIB_RGB_COLORS);
+        EXPECT_EQ(bmp != nullptr, cut == 0) << cut;
+        DeleteObject(bmp);
+        GlobalUnlock(mem);
+        GlobalFree(mem);
+    }
 }
 
 TEST(Dib, BitmapResourcesLoadByIdAndName)

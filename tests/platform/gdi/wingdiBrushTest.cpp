@@ -35,8 +35,8 @@ void FillWith(TestCanvas& canvas, HBRUSH brush, int l, int t, int r, int b)
 std::string Checker(COLORREF c0, COLORREF c1)
 {
     DibBuilder d;
-    d.colours = {(GetRValue(c0) << 16u) | (GetGValue(c0) << 8u) | GetBValue(c0),
-                 (GetRValue(c1) << 16u) | (GetGValue(c1) << 8u) | GetBValue(c1)};
+    auto rgb = [](COLORREF c) { return (std::uint32_t(GetRValue(c)) << 16) | (GetGValue(c) << 8) | GetBValue(c); };
+    d.colours = {rgb(c0), rgb(c1)};
     // Rows are stored bottom-up.
     for (int y = 7; y >= 0; --y) {
         std::string row;

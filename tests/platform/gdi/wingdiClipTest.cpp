@@ -172,6 +172,48 @@ TEST(Regions, TextDrawnIntoAPathBecomesARegionOfItsGlyphs)
     DeleteObject(rgn);
 }
 
+TEST(Paths, AFigureStartsAtTheCurrentPositionAndIsFilledAndStroked)
+{
+    TestCanvas canvas(30, 20);
+    HDC dc = canvas.dc();
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    SelectObject(dc, red);
+    MoveToEx(dc, 2, 2, nullptr);
+    BeginPath(dc);
+    LineTo(dc, 22, 2);
+    LineTo(dc, 22, 15);
+    CloseFigure(dc);
+    EndPath(dc);
+    EXPECT_TRUE(canvas.Ink().empty());
+    EXPECT_TRUE(StrokeAndFillPath(dc));
+    EXPECT_EQ(canvas.At(2, 2), kBlack) << "the figure began at the current position";
+    EXPECT_EQ(canvas.At(22, 8), kBlack);
+    EXPECT_EQ(canvas.At(12, 8), kBlack) << "the closing edge";
+    EXPECT_EQ(canvas.At(19, 5), RGB(255, 0, 0));
+    EXPECT_EQ(canvas.At(5, 12), kWhite);
+    EXPECT_FALSE(FillPath(dc)) << "the path is used up";
+    SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    DeleteObject(red);
+}
+
+TEST(Paths, CurvedFiguresAreStrokedAlongTheirOutline)
+{
+    TestCanvas canvas(40, 40), reference(40, 40);
+    BeginPath(canvas.dc());
+    Ellipse(canvas.dc(), 5, 5, 35, 35);
+    EndPath(canvas.dc());
+    StrokePath(canvas.dc());
+    SelectObject(reference.dc(), GetStockObject(NULL_BRUSH));
+    Ellipse(reference.dc(), 5, 5, 35, 35);
+    // Close to the drawn ellipse's outline, and nothing inside.
+    int l, t, r, b;
+    ASSERT_TRUE(canvas.InkBox(&l, &t, &r, &b));
+    EXPECT_NEAR(l, 5, 1);
+    EXPECT_NEAR(r, 34, 1);
+    EXPECT_EQ(canvas.At(20, 20), kWhite);
+    EXPECT_NEAR(double(canvas.Ink().size()), double(reference.Ink().size()), reference.Ink().size() * 0.15);
+}
+
 TEST(Regions, FillInvertAndFrame)
 {
     TestCanvas canvas(20, 20);

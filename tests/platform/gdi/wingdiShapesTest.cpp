@@ -173,6 +173,27 @@ TEST_F(ShapesTest, PolygonOutlineIsClosedWithThePen)
     EXPECT_EQ(canvas.At(17, 18), kBlack);
 }
 
+TEST_F(ShapesTest, ShapesFarLargerThanTheBitmapDrawOnlyWhatShows)
+{
+    // A zoomed-in map can ask for circles and boxes millions of pixels
+    // across; only the rows and columns that show are worked on.
+    const int big = 200000000;
+    Ellipse(canvas.dc(), -big, -big, big, big);
+    EXPECT_EQ(canvas.Count(kRed), 40 * 40) << "the bitmap lies inside the ellipse";
+    canvas.Fill(kWhite);
+    Rectangle(canvas.dc(), 10, -big, big, 30);
+    EXPECT_EQ(canvas.At(10, 5), kBlack);
+    EXPECT_EQ(canvas.At(20, 29), kBlack);
+    EXPECT_EQ(canvas.At(20, 20), kRed);
+    canvas.Fill(kWhite);
+    Arc(canvas.dc(), -big, 5, big, 2 * big, 0, 0, 0, 0);
+    EXPECT_EQ(canvas.At(20, 5), kBlack) << "the top of the ellipse runs along row 5";
+    EXPECT_EQ(canvas.At(20, 20), kWhite);
+    const RECT r{-big, -big, big, big};
+    DrawFocusRect(canvas.dc(), &r);
+    EXPECT_EQ(canvas.At(20, 20), kWhite);
+}
+
 TEST_F(ShapesTest, SetPixelAndGetPixelRespectTheClip)
 {
     IntersectClipRect(canvas.dc(), 0, 0, 10, 10);

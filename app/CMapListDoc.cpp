@@ -1,0 +1,1217 @@
+#include "app/CMapListDoc.h"
+
+#include "app/MapFavorites.h"
+#include "app/searchtext.h"
+
+#include "engine/BlockLock.h"
+#include "engine/errors.h"
+#include "engine/stringutil.h"
+
+#include "platform/base/CException.h"
+#include "platform/base/CFile.h"
+#include "platform/base/SafeFileWriter.h"
+#include "platform/base/fileapi.h"
+#include "platform/base/msgbox.h"
+#include "platform/base/winpath.h"
+#include "platform/dao/CDaoDatabase.h"
+#include "platform/dao/CDaoException.h"
+#include "platform/dao/CDaoRecordset.h"
+#include "platform/dao/CDaoTableDef.h"
+#include "platform/dao/COleVariant.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <new>
+#include <string>
+#include <vector>
+
+IMPLEMENT_DYNCREATE(CMapListDoc, CTopoLayerProcessDoc)
+
+namespace {
+
+// The attribute database files in which an open map holds rows it has not
+// saved, by their path on this machine.
+std::map<std::string, const CMapListDoc*>& DatabaseClaims()
+{
+    static std::map<std::string, const CMapListDoc*> claims;
+    return claims;
+}
+
+std::string DatabaseKey(const CString& path)
+{
+    std::error_code ignored;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(ResolvePath(path), ignored);
+    return ignored ? ResolvePath(path) : resolved.string();
+}
+
+// The folder part of a document path: before its last backslash or slash,
+// without a trailing separator.
+CString FolderOf(const CString& path)
+{
+    CString folder = path.Left(static_cast<int>(FileNamePosition(path.str())));
+    while (folder.GetLength() > 1 && (folder.Right(1) == "\\" || folder.Right(1) == "/"))
+        folder = folder.Left(folder.GetLength() - 1);
+    return folder;
+}
+
+// A refusal of a file that is not the map list it claims to be.
+CFileException NotAMapList(LPCTSTR path)
+{
+    return CFileException(CFileException::invalidFile, -1, path);
+}
+
+// Reads the header, the record of map `index` (clamped) and its entries into
+// `entries` (given fresh memory). FALSE for a file whose counts, offsets or
+// text fields do not hold together; file and memory exceptions pass on.
+BOOL ReadOneMap(CFile& file, MAP_LIST_HEADER& header, int& index, MAP_RECORD& record, CMemBlock& entries)
+{
+    const unsigned long long length = file.GetLength();
+    if (file.Read(&header, sizeof header) != sizeof header || !HasMapListSignature(header) || header.nMapCount <= 0)
+        return FALSE;
+    const unsigned long long areaStart = MAP_LIST_HEADER_SIZE + 1ULL * MAP_RECORD_SIZE * header.nMapCount;
+    if (areaStart > length)
+        return FALSE;
+    if (index < 0 || index >= header.nMapCount)
+        index = 0;
+
+    file.Seek(static_cast<LONG>(MAP_LIST_HEADER_SIZE + MAP_RECORD_SIZE * index), CFile::begin);
+    if (file.Read(&record, sizeof record) != sizeof record || record.nLayerCount < 0 ||
+        !MapRecordTextsHoldTogether(record))
+        return FALSE;
+    const unsigned long long runStart = areaStart + record.dwEntryOffset;
+    const DWORD runSize = MAP_LAYER_ENTRY_SIZE * static_cast<DWORD>(record.nLayerCount);
+    if (runStart + runSize > length)
+        return FALSE;
+
+    CMemBlock::Init(&entries);
+    CMemBlock::SetSize(&entries, runSize);
+    BlockLock lock(&entries);
+    if (!lock.Ok())
+        AfxThrowMemoryException();
+    file.Seek(static_cast<LONG>(runStart), CFile::begin);
+    if (file.Read(lock.Data(), runSize) != runSize)
+        return FALSE;
+    const MAP_LAYER_ENTRY* e = lock.As<MAP_LAYER_ENTRY>();
+    for (int i = 0; i < record.nLayerCount; ++i)
+        if (!MapEntryTextsHoldTogether(e[i]))
+            return FALSE;
+    CMemBlock::Unlock(&entries);
+    return TRUE;
+}
+
+} // namespace
+
+CMapListDoc::CMapListDoc()
+{
+    InitMapListHeader(&m_listHeader);
+    std::memset(&m_record, 0, sizeof m_record);
+    std::memset(&m_entries, 0, sizeof m_entries);
+    CMemBlock::Init(&m_entries);
+}
+
+CMapListDoc::~CMapListDoc()
+{
+    EndMapTransaction();
+    m_workspace.Close();
+    ReleaseDatabases();
+    CMemBlock::Free(&m_entries);
+    DeleteLayers();
+}
+
+void CMapListDoc::DeleteLayers()
+{
+    for (int i = 0; i < m_layers.GetSize(); ++i)
+        delete static_cast<CDocument*>(m_layers[i]);
+    m_layers.RemoveAll();
+}
+
+int CMapListDoc::ReservedOperation1(int, int)
+{
+    return -1;
+}
+
+int CMapListDoc::ReservedOperation2()
+{
+    return -1;
+}
+
+// ---- the map-list file -------------------------------------------------------
+
+int CMapListDoc::ReadMapList(LPCTSTR lpszPathName, int& mapIndex)
+{
+    CFile file;
+    CFileException error;
+    if (!file.Open(lpszPathName, CFile::modeRead | CFile::shareExclusive | CFile::typeBinary, &error)) {
+        ReportSaveLoadException(lpszPathName, &error, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
+        return -7;
+    }
+
+    MAP_LIST_HEADER header;
+    MAP_RECORD record;
+    CMemBlock entries;
+    std::memset(&header, 0, sizeof header);
+    std::memset(&record, 0, sizeof record);
+    std::memset(&entries, 0, sizeof entries);
+    int index = mapIndex;
+    int result = 1;
+    try {
+        if (!ReadOneMap(file, header, index, record, entries))
+            result = -7;
+        file.Close();
+    } catch (CFileException&) {
+        result = -5;
+    } catch (CMemoryException&) {
+        result = -2;
+    }
+    if (result < 0) {
+        file.Abort();
+        CMemBlock::Free(&entries);
+        if (result == -7) {
+            CFileException broken = NotAMapList(lpszPathName);
+            ReportSaveLoadException(lpszPathName, &broken, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
+        }
+        return result;
+    }
+
+    m_listHeader = header;
+    m_record = record;
+    CMemBlock::Free(&m_entries);
+    m_entries = entries;
+    mapIndex = index;
+    return 1;
+}
+
+int CMapListDoc::WriteMapList(LPCTSTR lpszPathName, int mapIndex)
+{
+    if (mapIndex < 0)
+        mapIndex = m_nMapIndex;
+    if (mapIndex < 0)
+        return -7;
+
+    // The file as it is now: its header, the other maps and their runs are
+    // written back from here, not from what was read when the map opened.
+    std::vector<BYTE> image;
+    {
+        CFile file;
+        CFileException error;
+        if (!file.Open(lpszPathName, CFile::modeRead | CFile::shareExclusive | CFile::typeBinary, &error)) {
+            ReportSaveLoadException(lpszPathName, &error, TRUE, AFX_IDP_FAILED_TO_OPEN_DOC);
+            return -7;
+        }
+        try {
+            image.resize(file.GetLength());
+            if (!image.empty() && file.Read(image.data(), static_cast<UINT>(image.size())) != image.size())
+                AfxThrowFileException(CFileException::endOfFile, -1, lpszPathName);
+            file.Close();
+        } catch (CFileException&) {
+            file.Abort();
+            return -5;
+        } catch (std::bad_alloc&) {
+            file.Abort();
+            return -2;
+        }
+    }
+
+    auto refuse = [&]() {
+        CFileException broken = NotAMapList(lpszPathName);
+        ReportSaveLoadException(lpszPathName, &broken, TRUE, AFX_IDP_FAILED_TO_OPEN_DOC);
+        return -7;
+    };
+    if (image.size() < MAP_LIST_HEADER_SIZE)
+        return refuse();
+    MAP_LIST_HEADER header;
+    std::memcpy(&header, image.data(), sizeof header);
+    const unsigned long long areaStart = MAP_LIST_HEADER_SIZE + 1ULL * MAP_RECORD_SIZE * header.nMapCount;
+    if (!HasMapListSignature(header) || header.nMapCount <= mapIndex || areaStart > image.size())
+        return refuse();
+    const DWORD areaSize = static_cast<DWORD>(image.size() - areaStart);
+    auto recordAt = [&](int i) {
+        return reinterpret_cast<MAP_RECORD*>(image.data() + MAP_LIST_HEADER_SIZE + MAP_RECORD_SIZE * i);
+    };
+    auto runFits = [&](const MAP_RECORD& r) {
+        return r.nLayerCount >= 0 && 1ULL * r.dwEntryOffset + 1ULL * MAP_LAYER_ENTRY_SIZE * r.nLayerCount <= areaSize;
+    };
+
+    const MAP_RECORD old = *recordAt(mapIndex);
+    if (!runFits(old) || m_record.nLayerCount < 0)
+        return refuse();
+    const DWORD oldStart = old.dwEntryOffset;
+    const DWORD oldSize = MAP_LAYER_ENTRY_SIZE * old.nLayerCount;
+    const DWORD entryBytes = MAP_LAYER_ENTRY_SIZE * m_record.nLayerCount;
+
+    BlockLock entries(&m_entries);
+    if (entryBytes != 0 && (!entries.Ok() || entries.Size() < entryBytes))
+        return -5;
+
+    MAP_RECORD record = m_record;
+    try {
+        if (old.nLayerCount == m_record.nLayerCount) {
+            // The map keeps its place: only its record and its run change.
+            record.dwEntryOffset = oldStart;
+            std::memcpy(recordAt(mapIndex), &record, sizeof record);
+            if (entryBytes != 0)
+                std::memcpy(image.data() + areaStart + oldStart, entries.Data(), entryBytes);
+        } else {
+            // The map gained or lost layers: its old run leaves the entry
+            // area, the runs behind it move down, and its new run goes last.
+            for (int i = 0; i < header.nMapCount; ++i) {
+                if (i == mapIndex)
+                    continue;
+                MAP_RECORD* r = recordAt(i);
+                if (!runFits(*r))
+                    return refuse();
+                const bool overlaps = r->nLayerCount > 0 && r->dwEntryOffset < oldStart + oldSize &&
+                                      oldStart < r->dwEntryOffset + MAP_LAYER_ENTRY_SIZE * r->nLayerCount;
+                if (overlaps && oldSize != 0)
+                    return refuse();
+                if (r->dwEntryOffset >= oldStart + oldSize)
+                    r->dwEntryOffset -= oldSize;
+                else if (r->dwEntryOffset > oldStart)
+                    r->dwEntryOffset = oldStart; // a map without entries pointing into the old run
+            }
+            const auto runBegin = image.begin() + static_cast<std::ptrdiff_t>(areaStart + oldStart);
+            image.erase(runBegin, runBegin + oldSize);
+            record.dwEntryOffset = static_cast<DWORD>(image.size() - areaStart);
+            if (entryBytes != 0)
+                image.insert(image.end(), entries.Data(), entries.Data() + entryBytes);
+            std::memcpy(recordAt(mapIndex), &record, sizeof record);
+        }
+    } catch (std::bad_alloc&) {
+        return -2;
+    }
+
+    // The old file is replaced only once every byte of the new one is written.
+    SafeFileWriter file;
+    CFileException error;
+    if (!file.Open(lpszPathName, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::typeBinary,
+                   &error)) {
+        ReportSaveLoadException(lpszPathName, &error, TRUE, AFX_IDP_FAILED_TO_OPEN_DOC);
+        return -7;
+    }
+    try {
+        file.Write(image.data(), static_cast<UINT>(image.size()));
+        file.Close();
+    } catch (CFileException&) {
+        file.Abort();
+        return -5;
+    }
+
+    m_listHeader = header;
+    m_record.dwEntryOffset = record.dwEntryOffset;
+    return 1;
+}
+
+void CMapListDoc::RelocateLayerPaths(LPCTSTR folder)
+{
+    bool noneFound = true;
+    {
+        BlockLock lock(&m_entries);
+        if (lock.Ok()) {
+            MAP_LAYER_ENTRY* e = lock.As<MAP_LAYER_ENTRY>();
+            const int count = std::min<int>(m_record.nLayerCount, static_cast<int>(lock.Size() / MAP_LAYER_ENTRY_SIZE));
+            for (int i = 0; i < count; ++i) {
+                if (FileExists(GetFieldText(e[i].szPath))) {
+                    noneFound = false;
+                    continue;
+                }
+                // A relocated path that does not fit its field is left as it
+                // was: the layer then fails to load instead of opening a file
+                // cut short to another name.
+                RelocateStoredPath(e[i].szPath, sizeof e[i].szPath, folder);
+                if (IsMapImagePath(GetFieldText(e[i].szPath)))
+                    RelocateStoredPath(e[i].szTable, sizeof e[i].szTable, folder);
+            }
+        }
+    }
+    const CString database = GetFieldText(m_record.szDatabase);
+    if (!database.IsEmpty() && !FileExists(database))
+        RelocateStoredPath(m_record.szDatabase, sizeof m_record.szDatabase, folder);
+    if (noneFound) {
+        // The field holds up to 128 characters; a folder that fills it has no NUL.
+        std::memset(m_record.szFolder, 0, sizeof m_record.szFolder);
+        std::memcpy(m_record.szFolder, folder, strnlen(folder, sizeof m_record.szFolder));
+    }
+}
+
+// ---- opening and the layers ----------------------------------------------------
+
+BOOL CMapListDoc::OpenMap(LPCTSTR lpszPathName, int mapIndex)
+{
+    // The framework's open step only: the layer levels below would read the
+    // map list as a layer file.
+    if (!CScrollMapDoc::OnOpenDocument(lpszPathName))
+        return FALSE;
+    if (ReadMapList(lpszPathName, mapIndex) < 0)
+        return FALSE;
+    const BOOL loaded = LoadLayers();
+
+    m_header.bCoordSys = m_record.bCoordSys;
+    m_header.bUnit = m_record.bUnit;
+    m_header.bPropertyA = m_record.bCodeA;
+    m_header.bPropertyB = m_record.bCodeB;
+    m_header.dwPropertyA = m_record.dwSharedA;
+    m_header.dwPropertyB = m_record.dwSharedB;
+    SetFieldText(m_header.szName, GetFieldText(m_record.szName));
+    m_nMapIndex = mapIndex;
+
+    BeginMapTransaction();
+    return loaded;
+}
+
+BOOL CMapListDoc::LoadLayers()
+{
+    RelocateLayerPaths(FolderOf(GetPathName()));
+    BlockLock lock(&m_entries);
+    if (!lock.Ok())
+        return TRUE;
+    const int count = std::min<int>(m_record.nLayerCount, static_cast<int>(lock.Size() / MAP_LAYER_ENTRY_SIZE));
+    for (int i = 0; i < count; ++i) {
+        const MAP_LAYER_ENTRY entry = lock.As<MAP_LAYER_ENTRY>()[i];
+        if (LoadLayer(entry) < 0) {
+            ShowErrorMessage(-90, nullptr, nullptr, MB_ICONSTOP);
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+int CMapListDoc::LoadLayer(const MAP_LAYER_ENTRY& entry)
+{
+    const CString path = GetFieldText(entry.szPath);
+    CEditLayerDoc* layer = nullptr;
+    switch (GetMapLayerKind(path)) {
+    case MapLayerKind::Vector:
+        layer = new CEditLayerDoc;
+        break;
+    case MapLayerKind::Topology:
+        layer = new CTopoLayerProcessDoc;
+        break;
+    case MapLayerKind::None:
+        break;
+    }
+    if (layer && !layer->OnOpenDocument(path)) {
+        delete layer;
+        return -1;
+    }
+    // The array holds CDocument pointers (null for an entry without a layer).
+    const int index = m_layers.Add(static_cast<CDocument*>(layer));
+    UpdateExtent(0.0, 0.0, 0.0, 0.0, 0);
+    return index;
+}
+
+CEditLayerDoc* CMapListDoc::GetVectorLayer(int i) const
+{
+    if (i < 0 || i >= m_layers.GetSize())
+        return nullptr;
+    auto* document = static_cast<CDocument*>(m_layers.GetAt(i));
+    if (!document || !document->IsKindOf(RUNTIME_CLASS(CEditLayerDoc)))
+        return nullptr;
+    return static_cast<CEditLayerDoc*>(document);
+}
+
+CTopoLayerProcessDoc* CMapListDoc::GetTopologyLayer(int i) const
+{
+    CEditLayerDoc* layer = GetVectorLayer(i);
+    if (!layer || !layer->IsKindOf(RUNTIME_CLASS(CTopoLayerProcessDoc)))
+        return nullptr;
+    return static_cast<CTopoLayerProcessDoc*>(layer);
+}
+
+CEditLayerDoc* CMapListDoc::CurrentVectorLayer() const
+{
+    return GetVectorLayer(GetCurrentLayer());
+}
+
+CTopoLayerProcessDoc* CMapListDoc::CurrentTopologyLayer() const
+{
+    return GetTopologyLayer(GetCurrentLayer());
+}
+
+int CMapListDoc::SetLayerEntryBlock(CMemBlock* block)
+{
+    CMemBlock copy;
+    std::memset(&copy, 0, sizeof copy);
+    try {
+        CMemBlock::Init(&copy);
+        BlockLock source(block);
+        if (source.Size() != 0 && !CMemBlock::Append(&copy, source.Data(), source.Size()))
+            AfxThrowMemoryException();
+    } catch (CMemoryException&) {
+        CMemBlock::Free(&copy);
+        return -1;
+    }
+    CMemBlock::Free(&m_entries);
+    m_entries = copy;
+    return 1;
+}
+
+int CMapListDoc::AddLayerEntry(const MAP_LAYER_ENTRY& entry)
+{
+    if (m_record.nLayerCount < 0 || m_record.nLayerCount == SHRT_MAX)
+        return -1;
+    // The block holds exactly the counted entries, whatever a caller set.
+    try {
+        CMemBlock::SetSize(&m_entries, MAP_LAYER_ENTRY_SIZE * m_record.nLayerCount);
+        CMemBlock::Unlock(&m_entries);
+        if (!CMemBlock::Append(&m_entries, &entry, sizeof entry))
+            return -1;
+    } catch (CMemoryException&) {
+        return -1;
+    }
+    ++m_record.nLayerCount;
+    SetModifiedFlag();
+    return 1;
+}
+
+BOOL CMapListDoc::GetEntry(int layer, MAP_LAYER_ENTRY* out)
+{
+    if (layer < 0 || layer >= m_record.nLayerCount)
+        return FALSE;
+    BlockLock lock(&m_entries);
+    if (!lock.Ok() || static_cast<DWORD>(layer + 1) * MAP_LAYER_ENTRY_SIZE > lock.Size())
+        return FALSE;
+    *out = lock.As<MAP_LAYER_ENTRY>()[layer];
+    return TRUE;
+}
+
+int CMapListDoc::LayerVisibility(int layer)
+{
+    BlockLock lock(&m_entries);
+    if (!lock.Ok())
+        return -1;
+    if (layer < 0 || layer >= m_record.nLayerCount || static_cast<DWORD>(layer + 1) * MAP_LAYER_ENTRY_SIZE > lock.Size())
+        return 0;
+    return (lock.As<MAP_LAYER_ENTRY>()[layer].wFlags & MAP_ENTRY_VISIBLE) ? 1 : 0;
+}
+
+void CMapListDoc::SetLayerVisible(short layer, BOOL visible)
+{
+    if (!GetVectorLayer(layer) || layer >= m_record.nLayerCount)
+        return;
+    BlockLock lock(&m_entries);
+    if (!lock.Ok() || static_cast<DWORD>(layer + 1) * MAP_LAYER_ENTRY_SIZE > lock.Size())
+        return;
+    WORD& flags = lock.As<MAP_LAYER_ENTRY>()[layer].wFlags;
+    flags = visible ? static_cast<WORD>(flags | MAP_ENTRY_VISIBLE) : static_cast<WORD>(flags & ~MAP_ENTRY_VISIBLE);
+}
+
+BOOL CMapListDoc::IsLayerVisible(short layer)
+{
+    return GetVectorLayer(layer) && LayerVisibility(layer) == 1;
+}
+
+CString CMapListDoc::GetAttributeTableName(int layer)
+{
+    MAP_LAYER_ENTRY entry;
+    if (!GetEntry(layer, &entry))
+        return CString();
+    return GetFieldText(entry.szTable);
+}
+
+int CMapListDoc::GetLayerKeys(CStringArray& keys)
+{
+    for (int i = 0; i < m_layers.GetSize(); ++i) {
+        if (const CTopoLayerProcessDoc* topology = GetTopologyLayer(i))
+            keys.Add(GetFieldText(topology->m_topoHeader.szFamily));
+        else if (const CEditLayerDoc* layer = GetVectorLayer(i))
+            keys.Add(GetFieldText(layer->m_header.szFamily));
+        else
+            keys.Add(CString());
+    }
+    return 1;
+}
+
+int CMapListDoc::GetVectorLayerIndex(int n)
+{
+    if (n < 0 || n >= m_layers.GetSize())
+        return -1;
+    for (int i = 0, seen = 0; i < m_layers.GetSize(); ++i)
+        if (GetVectorLayer(i) && seen++ == n)
+            return i;
+    return -1;
+}
+
+CString CMapListDoc::GetAttributeDatabasePath() const
+{
+    return ResolveAttributeDatabasePath(GetPathName(), GetFieldText(m_record.szDatabase));
+}
+
+// ---- attribute rows ---------------------------------------------------------------
+
+BOOL CMapListDoc::GetSelectedPointId(DWORD& id)
+{
+    CEditLayerDoc* layer = CurrentVectorLayer();
+    if (!layer || layer->m_selectedIds.GetSize() == 0)
+        return FALSE;
+    const DWORD first = layer->m_selectedIds[0];
+    if (first % 4 != 0)
+        return FALSE;
+    id = first;
+    return TRUE;
+}
+
+CString CMapListDoc::CurrentTableName()
+{
+    return GetAttributeTableName(GetCurrentLayer());
+}
+
+bool CMapListDoc::MayWriteDatabase(const CString& path) const
+{
+    const auto& claims = DatabaseClaims();
+    const auto it = claims.find(DatabaseKey(path));
+    return it == claims.end() || it->second == this;
+}
+
+void CMapListDoc::ClaimDatabase(const CString& path)
+{
+    DatabaseClaims().emplace(DatabaseKey(path), this);
+}
+
+void CMapListDoc::ReleaseDatabases()
+{
+    std::erase_if(DatabaseClaims(), [this](const auto& claim) { return claim.second == this; });
+}
+
+BOOL CMapListDoc::AddAttributeRecord(DWORD id, CString text1, CString text2, CString text3, CString text4)
+{
+    const CString table = CurrentTableName();
+    if (table.IsEmpty() || !m_workspace.IsOpen())
+        return FALSE;
+    const CString path = GetAttributeDatabasePath();
+    if (!MayWriteDatabase(path))
+        return FALSE;
+    try {
+        CDaoDatabase db(&m_workspace);
+        db.Open(path, FALSE, FALSE, "");
+        // The name from the map list reaches the database only as the name
+        // of a table that exists.
+        CDaoTableDef definition(&db);
+        definition.Open(table);
+        CDaoRecordset rs(&db);
+        rs.Open(&definition, dbOpenDynaset, dbAppendOnly);
+        rs.AddNew();
+        CString number;
+        number.Format("%d", static_cast<int>(id));
+        rs.SetFieldValue(0, number.GetString());
+        // The search key in the folded form the tables keep their keys in,
+        // so the new point is found whether typed with diacritics or not.
+        rs.SetFieldValue(1, NormalizeSearchText(text1).GetString());
+        rs.SetFieldValue(2, text1.GetString());
+        rs.SetFieldValue(3, text2.GetString());
+        rs.SetFieldValue(4, text3.GetString());
+        rs.SetFieldValue(5, text4.GetString());
+        rs.Update();
+        rs.Close();
+        definition.Close();
+        db.Close();
+    } catch (CDaoException&) {
+        return FALSE;
+    }
+    ClaimDatabase(path);
+    return TRUE;
+}
+
+BOOL CMapListDoc::DeleteAttributeRecord(DWORD id)
+{
+    const CString table = CurrentTableName();
+    if (table.IsEmpty() || !m_workspace.IsOpen())
+        return FALSE;
+    const CString path = GetAttributeDatabasePath();
+    if (!MayWriteDatabase(path))
+        return FALSE;
+    CString itemText;
+    try {
+        CDaoDatabase db(&m_workspace);
+        db.Open(path, FALSE, FALSE, "");
+        CDaoTableDef definition(&db);
+        definition.Open(table);
+        CDaoRecordset rs(&db);
+        rs.Open(&definition);
+        rs.SetCurrentIndex("VemORA_GraphicID");
+        COleVariant key(static_cast<LONG>(id));
+        if (!rs.Seek("=", &key))
+            return FALSE;
+        itemText = VariantToString(rs.GetFieldValue(2)) + " [" + VariantToString(rs.GetFieldValue(3)) + "]";
+        rs.Delete();
+        rs.Close();
+        definition.Close();
+        db.Close();
+    } catch (CDaoException&) {
+        return FALSE;
+    }
+    ClaimDatabase(path);
+    // The favourites go once their row is gone.
+    if (m_pFavorites)
+        m_pFavorites->RemoveFavoritesWithText(itemText);
+    return TRUE;
+}
+
+// ---- the transaction --------------------------------------------------------------
+
+void CMapListDoc::BeginMapTransaction()
+{
+    EndMapTransaction();
+    try {
+        if (!m_workspace.IsOpen())
+            m_workspace.Create(GetPathName());
+        m_workspace.BeginTrans();
+        m_bInTransaction = true;
+    } catch (CDaoException&) {
+        m_bInTransaction = false;
+    }
+    m_nSavedSinceOpen = 0;
+}
+
+bool CMapListDoc::CommitAndBeginAgain()
+{
+    bool committed = true;
+    if (m_bInTransaction) {
+        m_bInTransaction = false;
+        committed = CommitMapTransaction();
+    }
+    try {
+        m_workspace.BeginTrans();
+        m_bInTransaction = true;
+    } catch (CDaoException&) {
+    }
+    return committed;
+}
+
+bool CMapListDoc::CommitMapTransaction()
+{
+    ReleaseDatabases();
+    try {
+        m_workspace.CommitTrans();
+    } catch (CDaoException& e) {
+        // The engine has undone the rows it could not keep; the user must
+        // know that they are gone.
+        AfxMessageBox(e.GetErrorText().c_str(), MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}
+
+void CMapListDoc::EndMapTransaction()
+{
+    if (m_bInTransaction) {
+        m_bInTransaction = false;
+        if (CDocument::IsModified()) {
+            try {
+                m_workspace.Rollback();
+            } catch (CDaoException&) {
+            }
+            m_nSavedSinceOpen = 0;
+        } else {
+            CommitMapTransaction();
+        }
+    }
+    ReleaseDatabases();
+}
+
+// ---- framework operations ---------------------------------------------------------
+
+BOOL CMapListDoc::OnNewDocument()
+{
+    CScrollMapDoc::OnNewDocument();
+    return TRUE;
+}
+
+BOOL CMapListDoc::SaveLayers()
+{
+    BOOL allSaved = TRUE;
+    int answer = IDYES;
+    for (int i = 0; i < m_layers.GetSize() && answer == IDYES; ++i) {
+        CEditLayerDoc* layer = GetVectorLayer(i);
+        if (!layer)
+            continue;
+        CString path = layer->GetPathName();
+        if (GetTopologyLayer(i)) {
+            // A road graph is saved through its ".glt", which writes its
+            // layer beside it.
+            const int name = static_cast<int>(FileNamePosition(path.str()));
+            const int dot = path.Mid(name).ReverseFind('.');
+            path = (dot >= 0 ? path.Left(name + dot) : path) + ".glt";
+        }
+        if (layer->OnSaveDocument(path))
+            continue;
+        allSaved = FALSE;
+        const CString question = path + "\nThis layer could not be saved. Save the other layers of the map?";
+        answer = AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION);
+    }
+    return allSaved;
+}
+
+BOOL CMapListDoc::OnSaveDocument(LPCTSTR lpszPathName)
+{
+    if (lpszPathName && *lpszPathName && GetPathName() != lpszPathName) {
+        // Save as: the map list is copied first, then this map's record is
+        // written into the copy. A copy that fails leaves the map where it was.
+        if (!CopyFile(GetPathName(), lpszPathName, FALSE)) {
+            CFileException failed(CFileException::generic, -1, lpszPathName);
+            ReportSaveLoadException(lpszPathName, &failed, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+            return FALSE;
+        }
+        SetPathName(lpszPathName, TRUE);
+    }
+
+    BOOL saved = SaveLayers();
+    const int written = WriteMapList(GetPathName(), m_nMapIndex);
+    // A map list that cannot be opened has been reported already.
+    if (written == -5) {
+        CFileException failed(CFileException::generic, -1, GetPathName());
+        ReportSaveLoadException(GetPathName(), &failed, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+    } else if (written == -2) {
+        CMemoryException failed;
+        ReportSaveLoadException(GetPathName(), &failed, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+    }
+    if (written < 0)
+        saved = FALSE;
+    if (!saved)
+        return FALSE;
+
+    if (!CommitAndBeginAgain())
+        return FALSE;
+    SetModifiedFlag(FALSE);
+    m_nSavedSinceOpen = 1;
+    return TRUE;
+}
+
+void CMapListDoc::OnCloseDocument()
+{
+    EndMapTransaction();
+    CTopoLayerProcessDoc::OnCloseDocument();
+}
+
+// ---- layer operations passed on -----------------------------------------------------
+
+void CMapListDoc::AfterLayerEdit()
+{
+    UpdateExtent(0.0, 0.0, 0.0, 0.0, 0);
+    SetModifiedFlag();
+}
+
+int CMapListDoc::GetPointCount()
+{
+    CEditLayerDoc* layer = CurrentVectorLayer();
+    return layer ? layer->GetPointCount() : 0;
+}
+
+int CMapListDoc::GetLineCount()
+{
+    CEditLayerDoc* layer = CurrentVectorLayer();
+    return layer ? layer->GetLineCount() : 0;
+}
+
+int CMapListDoc::GetRegionCount()
+{
+    CEditLayerDoc* layer = CurrentVectorLayer();
+    return layer ? layer->GetRegionCount() : 0;
+}
+
+int CMapListDoc::GetTextCount()
+{
+    CEditLayerDoc* layer = CurrentVectorLayer();
+    return layer ? layer->GetTextCount() : 0;
+}
+
+int CMapListDoc::AddTextObject(OBJECT_RECORD* record, const TEXT_HEADER* header, const char* text, BOOL keepId)
+{
+    CEditLayerDoc* layer = CurrentVectorLayer();
+    if (!layer)
+        return -1;
+    const int result = layer->AddTextObject(record, header, text, keepId);
+    AfterLayerEdit();
+    return result;
+}
+
+int CMapListDoc::AddObject(GRAPHIC_OBJECT* object, BOOL keepId)
+{
+    CEditLayerDoc* layer = CurrentVectorLayer();
+    if (!layer)
+        return -1;
+    const int result = layer->AddObject(object, keepId);
+    AfterLayerEdit();
+    return result;
+}
+
+int CMapListDoc::ModifyObject(GRAPHIC_OBJECT* object)
+{
+    CEditLayerDoc* layer = CurrentVectorLayer();
+    if (!layer)
+        return -1;
+    const int result = layer->ModifyObject(object);
+    AfterLayerEdit();
+    return result;
+}
+
+int CMapListDoc::UpdateObjectInPlace(GRAPHIC_OBJECT* object)
+{
+    CEditLayerDoc* layer = CurrentVectorLayer();
+    if (!layer)
+        return -1;
+    const int result = layer->UpdateObjectInPlace(object);
+    AfterLayerEdit();
+    return result;
+}
+
+int CMapListDoc::DeleteObject(DWORD id, WORD typeFilter)
+{
+    CEditLayerDoc* layer = CurrentVectorLayer();
+    if (!layer)
+        return -1;
+    const int result = layer->DeleteObject(id, typeFilter);
+    if (result != 0)
+        // Nothing stays selected after a delete: the ids of deleted objects
+        // must not linger in the list.
+        layer->DeselectObject(ID_ALL_SELECTED);
+    AfterLayerEdit();
+    return result;
+}
+
+int CMapListDoc::MoveSelection(double dx, double dy, BOOL copy)
+{
+    CEditLayerDoc* layer = CurrentVectorLayer();
+    if (!layer)
+        return -1;
+    const int result = layer->MoveSelection(dx, dy, copy);
+    AfterLayerEdit();
+    return result;
+}
+
+int CMapListDoc::RotateSelection(double angle, double textAngle, double cx, double cy, BOOL copy)
+{
+    CEditLayerDoc* layer = CurrentVectorLayer();
+    if (!layer)
+        return -1;
+    const int result = layer->RotateSelection(angle, textAngle, cx, cy, copy);
+    AfterLayerEdit();
+    return result;
+}
+
+double CMapListDoc::FindNearestObject(double* x, double* y, double scale)
+{
+    if (m_layers.GetSize() == 0)
+        return 0.0;
+    const double tolerance = 5.0 / scale;
+    double best = DBL_MAX;
+    double bestX = *x, bestY = *y;
+    BlockLock entries(&m_entries);
+    if (!entries.Ok())
+        return DBL_MAX;
+
+    const int current = GetCurrentLayer();
+    double last = DBL_MAX;
+    if (CEditLayerDoc* layer = CurrentVectorLayer(); layer && LayerVisibility(current) == 1) {
+        double cx = *x, cy = *y;
+        last = layer->FindNearestObject(&cx, &cy, scale);
+        if (last < best) {
+            best = last;
+            bestX = cx;
+            bestY = cy;
+        }
+    }
+    if (!(last < tolerance)) {
+        for (int i = 0; i < m_layers.GetSize(); ++i) {
+            CEditLayerDoc* layer = GetVectorLayer(i);
+            if (i == current || !layer || LayerVisibility(i) != 1)
+                continue;
+            double cx = *x, cy = *y;
+            const double d = layer->FindNearestObject(&cx, &cy, scale);
+            if (d < best) {
+                best = d;
+                bestX = cx;
+                bestY = cy;
+            }
+            if (d < tolerance)
+                break;
+        }
+    }
+    *x = bestX;
+    *y = bestY;
+    return best;
+}
+
+int CMapListDoc::PickObject(GRAPHIC_OBJECT* out, double* x, double* y, double scale, BOOL regionEdge)
+{
+    CEditLayerDoc* layer = CurrentVectorLayer();
+    if (!layer || LayerVisibility(GetCurrentLayer()) != 1)
+        return -1;
+    return layer->PickObject(out, x, y, scale, regionEdge);
+}
+
+int CMapListDoc::SelectInRect(double minX, double minY, double maxX, double maxY, double scale)
+{
+    CEditLayerDoc* layer = CurrentVectorLayer();
+    if (!layer || LayerVisibility(GetCurrentLayer()) != 1)
+        return -1;
+    return layer->SelectInRect(minX, minY, maxX, maxY, scale);
+}
+
+int CMapListDoc::FindIndexRecordById(OBJECT_RECORD* out, DWORD id)
+{
+    CEditLayerDoc* layer = CurrentVectorLayer();
+    return layer ? layer->FindIndexRecordById(out, id) : -1;
+}
+
+int CMapListDoc::GetRecordAndDataById(OBJECT_RECORD* out, void** data, DWORD id)
+{
+    CEditLayerDoc* layer = CurrentVectorLayer();
+    return layer ? layer->GetRecordAndDataById(out, data, id) : -1;
+}
+
+int CMapListDoc::GetObjectById(GRAPHIC_OBJECT* out, DWORD id)
+{
+    const int current = GetCurrentLayer();
+    const int alternate = GetAlternateLayer();
+    int result = -1;
+    if (CEditLayerDoc* layer = CurrentVectorLayer())
+        result = layer->GetObjectById(out, id);
+    if (result < 0 && alternate >= 0)
+        if (CEditLayerDoc* layer = GetVectorLayer(alternate))
+            result = layer->GetObjectById(out, id);
+    for (int i = 0; result < 0 && i < m_layers.GetSize(); ++i) {
+        CEditLayerDoc* layer = GetVectorLayer(i);
+        if (layer && i != current && i != alternate)
+            result = layer->GetObjectById(out, id);
+    }
+    return result;
+}
+
+int CMapListDoc::GetRecordAt(OBJECT_RECORD* out, int globalIndex)
+{
+    CEditLayerDoc* layer = CurrentVectorLayer();
+    return layer ? layer->GetRecordAt(out, globalIndex) : 0;
+}
+
+int CMapListDoc::GetIndexRecord(OBJECT_RECORD* out, void** data, int globalIndex)
+{
+    CEditLayerDoc* layer = CurrentVectorLayer();
+    return layer ? layer->GetIndexRecord(out, data, globalIndex) : 0;
+}
+
+GRAPHIC_OBJECT CMapListDoc::GetObject(int globalIndex)
+{
+    if (CEditLayerDoc* layer = CurrentVectorLayer())
+        return layer->GetObject(globalIndex);
+    GRAPHIC_OBJECT none;
+    std::memset(&none, 0, sizeof none);
+    return none;
+}
+
+int CMapListDoc::SelectAll()
+{
+    CEditLayerDoc* layer = CurrentVectorLayer();
+    return layer ? layer->SelectAll() : -1;
+}
+
+int CMapListDoc::DeselectGraphicObject(GRAPHIC_OBJECT* object)
+{
+    CEditLayerDoc* layer = CurrentVectorLayer();
+    return layer ? layer->DeselectGraphicObject(object) : -1;
+}
+
+void CMapListDoc::DeselectObject(DWORD id)
+{
+    for (int i = 0; i < m_layers.GetSize(); ++i)
+        if (CEditLayerDoc* layer = GetVectorLayer(i))
+            layer->DeselectObject(id);
+}
+
+int CMapListDoc::GetObjectCount()
+{
+    CEditLayerDoc* layer = CurrentVectorLayer();
+    return layer ? layer->GetObjectCount() : 0;
+}
+
+int CMapListDoc::GetPointRecordCount()
+{
+    CEditLayerDoc* layer = CurrentVectorLayer();
+    return layer ? layer->GetPointRecordCount() : 0;
+}
+
+int CMapListDoc::GetLineRecordCount()
+{
+    CEditLayerDoc* layer = CurrentVectorLayer();
+    return layer ? layer->GetLineRecordCount() : 0;
+}
+
+int CMapListDoc::GetRegionRecordCount()
+{
+    CEditLayerDoc* layer = CurrentVectorLayer();
+    return layer ? layer->GetRegionRecordCount() : 0;
+}
+
+int CMapListDoc::GetTextRecordCount()
+{
+    CEditLayerDoc* layer = CurrentVectorLayer();
+    return layer ? layer->GetTextRecordCount() : 0;
+}
+
+int CMapListDoc::GetSelectedCount()
+{
+    CEditLayerDoc* layer = CurrentVectorLayer();
+    return layer ? layer->GetSelectedCount() : 0;
+}
+
+int CMapListDoc::GetSelectedPointCount()
+{
+    CEditLayerDoc* layer = CurrentVectorLayer();
+    return layer ? layer->GetSelectedPointCount() : 0;
+}
+
+int CMapListDoc::GetSelectedLineCount()
+{
+    CEditLayerDoc* layer = CurrentVectorLayer();
+    return layer ? layer->GetSelectedLineCount() : 0;
+}
+
+int CMapListDoc::GetSelectedRegionCount()
+{
+    CEditLayerDoc* layer = CurrentVectorLayer();
+    return layer ? layer->GetSelectedRegionCount() : 0;
+}
+
+int CMapListDoc::GetSelectedTextCount()
+{
+    CEditLayerDoc* layer = CurrentVectorLayer();
+    return layer ? layer->GetSelectedTextCount() : 0;
+}
+
+DWORD CMapListDoc::GetSelectionKinds()
+{
+    CEditLayerDoc* layer = CurrentVectorLayer();
+    return layer ? layer->GetSelectionKinds() : 0;
+}
+
+int CMapListDoc::GetSelectedObjects(GraphicObjectArray* out, int max)
+{
+    CEditLayerDoc* layer = CurrentVectorLayer();
+    return layer ? layer->GetSelectedObjects(out, max) : -1;
+}
+
+int CMapListDoc::GetLastSelectedObject(GRAPHIC_OBJECT* out)
+{
+    CEditLayerDoc* layer = CurrentVectorLayer();
+    return layer ? layer->GetLastSelectedObject(out) : -1;
+}
+
+int CMapListDoc::SetTextAttributes(LOGFONT font, double referenceScale, COLORREF colour, DWORD mask, DWORD id)
+{
+    CEditLayerDoc* layer = CurrentVectorLayer();
+    if (!layer)
+        return -1;
+    const int result = layer->SetTextAttributes(font, referenceScale, colour, mask, id);
+    SetModifiedFlag();
+    return result;
+}
+
+DWORD CMapListDoc::GetSelectedId(int i)
+{
+    CEditLayerDoc* layer = CurrentVectorLayer();
+    return layer ? layer->GetSelectedId(i) : 0xffffffff;
+}
+
+int CMapListDoc::InvertSelection()
+{
+    CEditLayerDoc* layer = CurrentVectorLayer();
+    return layer ? layer->InvertSelection() : -1;
+}
+
+CDoubleRect CMapListDoc::GetSelectionExtent(double scale)
+{
+    if (CEditLayerDoc* layer = CurrentVectorLayer())
+        return layer->GetSelectionExtent(scale);
+    return CDoubleRect(0.0, 0.0, 0.0, 0.0);
+}
+
+void CMapListDoc::UpdateExtent(double, double, double, double, int)
+{
+    double minX = DBL_MAX, minY = DBL_MAX, maxX = -DBL_MAX, maxY = -DBL_MAX;
+    bool any = false;
+    for (int i = 0; i < m_layers.GetSize(); ++i) {
+        CEditLayerDoc* layer = GetVectorLayer(i);
+        if (!layer)
+            continue;
+        any = true;
+        minX = std::min(minX, layer->GetMinX());
+        minY = std::min(minY, layer->GetMinY());
+        maxX = std::max(maxX, layer->GetMaxX());
+        maxY = std::max(maxY, layer->GetMaxY());
+    }
+    if (!any)
+        minX = minY = maxX = maxY = 0.0;
+    m_header.dMinX = m_record.dMinX = minX;
+    m_header.dMinY = m_record.dMinY = minY;
+    m_header.dMaxX = m_record.dMaxX = maxX;
+    m_header.dMaxY = m_record.dMaxY = maxY;
+}
+
+void CMapListDoc::SetLayerProperties(const char* name, BYTE coordSys, BYTE unit, BYTE a, BYTE b, DWORD wordA,
+                                     DWORD wordB, WORD halfA, WORD halfB, DWORD wordC)
+{
+    for (int i = 0; i < m_layers.GetSize(); ++i)
+        if (CEditLayerDoc* layer = GetVectorLayer(i))
+            layer->SetLayerProperties(name, coordSys, unit, a, b, wordA, wordB, halfA, halfB, wordC);
+    CTopoLayerProcessDoc::SetLayerProperties(name, coordSys, unit, a, b, wordA, wordB, halfA, halfB, wordC);
+    SetFieldText(m_record.szName, 83, name ? name : "");
+    m_record.bCoordSys = coordSys;
+    m_record.bUnit = unit;
+    m_record.bCodeA = a;
+    m_record.bCodeB = b;
+    m_record.dwSharedA = wordA;
+    m_record.dwSharedB = wordB;
+    SetModifiedFlag();
+}
+
+int CMapListDoc::GetObjectStyle(OBJECT_STYLE* out, DWORD id)
+{
+    CEditLayerDoc* layer = CurrentVectorLayer();
+    if (!layer)
+        return -1;
+    const int result = layer->GetObjectStyle(out, id);
+    SetModifiedFlag();
+    return result;
+}
+
+int CMapListDoc::SetObjectStyle(const OBJECT_STYLE* style, DWORD id)
+{
+    CEditLayerDoc* layer = CurrentVectorLayer();
+    if (!layer)
+        return -1;
+    const int result = layer->SetObjectStyle(style, id);
+    SetModifiedFlag();
+    return result;
+}
+
+int CMapListDoc::RemoveObjectStyle(DWORD id)
+{
+    CEditLayerDoc* layer = CurrentVectorLayer();
+    if (!layer)
+        return -1;
+    const int result = layer->RemoveObjectStyle(id);
+    SetModifiedFlag();
+    return result;
+}
+
+int CMapListDoc::SerializeLayerState(CBlockArchive* archive, const CString& options)
+{
+    const int current = GetCurrentLayer();
+    const int alternate = GetAlternateLayer();
+    int result = 0;
+    if (CEditLayerDoc* layer = CurrentVectorLayer())
+        result = layer->SerializeLayerState(archive, options);
+    if (result >= 0 && alternate >= 0 && alternate != current)
+        if (CEditLayerDoc* layer = GetVectorLayer(alternate))
+            result = layer->SerializeLayerState(archive, options);
+    return result;
+}
+
+void CMapListDoc::SerializeSelection(CBlockArchive* archive)
+{
+    if (CEditLayerDoc* layer = CurrentVectorLayer())
+        layer->SerializeSelection(archive);
+}

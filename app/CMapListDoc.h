@@ -1,0 +1,262 @@
+#pragma once
+
+// The document of one open map: the map's record and layer entries read from
+// its map-list file (maplist.h), one layer document per entry, and the
+// attribute database's transaction of the map.
+//
+// The map keeps no objects of its own. Its layer documents have no windows;
+// they are created, opened, saved and deleted here, and element i of the
+// layer array always belongs to layer entry i: an entry that names no layer
+// (an image, an unknown kind) holds a null element, which no run-time class
+// test passes. The object-store operations are passed on to the current
+// layer (the record's current layer index), some to the other layers too;
+// after an edit the map's extent becomes the union of the layer extents and
+// the map is marked modified.
+//
+// Transactions: each map runs its attribute rows in a workspace of its own,
+// begun when the map opens, committed and begun again by every successful
+// save, and ended when the map closes: rolled back when the map has unsaved
+// changes, committed otherwise. Since a map's rows never share a transaction
+// level with another map's, no map's rollback or commit can take along rows
+// that another map added or saved. Two open maps on one attribute database
+// file would still share the file's transaction levels, so while one of them
+// holds unsaved rows in the file the other adds and deletes none there.
+//
+// The map-list file is read and written whole-record and whole-run; a file
+// whose counts, offsets or text fields do not hold together is refused, and
+// every write goes through a new file renamed over the old one.
+
+#include "app/maplist.h"
+
+#include "routing/CTopoLayerProcessDoc.h"
+
+#include "engine/CEditLayerDoc.h"
+#include "engine/CMemBlock.h"
+#include "engine/MapLayerSource.h"
+
+#include "platform/base/CPtrArray.h"
+#include "platform/base/CString.h"
+#include "platform/base/CStringArray.h"
+#include "platform/dao/CDaoWorkspace.h"
+
+class MapFavorites;
+
+class CMapListDoc : public CTopoLayerProcessDoc, public MapLayerSource {
+    DECLARE_DYNCREATE(CMapListDoc)
+public:
+    CMapListDoc();
+    // Ends the map's transaction as closing does, and deletes the layers.
+    ~CMapListDoc() override;
+
+    // ---- operations introduced by the map list, in slot order ---------------
+
+    // Nothing calls these two; both give -1.
+    virtual int ReservedOperation1(int a, int b);
+    virtual int ReservedOperation2();
+    // Reads map `mapIndex` of the map-list file, loads its layers and begins
+    // its transaction. FALSE when the file cannot be read (reported) or a
+    // layer cannot be loaded (error -90 shown); the document is then only fit
+    // to be destroyed.
+    virtual BOOL OpenMap(LPCTSTR lpszPathName, int mapIndex);
+    // Writes the record and entries as map `mapIndex` (the open map's index
+    // when negative) of the file: 1, -7 (no map index, the file cannot be
+    // opened or is no map list that holds together), -5 (file error) or -2
+    // (out of memory). The file is replaced whole or not at all.
+    virtual int WriteMapList(LPCTSTR lpszPathName, int mapIndex);
+    // Reads the header, the record of map `mapIndex` (clamped to the maps of
+    // the file; the variable receives the index read) and its entries: 1, -7
+    // (cannot be opened, not a map list, or does not hold together; reported
+    // as a failed open), -5 (file error) or -2 (out of memory). On failure
+    // the document keeps what it had.
+    virtual int ReadMapList(LPCTSTR lpszPathName, int& mapIndex);
+    // Points every entry whose file is missing, and the database path when
+    // its file is missing, into `folder`; when no entry's file was found the
+    // record's folder field takes `folder`.
+    virtual void RelocateLayerPaths(LPCTSTR folder);
+
+    // ---- current and alternate layer ----------------------------------------
+
+    short GetCurrentLayer() const override { return m_record.nCurrentLayer; }
+    // Stored unchecked; saved with the map.
+    void SetCurrentLayer(short index) override { m_record.nCurrentLayer = index; }
+    short GetAlternateLayer() const { return m_record.nAlternateLayer; }
+    void SetAlternateLayer(short index) { m_record.nAlternateLayer = index; }
+
+    // ---- layers and entries -------------------------------------------------
+
+    CPtrArray* GetLayerArray() { return &m_layers; }
+    // The layer document at index i when it passes the CEditLayerDoc test
+    // (topology layers do); nullptr otherwise.
+    CEditLayerDoc* GetVectorLayer(int i) const override;
+    // The layer document at index i when it is a topology layer; nullptr
+    // otherwise.
+    CTopoLayerProcessDoc* GetTopologyLayer(int i) const;
+    // Creates and opens the layer document of one entry and appends it (a
+    // null element for an entry that names no layer): its index, or -1 when
+    // the layer cannot be opened.
+    int LoadLayer(const MAP_LAYER_ENTRY& entry);
+    // Relocates, then loads every entry; FALSE (after error -90) at the first
+    // layer that cannot be loaded.
+    BOOL LoadLayers();
+    // A copy of the entry block's descriptor: the bytes are shared.
+    CMemBlock GetLayerEntryBlock() const { return m_entries; }
+    // The entries become a copy of the block's used bytes: 1, or -1 when
+    // memory runs out (the entries unchanged).
+    int SetLayerEntryBlock(CMemBlock* block);
+    // Appends an entry and counts it (no layer is loaded); the map is
+    // modified. 1, or -1 when memory runs out or the count is full.
+    int AddLayerEntry(const MAP_LAYER_ENTRY& entry);
+    void GetMapRecord(MAP_RECORD* out) const { *out = m_record; }
+    void SetMapRecord(const MAP_RECORD* record) { m_record = *record; }
+    const MAP_LIST_HEADER& GetMapListHeader() const { return m_listHeader; }
+    int GetMapIndex() const { return m_nMapIndex; }
+    // Bit 8 of the entry flags of a layer that passes the CEditLayerDoc test;
+    // nothing, or FALSE, for any other index.
+    void SetLayerVisible(short layer, BOOL visible);
+    BOOL IsLayerVisible(short layer);
+    // The attribute table name of a layer's entry; empty when the index lies
+    // outside the entries.
+    CString GetAttributeTableName(int layer) override;
+    // Appends the family word of every layer's header (the topology header's
+    // for a topology layer, nothing for an entry without a layer); 1.
+    int GetLayerKeys(CStringArray& keys);
+    // The index of the (n+1)-th layer that passes the CEditLayerDoc test; -1
+    // when n is outside the array or there are not that many.
+    int GetVectorLayerIndex(int n);
+    // The map's attribute database (ResolveAttributeDatabasePath of the
+    // map-list file and the recorded path).
+    CString GetAttributeDatabasePath() const;
+
+    // ---- attribute rows of points -------------------------------------------
+
+    // The first selected id of the current layer when it is a point's.
+    BOOL GetSelectedPointId(DWORD& id);
+    // Adds the row of a new point to the current layer's attribute table:
+    // id, the folded search key of text1, text1 as the name, text2 to text4.
+    // FALSE when the layer has no table, the table does not exist, another
+    // open map holds unsaved rows in the same file, or the database fails.
+    // The row belongs to the map's transaction.
+    BOOL AddAttributeRecord(DWORD id, CString text1, CString text2, CString text3, CString text4) override;
+    // Deletes the row of a point and the favourites that show it. FALSE as
+    // above, and when no row has the id.
+    BOOL DeleteAttributeRecord(DWORD id) override;
+    // The map window's favourites; nullptr when there are none.
+    void SetFavorites(MapFavorites* favorites) { m_pFavorites = favorites; }
+
+    // ---- the transaction ------------------------------------------------------
+
+    // Ends the map's transaction: rolled back when the map is modified,
+    // committed otherwise. Nothing when none is open.
+    void EndMapTransaction();
+    BOOL IsSavedSinceOpen() const { return m_nSavedSinceOpen != 0; }
+    CDaoWorkspace& GetWorkspace() { return m_workspace; }
+
+    // ---- framework operations -----------------------------------------------
+
+    BOOL OnNewDocument() override;
+    // Saves every layer, then the record and entries into the map-list file
+    // (first copied to a new path), then commits the attribute rows and
+    // begins a new transaction. TRUE only when everything was written and
+    // committed; otherwise FALSE and the map stays modified (with its rows
+    // still in the open transaction when the files could not be written).
+    BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
+    // Ends the transaction as EndMapTransaction says, then the framework's
+    // close.
+    void OnCloseDocument() override;
+
+    // ---- layer operations passed on (slot order of CEditLayerDoc) ---------------
+
+    int GetPointCount() override;
+    int GetLineCount() override;
+    int GetRegionCount() override;
+    int GetTextCount() override;
+    int AddTextObject(OBJECT_RECORD* record, const TEXT_HEADER* header, const char* text, BOOL keepId) override;
+    int AddObject(GRAPHIC_OBJECT* object, BOOL keepId) override;
+    int ModifyObject(GRAPHIC_OBJECT* object) override;
+    int UpdateObjectInPlace(GRAPHIC_OBJECT* object) override;
+    int DeleteObject(DWORD id, WORD typeFilter) override;
+    int MoveSelection(double dx, double dy, BOOL copy) override;
+    int RotateSelection(double angle, double textAngle, double cx, double cy, BOOL copy) override;
+    double FindNearestObject(double* x, double* y, double scale) override;
+    int PickObject(GRAPHIC_OBJECT* out, double* x, double* y, double scale, BOOL regionEdge) override;
+    int SelectInRect(double minX, double minY, double maxX, double maxY, double scale) override;
+    int FindIndexRecordById(OBJECT_RECORD* out, DWORD id) override;
+    int GetRecordAndDataById(OBJECT_RECORD* out, void** data, DWORD id) override;
+    int GetObjectById(GRAPHIC_OBJECT* out, DWORD id) override;
+    int GetRecordAt(OBJECT_RECORD* out, int globalIndex) override;
+    int GetIndexRecord(OBJECT_RECORD* out, void** data, int globalIndex) override;
+    GRAPHIC_OBJECT GetObject(int globalIndex) override;
+    int SelectAll() override;
+    int DeselectGraphicObject(GRAPHIC_OBJECT* object) override;
+    void DeselectObject(DWORD id) override;
+    int GetObjectCount() override;
+    int GetPointRecordCount() override;
+    int GetLineRecordCount() override;
+    int GetRegionRecordCount() override;
+    int GetTextRecordCount() override;
+    int GetSelectedCount() override;
+    int GetSelectedPointCount() override;
+    int GetSelectedLineCount() override;
+    int GetSelectedRegionCount() override;
+    int GetSelectedTextCount() override;
+    DWORD GetSelectionKinds() override;
+    int GetSelectedObjects(GraphicObjectArray* out, int max) override;
+    int GetLastSelectedObject(GRAPHIC_OBJECT* out) override;
+    int SetTextAttributes(LOGFONT font, double referenceScale, COLORREF colour, DWORD mask, DWORD id) override;
+    DWORD GetSelectedId(int i) override;
+    int InvertSelection() override;
+    CDoubleRect GetSelectionExtent(double scale) override;
+    // The union of the layer extents (all zero without layers), into the
+    // map's header and record; the arguments are not used.
+    void UpdateExtent(double minX, double minY, double maxX, double maxY, int mode) override;
+    // Every layer's properties, then the map's own header and record.
+    void SetLayerProperties(const char* name, BYTE coordSys, BYTE unit, BYTE a, BYTE b, DWORD wordA, DWORD wordB,
+                            WORD halfA, WORD halfB, DWORD wordC) override;
+    int GetObjectStyle(OBJECT_STYLE* out, DWORD id) override;
+    int SetObjectStyle(const OBJECT_STYLE* style, DWORD id) override;
+    int RemoveObjectStyle(DWORD id) override;
+    int SerializeLayerState(CBlockArchive* archive, const CString& options) override;
+    void SerializeSelection(CBlockArchive* archive) override;
+
+protected:
+    // The current layer when it passes the CEditLayerDoc test, and when it is
+    // a topology layer.
+    CEditLayerDoc* CurrentVectorLayer() const;
+    CTopoLayerProcessDoc* CurrentTopologyLayer() const;
+    // Visibility of a layer from its entry: 1 visible, 0 hidden or no entry,
+    // -1 when the entries cannot be read.
+    int LayerVisibility(int layer);
+    // After an edit passed on to a layer: the union extent, and modified.
+    void AfterLayerEdit();
+
+    CPtrArray m_layers;
+    CDaoWorkspace m_workspace;
+    int m_nSavedSinceOpen = 0;
+    MAP_LIST_HEADER m_listHeader;
+    MAP_RECORD m_record;
+    CMemBlock m_entries;
+    int m_nMapIndex = -1;
+
+private:
+    void BeginMapTransaction();
+    // Commits (reporting a commit that fails) and begins the next
+    // transaction; false when the rows could not be kept.
+    bool CommitAndBeginAgain();
+    bool CommitMapTransaction();
+    // FALSE while another open map holds rows it has not saved in the
+    // database file; ClaimDatabase notes that this map now does.
+    bool MayWriteDatabase(const CString& path) const;
+    void ClaimDatabase(const CString& path);
+    void ReleaseDatabases();
+    void DeleteLayers();
+    // The entry of a layer, copied; FALSE when the index lies outside the
+    // entries or they cannot be read.
+    BOOL GetEntry(int layer, MAP_LAYER_ENTRY* out);
+    CString CurrentTableName();
+    // Saves the layers in array order, asking whether to go on after one
+    // that fails; TRUE when every layer was saved.
+    BOOL SaveLayers();
+
+    bool m_bInTransaction = false;
+    MapFavorites* m_pFavorites = nullptr;
+};

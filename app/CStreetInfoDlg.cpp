@@ -1,0 +1,44 @@
+#include "app/CStreetInfoDlg.h"
+
+#include "app/dialogresources.h"
+#include "app/fieldlist.h"
+#include "app/resource.h"
+
+#include "platform/ui/ddx.h"
+
+IMPLEMENT_DYNAMIC(CStreetInfoDlg, CDialog)
+
+BEGIN_MESSAGE_MAP(CStreetInfoDlg, CDialog)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CStreetInfoDlg::CStreetInfoDlg(CDaoRecordset* pRecordset, CWnd* pParent)
+    : CDialog((RegisterDialogResources(), IDD_STREET_INFO), pParent), m_pRecordset(pRecordset)
+{
+}
+
+void CStreetInfoDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_FIELD_LIST, m_fieldList);
+}
+
+BOOL CStreetInfoDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_font.CreatePointFont(100, "VNI-times");
+    SetUpFieldList(m_fieldList, &m_font);
+    FillFieldList();
+    return TRUE;
+}
+
+void CStreetInfoDlg::FillFieldList()
+{
+    AddFieldRows(m_fieldList, m_pRecordset, 2, GetRecordFieldCount(m_pRecordset) - 1);
+}
+
+void CStreetInfoDlg::OnDestroy()
+{
+    CDialog::OnDestroy();
+    m_font.DeleteObject();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+// The information dialog of a street (template 139 "Street information"):
+// every field of the street layer's attribute row from the name on, as a
+// list of field names and values. The caller positions the recordset on the
+// row, keeps it open while the dialog runs and closes it afterwards.
+//
+// A recordset without a current row shows an empty list.
+
+#include "platform/gdi/CFont.h"
+#include "platform/ui/CDialog.h"
+#include "platform/ui/CListCtrl.h"
+
+class CDaoRecordset;
+
+class CStreetInfoDlg : public CDialog {
+    DECLARE_DYNAMIC(CStreetInfoDlg)
+public:
+    explicit CStreetInfoDlg(CDaoRecordset* pRecordset, CWnd* pParent = nullptr);
+
+    // Rows for fields 2 (the name) to the last.
+    void FillFieldList();
+
+    CDaoRecordset* m_pRecordset;
+    CFont m_font;
+    CListCtrl m_fieldList;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    void OnDestroy();
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+// The two-column field list of the information dialogs: "Field" and
+// "Value", one row per field of an attribute row, in the dialog's font.
+
+#include "platform/base/CString.h"
+
+class CDaoRecordset;
+class CFont;
+class CListCtrl;
+
+// Report columns "Field" (70 pixels) and "Value" (the rest of the client
+// width less a scroll-bar arrow), full-row selection, grid lines, the window
+// colour behind and the font given.
+void SetUpFieldList(CListCtrl& list, CFont* font);
+
+// The number of fields of the recordset's row; 0 when it cannot be read.
+int GetRecordFieldCount(CDaoRecordset* recordset);
+
+// The display text of a field of the current row (VariantToString); "NULL"
+// also when the row or the field cannot be read (no current row, no such
+// field, a database error).
+CString GetRecordFieldText(CDaoRecordset* recordset, int field);
+
+// A row for each field from `first` to `last`: its name and its text, an
+// empty value in place of "NULL". Stops at the first field that cannot be
+// read.
+void AddFieldRows(CListCtrl& list, CDaoRecordset* recordset, int first, int last);

@@ -1,0 +1,182 @@
+#include "app/outbarresources.h"
+
+#include "app/CGfxOutBarCtrl.h"
+#include "platform/gdi/bitmapresources.h"
+#include "platform/ui/cursors.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+// A pointing hand, its hot spot at the tip of the finger.
+const char* const kHandCursor[] = {
+    "16 20 3 1",
+    "  c None",
+    ". c #000000",
+    "X c #FFFFFF",
+    "     ..         ",
+    "    .XX.        ",
+    "    .XX.        ",
+    "    .XX.        ",
+    "    .XX.        ",
+    "    .XX...      ",
+    "    .XX.XX...   ",
+    "    .XX.XX.XX.  ",
+    " .. .XX.XX.XX.. ",
+    ".XX..XXXXXXX.XX.",
+    ".XXX.XXXXXXXXXX.",
+    " .XX.XXXXXXXXXX.",
+    "  .XXXXXXXXXXXX.",
+    "  .XXXXXXXXXXX. ",
+    "   .XXXXXXXXXX. ",
+    "   .XXXXXXXXX.  ",
+    "    .XXXXXXXX.  ",
+    "    .XXXXXXX.   ",
+    "     .XXXXXX.   ",
+    "     ........   ",
+};
+
+// An arrow carrying a small dotted box: the item goes where it points.
+const char* const kDragCursor[] = {
+    "16 22 3 1",
+    "  c None",
+    ". c #000000",
+    "X c #FFFFFF",
+    ".               ",
+    "..              ",
+    ".X.             ",
+    ".XX.            ",
+    ".XXX.           ",
+    ".XXXX.          ",
+    ".XXXXX.         ",
+    ".XXXXXX.        ",
+    ".XXXXXXX.       ",
+    ".XXXXX.....     ",
+    ".XX.XX.         ",
+    ".X. .XX.        ",
+    "..  .XX.        ",
+    "     .XX.       ",
+    "     .XX.       ",
+    "      ..        ",
+    "      . . . . . ",
+    "      .       . ",
+    "      .       . ",
+    "      .       . ",
+    "      . . . . . ",
+    "                ",
+};
+
+// A ring with a bar across it: nothing can be dropped here.
+const char* const kNoDropCursor[] = {
+    "16 16 3 1",
+    "  c None",
+    ". c #000000",
+    "X c #FFFFFF",
+    "     ......     ",
+    "   ..XXXXXX..   ",
+    "  .XX......XX.  ",
+    " .X..      .X.  ",
+    " .X.X.      .X. ",
+    ".X.  X.     .X. ",
+    ".X.   X.    .X. ",
+    ".X.    X.   .X. ",
+    ".X.     X.  .X. ",
+    ".X.      X. .X. ",
+    " .X.      X.X.  ",
+    " .X.       ..X. ",
+    "  .XX......XX.  ",
+    "   ..XXXXXX..   ",
+    "     ......     ",
+    "                ",
+};
+
+void PutLE(std::string& out, DWORD value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// Whether a point lies inside a five-pointed star filling a square of
+// `size` pixels.
+bool InStar(double x, double y, int size)
+{
+    const double pi = 3.14159265358979323846;
+    const double cx = size / 2.0;
+    const double cy = size / 2.0 + size * 0.04;
+    const double outer = size * 0.48;
+    const double inner = outer * 0.42;
+    double px[10];
+    double py[10];
+    for (int i = 0; i < 10; ++i) {
+        const double angle = -pi / 2 + i * pi / 5;
+        const double r = (i % 2) ? inner : outer;
+        px[i] = cx + r * std::cos(angle);
+        py[i] = cy + r * std::sin(angle);
+    }
+    bool inside = false;
+    for (int i = 0, j = 9; i < 10; j = i++)
+        if ((py[i] > y) != (py[j] > y) && x < (px[j] - px[i]) * (y - py[i]) / (py[j] - py[i]) + px[i])
+            inside = !inside;
+    return inside;
+}
+
+// A 24-bit bitmap file of one favourite icon: a gold star with a dark rim
+// on magenta, which the image lists take as transparent.
+std::string StarBitmapFile(int size)
+{
+    const int rowBytes = (size * 3 + 3) & ~3;
+    const DWORD imageBytes = static_cast<DWORD>(rowBytes * size);
+    std::string out;
+    out += "BM";
+    PutLE(out, 14 + 40 + imageBytes, 4);
+    PutLE(out, 0, 4);
+    PutLE(out, 14 + 40, 4);
+    PutLE(out, 40, 4);
+    PutLE(out, static_cast<DWORD>(size), 4);
+    PutLE(out, static_cast<DWORD>(size), 4);
+    PutLE(out, 1, 2);
+    PutLE(out, 24, 2);
+    PutLE(out, 0, 4);
+    PutLE(out, imageBytes, 4);
+    PutLE(out, 2835, 4);
+    PutLE(out, 2835, 4);
+    PutLE(out, 0, 4);
+    PutLE(out, 0, 4);
+    for (int row = size - 1; row >= 0; --row) {
+        std::string line;
+        for (int x = 0; x < size; ++x) {
+            const double px = x + 0.5;
+            const double py = row + 0.5;
+            COLORREF color = RGB(255, 0, 255);
+            if (InStar(px, py, size)) {
+                const bool rim = !InStar(px - 1, py, size) || !InStar(px + 1, py, size) ||
+                                 !InStar(px, py - 1, size) || !InStar(px, py + 1, size);
+                color = rim ? RGB(128, 64, 0) : RGB(255, 204, 0);
+            }
+            line.push_back(static_cast<char>(GetBValue(color)));
+            line.push_back(static_cast<char>(GetGValue(color)));
+            line.push_back(static_cast<char>(GetRValue(color)));
+        }
+        line.resize(static_cast<std::size_t>(rowBytes), '\0');
+        out += line;
+    }
+    return out;
+}
+
+} // namespace
+
+void RegisterOutBarResources()
+{
+    static const bool registered = [] {
+        RegisterCursorResources({
+            {IDC_OUTBAR_HAND, kHandCursor, 5, 0},
+            {IDC_OUTBAR_DRAGMOVE, kDragCursor, 0, 0},
+            {IDC_OUTBAR_NODROP, kNoDropCursor, 7, 7},
+        });
+        RegisterBitmapResource(IDB_OUTBAR_LARGEICONS, StarBitmapFile(32));
+        RegisterBitmapResource(IDB_OUTBAR_SMALLICONS, StarBitmapFile(16));
+        return true;
+    }();
+    (void)registered;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+// Numbers of the program's own resources and commands, as the menus, the
+// dialog templates and the string table know them.
+
+#include "platform/base/wintypes.h"
+
+// ---- Commands -------------------------------------------------------------------
+// "Confi&guration...": the configuration dialog of the active map.
+inline constexpr UINT ID_CONFIGURATION = 32777;
+// Posted to a map window once its map has opened: the search bar opens the
+// attribute database and the first search runs.
+inline constexpr UINT ID_REFRESH_SEARCH_PANES = 32890;
+
+// ---- Dialogs and their controls --------------------------------------------------
+inline constexpr UINT IDD_ABOUTBOX = 100;
+inline constexpr UINT IDC_ABOUT_CREDITS = 32796;
+inline constexpr UINT IDB_ABOUT_PICTURE = 175;
+
+inline constexpr UINT IDD_CONFIGURATION = 138;
+inline constexpr UINT IDC_MEDIA_DIRECTORY = 1001;
+inline constexpr UINT IDC_UNIT = 1008;
+inline constexpr UINT IDC_INTERFACE_VIETNAMESE = 1010;
+inline constexpr UINT IDC_INTERFACE_ENGLISH = 1011;
+inline constexpr UINT IDC_BROWSE_MEDIA = 1012;
+
+inline constexpr UINT IDD_STREET_INFO = 139;
+inline constexpr UINT IDD_SOCIETY_INFO = 1014;
+inline constexpr UINT IDC_PICTURE = 180;
+inline constexpr UINT IDC_MEDIA = 1013;
+inline constexpr UINT IDC_FIELD_LIST = 1020;
+
+// ---- Strings --------------------------------------------------------------------------
+inline constexpr UINT IDS_APP_TITLE = 57344;
+inline constexpr UINT IDS_ABOUT_CONTACT = 32808;
+inline constexpr UINT IDS_MEDIA_PATH_INVALID = 32908;

@@ -1,0 +1,207 @@
+// A full redraw of a map view's back buffer (the in-view marks, the white
+// fill and the four drawing passes) for a layer of 20,000 street lines with
+// 120,000 vertices, against Qt drawing the same polylines, already in device
+// coordinates, with one plain pen on the same image in the same run.
+//
+//   RedrawAtFitScale    the whole layer in view, as after Fit in Window (the
+//                       goal: a ratio of at most 2)
+//   RedrawAtStartScale  eight times the fit scale, as a map opens: most
+//                       lines lie outside the window (for information)
+//   RedrawGothenburg... the same two on the street layer of the delivered
+//                       map of Gothenburg (47,000 lines, 164,000 vertices,
+//                       its junction points not drawn)
+//
+// The counter "ratio" is the view's time over Qt's.
+
+#include "engine/CEditLayerDoc.h"
+#include "engine/CMapPrintView.h"
+#include "engine/renderers.h"
+
+#include "platform/base/CRect.h"
+#include "platform/gdi/CBitmap.h"
+#include "platform/gdi/GdiBitmap.h"
+#include "platform/gdi/GdiObject.h"
+#include "platform/ui/CCreateContext.h"
+#include "platform/ui/CWnd.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QPainter>
+#include <QPoint>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Lines = 20000;
+constexpr int VerticesPerLine = 6;
+constexpr int Width = 1600;
+constexpr int Height = 1200;
+
+using Clock = std::chrono::steady_clock;
+
+// Street-like lines: short random walks over a 10 km square.
+std::vector<std::vector<GRAPHIC_VERTEX>> MakeStreets()
+{
+    unsigned state = 12345;
+    auto next = [&state]() {
+        state = state * 1103515245u + 12345u;
+        return static_cast<double>((state >> 8) & 0xffff) / 65536.0;
+    };
+    std::vector<std::vector<GRAPHIC_VERTEX>> streets(Lines);
+    for (auto& street : streets) {
+        double x = next() * 10000.0, y = next() * 10000.0;
+        for (int k = 0; k < VerticesPerLine; ++k) {
+            street.push_back(GRAPHIC_VERTEX{WORD(k == 0), x, y});
+            x += next() * 60.0 - 30.0;
+            y += next() * 60.0 - 30.0;
+        }
+    }
+    return streets;
+}
+
+// The street layer of the map delivered with the program.
+const std::string GothenburgStreets = std::string(TOVRIN_SOURCE_DIR) + "/maps/gothenburg/streets.GLB";
+
+class BenchView : public CMapPrintView {
+public:
+    BenchView() = default;
+};
+
+// The vertex lists of a layer's lines, in table order.
+std::vector<std::vector<GRAPHIC_VERTEX>> LinesOf(CLayerDoc& doc)
+{
+    std::vector<std::vector<GRAPHIC_VERTEX>> lines;
+    CMemBlock* table = &doc.m_blocks[BLOCK_LINES];
+    CMemBlock* vertices = &doc.m_blocks[BLOCK_LINE_VERTICES];
+    CMemBlock::Lock(table);
+    CMemBlock::Lock(vertices);
+    const auto* records = CMemBlock::GetPointerAs<OBJECT_RECORD>(table);
+    for (DWORD i = 0; i < doc.m_header.dwLineCount; ++i) {
+        const auto* v = reinterpret_cast<const GRAPHIC_VERTEX*>(CMemBlock::GetPointer(vertices) + records[i].dwOffset);
+        lines.emplace_back(v, v + records[i].dwCount);
+    }
+    CMemBlock::Unlock(vertices);
+    CMemBlock::Unlock(table);
+    return lines;
+}
+
+// A layer of streets shown in a view of Width x Height pixels, fitted: the
+// made-up streets, or the layer file at `path`.
+struct Scene {
+    explicit Scene(const std::string& path = std::string())
+    {
+        if (path.empty()) {
+            for (auto& street : MakeStreets()) {
+                OBJECT_RECORD r{};
+                r.wType = TYPE_POLYLINE;
+                r.dwCount = VerticesPerLine;
+                doc.AddIndexRecord(&r, street.data(), FALSE);
+            }
+            doc.m_header.lineStyle = LINE_STYLE{0, RGB(0, 0, 128), 0, 1, 1.0f};
+        } else {
+            opened = doc.OnOpenDocument(path.c_str()) != FALSE;
+        }
+        streets = LinesOf(doc);
+        doc.m_bAutoDelete = FALSE;
+        host.CreateEx(0, nullptr, "bench", WS_POPUP | WS_VISIBLE, 0, 0, Width, Height, nullptr, nullptr);
+        view = new BenchView;
+        CCreateContext context;
+        context.m_pCurrentDoc = &doc;
+        view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, Width, Height), &host, AFX_IDW_PANE_FIRST,
+                     &context);
+        view->OnInitialUpdate();
+    }
+    ~Scene()
+    {
+        view->DestroyWindow();
+        host.DestroyWindow();
+    }
+
+    // The image behind the view's back buffer.
+    QImage& Image() const
+    {
+        return static_cast<GdiBitmap*>(LookupGdiObject(view->m_pBackBuffer->m_hObject, OBJ_BITMAP))->m_image;
+    }
+    // The streets in the view's device coordinates.
+    std::vector<std::vector<QPoint>> DevicePolylines() const
+    {
+        std::vector<std::vector<QPoint>> out;
+        const double scale = view->GetScale();
+        for (const auto& street : streets) {
+            std::vector<QPoint> points;
+            for (const GRAPHIC_VERTEX& v : street)
+                points.emplace_back(WorldToDevice(v.x, view->m_rcWorld.left, scale),
+                                    WorldToDevice(v.y, view->m_rcWorld.top, scale));
+            out.push_back(std::move(points));
+        }
+        return out;
+    }
+
+    CEditLayerDoc doc;
+    bool opened = true;
+    std::vector<std::vector<GRAPHIC_VERTEX>> streets;
+    CWnd host;
+    BenchView* view = nullptr;
+};
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+void RunRedraw(benchmark::State& state, int zoomIns, const std::string& path = std::string())
+{
+    Scene scene(path);
+    if (!scene.opened) {
+        state.SkipWithError(("cannot open " + path).c_str());
+        return;
+    }
+    for (int i = 0; i < zoomIns; ++i)
+        scene.view->SendMessage(WM_COMMAND, ID_VIEW_ZOOM_IN, 0);
+    const std::vector<std::vector<QPoint>> polylines = scene.DevicePolylines();
+    QImage& image = scene.Image();
+    double ours = 0.0;
+    double qt = 0.0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        scene.view->MarkVisibleObjects(nullptr);
+        scene.view->RedrawBackBuffer();
+        const double s = Seconds(Clock::now() - t0);
+        ours += s;
+        state.SetIterationTime(s);
+
+        t0 = Clock::now();
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setPen(QPen(QColor(0, 0, 128), 0));
+            for (const std::vector<QPoint>& line : polylines)
+                p.drawPolyline(line.data(), static_cast<int>(line.size()));
+        }
+        qt += Seconds(Clock::now() - t0);
+    }
+    state.counters["ratio"] = qt > 0.0 ? ours / qt : 0.0;
+    state.counters["view_ms"] = 1000.0 * ours / static_cast<double>(state.iterations());
+    state.counters["qt_ms"] = 1000.0 * qt / static_cast<double>(state.iterations());
+    std::size_t vertices = 0;
+    for (const auto& street : scene.streets)
+        vertices += street.size();
+    state.counters["lines"] = static_cast<double>(scene.streets.size());
+    state.counters["vertices"] = static_cast<double>(vertices);
+}
+
+void BM_RedrawAtFitScale(benchmark::State& state) { RunRedraw(state, 0); }
+void BM_RedrawAtStartScale(benchmark::State& state) { RunRedraw(state, 3); }
+
+void BM_RedrawGothenburgAtFitScale(benchmark::State& state) { RunRedraw(state, 0, GothenburgStreets); }
+void BM_RedrawGothenburgAtStartScale(benchmark::State& state) { RunRedraw(state, 3, GothenburgStreets); }
+
+BENCHMARK(BM_RedrawAtFitScale)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RedrawAtStartScale)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RedrawGothenburgAtFitScale)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RedrawGothenburgAtStartScale)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+} // namespace

@@ -1,0 +1,549 @@
+#include "engine/CLayerView.h"
+
+#include "engine/BlockLock.h"
+#include "engine/CLayerDoc.h"
+#include "engine/bitmapfiles.h"
+#include "engine/folders.h"
+#include "engine/geometry.h"
+#include "engine/objectgeometry.h"
+#include "engine/renderers.h"
+
+#include "kavel/kavel.h"
+
+#include "platform/base/CFile.h"
+#include "platform/gdi/CDC.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+IMPLEMENT_DYNCREATE(CLayerView, CScrollMapView)
+
+BEGIN_MESSAGE_MAP(CLayerView, CScrollMapView)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr double SmallObjectPixels = 4.0;
+// A point whose y2 holds exactly this is drawn only by its own style.
+constexpr double HiddenPointMark = -1.0;
+
+// One busy flag per default point pass, shared by all views.
+bool s_drawingCircles = false;
+bool s_drawingBitmaps = false;
+bool s_drawingLibrarySymbols = false;
+bool s_drawingFontChars = false;
+
+class BusyFlag {
+public:
+    explicit BusyFlag(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~BusyFlag() { m_flag = false; }
+    BusyFlag(const BusyFlag&) = delete;
+    BusyFlag& operator=(const BusyFlag&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+// The records a table block holds, at most `count`.
+DWORD RecordsIn(const BlockLock& table, DWORD count, DWORD recordSize)
+{
+    return std::min<DWORD>(count, table.Size() / recordSize);
+}
+
+bool Drawable(const OBJECT_RECORD& record)
+{
+    return (record.wType & (OBJ_DELETED | OBJ_IN_VIEW | OBJ_DRAWN_STYLED)) == OBJ_IN_VIEW;
+}
+
+// Smaller than 4 pixels across: drawn as one pixel.
+bool IsSmall(const OBJECT_RECORD& record, double scale)
+{
+    return (record.x2 - record.x1 + record.y2 - record.y1) * scale < SmallObjectPixels;
+}
+
+// The vertices of a vertex-list record in its data block, or nullptr when
+// they would lie outside it.
+const GRAPHIC_VERTEX* VerticesOf(const OBJECT_RECORD& record, const BlockLock& vertices)
+{
+    const unsigned long long end =
+        static_cast<unsigned long long>(record.dwOffset) + static_cast<unsigned long long>(record.dwCount) * sizeof(GRAPHIC_VERTEX);
+    if (record.dwCount == 0 || end > vertices.Size())
+        return nullptr;
+    return reinterpret_cast<const GRAPHIC_VERTEX*>(vertices.Data() + record.dwOffset);
+}
+
+// The text data (header and text) of a text record, or nullptr when it
+// would lie outside its block.
+const BYTE* TextDataOf(const OBJECT_RECORD& record, const BlockLock& data)
+{
+    const unsigned long long end =
+        static_cast<unsigned long long>(record.dwOffset) + sizeof(TEXT_HEADER) + record.dwCount;
+    if (end > data.Size())
+        return nullptr;
+    return data.Data() + record.dwOffset;
+}
+
+// A working object holding only the record, as the shape renderers need.
+GRAPHIC_OBJECT ObjectOf(const OBJECT_RECORD& record)
+{
+    GRAPHIC_OBJECT object;
+    std::memset(&object, 0, sizeof object);
+    object.record = record;
+    return object;
+}
+
+// The record of an override's object in a locked table: its index, or -1
+// when it is not found, deleted or out of view.
+int OverriddenRecord(const BlockLock& table, DWORD count, DWORD id)
+{
+    OBJECT_RECORD found;
+    const int index = CLayerDoc::FindRecordById(table.As<OBJECT_RECORD>(), static_cast<int>(count), id, &found);
+    if (index < 0 || !(found.wType & OBJ_IN_VIEW))
+        return -1;
+    return index;
+}
+
+} // namespace
+
+CLayerView::CLayerView() = default;
+
+CLayerView::~CLayerView() = default;
+
+CLayerDoc* CLayerView::GetDocument() const
+{
+    return static_cast<CLayerDoc*>(m_pDocument);
+}
+
+void CLayerView::OnInitialUpdate() { CScrollMapView::OnInitialUpdate(); }
+
+void CLayerView::OnDraw(CDC* pDC) { CScrollMapView::OnDraw(pDC); }
+
+void CLayerView::GetCoordSysAndUnit(BYTE* system, BYTE* unit)
+{
+    CLayerDoc* doc = GetDocument();
+    *system = doc->m_header.bCoordSys;
+    *unit = doc->m_header.bUnit;
+}
+
+void CLayerView::DrawLayer(CDC* pDC, CLayerDoc* pDoc)
+{
+    DrawRegions(pDC, pDoc);
+    DrawLines(pDC, pDoc);
+    DrawPoints(pDC, pDoc);
+    DrawTexts(pDC, pDoc);
+}
+
+// --- regions ---------------------------------------------------------------------
+
+void CLayerView::DrawRegions(CDC* pDC, CLayerDoc* pDoc)
+{
+    const WORD flags = pDoc->m_header.wDisplayFlags;
+    const double minX = m_rcWorld.left;
+    const double minY = m_rcWorld.top;
+    const double scale = GetScale();
+    int oldRop = 0;
+    {
+        BlockLock table(&pDoc->m_blocks[BLOCK_REGIONS]);
+        BlockLock vertices(&pDoc->m_blocks[BLOCK_REGION_VERTICES]);
+        BlockLock overrides(&pDoc->m_blocks[BLOCK_REGION_STYLES]);
+        if (!table.Ok() || !vertices.Ok() || !overrides.Ok())
+            return;
+        if (flags & LAYER_FILL_ROP)
+            oldRop = pDC->SetROP2(R2_MASKPEN);
+        if ((flags & LAYER_SHOW_REGIONS) && (flags & LAYER_SHOW_OVERRIDES)) {
+            const DWORD count = RecordsIn(table, pDoc->m_header.dwRegionCount, sizeof(OBJECT_RECORD));
+            const DWORD styles = RecordsIn(overrides, pDoc->m_header.dwRegionStyleCount, sizeof(REGION_STYLE));
+            OBJECT_RECORD* records = table.As<OBJECT_RECORD>();
+            for (DWORD i = 0; i < styles; ++i) {
+                REGION_STYLE style;
+                std::memcpy(&style, overrides.Data() + i * sizeof(REGION_STYLE), sizeof style);
+                const int index = OverriddenRecord(table, count, style.dwId);
+                if (index < 0)
+                    continue;
+                OBJECT_RECORD& record = records[index];
+                if (IsSmall(record, scale)) {
+                    pDC->SetPixel(WorldToDevice(record.x1, minX, scale), WorldToDevice(record.y1, minY, scale),
+                                  style.outline.crColor);
+                } else {
+                    const bool vertexList = IsVertexList(record.wType);
+                    const GRAPHIC_VERTEX* v = vertexList ? VerticesOf(record, vertices) : nullptr;
+                    GRAPHIC_OBJECT object = ObjectOf(record);
+                    if (flags & LAYER_FILL_REGIONS) {
+                        HGDIOBJ oldPen = QLSelectObject(pDC->m_hDC, ::GetStockObject(NULL_PEN));
+                        if (v)
+                            FillPolygonWithBrush(pDC, minX, minY, scale, static_cast<int>(record.dwCount), v, &style, FALSE);
+                        else if (!vertexList)
+                            DrawRegionObjectWithBrush(pDC, minX, minY, scale, &object, &style, FALSE);
+                        QLSelectObject(pDC->m_hDC, oldPen);
+                    }
+                    if (flags & LAYER_SHOW_REGION_OUTLINES) {
+                        if (v)
+                            DrawPolylineWithPen(pDC, minX, minY, scale, static_cast<int>(record.dwCount), v, &style.outline,
+                                                FALSE);
+                        else if (!vertexList)
+                            DrawLineObjectWithPen(pDC, minX, minY, scale, &object, &style.outline, FALSE);
+                    }
+                }
+                record.wType |= OBJ_DRAWN_STYLED;
+            }
+        }
+    }
+    if (flags & LAYER_FILL_REGIONS)
+        FillRegionRecords(pDC, &pDoc->m_blocks[BLOCK_REGIONS], &pDoc->m_blocks[BLOCK_REGION_VERTICES],
+                          pDoc->m_header.regionStyle);
+    if (flags & LAYER_FILL_ROP)
+        pDC->SetROP2(oldRop);
+    // Default outlines come after the raster operation is put back; the
+    // outlines of overrides were drawn under it.
+    if (flags & LAYER_SHOW_REGION_OUTLINES)
+        DrawLineRecords(pDC, &pDoc->m_blocks[BLOCK_REGIONS], &pDoc->m_blocks[BLOCK_REGION_VERTICES],
+                        pDoc->m_header.regionStyle.outline);
+}
+
+void CLayerView::FillRegionRecords(CDC* pDC, CMemBlock* table, CMemBlock* vertices, REGION_STYLE style)
+{
+    BlockLock records(table);
+    BlockLock points(vertices);
+    if (!records.Ok() || !points.Ok())
+        return;
+    const double minX = m_rcWorld.left;
+    const double minY = m_rcWorld.top;
+    const double scale = GetScale();
+    HGDIOBJ oldPen = QLSelectObject(pDC->m_hDC, ::GetStockObject(NULL_PEN));
+    HBRUSH brush = CreateFillBrush(&style);
+    HGDIOBJ oldBrush = pDC->SelectObject(brush);
+    const DWORD count = records.Size() / sizeof(OBJECT_RECORD);
+    const OBJECT_RECORD* all = records.As<OBJECT_RECORD>();
+    for (DWORD i = 0; i < count; ++i) {
+        const OBJECT_RECORD& record = all[i];
+        if (!Drawable(record))
+            continue;
+        if (IsSmall(record, scale)) {
+            pDC->SetPixel(WorldToDevice(record.x1, minX, scale), WorldToDevice(record.y1, minY, scale),
+                          style.outline.crColor);
+        } else if (IsVertexList(record.wType)) {
+            if (const GRAPHIC_VERTEX* v = VerticesOf(record, points))
+                DrawPolygon(pDC, minX, minY, scale, static_cast<int>(record.dwCount), v, FALSE);
+        } else {
+            GRAPHIC_OBJECT object = ObjectOf(record);
+            DrawRegionObject(pDC, minX, minY, scale, &object, FALSE);
+        }
+    }
+    QLSelectObject(pDC->m_hDC, oldPen);
+    pDC->SelectObject(oldBrush);
+    ::DeleteObject(brush);
+}
+
+// --- lines -----------------------------------------------------------------------
+
+void CLayerView::DrawLines(CDC* pDC, CLayerDoc* pDoc)
+{
+    const WORD flags = pDoc->m_header.wDisplayFlags;
+    if (!(flags & LAYER_SHOW_LINES))
+        return;
+    const double minX = m_rcWorld.left;
+    const double minY = m_rcWorld.top;
+    const double scale = GetScale();
+    {
+        BlockLock table(&pDoc->m_blocks[BLOCK_LINES]);
+        BlockLock vertices(&pDoc->m_blocks[BLOCK_LINE_VERTICES]);
+        BlockLock overrides(&pDoc->m_blocks[BLOCK_LINE_STYLES]);
+        if (!table.Ok() || !vertices.Ok() || !overrides.Ok())
+            return;
+        if (flags & LAYER_SHOW_OVERRIDES) {
+            const DWORD count = RecordsIn(table, pDoc->m_header.dwLineCount, sizeof(OBJECT_RECORD));
+            const DWORD styles = RecordsIn(overrides, pDoc->m_header.dwLineStyleCount, sizeof(LINE_STYLE));
+            OBJECT_RECORD* records = table.As<OBJECT_RECORD>();
+            for (DWORD i = 0; i < styles; ++i) {
+                LINE_STYLE style;
+                std::memcpy(&style, overrides.Data() + i * sizeof(LINE_STYLE), sizeof style);
+                const int index = OverriddenRecord(table, count, style.dwId);
+                if (index < 0)
+                    continue;
+                OBJECT_RECORD& record = records[index];
+                if (IsSmall(record, scale)) {
+                    pDC->SetPixel(WorldToDevice(record.x1, minX, scale), WorldToDevice(record.y1, minY, scale),
+                                  style.crColor);
+                } else if (IsVertexList(record.wType)) {
+                    if (const GRAPHIC_VERTEX* v = VerticesOf(record, vertices))
+                        DrawPolylineWithPen(pDC, minX, minY, scale, static_cast<int>(record.dwCount), v, &style, FALSE);
+                } else {
+                    GRAPHIC_OBJECT object = ObjectOf(record);
+                    DrawLineObjectWithPen(pDC, minX, minY, scale, &object, &style, FALSE);
+                }
+                record.wType |= OBJ_DRAWN_STYLED;
+            }
+        }
+    }
+    DrawLineRecords(pDC, &pDoc->m_blocks[BLOCK_LINES], &pDoc->m_blocks[BLOCK_LINE_VERTICES], pDoc->m_header.lineStyle);
+}
+
+void CLayerView::DrawLineRecords(CDC* pDC, CMemBlock* table, CMemBlock* vertices, LINE_STYLE style)
+{
+    BlockLock records(table);
+    BlockLock points(vertices);
+    if (!records.Ok() || !points.Ok())
+        return;
+    const double minX = m_rcWorld.left;
+    const double minY = m_rcWorld.top;
+    const double scale = GetScale();
+    HPEN pen = QLCreatePen(style.nPenStyle, style.nWidth, style.crColor, style.fScale);
+    HGDIOBJ oldPen = QLSelectObject(pDC->m_hDC, pen);
+    const DWORD count = records.Size() / sizeof(OBJECT_RECORD);
+    const OBJECT_RECORD* all = records.As<OBJECT_RECORD>();
+    for (DWORD i = 0; i < count; ++i) {
+        const OBJECT_RECORD& record = all[i];
+        if (!Drawable(record))
+            continue;
+        if (IsSmall(record, scale)) {
+            pDC->SetPixel(WorldToDevice(record.x1, minX, scale), WorldToDevice(record.y1, minY, scale), style.crColor);
+        } else if (IsVertexList(record.wType)) {
+            if (const GRAPHIC_VERTEX* v = VerticesOf(record, points))
+                DrawPolyline(pDC, minX, minY, scale, static_cast<int>(record.dwCount), v, FALSE);
+        } else {
+            GRAPHIC_OBJECT object = ObjectOf(record);
+            DrawLineObject(pDC, minX, minY, scale, &object, FALSE);
+        }
+    }
+    QLSelectObject(pDC->m_hDC, oldPen);
+    QLDeleteObject(pen);
+}
+
+// --- points ----------------------------------------------------------------------
+
+void CLayerView::DrawPoints(CDC* pDC, CLayerDoc* pDoc)
+{
+    const WORD flags = pDoc->m_header.wDisplayFlags;
+    if (!(flags & LAYER_SHOW_POINTS))
+        return;
+    if (flags & LAYER_SHOW_OVERRIDES) {
+        BlockLock table(&pDoc->m_blocks[BLOCK_POINTS]);
+        BlockLock overrides(&pDoc->m_blocks[BLOCK_POINT_STYLES]);
+        if (!table.Ok() || !overrides.Ok())
+            return;
+        const DWORD count = RecordsIn(table, pDoc->m_header.dwPointCount, sizeof(OBJECT_RECORD));
+        const DWORD styles = RecordsIn(overrides, pDoc->m_header.dwPointStyleCount, sizeof(POINT_STYLE));
+        OBJECT_RECORD* records = table.As<OBJECT_RECORD>();
+        for (DWORD i = 0; i < styles; ++i) {
+            POINT_STYLE style;
+            std::memcpy(&style, overrides.Data() + i * sizeof(POINT_STYLE), sizeof style);
+            const int index = OverriddenRecord(table, count, style.dwId);
+            if (index < 0)
+                continue;
+            GRAPHIC_OBJECT object = ObjectOf(records[index]);
+            DrawPointSymbol(pDC, m_rcWorld.left, m_rcWorld.top, GetScale(), &object, &style);
+            records[index].wType |= OBJ_DRAWN_STYLED;
+        }
+    }
+    switch (pDoc->m_header.pointStyle.bKind & POINT_KIND_MASK) {
+    case POINT_KIND_CIRCLE: DrawPointCircles(pDC, pDoc); break;
+    case POINT_KIND_BITMAP: DrawPointBitmaps(pDC, pDoc); break;
+    case POINT_KIND_SYMBOL: DrawPointLibrarySymbols(pDC, pDoc); break;
+    case POINT_KIND_FONT: DrawPointFontChars(pDC, pDoc); break;
+    default: break;
+    }
+}
+
+namespace {
+
+// Runs `draw` with the device position of every point that a default pass
+// draws: not deleted, in view, not drawn by its override, and without the
+// y2 mark that keeps it to its own style.
+template <class Draw>
+void ForEachDefaultPoint(CLayerDoc* doc, Draw draw)
+{
+    BlockLock table(&doc->m_blocks[BLOCK_POINTS]);
+    if (!table.Ok())
+        return;
+    const DWORD count = RecordsIn(table, doc->m_header.dwPointCount, sizeof(OBJECT_RECORD));
+    const OBJECT_RECORD* records = table.As<OBJECT_RECORD>();
+    for (DWORD i = 0; i < count; ++i)
+        if (Drawable(records[i]) && records[i].y2 != HiddenPointMark)
+            draw(records[i]);
+}
+
+} // namespace
+
+void CLayerView::DrawPointCircles(CDC* pDC, CLayerDoc* pDoc)
+{
+    if (s_drawingCircles)
+        return;
+    BusyFlag busy(s_drawingCircles);
+    const POINT_STYLE& style = pDoc->m_header.pointStyle;
+    const int size = PointSymbolSize(style, GetScale());
+    HPEN pen = ::CreatePen(PS_SOLID, 1, style.crColor);
+    HBRUSH brush = ::CreateSolidBrush(style.crColor);
+    HGDIOBJ oldPen = pDC->SelectObject(pen);
+    HGDIOBJ oldBrush = pDC->SelectObject(brush);
+    ForEachDefaultPoint(pDoc, [&](const OBJECT_RECORD& record) {
+        const LONG x = WorldToDevice(record.x1, m_rcWorld.left, GetScale());
+        const LONG y = WorldToDevice(record.y1, m_rcWorld.top, GetScale());
+        pDC->Ellipse(x - size, y - size, x + size, y + size);
+    });
+    pDC->SelectObject(oldBrush);
+    pDC->SelectObject(oldPen);
+    ::DeleteObject(brush);
+    ::DeleteObject(pen);
+}
+
+void CLayerView::DrawPointBitmaps(CDC* pDC, CLayerDoc* pDoc)
+{
+    if (s_drawingBitmaps)
+        return;
+    BusyFlag busy(s_drawingBitmaps);
+    const POINT_STYLE& style = pDoc->m_header.pointStyle;
+    const int size = PointSymbolSize(style, GetScale());
+    CString path;
+    CFile file;
+    const bool open = BitmapPathInFolder(g_szSymbolDir, style.param.szBitmapName, sizeof style.param.szBitmapName,
+                                         &path) &&
+                      file.Open(path, CFile::modeRead | CFile::shareExclusive | CFile::typeBinary);
+    HPEN pen = ::CreatePen(PS_SOLID, 1, style.crColor);
+    HGDIOBJ oldPen = pDC->SelectObject(pen);
+    ForEachDefaultPoint(pDoc, [&](const OBJECT_RECORD& record) {
+        const LONG x = WorldToDevice(record.x1, m_rcWorld.left, GetScale());
+        const LONG y = WorldToDevice(record.y1, m_rcWorld.top, GetScale());
+        if (!open || !DrawDib(pDC, x, y, size, &file, DIB_MODE_CENTRE))
+            pDC->Ellipse(x - size, y - size, x + size, y + size);
+    });
+    pDC->SelectObject(oldPen);
+    ::DeleteObject(pen);
+    if (open)
+        file.Abort();
+}
+
+void CLayerView::DrawPointLibrarySymbols(CDC* pDC, CLayerDoc* pDoc)
+{
+    if (s_drawingLibrarySymbols)
+        return;
+    BusyFlag busy(s_drawingLibrarySymbols);
+    const POINT_STYLE& style = pDoc->m_header.pointStyle;
+    const int size = PointSymbolSize(style, GetScale());
+    HPEN pen = QLCreatePen(0, 1, style.crColor, 1.0f);
+    HGDIOBJ oldPen = QLSelectObject(pDC->m_hDC, pen);
+    // The program keeps no symbol library: library symbols show as circles.
+    ForEachDefaultPoint(pDoc, [&](const OBJECT_RECORD& record) {
+        const LONG x = WorldToDevice(record.x1, m_rcWorld.left, GetScale());
+        const LONG y = WorldToDevice(record.y1, m_rcWorld.top, GetScale());
+        pDC->Ellipse(x - size, y - size, x + size, y + size);
+    });
+    QLSelectObject(pDC->m_hDC, oldPen);
+    QLDeleteObject(pen);
+}
+
+void CLayerView::DrawPointFontChars(CDC* pDC, CLayerDoc* pDoc)
+{
+    if (s_drawingFontChars)
+        return;
+    BusyFlag busy(s_drawingFontChars);
+    const POINT_STYLE& style = pDoc->m_header.pointStyle;
+    const double scale = GetScale();
+    const int height = std::max(RoundHalfAwayFromZero(style.nSize * PointSizeFactor(style, scale)), 1);
+    const LOGFONT lf = SymbolFontOf(style, height);
+    HFONT font = ::CreateFontIndirect(&lf);
+    HGDIOBJ oldFont = pDC->SelectObject(font);
+    const COLORREF oldColour = pDC->SetTextColor(style.crColor);
+    const char ch = static_cast<char>(style.param.font.bChar);
+    const CSize cell = pDC->GetTextExtent(&ch, 1);
+    int ox = 0;
+    int oy = 0;
+    FontSymbolOffset(cell.cx, cell.cy / 2, lf.lfEscapement, &ox, &oy);
+    ForEachDefaultPoint(pDoc, [&](const OBJECT_RECORD& record) {
+        const LONG x = SaturateToDevice((record.x1 - m_rcWorld.left) * scale + ox);
+        const LONG y = SaturateToDevice((record.y1 - m_rcWorld.top) * scale - oy);
+        pDC->TextOut(x, y, &ch, 1);
+    });
+    pDC->SetTextColor(oldColour);
+    pDC->SelectObject(oldFont);
+    ::DeleteObject(font);
+}
+
+// --- texts -----------------------------------------------------------------------
+
+void CLayerView::DrawTexts(CDC* pDC, CLayerDoc* pDoc)
+{
+    if (!(pDoc->m_header.wDisplayFlags & LAYER_SHOW_TEXTS))
+        return;
+    BlockLock table(&pDoc->m_blocks[BLOCK_TEXTS]);
+    BlockLock data(&pDoc->m_blocks[BLOCK_TEXT_DATA]);
+    if (!table.Ok() || !data.Ok())
+        return;
+    const DWORD count = RecordsIn(table, pDoc->m_header.dwTextCount, sizeof(OBJECT_RECORD));
+    const OBJECT_RECORD* records = table.As<OBJECT_RECORD>();
+    for (DWORD i = 0; i < count; ++i) {
+        const OBJECT_RECORD& record = records[i];
+        if ((record.wType & (OBJ_DELETED | OBJ_IN_VIEW)) != OBJ_IN_VIEW)
+            continue;
+        if (const BYTE* text = TextDataOf(record, data))
+            DrawTextRecord(pDC, m_rcWorld.left, m_rcWorld.top, GetScale(), &record, text, FALSE);
+    }
+}
+
+// --- visibility ------------------------------------------------------------------
+
+void CLayerView::MarkVisibleObjects(CLayerDoc* pDoc)
+{
+    CLayerDoc* doc = pDoc ? pDoc : GetDocument();
+    if (!doc)
+        return;
+    MarkPointsVisible(doc);
+    MarkLinesOrRegionsVisible(&doc->m_blocks[BLOCK_LINES], doc->m_header.dwLineCount);
+    MarkLinesOrRegionsVisible(&doc->m_blocks[BLOCK_REGIONS], doc->m_header.dwRegionCount);
+    MarkTextsVisible(doc);
+}
+
+void CLayerView::MarkPointsVisible(CLayerDoc* pDoc)
+{
+    BlockLock table(&pDoc->m_blocks[BLOCK_POINTS]);
+    if (!table.Ok())
+        return;
+    const CDoubleRect& w = m_rcWorld;
+    const DWORD count = RecordsIn(table, pDoc->m_header.dwPointCount, sizeof(OBJECT_RECORD));
+    OBJECT_RECORD* records = table.As<OBJECT_RECORD>();
+    for (DWORD i = 0; i < count; ++i) {
+        OBJECT_RECORD& r = records[i];
+        r.wType &= static_cast<WORD>(~(OBJ_IN_VIEW | OBJ_DRAWN_STYLED));
+        if (w.left <= r.x1 && r.x1 <= w.right && w.top <= r.y1 && r.y1 <= w.bottom)
+            r.wType |= OBJ_IN_VIEW;
+    }
+}
+
+void CLayerView::MarkLinesOrRegionsVisible(CMemBlock* table, DWORD count)
+{
+    BlockLock lock(table);
+    if (!lock.Ok())
+        return;
+    const CDoubleRect& w = m_rcWorld;
+    const DWORD n = RecordsIn(lock, count, sizeof(OBJECT_RECORD));
+    OBJECT_RECORD* records = lock.As<OBJECT_RECORD>();
+    for (DWORD i = 0; i < n; ++i) {
+        OBJECT_RECORD& r = records[i];
+        if (r.wType & OBJ_DELETED)
+            continue;
+        r.wType = static_cast<WORD>((r.wType | OBJ_IN_VIEW) & ~OBJ_DRAWN_STYLED);
+        if (!(r.x2 >= w.left && r.x1 <= w.right && r.y2 >= w.top && r.y1 <= w.bottom))
+            r.wType &= static_cast<WORD>(~OBJ_IN_VIEW);
+    }
+}
+
+void CLayerView::MarkTextsVisible(CLayerDoc* pDoc)
+{
+    BlockLock table(&pDoc->m_blocks[BLOCK_TEXTS]);
+    if (!table.Ok())
+        return;
+    const CDoubleRect& w = m_rcWorld;
+    const DWORD count = RecordsIn(table, pDoc->m_header.dwTextCount, sizeof(OBJECT_RECORD));
+    OBJECT_RECORD* records = table.As<OBJECT_RECORD>();
+    for (DWORD i = 0; i < count; ++i) {
+        OBJECT_RECORD& r = records[i];
+        if (r.wType & OBJ_DELETED)
+            continue;
+        r.wType = static_cast<WORD>((r.wType | OBJ_IN_VIEW) & ~OBJ_DRAWN_STYLED);
+        // A text's box is its width and height at its reference scale; twice
+        // the larger one around the anchor covers it at any rotation.
+        const double m = std::max(r.x2, r.y2);
+        if (!(r.x1 + 2 * m >= w.left && r.x1 - 2 * m <= w.right && r.y1 + 2 * m >= w.top && r.y1 - 2 * m <= w.bottom))
+            r.wType &= static_cast<WORD>(~OBJ_IN_VIEW);
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+// A colour box: a combo-box control of a dialog taken over to show a colour
+// in its face (CColorSwatch) and to drop a palette of 64 colours with a
+// "More" button for any other (CColorPopup) when it is clicked.
+
+#include "jx/CColorPopup.h"
+#include "jx/CColorSwatch.h"
+#include "platform/ui/CWnd.h"
+
+class CColorCombo : public CWnd {
+public:
+    // Takes over the dialog's combo box `nID`: the swatch over its client
+    // area left of the drop button, the arrow cursor, the palette in the
+    // box's font. FALSE when the dialog has no such control.
+    BOOL Subclass(UINT nID, CWnd* pDialog);
+
+    void SetColour(COLORREF color);
+    // The swatch's colour; 0 when there is no swatch.
+    COLORREF GetColour() const;
+
+    CColorSwatch m_swatch;
+    CColorPopup m_popup;
+
+protected:
+    void OnPaint();
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CRect DropButtonRect() const;
+
+    COLORREF m_crColour = 0;
+    HCURSOR m_hCursor = nullptr;
+};

@@ -1,0 +1,45 @@
+#include "platform/ui/CDataExchange.h"
+
+#include "platform/ui/CWnd.h"
+#include "platform/ui/DialogWindow.h"
+#include "platform/ui/dialogtypes.h"
+#include "platform/ui/windowapi.h"
+
+#include <cassert>
+
+CDataExchange::CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate)
+    : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd)
+{
+}
+
+HWND CDataExchange::PrepareCtrl(int nIDC)
+{
+    HWND control = ::GetDlgItem(m_pDlgWnd->GetSafeHwnd(), nIDC);
+    assert(control && "data exchange with a control the dialog does not have");
+    m_idLastControl = static_cast<UINT>(nIDC);
+    m_bEditLastControl = FALSE;
+    return control;
+}
+
+HWND CDataExchange::PrepareEditCtrl(int nIDC)
+{
+    HWND control = PrepareCtrl(nIDC);
+    m_bEditLastControl = TRUE;
+    return control;
+}
+
+void CDataExchange::Fail()
+{
+    if (m_bSaveAndValidate && m_idLastControl) {
+        // Back to the control with the wrong value, its text ready to be typed over.
+        HWND dialog = m_pDlgWnd->GetSafeHwnd();
+        if (HWND control = ::GetDlgItem(dialog, static_cast<int>(m_idLastControl))) {
+            if (DialogWindow* d = DialogWindow::Of(dialog))
+                d->RememberFocus(control);
+            ::SetFocus(control);
+            if (m_bEditLastControl)
+                ::SendMessage(control, EM_SETSEL, 0, -1);
+        }
+    }
+    throw CUserException();
+}

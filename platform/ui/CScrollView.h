@@ -1,0 +1,64 @@
+#pragma once
+
+// The framework's scrolling view: a view larger than its window, with the
+// window's scroll bars over its total size and the line and page steps of
+// each axis (m_lineDev, m_pageDev). Scroll messages become OnScroll, which
+// turns the code into a change of position with those steps and calls
+// OnScrollBy; OnScrollBy clamps the change to the bars' limits, moves the
+// window's pixels and the bars' positions. Views that keep their own map of
+// the world override OnScrollBy (and the bars) and use the steps alone.
+//
+// Kept: SetScrollSizes with MM_TEXT sizes (defaults: a page a tenth of the
+// total, a line a tenth of the page), UpdateBars on resizing (only for a
+// view that set its sizes), GetScrollPosition, ScrollToPosition,
+// GetDeviceScrollSizes, OnScroll, OnScrollBy, the viewport origin in
+// OnPrepareDC, ResizeParentToFit.
+// Left out: other mapping modes than MM_TEXT for the sizes, scale-to-fit,
+// centring, the mouse wheel (the views here scroll in steps they set).
+
+#include "platform/ui/CView.h"
+
+class CScrollView : public CView {
+    DECLARE_DYNAMIC(CScrollView)
+public:
+    static const SIZE sizeDefault;
+
+    void SetScrollSizes(int nMapMode, SIZE sizeTotal, const SIZE& sizePage = sizeDefault,
+                        const SIZE& sizeLine = sizeDefault);
+    CPoint GetScrollPosition() const;
+    CPoint GetDeviceScrollPosition() const;
+    CSize GetTotalSize() const { return m_totalLog; }
+    void GetDeviceScrollSizes(int& nMapMode, SIZE& sizeTotal, SIZE& sizePage, SIZE& sizeLine) const;
+    void ScrollToPosition(POINT pt);
+    void ResizeParentToFit(BOOL bShrinkOnly = TRUE);
+
+    // A scroll code (the horizontal one in the low byte, the vertical one
+    // in the high byte; 0xFF for none) and position; TRUE when it scrolled.
+    virtual BOOL OnScroll(UINT nScrollCode, UINT nPos, BOOL bDoScroll = TRUE);
+    virtual BOOL OnScrollBy(CSize sizeScroll, BOOL bDoScroll = TRUE);
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
+
+    // Shows, hides and sizes the bars for the client area and total size.
+    void UpdateBars();
+
+    int m_nMapMode = 0;
+    CSize m_totalLog;
+    CSize m_totalDev;
+    CSize m_pageDev;
+    CSize m_lineDev;
+    BOOL m_bCenter = FALSE;
+    BOOL m_bInsideUpdate = FALSE;
+
+protected:
+    CScrollView();
+
+    void ScrollToDevicePosition(POINT ptDev);
+
+    void OnSize(UINT nType, int cx, int cy);
+    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+
+    BOOL m_bSizesSet = FALSE;
+
+    DECLARE_MESSAGE_MAP()
+};

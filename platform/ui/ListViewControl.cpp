@@ -1,0 +1,957 @@
+#include "platform/ui/ListViewControl.h"
+
+#include "platform/ui/CImageList.h"
+#include "platform/ui/CWnd.h"
+#include "platform/ui/WindowWidget.h"
+#include "platform/ui/windowapi.h"
+#include "platform/ui/windowhandle.h"
+#include "platform/ui/windowsystem.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+const UINT g_endLabelEdit = ::RegisterWindowMessage("Tovrin.ListView.EndLabelEdit");
+
+QColor ToColor(COLORREF c)
+{
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+// The table that shows the rows; it hands its input to the control after
+// Qt has handled it.
+class ListTable : public QTableWidget {
+public:
+    explicit ListTable(QWidget* parent) : QTableWidget(parent) {}
+    ListViewControl* m_owner = nullptr;
+    HWND__* m_window = nullptr;
+
+protected:
+    QPoint ClientPoint(const QMouseEvent* event) const
+    {
+        QPoint p = viewport()->mapTo(m_window->m_widget, event->position().toPoint());
+        return p - windowsystem::ClientRectInWidget(m_window).topLeft();
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        QTableWidget::mousePressEvent(event);
+        if (m_owner)
+            m_owner->UserSelectionChanged();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QTableWidget::mouseReleaseEvent(event);
+        if (!m_owner)
+            return;
+        if (event->button() == Qt::LeftButton)
+            m_owner->Clicked(NM_CLICK, ClientPoint(event));
+        else if (event->button() == Qt::RightButton)
+            m_owner->Clicked(NM_RCLICK, ClientPoint(event));
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        QTableWidget::mouseDoubleClickEvent(event);
+        if (m_owner)
+            m_owner->Clicked(event->button() == Qt::RightButton ? NM_RDBLCLK : NM_DBLCLK, ClientPoint(event));
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        QTableWidget::keyPressEvent(event);
+        if (m_owner)
+            m_owner->UserSelectionChanged();
+    }
+};
+
+// The edit over a label being edited: Enter and a lost focus end the edit,
+// Escape cancels it; it wants every key, Enter included, in a dialog too.
+class LabelEdit : public CWnd {
+public:
+    explicit LabelEdit(ListViewControl* owner) : m_owner(owner) {}
+    void Forget() { m_owner = nullptr; }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        switch (message) {
+        case WM_GETDLGCODE:
+            return DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTARROWS;
+        case WM_KEYDOWN:
+            if ((wParam == VK_RETURN || wParam == VK_ESCAPE) && m_owner) {
+                ListViewControl* owner = m_owner;
+                m_owner = nullptr;
+                owner->FinishLabelEdit(wParam == VK_RETURN);
+                return 0;
+            }
+            break;
+        case WM_CHAR:
+            if (wParam == '\r' || wParam == 27)
+                return 0;
+            break;
+        case WM_KILLFOCUS:
+            if (m_owner) {
+                ListViewControl* owner = m_owner;
+                m_owner = nullptr;
+                LRESULT result = CWnd::WindowProc(message, wParam, lParam);
+                owner->FinishLabelEdit(true);
+                return result;
+            }
+            break;
+        default:
+            break;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    ListViewControl* m_owner;
+};
+
+} // namespace
+
+ListViewControl::ListViewControl(HWND hwnd)
+    : ControlWindow(hwnd), m_background(::GetSysColor(COLOR_WINDOW)), m_text(::GetSysColor(COLOR_WINDOWTEXT)),
+      m_textBackground(::GetSysColor(COLOR_WINDOW))
+{
+    HWND__* w = LookupWindow(hwnd);
+    auto* table = new ListTable(w->m_widget);
+    table->m_window = w;
+    m_table = table;
+    table->setFrameShape(QFrame::NoFrame);
+    table->verticalHeader()->setVisible(false);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 4);
+    table->horizontalHeader()->setVisible(!(Style() & LVS_NOCOLUMNHEADER));
+    table->horizontalHeader()->setSectionsClickable(!(Style() & LVS_NOSORTHEADER));
+    table->horizontalHeader()->setHighlightSections(false);
+    table->horizontalHeader()->setStretchLastSection(false);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode((Style() & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection
+                                                      : QAbstractItemView::ExtendedSelection);
+    table->setWordWrap(false);
+    table->setShowGrid(false);
+    table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    table->setFocusPolicy(Qt::StrongFocus);
+    Host(table);
+    ShowColours();
+    table->m_owner = this;
+    QObject::connect(table, &QTableWidget::itemChanged, Context(), [this](QTableWidgetItem* item) {
+        if (!m_quiet && item->column() == 0)
+            UserCheckChanged(item->row());
+    });
+    QObject::connect(table->horizontalHeader(), &QHeaderView::sectionClicked, Context(),
+                     [this](int column) { ColumnClicked(column); });
+    QObject::connect(table->horizontalHeader(), &QHeaderView::sectionResized, Context(),
+                     [this](int column, int, int size) {
+                         if (!m_quiet && column >= 0 && column < static_cast<int>(m_columns.size()))
+                             m_columns[static_cast<std::size_t>(column)].width = size;
+                     });
+}
+
+ListViewControl::~ListViewControl()
+{
+    if (auto* table = static_cast<ListTable*>(m_table))
+        table->m_owner = nullptr;
+    if (CWnd* edit = CWnd::FromHandlePermanent(m_labelEdit))
+        static_cast<LabelEdit*>(edit)->Forget();
+}
+
+UINT ListViewControl::DialogCode() const
+{
+    return DLGC_WANTARROWS | DLGC_WANTCHARS;
+}
+
+void ListViewControl::FontChanged()
+{
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 4);
+    ShowColumns();
+    for (int row = 0; row < Count(); ++row)
+        ShowRow(row);
+}
+
+// ---- The widget shows the model ------------------------------------------------------
+
+QTableWidgetItem* ListViewControl::Cell(int row, int column)
+{
+    QTableWidgetItem* cell = m_table->item(row, column);
+    if (!cell) {
+        cell = new QTableWidgetItem;
+        cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        m_table->setItem(row, column, cell);
+    }
+    return cell;
+}
+
+void ListViewControl::ShowCell(int row, int column)
+{
+    if (column >= m_table->columnCount() || row >= m_table->rowCount())
+        return;
+    m_quiet = true;
+    const Item& item = m_items[static_cast<std::size_t>(row)];
+    QTableWidgetItem* cell = Cell(row, column);
+    std::string text = static_cast<std::size_t>(column) < item.texts.size() ? item.texts[static_cast<std::size_t>(column)]
+                                                                           : std::string();
+    cell->setText(ToQt(text));
+    // The first column is always left-aligned.
+    int format = column == 0 ? LVCFMT_LEFT : m_columns[static_cast<std::size_t>(column)].format & LVCFMT_JUSTIFYMASK;
+    cell->setTextAlignment(Qt::AlignVCenter | (format == LVCFMT_CENTER  ? Qt::AlignHCenter
+                                               : format == LVCFMT_RIGHT ? Qt::AlignRight
+                                                                        : Qt::AlignLeft));
+    cell->setForeground(ToColor(m_text));
+    if (m_textBackground == CLR_NONE)
+        cell->setData(Qt::BackgroundRole, QVariant());
+    else
+        cell->setBackground(ToColor(m_textBackground));
+    if (column == 0) {
+        Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (CheckBoxes()) {
+            flags |= Qt::ItemIsUserCheckable;
+            cell->setFlags(flags);
+            cell->setCheckState((item.state & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2) ? Qt::Checked
+                                                                                             : Qt::Unchecked);
+        } else {
+            cell->setData(Qt::CheckStateRole, QVariant());
+            cell->setFlags(flags);
+        }
+        QPixmap icon = ImageListIcon(m_images[LVSIL_SMALL], item.image);
+        cell->setIcon(icon.isNull() ? QIcon() : QIcon(icon));
+    }
+    m_quiet = false;
+}
+
+void ListViewControl::ShowRow(int row)
+{
+    for (int column = 0; column < m_table->columnCount(); ++column)
+        ShowCell(row, column);
+}
+
+void ListViewControl::ShowSelection()
+{
+    m_quiet = true;
+    QItemSelectionModel* model = m_table->selectionModel();
+    model->clearSelection();
+    for (int row = 0; row < Count(); ++row)
+        if ((m_items[static_cast<std::size_t>(row)].state & LVIS_SELECTED) && m_table->columnCount() > 0)
+            model->select(m_table->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    int focused = NextItem(-1, LVNI_FOCUSED);
+    if (focused >= 0 && m_table->columnCount() > 0)
+        model->setCurrentIndex(m_table->model()->index(focused, 0), QItemSelectionModel::NoUpdate);
+    else
+        model->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    m_quiet = false;
+}
+
+void ListViewControl::ShowColumns()
+{
+    m_quiet = true;
+    m_table->setColumnCount(static_cast<int>(m_columns.size()));
+    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+        auto* header = new QTableWidgetItem(ToQt(m_columns[i].text));
+        int format = i == 0 ? LVCFMT_LEFT : m_columns[i].format & LVCFMT_JUSTIFYMASK;
+        header->setTextAlignment(Qt::AlignVCenter | (format == LVCFMT_CENTER  ? Qt::AlignHCenter
+                                                     : format == LVCFMT_RIGHT ? Qt::AlignRight
+                                                                              : Qt::AlignLeft));
+        m_table->setHorizontalHeaderItem(static_cast<int>(i), header);
+        m_table->setColumnWidth(static_cast<int>(i), m_columns[i].width);
+    }
+    m_quiet = false;
+}
+
+void ListViewControl::ShowColours()
+{
+    QPalette palette = m_table->palette();
+    palette.setColor(QPalette::Base, ToColor(m_background));
+    palette.setColor(QPalette::Text, ToColor(m_text));
+    m_table->setPalette(palette);
+    m_table->viewport()->setAutoFillBackground(true);
+}
+
+void ListViewControl::ApplyExtendedStyle()
+{
+    m_table->setShowGrid((m_exStyle & LVS_EX_GRIDLINES) != 0);
+    // A new check box starts unticked.
+    if (CheckBoxes())
+        for (Item& item : m_items)
+            if (!(item.state & LVIS_STATEIMAGEMASK))
+                item.state |= INDEXTOSTATEIMAGEMASK(1);
+    for (int row = 0; row < Count(); ++row)
+        ShowCell(row, 0);
+}
+
+// ---- Items ---------------------------------------------------------------------------
+
+LRESULT ListViewControl::NotifyItem(int code, int index, UINT oldState, UINT newState, UINT changed)
+{
+    NMLISTVIEW nm{};
+    nm.iItem = index;
+    nm.iSubItem = 0;
+    nm.uOldState = oldState;
+    nm.uNewState = newState;
+    nm.uChanged = changed;
+    nm.lParam = Valid(index) ? m_items[static_cast<std::size_t>(index)].data : 0;
+    return NotifyParent(nm.hdr, code);
+}
+
+bool ListViewControl::ChangeState(int index, UINT state, UINT mask)
+{
+    if (!Valid(index))
+        return false;
+    UINT old = m_items[static_cast<std::size_t>(index)].state;
+    UINT now = (old & ~mask) | (state & mask);
+    if (now == old)
+        return true;
+    HWND hwnd = Handle();
+    if (NotifyItem(LVN_ITEMCHANGING, index, old & mask, now & mask, LVIF_STATE) || !LookupWindow(hwnd) ||
+        !Valid(index))
+        return false;
+    m_items[static_cast<std::size_t>(index)].state = now;
+    if ((old ^ now) & LVIS_STATEIMAGEMASK)
+        ShowCell(index, 0);
+    NotifyItem(LVN_ITEMCHANGED, index, old & mask, now & mask, LVIF_STATE);
+    return LookupWindow(hwnd) != nullptr;
+}
+
+void ListViewControl::SetState(int index, UINT state, UINT mask)
+{
+    if (index == -1) {
+        for (int i = 0; i < Count() && Alive(); ++i)
+            ChangeState(i, state, mask);
+    } else if (Valid(index)) {
+        if ((mask & LVIS_SELECTED) && (state & LVIS_SELECTED) && (Style() & LVS_SINGLESEL))
+            for (int i = 0; i < Count() && Alive(); ++i)
+                if (i != index)
+                    ChangeState(i, 0, LVIS_SELECTED);
+        if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED))
+            for (int i = 0; i < Count() && Alive(); ++i)
+                if (i != index)
+                    ChangeState(i, 0, LVIS_FOCUSED);
+        if (Alive())
+            ChangeState(index, state, mask);
+    }
+    if (Alive())
+        ShowSelection();
+}
+
+int ListViewControl::InsertItem(const LVITEM& lvi)
+{
+    int index = std::clamp(lvi.iItem, 0, Count());
+    Item item;
+    item.texts.resize(std::max<std::size_t>(m_columns.size(), 1));
+    if ((lvi.mask & LVIF_TEXT) && lvi.pszText && lvi.pszText != reinterpret_cast<LPSTR>(-1))
+        item.texts[0] = lvi.pszText;
+    if (lvi.mask & LVIF_IMAGE)
+        item.image = lvi.iImage;
+    if (lvi.mask & LVIF_PARAM)
+        item.data = lvi.lParam;
+    if (lvi.mask & LVIF_STATE)
+        item.state = lvi.state & lvi.stateMask;
+    if (CheckBoxes() && !(item.state & LVIS_STATEIMAGEMASK))
+        item.state |= INDEXTOSTATEIMAGEMASK(1);
+    if (Style() & (LVS_SORTASCENDING | LVS_SORTDESCENDING)) {
+        QString text = ToQt(item.texts[0]);
+        bool descending = Style() & LVS_SORTDESCENDING;
+        index = Count();
+        for (int i = 0; i < Count(); ++i) {
+            int order = text.compare(ToQt(m_items[static_cast<std::size_t>(i)].texts[0]), Qt::CaseInsensitive);
+            if (descending ? order > 0 : order < 0) {
+                index = i;
+                break;
+            }
+        }
+    }
+    // One item at most is focused, one at most selected in a single-selection list.
+    if (item.state & LVIS_FOCUSED)
+        for (Item& other : m_items)
+            other.state &= ~LVIS_FOCUSED;
+    if ((item.state & LVIS_SELECTED) && (Style() & LVS_SINGLESEL))
+        for (Item& other : m_items)
+            other.state &= ~LVIS_SELECTED;
+    m_items.insert(m_items.begin() + index, item);
+    if (m_selectionMark >= index)
+        ++m_selectionMark;
+    m_quiet = true;
+    m_table->insertRow(index);
+    m_quiet = false;
+    ShowRow(index);
+    ShowSelection();
+    NotifyItem(LVN_INSERTITEM, index, 0, 0, 0);
+    return index;
+}
+
+bool ListViewControl::SetItem(const LVITEM& lvi)
+{
+    if (!Valid(lvi.iItem) || lvi.iSubItem < 0)
+        return false;
+    Item& item = m_items[static_cast<std::size_t>(lvi.iItem)];
+    if (lvi.mask & LVIF_TEXT) {
+        if (static_cast<std::size_t>(lvi.iSubItem) >= item.texts.size())
+            item.texts.resize(static_cast<std::size_t>(lvi.iSubItem) + 1);
+        item.texts[static_cast<std::size_t>(lvi.iSubItem)] =
+            lvi.pszText && lvi.pszText != reinterpret_cast<LPSTR>(-1) ? lvi.pszText : "";
+        ShowCell(lvi.iItem, lvi.iSubItem);
+    }
+    if (lvi.iSubItem != 0)
+        return true;
+    if (lvi.mask & LVIF_IMAGE) {
+        item.image = lvi.iImage;
+        ShowCell(lvi.iItem, 0);
+    }
+    if (lvi.mask & LVIF_PARAM)
+        item.data = lvi.lParam;
+    if (lvi.mask & LVIF_STATE)
+        SetState(lvi.iItem, lvi.state, lvi.stateMask);
+    return true;
+}
+
+bool ListViewControl::GetItem(LVITEM& lvi) const
+{
+    if (!Valid(lvi.iItem) || lvi.iSubItem < 0)
+        return false;
+    const Item& item = m_items[static_cast<std::size_t>(lvi.iItem)];
+    if ((lvi.mask & LVIF_TEXT) && lvi.pszText && lvi.cchTextMax > 0) {
+        std::string text = static_cast<std::size_t>(lvi.iSubItem) < item.texts.size()
+                               ? item.texts[static_cast<std::size_t>(lvi.iSubItem)]
+                               : std::string();
+        int n = std::min(static_cast<int>(text.size()), lvi.cchTextMax - 1);
+        std::memcpy(lvi.pszText, text.data(), static_cast<std::size_t>(n));
+        lvi.pszText[n] = '\0';
+    }
+    if (lvi.mask & LVIF_STATE)
+        lvi.state = item.state & lvi.stateMask;
+    if (lvi.mask & LVIF_IMAGE)
+        lvi.iImage = item.image;
+    if (lvi.mask & LVIF_PARAM)
+        lvi.lParam = item.data;
+    return true;
+}
+
+bool ListViewControl::DeleteItem(int index)
+{
+    if (!Valid(index))
+        return false;
+    HWND hwnd = Handle();
+    NotifyItem(LVN_DELETEITEM, index, 0, 0, 0);
+    if (!LookupWindow(hwnd) || !Valid(index))
+        return false;
+    m_items.erase(m_items.begin() + index);
+    if (m_selectionMark == index)
+        m_selectionMark = -1;
+    else if (m_selectionMark > index)
+        --m_selectionMark;
+    m_quiet = true;
+    m_table->removeRow(index);
+    m_quiet = false;
+    ShowSelection();
+    return true;
+}
+
+void ListViewControl::DeleteAllItems()
+{
+    HWND hwnd = Handle();
+    bool quietly = NotifyItem(LVN_DELETEALLITEMS, -1, 0, 0, 0) != 0;
+    if (!LookupWindow(hwnd))
+        return;
+    if (!quietly)
+        for (int i = 0; i < Count() && LookupWindow(hwnd); ++i)
+            NotifyItem(LVN_DELETEITEM, i, 0, 0, 0);
+    if (!LookupWindow(hwnd))
+        return;
+    m_items.clear();
+    m_selectionMark = -1;
+    m_quiet = true;
+    m_table->setRowCount(0);
+    m_quiet = false;
+}
+
+int ListViewControl::InsertColumn(int index, const LVCOLUMN& lvc)
+{
+    index = std::clamp(index, 0, static_cast<int>(m_columns.size()));
+    Column column;
+    if ((lvc.mask & LVCF_TEXT) && lvc.pszText)
+        column.text = lvc.pszText;
+    if (lvc.mask & LVCF_FMT)
+        column.format = lvc.fmt;
+    if (lvc.mask & LVCF_WIDTH)
+        column.width = lvc.cx;
+    m_columns.insert(m_columns.begin() + index, column);
+    // The items' texts keep following their columns.
+    if (index < static_cast<int>(m_columns.size()) - 1)
+        for (Item& item : m_items)
+            if (static_cast<std::size_t>(index) < item.texts.size())
+                item.texts.insert(item.texts.begin() + index, std::string());
+    ShowColumns();
+    for (int row = 0; row < Count(); ++row)
+        ShowRow(row);
+    ShowSelection();
+    return index;
+}
+
+bool ListViewControl::DeleteColumn(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_columns.size()))
+        return false;
+    m_columns.erase(m_columns.begin() + index);
+    for (Item& item : m_items)
+        if (static_cast<std::size_t>(index) < item.texts.size() && (index > 0 || item.texts.size() > 1))
+            item.texts.erase(item.texts.begin() + index);
+    m_quiet = true;
+    m_table->removeColumn(index);
+    m_quiet = false;
+    ShowColumns();
+    for (int row = 0; row < Count(); ++row)
+        ShowRow(row);
+    return true;
+}
+
+int ListViewControl::NextItem(int start, UINT flags) const
+{
+    UINT wanted = flags & (LVNI_SELECTED | LVNI_FOCUSED);
+    auto matches = [&](int i) {
+        UINT s = m_items[static_cast<std::size_t>(i)].state;
+        return ((wanted & LVNI_SELECTED) == 0 || (s & LVIS_SELECTED)) &&
+               ((wanted & LVNI_FOCUSED) == 0 || (s & LVIS_FOCUSED));
+    };
+    if (flags & LVNI_ABOVE) {
+        for (int i = std::min(start, Count()) - 1; i >= 0; --i)
+            if (matches(i))
+                return i;
+        return -1;
+    }
+    for (int i = std::max(start + 1, 0); i < Count(); ++i)
+        if (matches(i))
+            return i;
+    return -1;
+}
+
+// ---- The user's input ----------------------------------------------------------------
+
+void ListViewControl::UserSelectionChanged()
+{
+    if (m_quiet || !Alive())
+        return;
+    std::shared_ptr<ControlWindow> keep = shared_from_this();
+    std::vector<bool> selected(static_cast<std::size_t>(Count()), false);
+    for (const QModelIndex& index : m_table->selectionModel()->selectedRows())
+        if (Valid(index.row()))
+            selected[static_cast<std::size_t>(index.row())] = true;
+    int current = m_table->currentRow();
+    if (!Valid(current))
+        current = -1;
+
+    for (int i = 0; i < Count() && Alive(); ++i)
+        if ((m_items[static_cast<std::size_t>(i)].state & LVIS_SELECTED) && !selected[static_cast<std::size_t>(i)])
+            ChangeState(i, 0, LVIS_SELECTED);
+    int focused = NextItem(-1, LVNI_FOCUSED);
+    if (Alive() && focused >= 0 && focused != current)
+        ChangeState(focused, 0, LVIS_FOCUSED);
+    if (Alive() && current >= 0) {
+        UINT want = LVIS_FOCUSED | (selected[static_cast<std::size_t>(current)] ? LVIS_SELECTED : 0);
+        ChangeState(current, want, LVIS_FOCUSED | LVIS_SELECTED);
+        if (selected[static_cast<std::size_t>(current)])
+            m_selectionMark = current;
+    }
+    for (int i = 0; i < Count() && Alive(); ++i)
+        if (i != current && selected[static_cast<std::size_t>(i)] &&
+            !(m_items[static_cast<std::size_t>(i)].state & LVIS_SELECTED))
+            ChangeState(i, LVIS_SELECTED, LVIS_SELECTED);
+    if (Alive())
+        ShowSelection();
+}
+
+void ListViewControl::UserCheckChanged(int row)
+{
+    if (!Valid(row) || !CheckBoxes())
+        return;
+    std::shared_ptr<ControlWindow> keep = shared_from_this();
+    QTableWidgetItem* cell = m_table->item(row, 0);
+    UINT image = cell && cell->checkState() == Qt::Checked ? 2 : 1;
+    ChangeState(row, INDEXTOSTATEIMAGEMASK(image), LVIS_STATEIMAGEMASK);
+    // A refused change shows the old state again.
+    if (Alive() && Valid(row))
+        ShowCell(row, 0);
+}
+
+void ListViewControl::Clicked(int code, QPoint point)
+{
+    if (!Alive())
+        return;
+    std::shared_ptr<ControlWindow> keep = shared_from_this();
+    NMITEMACTIVATE nm{};
+    LVHITTESTINFO hit{};
+    hit.pt = POINT{point.x(), point.y()};
+    LRESULT item;
+    Proc(LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit), &item);
+    nm.iItem = hit.iItem;
+    nm.iSubItem = hit.iSubItem;
+    nm.ptAction = hit.pt;
+    if (Valid(hit.iItem))
+        nm.lParam = m_items[static_cast<std::size_t>(hit.iItem)].data;
+    NotifyParent(nm.hdr, code);
+}
+
+void ListViewControl::ColumnClicked(int column)
+{
+    if (Style() & LVS_NOSORTHEADER)
+        return;
+    NMLISTVIEW nm{};
+    nm.iItem = -1;
+    nm.iSubItem = column;
+    NotifyParent(nm.hdr, LVN_COLUMNCLICK);
+}
+
+// ---- Label editing -------------------------------------------------------------------
+
+HWND ListViewControl::BeginLabelEdit(int index)
+{
+    if (m_labelEdit)
+        FinishLabelEdit(false);
+    if (!Alive() || !Valid(index) || !(Style() & LVS_EDITLABELS))
+        return nullptr;
+    HWND hwnd = Handle();
+    std::string text = m_items[static_cast<std::size_t>(index)].texts[0];
+    NMLVDISPINFO info{};
+    info.item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_STATE;
+    info.item.iItem = index;
+    info.item.pszText = text.data();
+    info.item.cchTextMax = static_cast<int>(text.size()) + 1;
+    info.item.lParam = m_items[static_cast<std::size_t>(index)].data;
+    info.item.state = m_items[static_cast<std::size_t>(index)].state;
+    if (NotifyParent(info.hdr, LVN_BEGINLABELEDIT) || !LookupWindow(hwnd) || !Valid(index))
+        return nullptr;
+
+    RECT r{LVIR_LABEL, 0, 0, 0};
+    LRESULT ignored;
+    Proc(LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r), &ignored);
+    auto* edit = new LabelEdit(this);
+    if (!edit->CreateEx(0, WC_EDIT, text.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, r.left, r.top,
+                        std::max(r.right - r.left, 40), r.bottom - r.top, hwnd, reinterpret_cast<HMENU>(1))) {
+        delete edit;
+        return nullptr;
+    }
+    LookupWindow(edit->m_hWnd)->m_ownsWnd = true;
+    if (HFONT font = reinterpret_cast<HFONT>(::SendMessage(hwnd, WM_GETFONT)))
+        edit->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font));
+    m_labelEdit = edit->m_hWnd;
+    m_labelItem = index;
+    ::SetFocus(m_labelEdit);
+    ::SendMessage(m_labelEdit, EM_SETSEL, 0, -1);
+    return m_labelEdit;
+}
+
+void ListViewControl::FinishLabelEdit(bool accept)
+{
+    HWND edit = m_labelEdit;
+    if (m_endingLabel || !LookupWindow(edit))
+        return;
+    std::shared_ptr<ControlWindow> keep = shared_from_this();
+    m_endingLabel = true;
+    HWND hwnd = Handle();
+    int length = ::GetWindowTextLength(edit);
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    ::GetWindowText(edit, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(length));
+    if (CWnd* wnd = CWnd::FromHandlePermanent(edit))
+        static_cast<LabelEdit*>(wnd)->Forget();
+
+    NMLVDISPINFO info{};
+    info.item.mask = LVIF_TEXT;
+    info.item.iItem = m_labelItem;
+    info.item.pszText = accept ? text.data() : nullptr;
+    info.item.cchTextMax = accept ? length + 1 : 0;
+    if (Valid(m_labelItem))
+        info.item.lParam = m_items[static_cast<std::size_t>(m_labelItem)].data;
+    LRESULT take = NotifyParent(info.hdr, LVN_ENDLABELEDIT);
+    if (LookupWindow(hwnd)) {
+        if (accept && take && Valid(m_labelItem)) {
+            m_items[static_cast<std::size_t>(m_labelItem)].texts[0] = text;
+            ShowCell(m_labelItem, 0);
+        }
+        m_labelEdit = nullptr;
+        m_labelItem = -1;
+        m_endingLabel = false;
+        if (::GetFocus() == edit)
+            ::SetFocus(hwnd);
+        // The edit goes once its own message has been handled.
+        ::ShowWindow(edit, SW_HIDE);
+        ::PostMessage(hwnd, g_endLabelEdit, reinterpret_cast<WPARAM>(edit), 0);
+    }
+}
+
+// ---- Messages ------------------------------------------------------------------------
+
+bool ListViewControl::Proc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    int index = static_cast<int>(static_cast<INT_PTR>(wParam));
+    if (message == g_endLabelEdit && g_endLabelEdit) {
+        auto edit = reinterpret_cast<HWND>(wParam);
+        if (LookupWindow(edit) && edit != m_labelEdit && ::GetParent(edit) == Handle())
+            ::DestroyWindow(edit);
+        *result = 0;
+        return true;
+    }
+    switch (message) {
+    case LVM_GETITEMCOUNT:
+        *result = Count();
+        return true;
+    case LVM_INSERTITEM:
+        *result = lParam ? InsertItem(*reinterpret_cast<const LVITEM*>(lParam)) : -1;
+        return true;
+    case LVM_SETITEM:
+        *result = lParam && SetItem(*reinterpret_cast<const LVITEM*>(lParam)) ? TRUE : FALSE;
+        return true;
+    case LVM_GETITEM:
+        *result = lParam && GetItem(*reinterpret_cast<LVITEM*>(lParam)) ? TRUE : FALSE;
+        return true;
+    case LVM_SETITEMTEXT: {
+        if (!lParam) {
+            *result = FALSE;
+            return true;
+        }
+        LVITEM lvi = *reinterpret_cast<const LVITEM*>(lParam);
+        lvi.iItem = index;
+        lvi.mask = LVIF_TEXT;
+        *result = SetItem(lvi) ? TRUE : FALSE;
+        return true;
+    }
+    case LVM_GETITEMTEXT: {
+        auto* lvi = reinterpret_cast<LVITEM*>(lParam);
+        if (!lvi || !Valid(index) || !lvi->pszText || lvi->cchTextMax <= 0) {
+            *result = 0;
+            return true;
+        }
+        LVITEM query = *lvi;
+        query.iItem = index;
+        query.mask = LVIF_TEXT;
+        GetItem(query);
+        *result = static_cast<LRESULT>(std::strlen(lvi->pszText));
+        return true;
+    }
+    case LVM_SETITEMSTATE: {
+        auto* lvi = reinterpret_cast<const LVITEM*>(lParam);
+        if (!lvi || (index != -1 && !Valid(index))) {
+            *result = FALSE;
+            return true;
+        }
+        SetState(index, lvi->state, lvi->stateMask);
+        *result = TRUE;
+        return true;
+    }
+    case LVM_GETITEMSTATE:
+        *result = Valid(index) ? static_cast<LRESULT>(m_items[static_cast<std::size_t>(index)].state &
+                                                      static_cast<UINT>(lParam))
+                               : 0;
+        return true;
+    case LVM_DELETEITEM:
+        *result = DeleteItem(index) ? TRUE : FALSE;
+        return true;
+    case LVM_DELETEALLITEMS:
+        DeleteAllItems();
+        *result = TRUE;
+        return true;
+    case LVM_GETNEXTITEM:
+        *result = NextItem(index, static_cast<UINT>(LOWORD(static_cast<DWORD>(lParam))));
+        return true;
+    case LVM_GETSELECTEDCOUNT:
+        *result = std::count_if(m_items.begin(), m_items.end(), [](const Item& i) { return i.state & LVIS_SELECTED; });
+        return true;
+    case LVM_GETSELECTIONMARK:
+        *result = m_selectionMark;
+        return true;
+    case LVM_SETSELECTIONMARK: {
+        int previous = m_selectionMark;
+        m_selectionMark = static_cast<int>(lParam);
+        *result = previous;
+        return true;
+    }
+    case LVM_INSERTCOLUMN:
+        *result = lParam ? InsertColumn(index, *reinterpret_cast<const LVCOLUMN*>(lParam)) : -1;
+        return true;
+    case LVM_DELETECOLUMN:
+        *result = DeleteColumn(index) ? TRUE : FALSE;
+        return true;
+    case LVM_SETCOLUMN:
+    case LVM_GETCOLUMN: {
+        auto* lvc = reinterpret_cast<LVCOLUMN*>(lParam);
+        if (!lvc || index < 0 || index >= static_cast<int>(m_columns.size())) {
+            *result = FALSE;
+            return true;
+        }
+        Column& column = m_columns[static_cast<std::size_t>(index)];
+        if (message == LVM_SETCOLUMN) {
+            if ((lvc->mask & LVCF_TEXT) && lvc->pszText)
+                column.text = lvc->pszText;
+            if (lvc->mask & LVCF_FMT)
+                column.format = lvc->fmt;
+            if (lvc->mask & LVCF_WIDTH)
+                column.width = lvc->cx;
+            ShowColumns();
+            for (int row = 0; row < Count(); ++row)
+                ShowCell(row, index);
+        } else {
+            if ((lvc->mask & LVCF_TEXT) && lvc->pszText && lvc->cchTextMax > 0) {
+                int n = std::min(static_cast<int>(column.text.size()), lvc->cchTextMax - 1);
+                std::memcpy(lvc->pszText, column.text.data(), static_cast<std::size_t>(n));
+                lvc->pszText[n] = '\0';
+            }
+            if (lvc->mask & LVCF_FMT)
+                lvc->fmt = column.format;
+            if (lvc->mask & LVCF_WIDTH)
+                lvc->cx = column.width;
+            if (lvc->mask & LVCF_SUBITEM)
+                lvc->iSubItem = index;
+        }
+        *result = TRUE;
+        return true;
+    }
+    case LVM_SETCOLUMNWIDTH: {
+        if (index < 0 || index >= static_cast<int>(m_columns.size())) {
+            *result = FALSE;
+            return true;
+        }
+        int requested = static_cast<int>(static_cast<SHORT>(LOWORD(static_cast<DWORD>(lParam))));
+        int width = requested;
+        m_quiet = true;
+        if (requested == LVSCW_AUTOSIZE || requested == LVSCW_AUTOSIZE_USEHEADER) {
+            m_table->resizeColumnToContents(index);
+            width = m_table->columnWidth(index);
+            if (requested == LVSCW_AUTOSIZE_USEHEADER)
+                width = std::max(width, m_table->horizontalHeader()->sectionSizeHint(index));
+        }
+        m_columns[static_cast<std::size_t>(index)].width = width;
+        m_table->setColumnWidth(index, width);
+        m_quiet = false;
+        *result = TRUE;
+        return true;
+    }
+    case LVM_GETCOLUMNWIDTH:
+        *result = index >= 0 && index < static_cast<int>(m_columns.size())
+                      ? m_columns[static_cast<std::size_t>(index)].width
+                      : 0;
+        return true;
+    case LVM_SETEXTENDEDLISTVIEWSTYLE: {
+        DWORD previous = m_exStyle;
+        DWORD mask = wParam ? static_cast<DWORD>(wParam) : 0xFFFFFFFF;
+        m_exStyle = (m_exStyle & ~mask) | (static_cast<DWORD>(lParam) & mask);
+        ApplyExtendedStyle();
+        *result = static_cast<LRESULT>(previous);
+        return true;
+    }
+    case LVM_GETEXTENDEDLISTVIEWSTYLE:
+        *result = static_cast<LRESULT>(m_exStyle);
+        return true;
+    case LVM_SETBKCOLOR:
+        m_background = static_cast<COLORREF>(lParam) == CLR_NONE ? ::GetSysColor(COLOR_WINDOW)
+                                                                 : static_cast<COLORREF>(lParam);
+        ShowColours();
+        *result = TRUE;
+        return true;
+    case LVM_GETBKCOLOR:
+        *result = static_cast<LRESULT>(m_background);
+        return true;
+    case LVM_SETTEXTCOLOR:
+    case LVM_SETTEXTBKCOLOR:
+        (message == LVM_SETTEXTCOLOR ? m_text : m_textBackground) = static_cast<COLORREF>(lParam);
+        ShowColours();
+        for (int row = 0; row < Count(); ++row)
+            ShowRow(row);
+        *result = TRUE;
+        return true;
+    case LVM_GETTEXTCOLOR:
+        *result = static_cast<LRESULT>(m_text);
+        return true;
+    case LVM_GETTEXTBKCOLOR:
+        *result = static_cast<LRESULT>(m_textBackground);
+        return true;
+    case LVM_SETIMAGELIST: {
+        if (index < 0 || index > 2) {
+            *result = 0;
+            return true;
+        }
+        HIMAGELIST previous = m_images[index];
+        m_images[index] = reinterpret_cast<HIMAGELIST>(lParam);
+        for (int row = 0; row < Count(); ++row)
+            ShowCell(row, 0);
+        *result = reinterpret_cast<LRESULT>(previous);
+        return true;
+    }
+    case LVM_GETIMAGELIST:
+        *result = index >= 0 && index <= 2 ? reinterpret_cast<LRESULT>(m_images[index]) : 0;
+        return true;
+    case LVM_GETITEMRECT: {
+        auto* r = reinterpret_cast<RECT*>(lParam);
+        if (!r || !Valid(index) || m_table->columnCount() == 0) {
+            *result = FALSE;
+            return true;
+        }
+        int code = r->left;
+        QRect first = m_table->visualRect(m_table->model()->index(index, 0));
+        QRect last = m_table->visualRect(m_table->model()->index(index, m_table->columnCount() - 1));
+        QRect area = code == LVIR_BOUNDS ? first.united(last) : first;
+        HWND__* w = LookupWindow(Handle());
+        QPoint offset = m_table->viewport()->mapTo(w->m_widget, QPoint(0, 0)) -
+                        windowsystem::ClientRectInWidget(w).topLeft();
+        area.translate(offset);
+        *r = RECT{area.left(), area.top(), area.right() + 1, area.bottom() + 1};
+        *result = TRUE;
+        return true;
+    }
+    case LVM_HITTEST: {
+        auto* hit = reinterpret_cast<LVHITTESTINFO*>(lParam);
+        if (!hit) {
+            *result = -1;
+            return true;
+        }
+        HWND__* w = LookupWindow(Handle());
+        QPoint inWidget = QPoint(hit->pt.x, hit->pt.y) + windowsystem::ClientRectInWidget(w).topLeft();
+        QPoint inView = m_table->viewport()->mapFrom(w->m_widget, inWidget);
+        QModelIndex at = m_table->viewport()->rect().contains(inView) ? m_table->indexAt(inView) : QModelIndex();
+        hit->iItem = at.isValid() ? at.row() : -1;
+        hit->iSubItem = at.isValid() ? at.column() : 0;
+        hit->flags = at.isValid() ? LVHT_ONITEMLABEL : LVHT_NOWHERE;
+        *result = hit->iItem;
+        return true;
+    }
+    case LVM_ENSUREVISIBLE:
+        if (Valid(index) && m_table->columnCount() > 0)
+            m_table->scrollTo(m_table->model()->index(index, 0));
+        *result = Valid(index) ? TRUE : FALSE;
+        return true;
+    case LVM_GETTOPINDEX: {
+        int top = m_table->rowAt(0);
+        *result = top < 0 ? 0 : top;
+        return true;
+    }
+    case LVM_GETCOUNTPERPAGE: {
+        int rowHeight = std::max(1, m_table->verticalHeader()->defaultSectionSize());
+        *result = m_table->viewport()->height() / rowHeight;
+        return true;
+    }
+    case LVM_REDRAWITEMS:
+        m_table->viewport()->update();
+        *result = TRUE;
+        return true;
+    case LVM_EDITLABEL:
+        *result = reinterpret_cast<LRESULT>(index < 0 ? (FinishLabelEdit(false), nullptr) : BeginLabelEdit(index));
+        return true;
+    case LVM_GETEDITCONTROL:
+        *result = reinterpret_cast<LRESULT>(LookupWindow(m_labelEdit));
+        return true;
+    case WM_SETFOCUS: {
+        NMHDR header{};
+        NotifyParent(header, NM_SETFOCUS);
+        return false;
+    }
+    case WM_KILLFOCUS: {
+        NMHDR header{};
+        NotifyParent(header, NM_KILLFOCUS);
+        return false;
+    }
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,59 @@
+// The about box: its credits text and the scrolling that runs while it is up.
+#include "app/CAboutDlg.h"
+
+#include "app/resource.h"
+
+#include "platform/base/ModalHook.h"
+#include "platform/ui/dialogtypes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(AboutBox, CreditsScrollAtTenMillisecondsAStepWhileTheBoxIsUp)
+{
+    ModalHook::Reset();
+    CAboutDlg dialog;
+    std::vector<std::string> lines;
+    bool scrolling = false, transparent = false;
+    int stepTime = 0;
+    ModalHook::QueueDialogAnswer(IDD_ABOUTBOX, IDOK, [&](CObject& d) {
+        CCreditsCtrl& credits = static_cast<CAboutDlg&>(d).m_credits;
+        for (int i = 0; i < credits.GetLineCount(); ++i)
+            lines.push_back(credits.GetLine(i).str());
+        scrolling = credits.IsScrolling();
+        transparent = credits.IsTransparent();
+        stepTime = credits.GetStepTime();
+        // It is the dialog's static 32796 that scrolls.
+        EXPECT_EQ(credits.GetDlgCtrlID(), static_cast<int>(IDC_ABOUT_CREDITS));
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(ModalHook::LastShown()->caption, "About Tovrin");
+    EXPECT_TRUE(scrolling);
+    EXPECT_TRUE(transparent);
+    EXPECT_EQ(stepTime, 10);
+
+    // The title as the top-level title, four lines of the program, the
+    // shield and an empty line, the contact text, the closing paragraph and
+    // 23 empty lines.
+    ASSERT_GT(lines.size(), 31u);
+    EXPECT_EQ(lines[0], "Tovrin\t");
+    EXPECT_EQ(lines[1], "Version 5.5");
+    EXPECT_EQ(lines[5], "SHIELD^");
+    EXPECT_EQ(lines[6], "");
+    EXPECT_EQ(lines[7], "Contact\n");
+    const auto paragraph = lines.end() - 24;
+    EXPECT_EQ(*paragraph, "PARAGRAPH^");
+    EXPECT_EQ(std::vector<std::string>(paragraph + 1, lines.end()), std::vector<std::string>(23, ""));
+    EXPECT_EQ(std::string(BuildAboutCredits().str()).substr(0, 8), "Tovrin\t|");
+
+    // Gone with the box: the timer is off and the lines are dropped.
+    EXPECT_FALSE(dialog.m_credits.IsScrolling());
+    EXPECT_EQ(dialog.m_credits.GetLineCount(), 0);
+    ModalHook::Reset();
+}
+
+} // namespace

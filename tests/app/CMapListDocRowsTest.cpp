@@ -1,0 +1,413 @@
+// Attribute rows of points and the transaction of each open map, on real
+// database files.
+#include "app/CMapListDoc.h"
+
+#include "MapListFixture.h"
+
+#include "app/MapFavorites.h"
+
+#include "platform/base/ModalHook.h"
+#include "platform/dao/CDaoDatabase.h"
+#include "platform/dao/CDaoRecordset.h"
+#include "platform/dao/CDaoWorkspace.h"
+#include "tests/support/AttributeDatabase.h"
+#include "tests/support/LayerFixture.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+class RecordingFavorites : public MapFavorites {
+public:
+    void RemoveFavoritesWithText(const CString& itemText) override { removed.push_back(itemText.str()); }
+    std::vector<std::string> removed;
+};
+
+class AttributeRows : public ::testing::Test {
+protected:
+    void SetUp() override { ModalHook::Reset(); }
+
+    // A map of one point layer whose entry names `table`, in a folder of its
+    // own, with its database holding `tables`.
+    std::string MakeMap(const std::string& name, const char* table, const std::vector<FixtureTable>& tables,
+                        const std::string& database = "")
+    {
+        const std::string folder = m_dir.Path() + "/" + name;
+        const std::string db = database.empty() ? folder + "/" + name + ".db" : database;
+        m_dir.Write(name + "/.keep", "");
+        EXPECT_TRUE(WriteLayerFile(folder + "/points.GLB", {{1, 1}}, {}, {}, {}));
+        if (database.empty())
+            CreateAttributeDatabase(db, tables);
+        FixtureMap map = NewFixtureMap(name.c_str(), db.c_str());
+        map.record.nCurrentLayer = 0;
+        map.entries.push_back(NewLayerEntry(folder + "/points.GLB", table));
+        return m_dir.Write(name + "/" + name + ".QLM", MapListBytes({map}));
+    }
+
+    static FixtureTable Banks(const char* name = "Banks")
+    {
+        return AttributeTable(name, {{"Picture", "TEXT(255)"}, {"Media", "TEXT(255)"}})
+            .Row({4, "acb", "ACB", "Q1", "acb.bmp", "acb.avi"});
+    }
+
+    static CMapListDoc* Open(const std::string& path)
+    {
+        auto* doc = new CMapListDoc;
+        EXPECT_TRUE(doc->OpenMap(path.c_str(), 0));
+        return doc;
+    }
+
+    // An edit, so the map has unsaved changes.
+    static void Edit(CMapListDoc& doc)
+    {
+        GRAPHIC_OBJECT point;
+        std::memset(&point, 0, sizeof point);
+        point.record.wType = TYPE_POINT;
+        ASSERT_EQ(doc.AddObject(&point, FALSE), 1);
+    }
+
+    // The ids as another program sees the file: only what is committed.
+    static Rows Committed(const CMapListDoc& doc, const char* table = "Banks")
+    {
+        return ReadStoredRows(doc.GetAttributeDatabasePath().str(),
+                              std::string("SELECT \"VemOra_GraphicID\" FROM \"") + table + "\" ORDER BY 1");
+    }
+
+    // The ids a long-lived database object of the default workspace sees,
+    // as the search bar's does.
+    static std::vector<std::string> Seen(CDaoDatabase& db, const char* table = "[Banks]")
+    {
+        CDaoRecordset rs(&db);
+        rs.Open(dbOpenDynaset, (std::string("SELECT * FROM ") + table + " ORDER BY [VemOra_GraphicID]").c_str());
+        std::vector<std::string> ids;
+        for (; !rs.IsEOF(); rs.MoveNext())
+            ids.push_back(std::to_string(rs.GetFieldValue(0).lVal));
+        return ids;
+    }
+
+    TempDir m_dir;
+};
+
+TEST_F(AttributeRows, ANewRowHoldsTheFoldedKeyAndTheTypedName)
+{
+    CMapListDoc* doc = Open(MakeMap("hanoi", "Banks", {Banks()}));
+    ASSERT_TRUE(doc->AddAttributeRecord(8, "A", "B", "C", "D"));
+    ASSERT_TRUE(doc->AddAttributeRecord(12, "\xD1\xF6\xF4\xF8ng L\xF4\xEFi", "Q3", "p.bmp", "m.avi"));
+
+    CDaoDatabase db;
+    db.Open(doc->GetAttributeDatabasePath());
+    CDaoRecordset rs(&db);
+    rs.Open(dbOpenDynaset, "SELECT * FROM [Banks] WHERE [VemOra_GraphicID] >= 8 ORDER BY [VemOra_GraphicID]");
+    std::vector<std::vector<std::string>> rows;
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        rows.emplace_back();
+        for (int i = 0; i < rs.GetFieldCount(); ++i) {
+            const COleVariant v = rs.GetFieldValue(i);
+            rows.back().push_back(v.vt == VT_BSTR ? std::string(v.bstrVal) : std::to_string(v.lVal));
+        }
+    }
+    const Rows expected = {{"8", "A", "A", "B", "C", "D"},
+                           {"12", "Duong Loi", "\xD1\xF6\xF4\xF8ng L\xF4\xEFi", "Q3", "p.bmp", "m.avi"}};
+    EXPECT_EQ(rows, expected);
+    doc->OnCloseDocument();
+}
+
+TEST_F(AttributeRows, RowsLiveInTheMapsTransaction)
+{
+    CMapListDoc* doc = Open(MakeMap("hanoi", "Banks", {Banks()}));
+    CDaoDatabase searchBar;
+    searchBar.Open(doc->GetAttributeDatabasePath());
+    Edit(*doc);
+    ASSERT_TRUE(doc->AddAttributeRecord(8, "Vietcombank", "Q1", "", ""));
+    ASSERT_TRUE(doc->DeleteAttributeRecord(4));
+    // Another database object sees the changes at once; the file does not
+    // hold them yet.
+    EXPECT_EQ(Seen(searchBar), std::vector<std::string>({"8"}));
+    EXPECT_EQ(Committed(*doc), Rows({{"4"}}));
+
+    ASSERT_TRUE(doc->OnSaveDocument(nullptr));
+    EXPECT_EQ(Committed(*doc), Rows({{"8"}}));
+
+    // After the save a new transaction runs: closing with unsaved changes
+    // undoes only what came after it.
+    Edit(*doc);
+    ASSERT_TRUE(doc->AddAttributeRecord(16, "Techcombank", "Q2", "", ""));
+    EXPECT_EQ(Seen(searchBar), std::vector<std::string>({"8", "16"}));
+    doc->OnCloseDocument();
+    EXPECT_EQ(Seen(searchBar), std::vector<std::string>({"8"}));
+}
+
+// Rows that the engine cannot commit (here another program keeps the file
+// locked) are not reported as saved.
+TEST_F(AttributeRows, ACommitThatFailsFailsTheSave)
+{
+    CMapListDoc* doc = Open(MakeMap("hanoi", "Banks", {Banks()}));
+    Edit(*doc);
+    ASSERT_TRUE(doc->AddAttributeRecord(8, "x", "", "", ""));
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(doc->GetAttributeDatabasePath(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM \"Banks\";", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    ModalHook::Reset();
+    EXPECT_FALSE(doc->OnSaveDocument(nullptr));
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_FALSE(doc->IsSavedSinceOpen());
+    ASSERT_EQ(ModalHook::Shown().size(), 1u);
+    EXPECT_NE(ModalHook::Shown()[0].text.find("hanoi.db"), std::string::npos);
+
+    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+    EXPECT_EQ(Committed(*doc), Rows({{"4"}}));
+    // The map goes on with a new transaction.
+    ASSERT_TRUE(doc->AddAttributeRecord(12, "y", "", "", ""));
+    EXPECT_TRUE(doc->OnSaveDocument(nullptr));
+    EXPECT_EQ(Committed(*doc), Rows({{"4"}, {"12"}}));
+    doc->OnCloseDocument();
+}
+
+TEST_F(AttributeRows, ClosingEndsTheTransactionEitherWay)
+{
+    const std::string path = MakeMap("hanoi", "Banks", {Banks()});
+    const std::string database = m_dir.File("hanoi/hanoi.db");
+    const Rows one = ReadStoredRows(database, "SELECT \"VemOra_GraphicID\" FROM \"Banks\" ORDER BY 1");
+
+    // Modified and never saved: rolled back.
+    CMapListDoc* doc = Open(path);
+    Edit(*doc);
+    ASSERT_TRUE(doc->AddAttributeRecord(8, "x", "", "", ""));
+    doc->OnCloseDocument();
+    EXPECT_EQ(ReadStoredRows(database, "SELECT \"VemOra_GraphicID\" FROM \"Banks\" ORDER BY 1"), one);
+
+    // Unmodified (nothing to save): committed, not left open.
+    doc = Open(path);
+    ASSERT_TRUE(doc->AddAttributeRecord(8, "x", "", "", ""));
+    EXPECT_FALSE(doc->IsModified());
+    doc->OnCloseDocument();
+    EXPECT_EQ(ReadStoredRows(database, "SELECT \"VemOra_GraphicID\" FROM \"Banks\" ORDER BY 1"), Rows({{"4"}, {"8"}}));
+
+    // Saved, then modified again: what was saved stays.
+    doc = Open(path);
+    Edit(*doc);
+    ASSERT_TRUE(doc->DeleteAttributeRecord(8));
+    ASSERT_TRUE(doc->OnSaveDocument(nullptr));
+    Edit(*doc);
+    ASSERT_TRUE(doc->DeleteAttributeRecord(4));
+    doc->OnCloseDocument();
+    EXPECT_EQ(ReadStoredRows(database, "SELECT \"VemOra_GraphicID\" FROM \"Banks\" ORDER BY 1"), one);
+
+    // A map destroyed without closing settles the same way.
+    doc = Open(path);
+    Edit(*doc);
+    ASSERT_TRUE(doc->DeleteAttributeRecord(4));
+    delete doc;
+    EXPECT_EQ(ReadStoredRows(database, "SELECT \"VemOra_GraphicID\" FROM \"Banks\" ORDER BY 1"), one);
+}
+
+// Maps opened one after the other nest no transactions into each other: each
+// map's save and close acts on its own rows only.
+TEST_F(AttributeRows, OneMapsTransactionNeverTakesAnothersRows)
+{
+    for (bool firstSaves : {false, true}) {
+        CMapListDoc* first = Open(MakeMap(firstSaves ? "a1" : "a2", "Banks", {Banks()}));
+        CMapListDoc* second = Open(MakeMap(firstSaves ? "b1" : "b2", "Banks", {Banks()}));
+        Edit(*first);
+        Edit(*second);
+        ASSERT_TRUE(first->AddAttributeRecord(100, "first", "", "", ""));
+        ASSERT_TRUE(second->AddAttributeRecord(200, "second", "", "", ""));
+        CMapListDoc* saver = firstSaves ? first : second;
+        CMapListDoc* closer = firstSaves ? second : first;
+
+        ASSERT_TRUE(saver->OnSaveDocument(nullptr));
+        const Rows saved = Committed(*saver);
+        EXPECT_EQ(saved, Rows({{"4"}, {firstSaves ? "100" : "200"}})) << firstSaves;
+        closer->OnCloseDocument();
+        EXPECT_EQ(Committed(*saver), saved) << firstSaves;
+        // The saver's next changes are still its own to keep or undo.
+        Edit(*saver);
+        ASSERT_TRUE(saver->AddAttributeRecord(300, "later", "", "", ""));
+        saver->OnCloseDocument();
+    }
+    // Every file holds exactly what its own map saved.
+    EXPECT_EQ(ReadStoredRows(m_dir.File("a1/a1.db"), "SELECT \"VemOra_GraphicID\" FROM \"Banks\""),
+              Rows({{"4"}, {"100"}}));
+    EXPECT_EQ(ReadStoredRows(m_dir.File("b1/b1.db"), "SELECT \"VemOra_GraphicID\" FROM \"Banks\""), Rows({{"4"}}));
+    EXPECT_EQ(ReadStoredRows(m_dir.File("a2/a2.db"), "SELECT \"VemOra_GraphicID\" FROM \"Banks\""), Rows({{"4"}}));
+    EXPECT_EQ(ReadStoredRows(m_dir.File("b2/b2.db"), "SELECT \"VemOra_GraphicID\" FROM \"Banks\""),
+              Rows({{"4"}, {"200"}}));
+}
+
+// Two open maps on one database file would share its transaction levels; a
+// map waits with its rows until the other has saved or closed its own.
+TEST_F(AttributeRows, TwoMapsOnOneFileTakeTurns)
+{
+    CreateAttributeDatabase(m_dir.File("shared.db"), {Banks()});
+    CMapListDoc* a = Open(MakeMap("a", "Banks", {}, m_dir.File("shared.db")));
+    CMapListDoc* b = Open(MakeMap("b", "Banks", {}, m_dir.File("shared.db")));
+    Edit(*a);
+    Edit(*b);
+    ASSERT_TRUE(a->AddAttributeRecord(100, "a", "", "", ""));
+    EXPECT_FALSE(b->AddAttributeRecord(200, "b", "", "", ""));
+    EXPECT_FALSE(b->DeleteAttributeRecord(4));
+    ASSERT_TRUE(a->AddAttributeRecord(101, "a", "", "", ""));
+    ASSERT_TRUE(a->OnSaveDocument(nullptr));
+    ASSERT_TRUE(b->AddAttributeRecord(200, "b", "", "", ""));
+    EXPECT_FALSE(a->AddAttributeRecord(102, "a", "", "", ""));
+    // b closes with unsaved changes: its row goes, a's saved rows stay.
+    b->OnCloseDocument();
+    EXPECT_EQ(ReadStoredRows(m_dir.File("shared.db"), "SELECT \"VemOra_GraphicID\" FROM \"Banks\" ORDER BY 1"),
+              Rows({{"4"}, {"100"}, {"101"}}));
+    ASSERT_TRUE(a->AddAttributeRecord(102, "a", "", "", ""));
+    Edit(*a);
+    a->OnCloseDocument();
+    EXPECT_EQ(ReadStoredRows(m_dir.File("shared.db"), "SELECT \"VemOra_GraphicID\" FROM \"Banks\" ORDER BY 1"),
+              Rows({{"4"}, {"100"}, {"101"}}));
+}
+
+TEST_F(AttributeRows, DeletingARowTakesItsFavouritesAlong)
+{
+    CMapListDoc* doc = Open(MakeMap("hanoi", "Banks", {Banks()}));
+    RecordingFavorites favorites;
+    doc->SetFavorites(&favorites);
+    EXPECT_FALSE(doc->DeleteAttributeRecord(99));
+    EXPECT_TRUE(favorites.removed.empty());
+    ASSERT_TRUE(doc->DeleteAttributeRecord(4));
+    EXPECT_EQ(favorites.removed, std::vector<std::string>({"ACB [Q1]"}));
+    EXPECT_FALSE(doc->DeleteAttributeRecord(4));
+    doc->SetFavorites(nullptr);
+    doc->OnCloseDocument();
+}
+
+// Table names come from the map list: they reach the database only as names
+// of tables that exist, whatever characters they hold.
+TEST_F(AttributeRows, TableNamesAreNamesNotStatements)
+{
+    struct Row {
+        const char* entryTable;
+        const char* tableInFile;
+        bool works;
+    } rows[] = {
+        {"Banks", "Banks", true},
+        {"banks", "Banks", true}, // names compare without regard to case
+        {"Ng\xE2n] h\xE0ng", "Ng\xE2n] h\xE0ng", true},
+        {"Say \"hi\"", "Say \"hi\"", true},
+        {"[Banks]", "Banks", false},
+        {"Banks] WHERE [Key] = 'acb", "Banks", false},
+        {"Banks\"; DROP TABLE \"Banks", "Banks", false},
+        {"Other", "Banks", false},
+        {"", "Banks", false},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        const std::string name = "m" + std::to_string(n++);
+        CMapListDoc* doc = Open(MakeMap(name, row.entryTable, {Banks(row.tableInFile)}));
+        EXPECT_EQ(doc->AddAttributeRecord(8, "x", "", "", "") == TRUE, row.works) << row.entryTable;
+        EXPECT_EQ(doc->DeleteAttributeRecord(4) == TRUE, row.works) << row.entryTable;
+        doc->OnCloseDocument();
+        std::string sql = "SELECT \"VemOra_GraphicID\" FROM \"";
+        for (char c : std::string(row.tableInFile))
+            sql += c == '"' ? std::string("\"\"") : std::string(1, c);
+        sql += "\" ORDER BY 1";
+        // The stored form of 8-bit names: each byte as its own character.
+        std::string stored;
+        for (unsigned char c : sql)
+            stored += c < 0x80 ? std::string(1, char(c)) : std::string{char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+        EXPECT_EQ(ReadStoredRows(m_dir.File(name + "/" + name + ".db"), stored),
+                  row.works ? Rows({{"8"}}) : Rows({{"4"}}))
+            << row.entryTable;
+    }
+}
+
+// The database lists its tables in case-insensitive order, as the layer list
+// shows them; each layer's entry reaches its own table whatever the order and
+// the case of the names.
+TEST_F(AttributeRows, TablesInTheirOrderAndTheLayersThatNameThem)
+{
+    const std::string folder = m_dir.Path() + "/order";
+    m_dir.Write("order/.keep", "");
+    FixtureMap map = NewFixtureMap("order", (folder + "/order.db").c_str());
+    const char* names[] = {"roads", "Buildings", "areas"};
+    for (const char* name : names) {
+        ASSERT_TRUE(WriteLayerFile(folder + "/" + name + ".GLB", {{1, 1}}, {}, {}, {}));
+        map.entries.push_back(NewLayerEntry(folder + "/" + name + ".GLB", name));
+    }
+    FixtureTable hidden = AttributeTable("Archive");
+    hidden.attributes = 0x1;
+    CreateAttributeDatabase(folder + "/order.db", {Banks("ROADS"), Banks("buildings"), Banks("Areas"), hidden});
+    CMapListDoc* doc = Open(m_dir.Write("order/order.QLM", MapListBytes({map})));
+
+    CDaoDatabase db;
+    db.Open(doc->GetAttributeDatabasePath());
+    std::vector<std::string> listed;
+    for (int i = 0; i < db.GetTableDefCount(); ++i) {
+        CDaoTableDefInfo info;
+        db.GetTableDefInfo(i, info);
+        if (!(info.m_lAttributes & (dbSystemObject | dbHiddenObject)))
+            listed.push_back(info.m_strName.str());
+    }
+    EXPECT_EQ(listed, std::vector<std::string>({"Areas", "buildings", "ROADS"}));
+
+    for (short layer = 0; layer < 3; ++layer) {
+        doc->SetCurrentLayer(layer);
+        ASSERT_TRUE(doc->AddAttributeRecord(static_cast<DWORD>(100 + layer), names[layer], "", "", ""));
+    }
+    EXPECT_EQ(Seen(db, "[ROADS]"), std::vector<std::string>({"4", "100"}));
+    EXPECT_EQ(Seen(db, "[buildings]"), std::vector<std::string>({"4", "101"}));
+    EXPECT_EQ(Seen(db, "[Areas]"), std::vector<std::string>({"4", "102"}));
+    db.Close();
+    doc->OnCloseDocument();
+}
+
+TEST_F(AttributeRows, AMissingDatabaseOrLayerGivesFalse)
+{
+    CMapListDoc* doc = Open(MakeMap("hanoi", "Banks", {Banks()}));
+    doc->SetCurrentLayer(3);
+    EXPECT_FALSE(doc->AddAttributeRecord(8, "x", "", "", ""));
+    doc->SetCurrentLayer(0);
+    std::remove(doc->GetAttributeDatabasePath());
+    EXPECT_FALSE(doc->AddAttributeRecord(8, "x", "", "", ""));
+    EXPECT_FALSE(doc->DeleteAttributeRecord(4));
+    doc->OnCloseDocument();
+}
+
+TEST_F(AttributeRows, TheRecordedDatabaseIsFoundBesideTheMapList)
+{
+    const std::string path = MakeMap("hanoi", "Banks", {Banks()});
+    // The record names a file that is gone: the map list's stem with its
+    // extension serves, for the writer and the deleter alike.
+    std::rename(m_dir.File("hanoi/hanoi.db").c_str(), m_dir.File("hanoi/hanoi.sqlite").c_str());
+    std::string bytes = TempDir::Read(path);
+    MAP_RECORD record = RecordOf(bytes, 0);
+    std::strcpy(record.szDatabase, "C:\\Gone\\attributes.sqlite");
+    std::memcpy(&bytes[MAP_LIST_HEADER_SIZE], &record, sizeof record);
+    m_dir.Write("hanoi/hanoi.QLM", bytes);
+    CMapListDoc* doc = Open(path);
+    EXPECT_EQ(doc->GetAttributeDatabasePath(), m_dir.File("hanoi/hanoi.sqlite").c_str());
+    EXPECT_TRUE(doc->AddAttributeRecord(8, "x", "", "", ""));
+    EXPECT_TRUE(doc->DeleteAttributeRecord(4));
+    doc->OnCloseDocument();
+}
+
+TEST_F(AttributeRows, TheSelectedPointId)
+{
+    CMapListDoc* doc = Open(MakeMap("hanoi", "Banks", {Banks()}));
+    DWORD id = 77;
+    EXPECT_FALSE(doc->GetSelectedPointId(id));
+    ASSERT_EQ(doc->SelectAll(), 1);
+    EXPECT_TRUE(doc->GetSelectedPointId(id));
+    EXPECT_EQ(id % 4, 0u);
+    EXPECT_NE(id, 77u);
+    doc->SetCurrentLayer(-1);
+    EXPECT_FALSE(doc->GetSelectedPointId(id));
+    doc->OnCloseDocument();
+}
+
+} // namespace

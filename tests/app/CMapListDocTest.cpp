@@ -1,0 +1,304 @@
+// Opening a map with its layers, and saving it.
+#include "app/CMapListDoc.h"
+
+#include "MapListFixture.h"
+
+#include "engine/CEditLayerDoc.h"
+
+#include "platform/base/CFile.h"
+#include "platform/base/ModalHook.h"
+#include "platform/base/msgbox.h"
+#include "tests/support/LayerFixture.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+class MapListDocument : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ModalHook::Reset();
+        // Two layers: points in 0..100 and a line out to (300, -50).
+        ASSERT_TRUE(WriteLayerFile(m_dir.File("places.GLB"), {{10, 20}, {100, 80}}, {}, {}, {}));
+        ASSERT_TRUE(WriteLayerFile(m_dir.File("roads.GLB"), {}, {{{0, 0}, {300, -50}}}, {}, {}));
+        m_map = NewFixtureMap("Gothenburg", "C:\\Data\\city.db");
+        m_map.record.bUnit = 5;
+        m_map.record.bCoordSys = 2;
+        m_map.record.dwSharedA = 0x11223344;
+        m_map.record.nCurrentLayer = 1;
+        m_map.entries.push_back(NewLayerEntry("C:\\Moved\\places.GLB", "Places"));
+        m_map.entries.push_back(NewLayerEntry("C:\\Moved\\roads.GLB", "Roads", false));
+    }
+
+    std::string WriteList(const FixtureMap& map, const char* name = "city.QLM")
+    {
+        return m_dir.Write(name, MapListBytes({map}));
+    }
+
+    TempDir m_dir;
+    FixtureMap m_map;
+};
+
+TEST_F(MapListDocument, OpensEveryLayerOfItsMap)
+{
+    const std::string path = WriteList(m_map);
+    CMapListDoc doc;
+    ASSERT_TRUE(doc.OpenMap(path.c_str(), 0));
+    EXPECT_TRUE(ModalHook::Shown().empty());
+    ASSERT_EQ(doc.GetLayerArray()->GetSize(), 2);
+    EXPECT_TRUE(doc.GetVectorLayer(0) && doc.GetVectorLayer(1));
+    EXPECT_EQ(doc.GetMapIndex(), 0);
+    EXPECT_EQ(doc.GetCurrentLayer(), 1);
+    EXPECT_FALSE(doc.IsModified());
+
+    // The map answers with its record's values and the union of the layers.
+    EXPECT_EQ(doc.GetUnitCode(), 5);
+    EXPECT_EQ(doc.m_header.bCoordSys, 2);
+    EXPECT_EQ(doc.m_header.dwPropertyA, 0x11223344u);
+    EXPECT_EQ(doc.GetLayerName(), "Gothenburg");
+    EXPECT_EQ(doc.GetMinX(), 0.0);
+    EXPECT_EQ(doc.GetMinY(), -50.0);
+    EXPECT_EQ(doc.GetMaxX(), 300.0);
+    EXPECT_EQ(doc.GetMaxY(), 80.0);
+    MAP_RECORD record;
+    doc.GetMapRecord(&record);
+    EXPECT_EQ(record.dMaxX, 300.0);
+
+    EXPECT_TRUE(doc.IsLayerVisible(0));
+    EXPECT_FALSE(doc.IsLayerVisible(1));
+    EXPECT_FALSE(doc.IsLayerVisible(2));
+    EXPECT_EQ(doc.GetAttributeTableName(1), "Roads");
+    EXPECT_EQ(doc.GetAttributeTableName(2), "");
+    EXPECT_EQ(doc.GetAttributeTableName(-1), "");
+    CStringArray keys;
+    EXPECT_EQ(doc.GetLayerKeys(keys), 1);
+    ASSERT_EQ(keys.GetSize(), 2);
+    EXPECT_EQ(keys[0], "VemORA");
+    EXPECT_EQ(doc.GetVectorLayerIndex(1), 1);
+    EXPECT_EQ(doc.GetVectorLayerIndex(2), -1);
+}
+
+TEST_F(MapListDocument, VisibilityIsKeptInTheEntries)
+{
+    CMapListDoc doc;
+    ASSERT_TRUE(doc.OpenMap(WriteList(m_map).c_str(), 0));
+    doc.SetLayerVisible(1, TRUE);
+    doc.SetLayerVisible(0, FALSE);
+    doc.SetLayerVisible(5, TRUE); // no such layer: nothing
+    EXPECT_TRUE(doc.IsLayerVisible(1));
+    EXPECT_FALSE(doc.IsLayerVisible(0));
+    CMemBlock block = doc.GetLayerEntryBlock();
+    CMemBlock::Lock(&block);
+    const MAP_LAYER_ENTRY* e = CMemBlock::GetPointerAs<MAP_LAYER_ENTRY>(&block);
+    EXPECT_EQ(e[0].wFlags, 0x0005); // the other bits stay
+    EXPECT_EQ(e[1].wFlags, 0x0105);
+    CMemBlock::Unlock(&block);
+}
+
+TEST_F(MapListDocument, AMissingLayerStopsTheOpening)
+{
+    m_map.entries.insert(m_map.entries.begin() + 1, NewLayerEntry("C:\\Moved\\gone.GLB", "Gone"));
+    CMapListDoc doc;
+    EXPECT_FALSE(doc.OpenMap(WriteList(m_map).c_str(), 0));
+    // The layer reports its own file, then the map shows error -90 once,
+    // with no owner window and the stop icon.
+    ASSERT_EQ(ModalHook::Shown().size(), 2u);
+    EXPECT_NE(ModalHook::Shown()[0].text.find("gone.GLB"), std::string::npos);
+    const ModalRecord& box = ModalHook::Shown().back();
+    EXPECT_EQ(box.text,
+              "Error in loading a layer in information map ! Using LayerList Dialog to locate invalid layers.");
+    EXPECT_FALSE(box.hasOwner);
+    EXPECT_EQ(box.type & MB_ICONMASK, MB_ICONSTOP);
+    // The layer before it was loaded, the one after it was not.
+    EXPECT_EQ(doc.GetLayerArray()->GetSize(), 1);
+}
+
+TEST_F(MapListDocument, AFileThatIsNoMapListDoesNotOpen)
+{
+    CMapListDoc doc;
+    EXPECT_FALSE(doc.OpenMap(m_dir.File("places.GLB").c_str(), 0));
+    EXPECT_EQ(doc.GetLayerArray()->GetSize(), 0);
+    EXPECT_FALSE(doc.OpenMap(m_dir.File("nothing.QLM").c_str(), 0));
+}
+
+TEST_F(MapListDocument, AMapWithoutEntriesHasNoLayers)
+{
+    FixtureMap empty = NewFixtureMap("empty");
+    empty.record.nCurrentLayer = 0;
+    CMapListDoc doc;
+    ASSERT_TRUE(doc.OpenMap(WriteList(empty).c_str(), 0));
+    EXPECT_EQ(doc.GetLayerArray()->GetSize(), 0);
+    EXPECT_EQ(doc.GetCurrentLayer(), 0);
+    EXPECT_EQ(doc.GetMinX(), 0.0);
+    EXPECT_EQ(doc.GetMaxY(), 0.0);
+}
+
+// An entry that names no layer keeps its place in the layer array, so every
+// later layer still reads its own entry.
+TEST_F(MapListDocument, EntriesWithoutLayersKeepThePairing)
+{
+    m_dir.Write("photo.bmp", "BM");
+    m_map.entries.insert(m_map.entries.begin(), NewLayerEntry("C:\\Moved\\photo.bmp", "C:\\Moved\\photo2.bmp"));
+    CMapListDoc doc;
+    ASSERT_TRUE(doc.OpenMap(WriteList(m_map).c_str(), 0));
+    ASSERT_EQ(doc.GetLayerArray()->GetSize(), 3);
+    EXPECT_EQ(doc.GetLayerArray()->GetAt(0), nullptr);
+    EXPECT_EQ(doc.GetVectorLayer(0), nullptr);
+    EXPECT_FALSE(doc.IsLayerVisible(0));
+    EXPECT_TRUE(doc.IsLayerVisible(1));
+    EXPECT_FALSE(doc.IsLayerVisible(2));
+    EXPECT_EQ(doc.GetAttributeTableName(2), "Roads");
+    EXPECT_EQ(doc.GetVectorLayerIndex(0), 1);
+    CStringArray keys;
+    doc.GetLayerKeys(keys);
+    ASSERT_EQ(keys.GetSize(), 3);
+    EXPECT_EQ(keys[0], "");
+    EXPECT_EQ(doc.GetMaxX(), 300.0);
+}
+
+class MapListSave : public MapListDocument {
+protected:
+    // Adds a point to the current layer through the map.
+    int AddPoint(CMapListDoc& doc, double x, double y)
+    {
+        GRAPHIC_OBJECT point;
+        std::memset(&point, 0, sizeof point);
+        point.record.wType = TYPE_POINT;
+        point.record.x1 = x;
+        point.record.y1 = y;
+        return doc.AddObject(&point, FALSE);
+    }
+
+    int PointsIn(const std::string& layerFile)
+    {
+        CEditLayerDoc layer;
+        return layer.OnOpenDocument(layerFile.c_str()) ? layer.GetPointCount() : -1;
+    }
+};
+
+TEST_F(MapListSave, SavesTheLayersAndTheRecord)
+{
+    const std::string path = WriteList(m_map);
+    CMapListDoc doc;
+    ASSERT_TRUE(doc.OpenMap(path.c_str(), 0));
+    doc.SetCurrentLayer(0);
+    ASSERT_EQ(AddPoint(doc, 500, 500), 1);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetMaxX(), 500.0);
+
+    ASSERT_TRUE(doc.OnSaveDocument(nullptr));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(doc.IsSavedSinceOpen());
+    EXPECT_EQ(PointsIn(m_dir.File("places.GLB")), 3);
+    const std::string bytes = TempDir::Read(path);
+    const MAP_RECORD record = RecordOf(bytes, 0);
+    EXPECT_EQ(record.nCurrentLayer, 0);
+    EXPECT_EQ(record.dMaxX, 500.0);
+    // The relocated paths were saved with the map.
+    EXPECT_EQ(std::string(EntriesOf(bytes, 0)[0].szPath), m_dir.Path() + "\\places.GLB");
+}
+
+TEST_F(MapListSave, SavingUnderAnotherNameCopiesTheMapListFirst)
+{
+    FixtureMap second = NewFixtureMap("second");
+    const std::string path = m_dir.Write("city.QLM", MapListBytes({m_map, second}));
+    const std::string copy = m_dir.File("copy.QLM");
+    CMapListDoc doc;
+    ASSERT_TRUE(doc.OpenMap(path.c_str(), 0));
+    doc.SetCurrentLayer(0);
+    ASSERT_EQ(AddPoint(doc, 5, 5), 1);
+    const std::string before = TempDir::Read(path);
+
+    ASSERT_TRUE(doc.OnSaveDocument(copy.c_str()));
+    EXPECT_EQ(doc.GetPathName(), copy.c_str());
+    EXPECT_TRUE(TempDir::Read(path) == before);
+    const std::string copied = TempDir::Read(copy);
+    EXPECT_EQ(RecordOf(copied, 0).nCurrentLayer, 0);
+    EXPECT_STREQ(RecordOf(copied, 1).szName, "second");
+    // The layers are saved at their own paths.
+    EXPECT_EQ(PointsIn(m_dir.File("places.GLB")), 3);
+}
+
+TEST_F(MapListSave, ALayerThatCannotBeSavedAsksWhetherToGoOn)
+{
+    ASSERT_TRUE(WriteLayerFile(m_dir.File("third.GLB"), {{1, 1}}, {}, {}, {}));
+    m_map.entries.push_back(NewLayerEntry("C:\\Moved\\third.GLB", "Third"));
+    for (int answer : {IDNO, IDYES}) {
+        const std::string path = WriteList(m_map);
+        CMapListDoc doc;
+        ASSERT_TRUE(doc.OpenMap(path.c_str(), 0));
+        for (short layer = 0; layer < 3; ++layer) {
+            doc.SetCurrentLayer(layer);
+            ASSERT_EQ(AddPoint(doc, 7, 7), 1);
+        }
+        doc.GetVectorLayer(1)->m_header.wWritable = 0;
+        ModalHook::Reset();
+        ModalHook::QueueMessageBoxAnswer(answer);
+
+        EXPECT_FALSE(doc.OnSaveDocument(nullptr)) << answer;
+        ASSERT_EQ(ModalHook::Shown().size(), 1u);
+        EXPECT_EQ(ModalHook::Shown()[0].text.rfind(doc.GetVectorLayer(1)->GetPathName().str(), 0), 0u);
+        EXPECT_EQ(ModalHook::Shown()[0].type & MB_TYPEMASK, MB_YESNO);
+        EXPECT_EQ(PointsIn(m_dir.File("places.GLB")), 3);
+        EXPECT_EQ(PointsIn(m_dir.File("third.GLB")), answer == IDYES ? 2 : 1);
+        // The map list is still written, but the map is not saved.
+        EXPECT_EQ(RecordOf(TempDir::Read(path), 0).nCurrentLayer, 2);
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_FALSE(doc.IsSavedSinceOpen());
+        // Once the layer can be written the save succeeds.
+        doc.GetVectorLayer(1)->m_header.wWritable = 1;
+        ModalHook::Reset();
+        EXPECT_TRUE(doc.OnSaveDocument(nullptr));
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_TRUE(ModalHook::Shown().empty());
+        EXPECT_EQ(PointsIn(m_dir.File("third.GLB")), 2);
+        ASSERT_TRUE(WriteLayerFile(m_dir.File("third.GLB"), {{1, 1}}, {}, {}, {}));
+        ASSERT_TRUE(WriteLayerFile(m_dir.File("places.GLB"), {{10, 20}, {100, 80}}, {}, {}, {}));
+    }
+}
+
+TEST_F(MapListSave, AMapListThatCannotBeWrittenFailsTheSave)
+{
+    const std::string path = WriteList(m_map);
+    CMapListDoc doc;
+    ASSERT_TRUE(doc.OpenMap(path.c_str(), 0));
+    doc.SetCurrentLayer(0);
+    ASSERT_EQ(doc.AddLayerEntry(NewLayerEntry("C:\\Moved\\extra.GLB")), 1);
+    const std::string before = TempDir::Read(path);
+
+    std::filesystem::remove(path);
+    EXPECT_FALSE(doc.OnSaveDocument(nullptr));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_FALSE(ModalHook::Shown().empty());
+
+    m_dir.Write("city.QLM", before);
+    ModalHook::Reset();
+    SetFileWriteFailures(1);
+    EXPECT_FALSE(doc.OnSaveDocument(nullptr));
+    SetFileWriteFailures(0);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(ModalHook::Shown().size(), 1u);
+    EXPECT_TRUE(TempDir::Read(path) == before);
+
+    EXPECT_TRUE(doc.OnSaveDocument(nullptr));
+    EXPECT_EQ(RecordOf(TempDir::Read(path), 0).nLayerCount, 3);
+}
+
+TEST_F(MapListSave, ACopyThatFailsLeavesTheMapWhereItWas)
+{
+    const std::string path = WriteList(m_map);
+    CMapListDoc doc;
+    ASSERT_TRUE(doc.OpenMap(path.c_str(), 0));
+    const std::string elsewhere = m_dir.File("no-such-folder/copy.QLM");
+    EXPECT_FALSE(doc.OnSaveDocument(elsewhere.c_str()));
+    EXPECT_EQ(doc.GetPathName(), path.c_str());
+    EXPECT_EQ(ModalHook::Shown().size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,315 @@
+// The application document: opening a map with its ".ini", the linked and
+// overview layers, the frame's refresh command, the configuration command
+// and the quick-view bar at opening and closing.
+#include "app/CTovrinDoc.h"
+
+#include "MapListFixture.h"
+
+#include "app/CConfigurationDlg.h"
+#include "app/QuickViewHost.h"
+#include "app/mapfiles.h"
+#include "app/resource.h"
+
+#include "engine/stringutil.h"
+
+#include "platform/base/ModalHook.h"
+#include "platform/ui/CComboBox.h"
+#include "platform/ui/CCreateContext.h"
+#include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CView.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/dialogtypes.h"
+#include "platform/ui/messagepump.h"
+#include "tests/support/LayerFixture.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TopologyFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The layers of the test map, by index.
+enum : int { RING = 0, BUILDINGS = 1, GRAPH = 2, STREETS = 3, PHOTO = 4, LAYER_COUNT = 5 };
+
+// A topology layer whose graph header and layer header carry family words of their own.
+void WriteTopologyLayer(const std::string& path, const char* graphFamily, const char* layerFamily)
+{
+    TopologyFixture roads;
+    const int a = roads.AddNode(0, 0), b = roads.AddNode(100, 0);
+    roads.AddStreet(a, b);
+    SetFieldText(roads.Layer().Doc().m_header.szFamily, layerFamily);
+    ASSERT_TRUE(roads.Save(path));
+    SetFieldText(roads.header.szFamily, graphFamily);
+    ASSERT_TRUE(roads.WriteTopology(path));
+}
+
+void WriteVectorLayer(const std::string& path, const char* family)
+{
+    LayerFixture layer;
+    layer.AddPoint(5, 5);
+    SetFieldText(layer.Doc().m_header.szFamily, family);
+    ASSERT_TRUE(layer.Save(path));
+}
+
+class TovrinDocTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ModalHook::Reset();
+        WriteTopologyLayer(m_dir.File("ring.glt"), "ringroad", "RING");
+        WriteVectorLayer(m_dir.File("buildings.GLB"), "Buildings");
+        WriteTopologyLayer(m_dir.File("graph.glt"), "Graph", "Streets");
+        WriteVectorLayer(m_dir.File("streets.GLB"), "streets");
+        m_dir.Write("photo.bmp", "BM");
+        m_map = NewFixtureMap("city");
+        m_map.entries.push_back(NewLayerEntry(m_dir.File("ring.glt"), "roads"));
+        m_map.entries.push_back(NewLayerEntry(m_dir.File("buildings.GLB"), "Buildings"));
+        m_map.entries.push_back(NewLayerEntry(m_dir.File("graph.glt"), "areas"));
+        m_map.entries.push_back(NewLayerEntry(m_dir.File("streets.GLB"), ""));
+        m_map.entries.push_back(NewLayerEntry(m_dir.File("photo.bmp"), ""));
+        m_listPath = m_dir.Write("city.QLM", MapListBytes({m_map}));
+    }
+    void TearDown() override { ModalHook::Reset(); }
+
+    void WriteIni(const std::string& text) { m_dir.Write("city.ini", text); }
+
+    // A document as the template makes it, deleting itself when closed.
+    static CTovrinDoc* NewDoc()
+    {
+        return static_cast<CTovrinDoc*>(RUNTIME_CLASS(CTovrinDoc)->CreateObject());
+    }
+
+    TempDir m_dir;
+    FixtureMap m_map;
+    std::string m_listPath;
+};
+
+std::vector<int> Bytes(const CByteArray& a)
+{
+    return std::vector<int>(a.begin(), a.end());
+}
+
+std::vector<std::string> Texts(const CStringArray& a)
+{
+    std::vector<std::string> out;
+    for (const CString& s : a)
+        out.push_back(s.str());
+    return out;
+}
+
+TEST_F(TovrinDocTest, ANewDocumentHasTheConfigurationDefaults)
+{
+    CTovrinDoc doc;
+    EXPECT_EQ(doc.m_nAutoSearch, 1);
+    EXPECT_EQ(doc.m_nSearchType, 1);
+    EXPECT_EQ(doc.m_nInterfaceType, 0);
+    EXPECT_EQ(doc.m_nUnitType, 0);
+    EXPECT_TRUE(doc.m_strMediaDirectory.IsEmpty());
+    EXPECT_EQ(doc.GetTopoLayer(), 0);
+    EXPECT_EQ(doc.GetStreetLayer(), -1);
+    // File New and a start without a file open no map.
+    EXPECT_FALSE(doc.OnNewDocument());
+}
+
+TEST_F(TovrinDocTest, OpeningSortsTheLinkedLayersByTableNameWithoutRegardToCase)
+{
+    CTovrinDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(m_listPath.c_str()));
+    // Tables roads, Buildings and areas on layers 0, 1 and 2; layers 3 and 4 name none.
+    EXPECT_EQ(Bytes(doc.GetLinkedLayers()), (std::vector<int>{GRAPH, BUILDINGS, RING}));
+    EXPECT_EQ(Texts(doc.GetLinkedTableNames()), (std::vector<std::string>{"areas", "Buildings", "roads"}));
+    // Every layer takes part in the overview, whatever the ".ini" lists.
+    EXPECT_EQ(Bytes(doc.GetQuickViewLayers()), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_TRUE(doc.IsQuickViewLayer(PHOTO));
+    EXPECT_FALSE(doc.IsQuickViewLayer(LAYER_COUNT));
+    EXPECT_TRUE(ModalHook::Shown().empty());
+}
+
+TEST_F(TovrinDocTest, EqualTableNamesKeepEveryLayer)
+{
+    m_map.entries[STREETS] = NewLayerEntry(m_dir.File("streets.GLB"), "ROADS");
+    CTovrinDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(m_dir.Write("city.QLM", MapListBytes({m_map})).c_str()));
+    EXPECT_EQ(Texts(doc.GetLinkedTableNames()), (std::vector<std::string>{"areas", "Buildings", "ROADS", "roads"}));
+    EXPECT_EQ(Bytes(doc.GetLinkedLayers()), (std::vector<int>{GRAPH, BUILDINGS, STREETS, RING}));
+}
+
+struct IniCase {
+    const char* name;
+    const char* ini; // nullptr: no ".ini" at all
+    int topology;
+    int street;
+};
+
+class TovrinDocIniTest : public TovrinDocTest, public ::testing::WithParamInterface<IniCase> {};
+
+TEST_P(TovrinDocIniTest, FindsTheRoadGraphAndTheStreetLayerByFamilyWord)
+{
+    const IniCase& c = GetParam();
+    if (c.ini)
+        WriteIni(c.ini);
+    CTovrinDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(m_listPath.c_str()));
+    EXPECT_EQ(doc.GetTopoLayer(), c.topology);
+    EXPECT_EQ(doc.GetStreetLayer(), c.street);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TovrinDocIniTest,
+    ::testing::Values(
+        IniCase{"NoIniFile", nullptr, 0, -1},
+        IniCase{"BothNamedInAnyCase", "[TopoView]\r\nTopo=GRAPH\r\n[RoadView]\r\nRoad=STREETS\r\n", GRAPH, GRAPH},
+        // The first layer whose layer header carries the word: layer 2's
+        // "Streets" comes before layer 3's "streets".
+        IniCase{"StreetLayerIsTheFirstMatch", "[RoadView]\nRoad=streets\n", 0, GRAPH},
+        IniCase{"AStreetLayerMayBeLayerZero", "[RoadView]\nRoad=ring\n", 0, RING},
+        // A road graph in layer 0 counts as none.
+        IniCase{"RoadGraphInLayerZeroIsNone", "[TopoView]\nTopo=RingRoad\n", 0, -1},
+        // Topo names a graph header's word, Road a layer header's.
+        IniCase{"WordsOfTheOtherHeaderMatchNothing", "[TopoView]\nTopo=Streets\n[RoadView]\nRoad=Graph\n", 0, -1},
+        IniCase{"EmptyValuesMatchNothing", "[TopoView]\nTopo=\n[RoadView]\nRoad=\n", 0, -1},
+        IniCase{"KeysInOtherSectionsAreNotRead", "[RoadView]\nTopo=Graph\n[TopoView]\nRoad=Streets\n", 0, -1},
+        // Numbered series that select nothing are read within what a layer
+        // index can name, so a huge count opens at once.
+        IniCase{"HugeSeriesCountsAreBounded",
+                "[QuickView]\nNum=2000000000\nLayer1=Buildings\n[PicView]\nNum=-5\n[DBView]\nNum=99999999\n"
+                "[TopoView]\nTopo=graph\n",
+                GRAPH, -1}),
+    [](const ::testing::TestParamInfo<IniCase>& info) { return info.param.name; });
+
+TEST_F(TovrinDocTest, AMapThatDoesNotOpenReadsNothing)
+{
+    WriteIni("[TopoView]\nTopo=Graph\n");
+    m_map.entries.push_back(NewLayerEntry(m_dir.File("gone.GLB"), "Gone"));
+    CTovrinDoc doc;
+    EXPECT_FALSE(doc.OnOpenDocument(m_dir.Write("city.QLM", MapListBytes({m_map})).c_str()));
+    EXPECT_EQ(doc.GetTopoLayer(), 0);
+    EXPECT_EQ(doc.GetLinkedLayers().GetSize(), 0);
+    EXPECT_EQ(doc.GetQuickViewLayers().GetSize(), 0);
+    EXPECT_FALSE(doc.OnOpenDocument(m_dir.File("missing.QLM").c_str()));
+}
+
+TEST(MapCompanionPathTest, ReplacesTheFileNamesExtension)
+{
+    EXPECT_EQ(MapCompanionPath("C:\\Maps\\hanoi.QLM", ".ini"), "C:\\Maps\\hanoi.ini");
+    EXPECT_EQ(MapCompanionPath("/maps/hanoi.v2.qlm", ".cfg"), "/maps/hanoi.v2.cfg");
+    EXPECT_EQ(MapCompanionPath("/maps/hanoi", ".ini"), "/maps/hanoi.ini");
+    // A point in a folder name is no extension.
+    EXPECT_EQ(MapCompanionPath("C:\\Maps.old\\hanoi", ".fvr"), "C:\\Maps.old\\hanoi.fvr");
+    EXPECT_EQ(MapCompanionPath("/home/u/.maps/hanoi", ".ini"), "/home/u/.maps/hanoi.ini");
+}
+
+// ---- the map window and the main frame -----------------------------------------
+
+class MapTestView : public CView {
+    DECLARE_DYNCREATE(MapTestView)
+public:
+    void OnDraw(CDC*) override {}
+};
+IMPLEMENT_DYNCREATE(MapTestView, CView)
+
+// The map window: counts the refresh commands it gets.
+class MapTestFrame : public CFrameWnd {
+public:
+    int m_nRefreshes = 0;
+
+protected:
+    void OnRefreshSearchPanes() { ++m_nRefreshes; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(MapTestFrame, CFrameWnd)
+    ON_COMMAND(ID_REFRESH_SEARCH_PANES, OnRefreshSearchPanes)
+END_MESSAGE_MAP()
+
+// A main window that keeps what the documents ask of its quick-view bar.
+class QuickViewMainWnd : public CWnd, public QuickViewHost {
+public:
+    void ShowQuickView(BOOL show) override { m_calls.push_back(show ? "show" : "hide"); }
+    void HideQuickViewIfNoDocument(BOOL flag) override { m_calls.push_back(flag ? "hide if none 1" : "hide if none"); }
+    std::vector<std::string> m_calls;
+};
+
+class TovrinDocWindowTest : public TovrinDocTest {
+protected:
+    void SetUp() override
+    {
+        TovrinDocTest::SetUp();
+        m_app.m_pMainWnd = &m_main;
+    }
+    void TearDown() override
+    {
+        m_app.m_pMainWnd = nullptr;
+        TovrinDocTest::TearDown();
+    }
+
+    // A map window with one view on the document (both delete themselves).
+    MapTestFrame* NewFrame(CTovrinDoc* doc)
+    {
+        CCreateContext context;
+        context.m_pNewViewClass = RUNTIME_CLASS(MapTestView);
+        context.m_pCurrentDoc = doc;
+        auto* frame = new MapTestFrame;
+        EXPECT_TRUE(frame->Create(nullptr, "city", WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault, nullptr, nullptr, 0,
+                                  &context));
+        return frame;
+    }
+
+    CWinApp m_app{"Tovrin"};
+    QuickViewMainWnd m_main;
+};
+
+TEST_F(TovrinDocWindowTest, OpeningPostsTheRefreshToTheMapWindowAndShowsTheQuickView)
+{
+    CTovrinDoc* doc = NewDoc();
+    MapTestFrame* frame = NewFrame(doc);
+    ASSERT_TRUE(doc->OnOpenDocument(m_listPath.c_str()));
+    // Posted: the map window handles it once it is up.
+    EXPECT_EQ(frame->m_nRefreshes, 0);
+    PumpWaitingMessages();
+    EXPECT_EQ(frame->m_nRefreshes, 1);
+    EXPECT_EQ(m_main.m_calls, std::vector<std::string>{"show"});
+
+    // Closing the map: the frame and the document go, then the bar is told.
+    doc->OnCloseDocument();
+    EXPECT_EQ(m_main.m_calls, (std::vector<std::string>{"show", "hide if none"}));
+}
+
+TEST_F(TovrinDocWindowTest, AFailedOpenPostsNothing)
+{
+    m_map.entries.push_back(NewLayerEntry(m_dir.File("gone.GLB"), "Gone"));
+    const std::string path = m_dir.Write("city.QLM", MapListBytes({m_map}));
+    CTovrinDoc* doc = NewDoc();
+    MapTestFrame* frame = NewFrame(doc);
+    EXPECT_FALSE(doc->OnOpenDocument(path.c_str()));
+    PumpWaitingMessages();
+    EXPECT_EQ(frame->m_nRefreshes, 0);
+    EXPECT_TRUE(m_main.m_calls.empty());
+    frame->DestroyWindow();
+}
+
+TEST_F(TovrinDocTest, TheConfigurationCommandEditsTheMapThroughItsDialog)
+{
+    CTovrinDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(m_listPath.c_str()));
+    doc.m_nUnitType = 3;
+    doc.m_strMediaDirectory = "C:\\Media";
+    CString shownUnit;
+    ModalHook::QueueDialogAnswer(IDD_CONFIGURATION, IDOK, [&](CObject& d) {
+        auto& dialog = static_cast<CConfigurationDlg&>(d);
+        dialog.m_unitCombo.GetLBText(dialog.m_unitCombo.GetCurSel(), shownUnit);
+        dialog.m_unitCombo.SetCurSel(12);
+    });
+    // The command as the menu sends it.
+    EXPECT_TRUE(doc.OnCmdMsg(ID_CONFIGURATION, 0, nullptr, nullptr));
+    ASSERT_NE(ModalHook::LastShown(), nullptr);
+    EXPECT_EQ(ModalHook::LastShown()->dialogId, IDD_CONFIGURATION);
+    EXPECT_EQ(ModalHook::LastShown()->caption, "Configuration");
+    EXPECT_EQ(shownUnit, "Kilometres");
+    EXPECT_EQ(doc.m_nUnitType, 12);
+    EXPECT_EQ(doc.m_strMediaDirectory, "C:\\Media");
+}
+
+} // namespace

@@ -1,0 +1,61 @@
+#pragma once
+
+// Map views in real windows for the view tests: a document whose extent a
+// test sets, a host window with a view child of a given client size, and
+// mouse input on the view's scroll bars (pressing, dragging and releasing
+// the thumb as a user would).
+
+#include "engine/CScrollMapDoc.h"
+
+#include "platform/base/CRect.h"
+#include "platform/ui/CView.h"
+#include "platform/ui/CWnd.h"
+
+#include <gtest/gtest.h>
+
+// A document of any extent.
+class ExtentDoc : public CScrollMapDoc {
+public:
+    ExtentDoc(double minX, double minY, double maxX, double maxY) { SetExtent(minX, minY, maxX, maxY); }
+    double GetMinX() override { return m_minX; }
+    double GetMinY() override { return m_minY; }
+    double GetMaxX() override { return m_maxX; }
+    double GetMaxY() override { return m_maxY; }
+    void SetExtent(double minX, double minY, double maxX, double maxY) override
+    {
+        m_minX = minX;
+        m_minY = minY;
+        m_maxX = maxX;
+        m_maxY = maxY;
+    }
+
+private:
+    double m_minX = 0.0, m_minY = 0.0, m_maxX = 0.0, m_maxY = 0.0;
+};
+
+// A popup host window holding one view child of the given size, joined to
+// the document. The view goes with its window (it deletes itself); the
+// document stays the caller's.
+class ViewHost {
+public:
+    ViewHost(CView* view, CDocument* doc, int width, int height);
+    ~ViewHost();
+    ViewHost(const ViewHost&) = delete;
+    ViewHost& operator=(const ViewHost&) = delete;
+
+    // Resizes the view's window.
+    void Resize(int width, int height);
+    CRect Client() const;
+
+    CWnd m_host;
+    CView* m_view;
+};
+
+// The left button pressed on the middle of a scroll bar's thumb (SB_HORZ or
+// SB_VERT), the mouse moved `pixels` further along the bar with the button
+// held, and the button released where the mouse is.
+void PressThumb(HWND hwnd, int bar);
+void MoveThumb(HWND hwnd, int bar, int pixels);
+void ReleaseThumb(HWND hwnd, int bar);
+// Runs the Qt events that are due.
+void ProcessEvents();

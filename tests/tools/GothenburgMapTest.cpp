@@ -1,0 +1,171 @@
+// The delivered map of Gothenburg, opened as the program opens it.
+#include "app/CMapListDoc.h"
+#include "app/searchtext.h"
+
+#include "routing/CTopoLayerProcessDoc.h"
+
+#include "engine/BlockLock.h"
+#include "engine/geometry.h"
+#include "engine/stringutil.h"
+
+#include "platform/base/ModalHook.h"
+#include "platform/base/profile.h"
+#include "platform/dao/CDaoDatabase.h"
+#include "platform/dao/CDaoRecordset.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class GothenburgMap : public ::testing::Test {
+protected:
+    // A copy of the map in a folder of its own: it is opened where it was
+    // not built, as an installed map is, and nothing can touch the original.
+    static void SetUpTestSuite()
+    {
+        s_dir = new TempDir;
+        const fs::path from = fs::path(TOVRIN_SOURCE_DIR) / "maps" / "gothenburg";
+        s_folder = s_dir->File("gothenburg");
+        fs::copy(from, s_folder, fs::copy_options::recursive);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_dir;
+        s_dir = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ModalHook::Reset();
+        ASSERT_TRUE(m_map.OpenMap((s_folder + "/gothenburg.QLM").c_str(), 0));
+        ASSERT_TRUE(ModalHook::Shown().empty()) << ModalHook::Shown()[0].text;
+        m_streets = m_map.GetTopologyLayer(1);
+        ASSERT_NE(m_streets, nullptr);
+    }
+
+    // The start node of the first segment of a street found by its name.
+    DWORD StreetNode(const char* typed)
+    {
+        CDaoDatabase db;
+        db.Open(m_map.GetAttributeDatabasePath(), FALSE, TRUE);
+        CDaoRecordset rs(&db);
+        const std::string sql = "SELECT [VemOra_GraphicID], [Key], [Name], [District] FROM [Streets] WHERE [Key] LIKE '*" +
+                                NormalizeSearchText(typed).str() + "*' ORDER BY [Name]";
+        rs.Open(dbOpenDynaset, sql.c_str());
+        EXPECT_FALSE(rs.IsEOF()) << typed;
+        if (rs.IsEOF())
+            return 0xffffffff;
+        const DWORD id = static_cast<DWORD>(rs.GetFieldValue(0).lVal);
+        rs.Close();
+        OBJECT_RECORD line;
+        EXPECT_GE(m_streets->FindIndexRecordById(&line, id), 0) << typed;
+        return line.dwFromNode;
+    }
+
+    static TempDir* s_dir;
+    static std::string s_folder;
+    CMapListDoc m_map;
+    CTopoLayerProcessDoc* m_streets = nullptr;
+};
+
+TempDir* GothenburgMap::s_dir = nullptr;
+std::string GothenburgMap::s_folder;
+
+TEST_F(GothenburgMap, OpensWithItsLayersInMetres)
+{
+    EXPECT_EQ(m_map.GetLayerName(), "Gothenburg");
+    EXPECT_EQ(m_map.GetUnitCode(), 4);
+    ASSERT_EQ(m_map.GetLayerArray()->GetSize(), 2);
+    ASSERT_NE(m_map.GetVectorLayer(0), nullptr);
+    EXPECT_EQ(m_map.GetTopologyLayer(0), nullptr);
+    EXPECT_GT(m_map.GetVectorLayer(0)->GetTextCount(), 3000);
+    EXPECT_EQ(m_map.GetAttributeTableName(1), "Streets");
+    EXPECT_EQ(m_streets->m_topoHeader.bUnit, 4);
+    // About 14 by 13 km of the city, from the origin.
+    EXPECT_NEAR(m_map.GetMaxX() - m_map.GetMinX(), 13943, 100);
+    EXPECT_NEAR(m_map.GetMaxY() - m_map.GetMinY(), 12673, 100);
+    const std::string ini = s_folder + "/gothenburg.ini";
+    char topo[128] = {};
+    GetPrivateProfileString("TopoView", "Topo", "", topo, sizeof topo, ini.c_str());
+    EXPECT_EQ(GetFieldText(m_streets->m_topoHeader.szFamily).CompareNoCase(topo), 0);
+}
+
+// Every node is its point, every link runs along its line between the line's
+// end nodes with the line's direction bits, and costs the line's length.
+TEST_F(GothenburgMap, ItsGraphHoldsTogether)
+{
+    const DWORD nodeCount = m_streets->GetNodeCount();
+    ASSERT_EQ(nodeCount, static_cast<DWORD>(m_streets->GetPointCount()));
+    ASSERT_GT(nodeCount, 30000u);
+    BlockLock nodes(&m_streets->m_nodeBlock);
+    BlockLock links(&m_streets->m_linkBlock);
+    BlockLock points(&m_streets->m_blocks[BLOCK_POINTS]);
+    BlockLock lines(&m_streets->m_blocks[BLOCK_LINES]);
+    BlockLock vertices(&m_streets->m_blocks[BLOCK_LINE_VERTICES]);
+    DWORD next = 0;
+    int oneWay = 0;
+    for (DWORD n = 0; n < nodeCount; ++n) {
+        const TOPO_NODE& node = nodes.As<TOPO_NODE>()[n];
+        ASSERT_EQ(node.x, points.As<OBJECT_RECORD>()[n].x1) << n;
+        ASSERT_EQ(node.y, points.As<OBJECT_RECORD>()[n].y1) << n;
+        ASSERT_EQ(node.dwFirstLink, next) << n;
+        ASSERT_GT(node.dwLinkCount, 0u) << n;
+        for (DWORD k = 0; k < node.dwLinkCount; ++k, ++next) {
+            const TOPO_LINK& link = links.As<TOPO_LINK>()[next];
+            const OBJECT_RECORD& line = lines.As<OBJECT_RECORD>()[link.dwLineIndex];
+            ASSERT_EQ(link.dwLineId, line.dwId);
+            const bool forward = line.dwFromNode == n && line.dwToNode == link.dwTarget;
+            const bool backward = line.dwToNode == n && line.dwFromNode == link.dwTarget;
+            ASSERT_TRUE(forward || backward) << "link " << next;
+            const WORD swapped = static_cast<WORD>(((line.wDirection & 1) << 1) | ((line.wDirection & 2) >> 1));
+            // A loop's two links at its node: the line's own sense, then the other.
+            const bool loop = forward && backward;
+            const bool second = loop && k > 0 && links.As<TOPO_LINK>()[next - 1].dwLineIndex == link.dwLineIndex;
+            ASSERT_EQ(link.wDirection, forward && !second ? line.wDirection : swapped) << "link " << next;
+            oneWay += link.wDirection == DIR_FORWARD;
+            const auto* v = reinterpret_cast<const GRAPHIC_VERTEX*>(vertices.Data() + line.dwOffset);
+            const GRAPHIC_VERTEX& start = forward ? v[0] : v[line.dwCount - 1];
+            ASSERT_EQ(start.x, node.x);
+            ASSERT_EQ(start.y, node.y);
+            ASSERT_GT(link.dCost, 0.0);
+        }
+    }
+    EXPECT_EQ(next, m_streets->GetLinkCount());
+    EXPECT_EQ(next, 2 * static_cast<DWORD>(m_streets->GetLineCount()));
+    EXPECT_GT(oneWay, 1000);
+}
+
+// From Kungsportsavenyn to Linnégatan: a route longer than the straight line
+// and not absurdly so, each step along a link open in its direction.
+TEST_F(GothenburgMap, FindsAShortestPathBetweenTwoNamedStreets)
+{
+    const DWORD a = StreetNode("Kungsportsavenyn");
+    const DWORD b = StreetNode("Linne\xf9gatan");
+    CDWordArray path;
+    double cost = 0.0;
+    ASSERT_TRUE(m_streets->FindShortestPath(a, b, &path, &cost));
+    ASSERT_GE(path.GetSize(), 2);
+    EXPECT_EQ(path[0], a);
+    EXPECT_EQ(path[path.GetSize() - 1], b);
+    CDoublePoint pa, pb;
+    ASSERT_TRUE(m_streets->GetNodePoint(static_cast<int>(a), &pa) && m_streets->GetNodePoint(static_cast<int>(b), &pb));
+    const double straight = PointDistance(pa, pb);
+    EXPECT_GT(cost, straight);
+    EXPECT_LT(cost, 2.0 * straight + 500.0);
+    double total = 0.0;
+    for (int i = 1; i < path.GetSize(); ++i) {
+        double step = 0.0;
+        DWORD line = 0;
+        ASSERT_TRUE(m_streets->FindCheapestLink(path[i - 1], path[i], &step, &line)) << i;
+        total += step;
+    }
+    EXPECT_NEAR(total, cost, 1e-6 * cost);
+}
+
+} // namespace

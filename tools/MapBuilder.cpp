@@ -1,0 +1,236 @@
+#include "tools/MapBuilder.h"
+
+#include "tools/MapFolder.h"
+#include "tools/StreetLabels.h"
+#include "tools/StreetNetwork.h"
+#include "tools/attributes.h"
+#include "tools/maplayers.h"
+#include "tools/maplistfile.h"
+#include "tools/mapsettings.h"
+#include "tools/vnitext.h"
+
+#include "app/searchtext.h"
+
+#include "routing/CTopoLayerProcessDoc.h"
+
+#include "engine/CEditLayerDoc.h"
+
+#include "platform/base/ModalHook.h"
+
+#include <cmath>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kLabelFile = "labels.GLB";
+const char* const kStreetFile = "streets.glt";
+// Where the street layer saves its vector part: its path with ".GLB".
+const char* const kStreetLayerFile = "streets.GLB";
+const char* const kPlaceFile = "places.GLB";
+const char* const kStreetTable = "Streets";
+const char* const kPlaceTable = "Places";
+
+// Place names stand this far north of their point, clear of its symbol.
+constexpr double kPlaceLabelOffset = 10.0;
+
+bool EndsWithNoCase(const std::string& text, const std::string& ending)
+{
+    if (text.size() < ending.size())
+        return false;
+    for (std::size_t i = 0; i < ending.size(); ++i) {
+        char a = text[text.size() - ending.size() + i];
+        if (a >= 'a' && a <= 'z')
+            a = static_cast<char>(a - 'a' + 'A');
+        if (a != ending[i])
+            return false;
+    }
+    return true;
+}
+
+std::string SearchKey(const std::string& name)
+{
+    return NormalizeSearchText(CString(name)).str();
+}
+
+AttributeValue TextOrNull(const std::string& text)
+{
+    return text.empty() ? AttributeValue() : AttributeValue(text);
+}
+
+// A layer document saved at its staged path; what it reported otherwise.
+bool SaveLayer(CEditLayerDoc& doc, const std::string& path, std::string& error)
+{
+    const std::size_t shownBefore = ModalHook::Shown().size();
+    if (doc.OnSaveDocument(path.c_str()))
+        return true;
+    const ModalRecord* shown = ModalHook::LastShown();
+    error = "cannot write " + path;
+    if (shown && ModalHook::Shown().size() != shownBefore)
+        error += ": " + shown->text;
+    return false;
+}
+
+// The paths of a build: the folder, its name and the stem of the map-list file.
+struct MapPaths {
+    std::string folder;
+    std::string folderName;
+    std::string mapListFile;
+    std::string stem;
+};
+
+bool SettlePaths(const MapBuildOptions& options, MapPaths& paths, std::string& error)
+{
+    if (!EndsWithNoCase(options.mapList, ".QLM")) {
+        error = "the map list " + options.mapList + " does not end in .QLM";
+        return false;
+    }
+    std::error_code ec;
+    const fs::path list = fs::absolute(options.mapList, ec);
+    if (ec || list.filename().string().size() <= 4 || list.parent_path().filename().empty()) {
+        error = "the map list " + options.mapList + " names no file in a folder";
+        return false;
+    }
+    paths.folder = list.parent_path().string();
+    paths.folderName = list.parent_path().filename().string();
+    paths.mapListFile = list.filename().string();
+    paths.stem = list.stem().string();
+    return true;
+}
+
+} // namespace
+
+bool MapBuilder::Build(const MapBuildOptions& options, std::string& error)
+{
+    m_messages.clear();
+    m_summary = MapBuildSummary();
+
+    MapPaths paths;
+    if (!SettlePaths(options, paths, error))
+        return false;
+
+    SourceData data;
+    if (!ReadGeoJsonFile(options.input, data, error))
+        return false;
+    m_messages = data.messages;
+    StreetNetwork network;
+    if (!network.Build(data, m_messages, error))
+        return false;
+
+    // Names as the map stores them, one per segment and one per place.
+    const std::vector<StreetSegment>& segments = network.Segments();
+    std::vector<std::string> segmentNames;
+    segmentNames.reserve(segments.size());
+    for (const StreetSegment& s : segments)
+        segmentNames.push_back(Utf8ToVni(data.tags[data.ways[s.way].tags].name));
+    std::vector<std::string> placeNames;
+    for (const SourcePlace& place : data.places)
+        placeNames.push_back(Utf8ToVni(data.tags[place.tags].name));
+
+    std::vector<LabelPlacement> labels = PlaceStreetLabels(network, segmentNames);
+    for (std::size_t i = 0; i < placeNames.size(); ++i) {
+        const MapPoint& p = network.Places()[i];
+        labels.push_back({placeNames[i], {p.x, p.y - kPlaceLabelOffset}, 0.0, -1});
+    }
+
+    MapFolder folder(paths.folder);
+    if (!folder.Begin(error))
+        return false;
+
+    // Layer 0: the labels.
+    CEditLayerDoc labelLayer;
+    std::vector<DWORD> textIds;
+    if (FillLabelLayer(labelLayer, {"Street names", LABEL_LAYER_KEY}, labels, &textIds) != 1) {
+        error = "out of memory while making the label layer";
+        return false;
+    }
+    if (!SaveLayer(labelLayer, folder.StagedPath(kLabelFile), error))
+        return false;
+
+    // Layer 1: the streets and their road graph.
+    CTopoLayerProcessDoc streetLayer;
+    std::vector<DWORD> lineIds;
+    if (FillStreetLayer(streetLayer, {"Streets", STREET_LAYER_KEY}, network, &lineIds) != 1) {
+        error = "out of memory while making the street layer";
+        return false;
+    }
+    const std::string streetPath = folder.StagedPath(kStreetFile);
+    folder.StagedPath(kStreetLayerFile);
+    if (!SaveLayer(streetLayer, streetPath, error))
+        return false;
+
+    // Layer 2: the places, when there are any.
+    CEditLayerDoc placeLayer;
+    std::vector<DWORD> placeIds;
+    if (!data.places.empty()) {
+        if (FillPlaceLayer(placeLayer, {"Places", PLACE_LAYER_KEY}, network.Places(), &placeIds) != 1) {
+            error = "out of memory while making the place layer";
+            return false;
+        }
+        if (!SaveLayer(placeLayer, folder.StagedPath(kPlaceFile), error))
+            return false;
+    }
+
+    // The attribute tables: one row per named segment and per place. The
+    // street layer's table has no picture and media fields.
+    std::vector<AttributeTable> tables;
+    AttributeTable streets{kStreetTable, {{"Kind", "TEXT(50)"}, {"Ref", "TEXT(50)"}, {"Length", "DOUBLE"}}, false, {}};
+    for (std::size_t k = 0; k < segments.size(); ++k) {
+        if (segmentNames[k].empty())
+            continue;
+        const FeatureTags& tags = data.tags[data.ways[segments[k].way].tags];
+        const double length = std::round(segments[k].length * 100.0) / 100.0;
+        streets.rows.push_back({lineIds[k], SearchKey(segmentNames[k]), segmentNames[k], "",
+                                {TextOrNull(Utf8ToVni(tags.kind)), TextOrNull(Utf8ToVni(tags.ref)),
+                                 AttributeValue::Double(length)}});
+    }
+    tables.push_back(std::move(streets));
+    if (!data.places.empty()) {
+        AttributeTable places{kPlaceTable, {{"Kind", "TEXT(50)"}}, true, {}};
+        for (std::size_t i = 0; i < placeNames.size(); ++i) {
+            const FeatureTags& tags = data.tags[data.places[i].tags];
+            places.rows.push_back({placeIds[i], SearchKey(placeNames[i]), placeNames[i], "",
+                                   {TextOrNull(Utf8ToVni(tags.kind)), AttributeValue(), AttributeValue()}});
+        }
+        tables.push_back(std::move(places));
+    }
+    const std::string databaseFile = paths.stem + ".db";
+    if (!WriteAttributeDatabase(folder.StagedPath(databaseFile), tables, error))
+        return false;
+
+    if (!WriteMapSettings(folder.StagedPath(paths.stem + ".ini"), STREET_LAYER_KEY, STREET_LAYER_KEY, error) ||
+        !WriteEmptyFile(folder.StagedPath(paths.stem + ".cfg"), error))
+        return false;
+
+    MapListContent map;
+    map.name = options.name.empty() ? paths.stem : options.name;
+    map.folderName = paths.folderName;
+    map.databaseFile = databaseFile;
+    map.layers.push_back({kLabelFile, "", &labelLayer});
+    map.layers.push_back({kStreetFile, kStreetTable, &streetLayer});
+    if (!data.places.empty())
+        map.layers.push_back({kPlaceFile, kPlaceTable, &placeLayer});
+    map.currentLayer = 1;
+    if (!WriteMapListFile(folder.StagedPath(paths.mapListFile), map, error))
+        return false;
+
+    if (!folder.Commit(error))
+        return false;
+
+    m_summary.ways = data.ways.size();
+    m_summary.places = data.places.size();
+    m_summary.nodes = network.Nodes().size();
+    m_summary.segments = segments.size();
+    m_summary.links = network.Links().size();
+    m_summary.labels = labels.size();
+    for (const AttributeTable& t : tables)
+        m_summary.rows += t.rows.size();
+    m_summary.width = network.Width();
+    m_summary.height = network.Height();
+    m_summary.centreLon = network.CentreLon();
+    m_summary.centreLat = network.CentreLat();
+    m_summary.copyright = data.copyright;
+    m_summary.files = folder.Files();
+    return true;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+// The map builder: a GeoJSON street network turned into a complete map in
+// one folder, every file written through the program's own documents:
+//
+//   <stem>.QLM     the map list: one map of the layers below
+//   labels.GLB     layer 0: street names (and place names) as texts
+//   streets.glt    layer 1: the road graph of the street layer, which is
+//   streets.GLB      beside it: a point per junction, a line per segment
+//   places.GLB     layer 2, only when the data has named points
+//   <stem>.db      the attribute database: table "Streets", a row per
+//                  named segment, and "Places" with a row per place
+//   <stem>.ini     names the topology layer and the street layer
+//   <stem>.cfg     empty: the program's default settings
+//
+// The road graph is never the map's first layer (layer index 0 stands for
+// "none" where the map names its road graph), so the label layer comes first
+// even when it holds no text. Coordinates are metres (StreetNetwork.h).
+//
+// The files are staged in the folder and moved into place only when all of
+// them are complete (MapFolder.h): a build that fails leaves the map that was
+// there as it was. The same input gives the same bytes, as long as the fonts
+// that label sizes are measured with are the same.
+
+#include "tools/geojson.h"
+
+#include <string>
+#include <vector>
+
+struct MapBuildOptions {
+    std::string input;     // the GeoJSON file
+    std::string mapList;   // the map-list file to build, ending in ".QLM"; its folder receives the map
+    std::string name;      // the map's name; the map-list file's stem when empty
+};
+
+struct MapBuildSummary {
+    std::size_t ways = 0;
+    std::size_t places = 0;
+    std::size_t nodes = 0;
+    std::size_t segments = 0;
+    std::size_t links = 0;
+    std::size_t labels = 0;
+    std::size_t rows = 0;
+    double width = 0.0;    // extent of the map in metres
+    double height = 0.0;
+    double centreLon = 0.0;
+    double centreLat = 0.0;
+    std::string copyright; // the input's own notice, when it has one
+    std::vector<std::string> files;  // the files of the map, in the order written
+};
+
+class MapBuilder {
+public:
+    // Builds the map. False with `error` when it cannot be built; nothing of
+    // the folder's earlier files is then changed. Features that were skipped
+    // are listed in Messages() either way.
+    bool Build(const MapBuildOptions& options, std::string& error);
+
+    const std::vector<SourceMessage>& Messages() const { return m_messages; }
+    const MapBuildSummary& Summary() const { return m_summary; }
+
+private:
+    std::vector<SourceMessage> m_messages;
+    MapBuildSummary m_summary;
+};
+
+// The family word of the street layer, in its layer header and its graph's
+// header alike, by which the map's ".ini" names it as both the road graph
+// and the street layer.
+inline constexpr const char* STREET_LAYER_KEY = "VemORA STREETS";
+inline constexpr const char* LABEL_LAYER_KEY = "VemORA LABELS";
+inline constexpr const char* PLACE_LAYER_KEY = "VemORA PLACES";

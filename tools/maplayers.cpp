@@ -1,0 +1,256 @@
+#include "tools/maplayers.h"
+
+#include "routing/CTopoLayerDoc.h"
+#include "routing/toporecords.h"
+
+#include "engine/BlockLock.h"
+#include "engine/CEditLayerDoc.h"
+#include "engine/objectgeometry.h"
+#include "engine/records.h"
+#include "engine/stringutil.h"
+
+#include "platform/base/CException.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Streets are drawn as thin dark grey lines; their junction points are not
+// drawn (they are there for the road graph and are still snapped to).
+constexpr COLORREF kStreetColour = RGB(80, 80, 80);
+constexpr WORD kStreetDisplay = LAYER_SHOW_ALL & ~LAYER_SHOW_POINTS;
+
+// Labels: 8 m high letters of a sans-serif VNI face, which reads the names'
+// bytes as VNI. The font is given at 4 pixels per metre, so that the size
+// measured for each text is not spoilt by the rounding of a small font.
+constexpr const char* kLabelFace = "VNI-Helve";
+constexpr double kLabelReferenceScale = 4.0;
+constexpr LONG kLabelHeightPixels = -32;
+constexpr COLORREF kLabelColour = RGB(32, 32, 96);
+
+constexpr COLORREF kPlaceColour = RGB(160, 32, 32);
+constexpr LONG kPlaceSizePixels = 3;
+
+// A new layer's header and blocks, with the built map's unit and the layer's
+// name and family word.
+void StartLayer(CEditLayerDoc& doc, const LayerIdentity& identity)
+{
+    doc.InitHeader();
+    doc.SetLayerProperties(identity.name.c_str(), 1, MAP_UNIT_METRE, 0, 0, 0, 0, 0, 0, 0);
+    SetFieldText(doc.m_header.szFamily, identity.key.c_str());
+}
+
+// Adds a point; its id, or 0 when the store refused it.
+DWORD AddPoint(CEditLayerDoc& doc, const MapPoint& p)
+{
+    GRAPHIC_OBJECT object;
+    std::memset(&object, 0, sizeof object);
+    object.record.wType = TYPE_POINT;
+    object.record.x1 = p.x;
+    object.record.y1 = p.y;
+    return doc.AddObject(&object, FALSE) == 1 ? object.record.dwId : 0;
+}
+
+// Adds a street segment as a line of one part; its id, or 0 when the store
+// refused it.
+DWORD AddSegment(CEditLayerDoc& doc, const StreetSegment& segment, const std::vector<DWORD>& pointIds)
+{
+    GRAPHIC_OBJECT object;
+    std::memset(&object, 0, sizeof object);
+    OBJECT_RECORD& r = object.record;
+    r.wType = TYPE_POLYLINE;
+    r.wDirection = segment.directions;
+    r.dwFromNode = static_cast<DWORD>(segment.from);
+    r.dwToNode = static_cast<DWORD>(segment.to);
+    // A one-way street names its end points in the order of travel; the
+    // direction bits stay relative to the order of its vertices.
+    const bool againstVertices = segment.directions == DIR_BACKWARD;
+    r.dwFromPointId = pointIds[againstVertices ? segment.to : segment.from];
+    r.dwToPointId = pointIds[againstVertices ? segment.from : segment.to];
+
+    CMemBlock::Init(&object.data);
+    CMemBlock::Lock(&object.data);
+    bool first = true;
+    for (const MapPoint& v : segment.vertices) {
+        CMemBlock::AppendVertex(&object.data, GRAPHIC_VERTEX{first ? VERTEX_PART_START : WORD(0), v.x, v.y});
+        first = false;
+    }
+    CMemBlock::Unlock(&object.data);
+    r.dwCount = object.data.m_dwUsedSize / sizeof(GRAPHIC_VERTEX);
+
+    const DWORD lineCount = doc.m_header.dwLineCount;
+    const int added = doc.AddObject(&object, FALSE);
+    const DWORD id = object.record.dwId;
+    FreeGraphicObject(&object);
+    // The store keeps a line only when it has two distinct vertices; the
+    // graph needs every segment at its index.
+    return added == 1 && doc.m_header.dwLineCount == lineCount + 1 ? id : 0;
+}
+
+// Replaces a graph block by the given records.
+template <class T>
+void SetGraphBlock(CMemBlock* block, const std::vector<T>& records)
+{
+    CMemBlock::Free(block);
+    std::memset(block, 0, sizeof *block);
+    const DWORD bytes = static_cast<DWORD>(records.size() * sizeof(T));
+    CMemBlock::SetUsedSize(block, bytes);
+    CMemBlock::Alloc(block);
+    if (bytes != 0 && !CMemBlock::Write(block, 0, records.data(), bytes))
+        AfxThrowMemoryException();
+}
+
+// The road graph: node i at point record i, whose record bytes it starts
+// from as the topology file keeps them, and each node's links in a row.
+void SetRoadGraph(CTopoLayerDoc& doc, const StreetNetwork& network, const std::vector<DWORD>& lineIds)
+{
+    // The graph's header is the layer's, with the words of a topology file;
+    // its family word stays the layer's, so both name the same street layer.
+    std::memcpy(&doc.m_topoHeader, &doc.m_header, sizeof doc.m_topoHeader);
+    SetFieldText(doc.m_topoHeader.szSignature, "GLT");
+    SetFieldText(doc.m_topoHeader.szVersion, "5.5");
+
+    const std::vector<MapPoint>& positions = network.Nodes();
+    std::vector<TOPO_NODE> nodes(positions.size());
+    {
+        BlockLock points(&doc.m_blocks[BLOCK_POINTS]);
+        if (!points.Ok() || points.Size() < nodes.size() * sizeof(OBJECT_RECORD))
+            AfxThrowMemoryException();
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            std::memcpy(&nodes[i], points.As<OBJECT_RECORD>() + i, sizeof(TOPO_NODE));
+            nodes[i].x = positions[i].x;
+            nodes[i].y = positions[i].y;
+            nodes[i].dwFirstLink = static_cast<DWORD>(network.FirstLink(static_cast<int>(i)));
+            nodes[i].dwLinkCount = static_cast<DWORD>(network.LinkCount(static_cast<int>(i)));
+        }
+    }
+    std::vector<TOPO_LINK> links(network.Links().size());
+    for (std::size_t k = 0; k < links.size(); ++k) {
+        const StreetLink& from = network.Links()[k];
+        TOPO_LINK& link = links[k];
+        std::memset(&link, 0, sizeof link);
+        link.wDirection = from.directions;
+        link.dwLineId = lineIds[from.segment];
+        link.dwLineIndex = static_cast<DWORD>(from.segment);
+        link.dwTarget = static_cast<DWORD>(from.target);
+        link.dCost = from.cost;
+    }
+    SetGraphBlock(&doc.m_nodeBlock, nodes);
+    SetGraphBlock(&doc.m_linkBlock, links);
+    doc.m_topoHeader.dwNodeCount = static_cast<DWORD>(nodes.size());
+    doc.m_topoHeader.dwLinkBytes = static_cast<DWORD>(links.size() * sizeof(TOPO_LINK));
+    doc.RecheckLinkCosts();
+}
+
+TEXT_HEADER LabelHeader(double angle)
+{
+    TEXT_HEADER header;
+    std::memset(&header, 0, sizeof header);
+    header.dRefScale = kLabelReferenceScale;
+    header.crColor = kLabelColour;
+    header.lf.lfHeight = kLabelHeightPixels;
+    header.lf.lfWeight = 400;
+    header.lf.lfOrientation = static_cast<LONG>(std::lround(angle * 10.0));
+    SetFieldText(header.lf.lfFaceName, kLabelFace);
+    return header;
+}
+
+// Where a text anchored at its top-left corner must stand for its middle to
+// fall on `centre`, turned as its header says.
+MapPoint AnchorForCentre(const TEXT_HEADER& header, const std::string& text, const MapPoint& centre)
+{
+    std::vector<BYTE> data(sizeof header + text.size() + 1, 0);
+    std::memcpy(data.data(), &header, sizeof header);
+    std::memcpy(data.data() + sizeof header, text.data(), text.size());
+    OBJECT_RECORD probe;
+    std::memset(&probe, 0, sizeof probe);
+    probe.wType = TYPE_TEXT;
+    probe.dwCount = static_cast<DWORD>(text.size() + 1);
+    GetTextBlockSize(&probe, data.data(), nullptr);
+    const double w = probe.x2;
+    const double h = probe.y2;
+    // The text runs along (cos a, -sin a) and its lines go down along
+    // (sin a, cos a), y growing southward as on screen.
+    const double a = header.lf.lfOrientation / 10.0 * GeometryPi / 180.0;
+    const double c = std::cos(a);
+    const double s = std::sin(a);
+    return {centre.x - (c * w + s * h) / 2.0, centre.y - (c * h - s * w) / 2.0};
+}
+
+} // namespace
+
+int FillStreetLayer(CTopoLayerDoc& doc, const LayerIdentity& identity, const StreetNetwork& network,
+                    std::vector<DWORD>* lineIds)
+{
+    try {
+        StartLayer(doc, identity);
+        doc.m_header.wDisplayFlags = kStreetDisplay;
+        doc.m_header.lineStyle.crColor = kStreetColour;
+
+        std::vector<DWORD> pointIds;
+        pointIds.reserve(network.Nodes().size());
+        for (const MapPoint& node : network.Nodes()) {
+            const DWORD id = AddPoint(doc, node);
+            if (id == 0)
+                return -2;
+            pointIds.push_back(id);
+        }
+        lineIds->clear();
+        lineIds->reserve(network.Segments().size());
+        for (const StreetSegment& segment : network.Segments()) {
+            const DWORD id = AddSegment(doc, segment, pointIds);
+            if (id == 0)
+                return -2;
+            lineIds->push_back(id);
+        }
+        SetRoadGraph(doc, network, *lineIds);
+    } catch (CMemoryException&) {
+        return -2;
+    }
+    return 1;
+}
+
+int FillLabelLayer(CEditLayerDoc& doc, const LayerIdentity& identity, const std::vector<LabelPlacement>& labels,
+                   std::vector<DWORD>* textIds)
+{
+    try {
+        StartLayer(doc, identity);
+        textIds->clear();
+        for (const LabelPlacement& label : labels) {
+            const TEXT_HEADER header = LabelHeader(label.angle);
+            const MapPoint anchor = AnchorForCentre(header, label.text, label.centre);
+            OBJECT_RECORD record;
+            std::memset(&record, 0, sizeof record);
+            record.wType = TYPE_TEXT;
+            record.x1 = anchor.x;
+            record.y1 = anchor.y;
+            if (doc.AddTextObject(&record, &header, label.text.c_str(), FALSE) != 1)
+                return -2;
+            textIds->push_back(record.dwId);
+        }
+    } catch (CMemoryException&) {
+        return -2;
+    }
+    return 1;
+}
+
+int FillPlaceLayer(CEditLayerDoc& doc, const LayerIdentity& identity, const std::vector<MapPoint>& places,
+                   std::vector<DWORD>* pointIds)
+{
+    try {
+        StartLayer(doc, identity);
+        doc.m_header.pointStyle.crColor = kPlaceColour;
+        doc.m_header.pointStyle.nSize = kPlaceSizePixels;
+        pointIds->clear();
+        for (const MapPoint& place : places) {
+            const DWORD id = AddPoint(doc, place);
+            if (id == 0)
+                return -2;
+            pointIds->push_back(id);
+        }
+    } catch (CMemoryException&) {
+        return -2;
+    }
+    return 1;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+// Filling the layers of a built map through the program's own layer
+// documents, so that what is written is exactly what the program would write
+// after making the same objects itself:
+//
+// - the street layer, a topology layer: point record i is junction node i,
+//   line record k is street segment k (its vertices, direction bits, the ids
+//   of its end points and its end nodes), and the road graph over them with
+//   the links of each node consecutive and the segment lengths as costs;
+// - the label layer: one text per street label or place, centred on its
+//   position and turned along its street;
+// - the place layer: one point per named place.
+//
+// Every layer is in metres (unit code 4) and carries a family word of its own
+// in its header, by which the map's ".ini" names it. Each Fill function
+// starts from a new layer's header and empty blocks; it returns 1, or -2 when
+// memory ran out (the document is then only fit to be destroyed).
+
+#include "tools/StreetLabels.h"
+#include "tools/StreetNetwork.h"
+
+#include "platform/base/wintypes.h"
+
+#include <string>
+#include <vector>
+
+class CEditLayerDoc;
+class CTopoLayerDoc;
+
+// The unit of every built layer: metres.
+inline constexpr BYTE MAP_UNIT_METRE = 4;
+
+// How a layer is known: its name (shown by the program) and the family word
+// of its header.
+struct LayerIdentity {
+    std::string name;
+    std::string key;
+};
+
+// The street network as a topology layer. The ids the line records receive
+// come back in `lineIds`, one per segment.
+int FillStreetLayer(CTopoLayerDoc& doc, const LayerIdentity& identity, const StreetNetwork& network,
+                    std::vector<DWORD>* lineIds);
+
+// The labels as texts, each centred on its point and turned by its angle.
+// The id of each text comes back in `textIds`.
+int FillLabelLayer(CEditLayerDoc& doc, const LayerIdentity& identity, const std::vector<LabelPlacement>& labels,
+                   std::vector<DWORD>* textIds);
+
+// One point per position. The id of each point comes back in `pointIds`.
+int FillPlaceLayer(CEditLayerDoc& doc, const LayerIdentity& identity, const std::vector<MapPoint>& places,
+                   std::vector<DWORD>* pointIds);
