@@ -674,18 +674,21 @@ void CTopoLayerDoc::InsertRoutePositions(RoutePositionArray* positions)
 
     // Everything that can fail is had before the base graph changes.
     CMemBlock lineBlock{}, vertexBlock{}, nodeBlock{}, linkBlock{};
+    const int nodesBefore = m_savedNodes.GetSize();
+    const int linksBefore = m_savedLinks.GetSize();
     try {
         FillBlock(&lineBlock, pieces);
         FillBlock(&vertexBlock, pieceVertices);
         FillBlock(&nodeBlock, tempNodes);
         FillBlock(&linkBlock, tempLinks);
-        const int nodesBefore = m_savedNodes.GetSize();
-        const int linksBefore = m_savedLinks.GetSize();
         m_savedNodes.SetSize(nodesBefore + static_cast<int>(savedNodes.size()));
         m_savedLinks.SetSize(linksBefore + static_cast<int>(savedLinks.size()));
         std::copy(savedNodes.begin(), savedNodes.end(), m_savedNodes.GetData() + nodesBefore);
         std::copy(savedLinks.begin(), savedLinks.end(), m_savedLinks.GetData() + linksBefore);
     } catch (CMemoryException&) {
+        // Shrinking keeps the memory, so it cannot fail.
+        m_savedNodes.SetSize(nodesBefore);
+        m_savedLinks.SetSize(linksBefore);
         for (CMemBlock* b : {&lineBlock, &vertexBlock, &nodeBlock, &linkBlock})
             CMemBlock::Free(b);
         throw;

@@ -39,12 +39,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <numeric>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -216,17 +218,49 @@ private:
     std::vector<std::size_t> m_pred;
 };
 
+// A road graph to search, as the program holds it and as Boost does.
 struct City {
-    Network net = BuildNetwork(CitySide);
-    std::unique_ptr<CTopoLayerProcessDoc> doc = LoadNetwork(net);
-    std::unique_ptr<BoostGraph> boost = BuildBoostGraph(net);
+    Network net;
+    std::unique_ptr<CTopoLayerProcessDoc> doc;
+    std::unique_ptr<BoostGraph> boost;
 };
 
-City& TheCity()
+City& TheGrid()
 {
-    static City city;
+    static City city = [] {
+        City c;
+        c.net = BuildNetwork(CitySide);
+        c.doc = LoadNetwork(c.net);
+        c.boost = BuildBoostGraph(c.net);
+        return c;
+    }();
     return city;
 }
+
+// The delivered map of Gothenburg, opened as the program opens it.
+City& TheMap()
+{
+    static City city = [] {
+        City c;
+        c.doc = std::make_unique<CTopoLayerProcessDoc>();
+        const std::string path = std::string(TOVRIN_SOURCE_DIR) + "/maps/gothenburg/streets.glt";
+        if (!c.doc->OnOpenDocument(path.c_str()) || c.doc->GetNodeCount() == 0)
+            std::abort();
+        CMemBlock::Lock(&c.doc->m_nodeBlock);
+        CMemBlock::Lock(&c.doc->m_linkBlock);
+        const auto* nodes = CMemBlock::GetPointerAs<TOPO_NODE>(&c.doc->m_nodeBlock);
+        const auto* links = CMemBlock::GetPointerAs<TOPO_LINK>(&c.doc->m_linkBlock);
+        c.net.nodes.assign(nodes, nodes + c.doc->GetNodeCount());
+        c.net.links.assign(links, links + c.doc->GetLinkCount());
+        CMemBlock::Unlock(&c.doc->m_nodeBlock);
+        CMemBlock::Unlock(&c.doc->m_linkBlock);
+        c.boost = BuildBoostGraph(c.net);
+        return c;
+    }();
+    return city;
+}
+
+City& CityOf(const benchmark::State& state) { return state.range(0) == 0 ? TheGrid() : TheMap(); }
 
 std::vector<std::pair<DWORD, DWORD>> RandomPairs(DWORD nodes, int count, unsigned seed)
 {
@@ -272,10 +306,23 @@ void Report(benchmark::State& state, const char* first, double a, const char* se
     state.counters["ratio"] = a / b;
 }
 
+// Random pairs with a route between them (the map has one-way ends and
+// pieces of its own).
+std::vector<std::pair<DWORD, DWORD>> RoutedPairs(City& city, int count, unsigned seed)
+{
+    BoostDijkstra boost(*city.boost);
+    std::vector<std::pair<DWORD, DWORD>> pairs;
+    for (unsigned round = 0; static_cast<int>(pairs.size()) < count; ++round)
+        for (const auto& pair : RandomPairs(static_cast<DWORD>(city.net.nodes.size()), count, seed + round))
+            if (static_cast<int>(pairs.size()) < count && boost.Run(pair.first, pair.second) < DBL_MAX)
+                pairs.push_back(pair);
+    return pairs;
+}
+
 void BM_ShortestPathVsBoost(benchmark::State& state)
 {
-    City& city = TheCity();
-    const auto pairs = RandomPairs(static_cast<DWORD>(city.net.nodes.size()), 400, 17);
+    City& city = CityOf(state);
+    const auto pairs = RoutedPairs(city, 400, 17);
     BoostDijkstra boost(*city.boost);
     ShortestPathEx(*city.doc, pairs[0].first, pairs[0].second); // arrays grown once
     for (auto _ : state) {
@@ -291,6 +338,7 @@ void BM_ShortestPathVsBoost(benchmark::State& state)
         }
         Report(state, "fast_median_us", Median(ours), "boost_median_us", Median(theirs));
         state.counters["longer_routes"] = longer;
+        state.counters["fast_form"] = city.doc->GetLastSearchForm() == RouteSearchForm::Automatic;
         state.SetIterationTime(std::accumulate(ours.begin(), ours.end(), 0.0));
     }
 }
@@ -316,18 +364,27 @@ void BM_LiteralVsFast(benchmark::State& state)
 
 void BM_BestOrderVsShortest(benchmark::State& state)
 {
-    City& city = TheCity();
+    City& city = CityOf(state);
     const DWORD nodes = static_cast<DWORD>(city.net.nodes.size());
-    const auto pairs = RandomPairs(nodes, 200, 23);
+    const auto pairs = RoutedPairs(city, 200, 23);
+    // Sets of 6 distinct stops, every one reachable from every other.
+    BoostDijkstra boost(*city.boost);
     std::mt19937 rng(31);
     std::uniform_int_distribution<DWORD> pick(0, nodes - 1);
-    std::vector<std::vector<DWORD>> stopSets(40);
-    for (auto& stops : stopSets) {
+    std::vector<std::vector<DWORD>> stopSets;
+    while (stopSets.size() < 40) {
+        std::vector<DWORD> stops;
         while (stops.size() < 6) {
             const DWORD s = pick(rng);
             if (std::find(stops.begin(), stops.end(), s) == stops.end())
                 stops.push_back(s);
         }
+        bool routed = true;
+        for (DWORD from : stops)
+            for (DWORD to : stops)
+                routed = routed && (from == to || boost.Run(from, to) < DBL_MAX);
+        if (routed)
+            stopSets.push_back(stops);
     }
     for (auto _ : state) {
         // Each best order is followed by five single shortest paths, so
@@ -349,12 +406,14 @@ void BM_BestOrderVsShortest(benchmark::State& state)
             }
         }
         Report(state, "best_order_median_us", Median(best), "shortest_median_us", Median(single));
+        state.counters["fast_form"] = city.doc->GetLastSearchForm() == RouteSearchForm::Automatic;
         state.SetIterationTime(std::accumulate(best.begin(), best.end(), 0.0));
     }
 }
 
 } // namespace
 
-BENCHMARK(BM_ShortestPathVsBoost)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+// Argument 0: the generated grid city; 1: the delivered map of Gothenburg.
+BENCHMARK(BM_ShortestPathVsBoost)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiteralVsFast)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BestOrderVsShortest)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BestOrderVsShortest)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
