@@ -111,9 +111,9 @@ TEST_P(BestOrder, MoreStopsThanTheRouteViewPlacesAreRefused)
 {
     Street(12);
     Open();
-    ASSERT_TRUE(Find({0, 1, 2, 3, 4, 5, 6, 7, 0}));   // 8 positions and the return
-    EXPECT_EQ(cost, 140.0);
-    EXPECT_FALSE(Find({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})); // no input runs for hours
+    ASSERT_TRUE(Find({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0}));   // 10 positions and the return
+    EXPECT_EQ(cost, 180.0);
+    EXPECT_FALSE(Find({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11})); // no input runs for hours
     EXPECT_EQ(cost, 0.0);
     EXPECT_FALSE(Find({0, -1, 3}));
     EXPECT_FALSE(Find({0, 12, 3}));
