@@ -11,6 +11,8 @@
 #include "engine/units.h"
 
 #include "platform/base/ModalHook.h"
+#include "platform/ui/CFileDialog.h"
+#include "platform/ui/commdlg.h"
 
 #include <algorithm>
 
@@ -308,6 +310,39 @@ TEST_F(RouteSearchTest, FitWayToScreenZoomsOntoThePositionsWithAMarginAndNothing
     int high = 0;
     m_view->GetScrollRange(SB_HORZ, &low, &high);
     EXPECT_EQ(high, static_cast<int>(400 * scale + 0.5)) << "the scroll bars follow the new scale";
+}
+
+// ---- route data files ----------------------------------------------------------------------
+
+TEST_F(RouteSearchTest, TheRouteDataCommandsBuildAFileAndLookTheRouteFromStartToEndUpInIt)
+{
+    Open();
+    const std::string path = m_dir.File("streets.GLF");
+    auto choose = [&](int button) {
+        ModalHook::QueueDialogAnswer(FILEOPENORD, button, [path](CObject& dialog) {
+            dynamic_cast<CFileDialog&>(dialog).SetChosenPath(path.c_str());
+        });
+    };
+    choose(IDCANCEL);
+    Command(ID_CREATE_ROUTE_FILE);
+    EXPECT_TRUE(TempDir::Read(path).empty());
+    choose(IDOK);
+    Command(ID_CREATE_ROUTE_FILE);
+    ASSERT_FALSE(TempDir::Read(path).empty());
+
+    Record(ID_START_POSITION, {N0});
+    Record(ID_END_POSITION, {N3});
+    choose(IDOK);
+    Command(ID_LOOK_UP_ROUTE_FILE);
+    const std::vector<DWORD> lines = LiveIds(*m_topo, TABLE_LINES);
+    std::vector<DWORD> selected;
+    for (int i = 0; i < m_topo->GetSelectedCount(); ++i)
+        selected.push_back(m_topo->GetSelectedId(i));
+    EXPECT_EQ(selected, (std::vector<DWORD>{lines[s0], lines[s2]}));
+    EXPECT_TRUE(Messages().empty());
+
+    Command(ID_ROUTE_FILE_PLACEHOLDER);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Khong can nua em oi"});
 }
 
 } // namespace
