@@ -1,0 +1,272 @@
+#include "app/CQuickViewBar.h"
+
+#include "app/animatedframe.h"
+#include "app/programresources.h"
+
+#include "engine/CScrollMapView.h"
+
+#include "platform/gdi/CBitmap.h"
+#include "platform/gdi/CClientDC.h"
+#include "platform/gdi/CDC.h"
+#include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CView.h"
+#include "platform/ui/dialogtypes.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+constexpr COLORREF kMapColour = RGB(0, 128, 255);
+
+// A map view as the bar sees it: an overview bitmap in one colour, a
+// stored viewport rectangle, and the rectangles it was asked to scroll to.
+class OverviewView : public CView, public QuickViewTarget {
+public:
+    void OnDraw(CDC*) override {}
+
+    void MakeBitmap(int width, int height)
+    {
+        CClientDC screen(nullptr);
+        ASSERT_TRUE(m_bitmap.CreateCompatibleBitmap(&screen, width, height));
+        CDC memory;
+        memory.CreateCompatibleDC(&screen);
+        CBitmap* old = memory.SelectObject(&m_bitmap);
+        memory.FillSolidRect(0, 0, width, height, kMapColour);
+        memory.SelectObject(old);
+        m_size = CSize(width, height);
+    }
+
+    CBitmap* GetQuickViewBitmap() override { return m_bitmap.GetSafeHandle() ? &m_bitmap : nullptr; }
+    CSize GetQuickViewBitmapSize() const override { return m_size; }
+    CRect GetQuickViewRect() const override { return m_rect; }
+    void ScrollToQuickViewRect(int left, int top, int right, int bottom) override
+    {
+        m_scrolls.emplace_back(left, top, right, bottom);
+        m_rect = CRect(left, top, right, bottom);
+    }
+
+    CBitmap m_bitmap;
+    CSize m_size{0, 0};
+    CRect m_rect{0, 0, 0, 0};
+    std::vector<CRect> m_scrolls;
+};
+
+class QuickViewBarTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterProgramResources();
+        frame = new CFrameWnd;
+        ASSERT_TRUE(frame->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 600, 500)));
+        ASSERT_TRUE(bar.Create(frame, IDD_QUICKVIEW, WS_CHILD | WS_VISIBLE | CBRS_TOP, ID_VIEW_QUICKVIEW));
+        frame->RecalcLayout();
+        ASSERT_NE(bar.GetDlgItem(IDC_QUICKVIEW_OVERVIEW), nullptr);
+        bar.InitOverview();
+        overview = bar.GetOverviewRect();
+        ASSERT_GT(overview.Width(), 100);
+        ASSERT_GT(overview.Height(), 100);
+    }
+    void TearDown() override
+    {
+        if (bar.GetSafeHwnd())
+            bar.DestroyWindow();
+        if (frame && frame->GetSafeHwnd())
+            frame->DestroyWindow(); // deletes itself
+    }
+
+    // A target whose bitmap is w x h and whose window shows `rect` of it.
+    void Target(int w, int h, CRect rect)
+    {
+        view.MakeBitmap(w, h);
+        view.m_rect = rect;
+        bar.SetView(&view);
+    }
+    // The frame in overview pixels.
+    CRect Frame() const
+    {
+        CRect f = bar.GetFrameRect();
+        f.OffsetRect(-overview.left, -overview.top);
+        return f;
+    }
+    CPoint At(int x, int y) const { return CPoint(overview.left + x, overview.top + y); }
+    void Send(UINT message, CPoint p, WPARAM keys = 0)
+    {
+        bar.SendMessage(message, keys, MAKELPARAM(p.x, p.y));
+    }
+    COLORREF Pixel(CPoint p)
+    {
+        CClientDC dc(&bar);
+        return dc.GetPixel(p.x, p.y);
+    }
+
+    CFrameWnd* frame = nullptr;
+    CQuickViewBar bar;
+    OverviewView view;
+    CRect overview;
+};
+
+TEST_F(QuickViewBarTest, SetUpTakesTheOverviewControlsAreaOnceAndMakesTheFrameImage)
+{
+    CRect control;
+    bar.GetDlgItem(IDC_QUICKVIEW_OVERVIEW)->GetWindowRect(&control);
+    bar.ScreenToClient(&control);
+    EXPECT_EQ(overview, control);
+    EXPECT_EQ(bar.GetLimitRect(), control);
+    EXPECT_EQ(bar.GetFrameRect(), control);
+    EXPECT_EQ(GetFrameImageSize(), CSize(control.Width(), control.Height()));
+    EXPECT_NE(bar.GetDlgItem(ID_VIEW_ZOOM_IN)->SendMessage(BM_GETIMAGE, IMAGE_ICON), 0);
+    EXPECT_NE(bar.GetDlgItem(ID_VIEW_ZOOM_OUT)->SendMessage(BM_GETIMAGE, IMAGE_ICON), 0);
+
+    // Later calls change nothing, even when the frame has moved.
+    Target(80, 40, CRect(10, 10, 30, 20));
+    bar.InitOverview();
+    EXPECT_EQ(Frame(), CRect(10, 10, 30, 20));
+
+    bar.SendMessage(WM_CLOSE);
+    EXPECT_EQ(GetFrameImageSize(), CSize(0, 0)) << "closing frees the image";
+}
+
+TEST_F(QuickViewBarTest, TheTargetsBitmapLimitsTheFrame)
+{
+    // A map twice as wide as high: the bitmap covers the overview's width
+    // and half its height; the frame's edges are cut into that part.
+    const int w = overview.Width();
+    const int h = overview.Height() / 2;
+    Target(w, h, CRect(-5, 10, 40, h + 30));
+    EXPECT_EQ(bar.GetLimitRect(), CRect(overview.left, overview.top, overview.left + w, overview.top + h));
+    EXPECT_EQ(Frame(), CRect(0, 10, 40, h));
+
+    // A bitmap larger than the overview is cut at the overview's edges.
+    Target(w + 50, overview.Height() + 50, CRect(0, 0, 10, 10));
+    EXPECT_EQ(bar.GetLimitRect(), overview);
+
+    // No target: the frame and limit stay as they were.
+    bar.SetView(nullptr);
+    EXPECT_EQ(bar.GetLimitRect(), overview);
+}
+
+TEST_F(QuickViewBarTest, FrameFromTheViewIsShiftedBackIntoTheBitmapKeepingItsSize)
+{
+    Target(100, 50, CRect(0, 0, 20, 10));
+    struct Row {
+        CRect sent;
+        CRect shown;
+    } rows[] = {
+        {{10, 10, 30, 20}, {10, 10, 30, 20}},   // inside
+        {{90, 5, 110, 15}, {80, 5, 100, 15}},   // beyond the right edge
+        {{-4, 5, 16, 15}, {0, 5, 20, 15}},      // before the left edge
+        {{10, 45, 30, 55}, {10, 40, 30, 50}},   // below the bitmap
+        {{10, -3, 30, 7}, {10, 0, 30, 10}},     // above it
+        {{0, 0, 40, 80}, {0, -30, 40, 50}},     // taller than the bitmap: bottom edge first
+    };
+    for (const Row& row : rows) {
+        bar.SetViewRect(row.sent);
+        EXPECT_EQ(Frame(), row.shown) << row.sent.left << "," << row.sent.top;
+    }
+}
+
+TEST_F(QuickViewBarTest, PaintingShowsTheBitmapAndAnAnimatedFrame)
+{
+    Target(100, 50, CRect(10, 10, 40, 30));
+    bar.UpdateWindow();
+    EXPECT_EQ(Pixel(At(60, 40)), kMapColour) << "the bitmap";
+    EXPECT_EQ(Pixel(At(20, 20)), kMapColour) << "inside the frame";
+    EXPECT_NE(Pixel(At(60, 70)), kMapColour) << "below the bitmap";
+
+    // The frame's outline: the pattern at the current step, all round.
+    auto outline = [&] {
+        std::vector<COLORREF> pixels;
+        for (int x = 10; x < 40; ++x)
+            pixels.push_back(Pixel(At(x, 10)));
+        pixels.push_back(Pixel(At(39, 29)));
+        pixels.push_back(Pixel(At(10, 29)));
+        return pixels;
+    };
+    const int step = CQuickViewBar::GetPatternStep();
+    std::vector<COLORREF> before = outline();
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(before[i], FramePatternColor(i, step)) << i;
+    EXPECT_EQ(before[30], FramePatternColor(30 + 19, step)) << "bottom right corner";
+    EXPECT_EQ(before[31], FramePatternColor(30 + 19 + 29, step)) << "bottom left corner";
+
+    // Each tick moves the ants one step; eight ticks bring them back.
+    bar.SendMessage(WM_TIMER, QUICKVIEW_TIMER);
+    EXPECT_EQ(CQuickViewBar::GetPatternStep(), (step + 1) % FRAME_PATTERN_STEPS);
+    std::vector<COLORREF> after = outline();
+    EXPECT_NE(after, before);
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(after[i], FramePatternColor(i, step + 1)) << i;
+    for (int i = 1; i < FRAME_PATTERN_STEPS; ++i)
+        bar.SendMessage(WM_TIMER, QUICKVIEW_TIMER);
+    EXPECT_EQ(outline(), before);
+    EXPECT_EQ(Pixel(At(20, 20)), kMapColour) << "the ticks paint only the outline";
+}
+
+TEST_F(QuickViewBarTest, ClickingBesideTheFrameCentresItThereInsideTheBitmap)
+{
+    struct Row {
+        CPoint click;
+        CRect frame;
+    } rows[] = {
+        {{60, 30}, {45, 25, 75, 35}},
+        {{95, 48}, {70, 40, 100, 50}}, // cut at the bitmap's right and bottom
+        {{2, 1}, {0, 0, 30, 10}},      // and its left and top
+    };
+    for (const Row& row : rows) {
+        Target(100, 50, CRect(20, 20, 50, 30));
+        view.m_scrolls.clear();
+        Send(WM_LBUTTONDOWN, At(row.click.x, row.click.y), MK_LBUTTON);
+        Send(WM_LBUTTONUP, At(row.click.x, row.click.y));
+        EXPECT_EQ(Frame(), row.frame);
+        ASSERT_EQ(view.m_scrolls.size(), 1u);
+        EXPECT_EQ(view.m_scrolls[0], row.frame) << "the map window follows";
+        EXPECT_FALSE(bar.IsDragging());
+    }
+
+    // Outside the overview the bar is the control bar it is: no scrolling.
+    view.m_scrolls.clear();
+    Send(WM_LBUTTONDOWN, CPoint(overview.left, overview.bottom + 2), MK_LBUTTON);
+    Send(WM_LBUTTONUP, CPoint(overview.left, overview.bottom + 2));
+    EXPECT_TRUE(view.m_scrolls.empty());
+}
+
+TEST_F(QuickViewBarTest, DraggingTheFrameMovesTheMapOnlyWhenDropped)
+{
+    enum class End { drop, escape, rightButton };
+    for (End end : {End::drop, End::escape, End::rightButton}) {
+        Target(100, 50, CRect(20, 10, 50, 30));
+        view.m_scrolls.clear();
+        Send(WM_LBUTTONDOWN, At(30, 20), MK_LBUTTON);
+        ASSERT_TRUE(bar.IsDragging());
+        EXPECT_EQ(CWnd::GetCapture(), &bar);
+        Send(WM_MOUSEMOVE, At(35, 25), MK_LBUTTON);
+        EXPECT_EQ(Frame(), CRect(25, 15, 55, 35));
+        // The frame cannot be dragged past the bitmap's bottom (or any edge).
+        Send(WM_MOUSEMOVE, At(300, 300), MK_LBUTTON);
+        EXPECT_EQ(Frame(), CRect(70, 30, 100, 50));
+        Send(WM_MOUSEMOVE, At(-300, -300), MK_LBUTTON);
+        EXPECT_EQ(Frame(), CRect(0, 0, 30, 20));
+        Send(WM_MOUSEMOVE, At(40, 25), MK_LBUTTON);
+        EXPECT_TRUE(view.m_scrolls.empty()) << "nothing moves the map while dragging";
+
+        switch (end) {
+        case End::drop: Send(WM_LBUTTONUP, At(40, 25)); break;
+        case End::escape: bar.SendMessage(WM_KEYDOWN, VK_ESCAPE, 0); break;
+        case End::rightButton: Send(WM_RBUTTONDOWN, At(40, 25), MK_RBUTTON); break;
+        }
+        EXPECT_FALSE(bar.IsDragging());
+        EXPECT_NE(CWnd::GetCapture(), &bar);
+        if (end == End::drop) {
+            EXPECT_EQ(Frame(), CRect(30, 15, 60, 35)) << "the frame stays where it was dropped";
+            ASSERT_EQ(view.m_scrolls.size(), 1u);
+            EXPECT_EQ(view.m_scrolls[0], CRect(30, 15, 60, 35));
+        } else {
+            EXPECT_EQ(Frame(), CRect(20, 10, 50, 30)) << "the frame returns";
+            EXPECT_TRUE(view.m_scrolls.empty()) << "the map stays where it was";
+        }
+    }
+}
+
+} // namespace
