@@ -40,7 +40,7 @@ BOOL CArcEditDlg::OnInitDialog()
         SetUpCoordinateSpin(m_spins[i], coordinates[i], this);
     SetUpWidthSpin(m_spins[8], IDC_JX_ARC_WIDTH_SPIN, this);
     CDialog::OnInitDialog();
-    m_penColour.Subclass(IDC_JX_ARC_COLOR, this);
+    m_penColour.SubclassDlgItem(IDC_JX_ARC_COLOR, this);
     m_penColour.SetColour(m_pObj->m_logPen.lopnColor);
     return TRUE;
 }

@@ -12,10 +12,9 @@ BEGIN_MESSAGE_MAP(CColorCombo, CWnd)
     ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
-BOOL CColorCombo::Subclass(UINT nID, CWnd* pDialog)
+void CColorCombo::PreSubclassWindow()
 {
-    if (!SubclassDlgItem(nID, pDialog))
-        return FALSE;
+    CWnd::PreSubclassWindow();
     CRect face;
     GetClientRect(&face);
     face.right -= ::GetSystemMetrics(SM_CXVSCROLL);
@@ -23,7 +22,6 @@ BOOL CColorCombo::Subclass(UINT nID, CWnd* pDialog)
     m_swatch.SetColour(m_crColour);
     m_hCursor = ::LoadCursor(nullptr, IDC_ARROW);
     m_popup.Create(this, GetFont());
-    return TRUE;
 }
 
 CRect CColorCombo::DropButtonRect() const

@@ -10,10 +10,10 @@
 
 class CColorCombo : public CWnd {
 public:
-    // Takes over the dialog's combo box `nID`: the swatch over its client
-    // area left of the drop button, the arrow cursor, the palette in the
-    // box's font. FALSE when the dialog has no such control.
-    BOOL Subclass(UINT nID, CWnd* pDialog);
+    // Taking over the dialog's combo box (SubclassDlgItem) sets it up: the
+    // swatch over its client area left of the drop button, the arrow
+    // cursor, the palette in the box's font.
+    void PreSubclassWindow() override;
 
     void SetColour(COLORREF color);
     // The swatch's colour; 0 when there is no swatch.

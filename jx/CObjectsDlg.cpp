@@ -37,9 +37,9 @@ BOOL CObjectsDlg::OnInitDialog()
     SetUpCoordinateSpin(m_spins[3], IDC_JX_OBJ_BOTTOM_SPIN, this);
     SetUpWidthSpin(m_spins[4], IDC_JX_OBJ_PEN_WIDTH_SPIN, this);
     CDialog::OnInitDialog();
-    m_penColour.Subclass(IDC_JX_OBJ_PEN_COLOR, this);
+    m_penColour.SubclassDlgItem(IDC_JX_OBJ_PEN_COLOR, this);
     m_penColour.SetColour(m_pObj->m_logPen.lopnColor);
-    m_brushColour.Subclass(IDC_JX_OBJ_BRUSH_COLOR, this);
+    m_brushColour.SubclassDlgItem(IDC_JX_OBJ_BRUSH_COLOR, this);
     m_brushColour.SetColour(m_pObj->m_logBrush.lbColor);
     if (m_pObj->m_nType == JX_OBJ_LINE) {
         for (UINT id : {IDC_JX_OBJ_BRUSH, IDC_JX_OBJ_BRUSH_COLOR})

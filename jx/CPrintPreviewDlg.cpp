@@ -133,7 +133,7 @@ void CPrintPreviewDlg::SetUpButtonBar()
     // placed in pixels.
     int x = 4;
     for (int i = 0; i < kButtons; ++i) {
-        m_buttons[i].Subclass(kButtonIds[i], this);
+        m_buttons[i].SubclassDlgItem(kButtonIds[i], this);
         if (m_buttons[i].GetSafeHwnd())
             m_buttons[i].MoveWindow(x, 4, PreviewButton::kWidth, PreviewButton::kHeight);
         x += PreviewButton::kWidth + 2;

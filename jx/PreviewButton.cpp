@@ -58,14 +58,12 @@ void DrawImage(CBitmap& bitmap, const CString& caption, Look look)
 
 }  // namespace
 
-BOOL PreviewButton::Subclass(UINT nID, CWnd* pParent)
+void PreviewButton::PreSubclassWindow()
 {
-    if (!SubclassDlgItem(nID, pParent))
-        return FALSE;
+    CButton::PreSubclassWindow();
     CString caption;
     GetWindowText(caption);
     MakeImages(caption);
-    return TRUE;
 }
 
 void PreviewButton::MakeImages(const CString& caption)

@@ -12,9 +12,9 @@ public:
     static constexpr int kWidth = 26;
     static constexpr int kHeight = 24;
 
-    // Takes over the dialog's button `nID` and makes its images from its
-    // caption. FALSE when the dialog has no such button.
-    BOOL Subclass(UINT nID, CWnd* pParent);
+    // Taking over the dialog's button (SubclassDlgItem) makes the images
+    // from its caption.
+    void PreSubclassWindow() override;
 
     void DrawItem(DRAWITEMSTRUCT* lpDrawItemStruct) override;
 

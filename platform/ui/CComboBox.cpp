@@ -104,6 +104,11 @@ BOOL CComboBox::GetDroppedState() const
     return static_cast<BOOL>(::SendMessage(m_hWnd, CB_GETDROPPEDSTATE));
 }
 
+void CComboBox::GetDroppedControlRect(LPRECT lprect) const
+{
+    ::SendMessage(m_hWnd, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(lprect));
+}
+
 int CComboBox::AddString(LPCSTR lpszString)
 {
     return static_cast<int>(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(lpszString)));

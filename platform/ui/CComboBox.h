@@ -10,10 +10,10 @@
 // FindString, FindStringExact, SelectString, Get/SetItemData,
 // Get/SetItemDataPtr), the selection (GetCurSel, SetCurSel), the edit field
 // (Get/SetEditSel, LimitText, Clear, Copy, Cut, Paste), the list
-// (ShowDropDown, GetDroppedState, Get/SetItemHeight), and the owner-draw
-// overridables DrawItem, MeasureItem, CompareItem and DeleteItem, reached
-// through the owner's WM_DRAWITEM, WM_MEASUREITEM, WM_COMPAREITEM and
-// WM_DELETEITEM.
+// (ShowDropDown, GetDroppedState, GetDroppedControlRect, Get/SetItemHeight),
+// and the owner-draw overridables DrawItem, MeasureItem, CompareItem and
+// DeleteItem, reached through the owner's WM_DRAWITEM, WM_MEASUREITEM,
+// WM_COMPAREITEM and WM_DELETEITEM.
 // Left out: Dir, extended UI, locale.
 
 #include "platform/base/CString.h"
@@ -44,6 +44,8 @@ public:
     int GetItemHeight(int nIndex) const;
     void ShowDropDown(BOOL bShowIt = TRUE);
     BOOL GetDroppedState() const;
+    // What the combo box covers when dropped down, in screen coordinates.
+    void GetDroppedControlRect(LPRECT lprect) const;
 
     int AddString(LPCSTR lpszString);
     int DeleteString(UINT nIndex);

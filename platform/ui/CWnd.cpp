@@ -331,12 +331,17 @@ BOOL CWnd::CreateFromStruct(CREATESTRUCT& cs)
     w->m_surface.fill(QColor(GetRValue(w->m_background), GetGValue(w->m_background), GetBValue(w->m_background)));
     w->m_lastPos = POINT{x, y};
 
+    // The object sets its window up first, before the window's class has
+    // done anything with it and before its own message map is in place.
+    HWND hwnd = w;
+    if (!CallPreSubclassWindow())
+        return FALSE;
+
     // Dialogs and controls get their class behaviour (a control's Qt widget)
     // before they hear of their creation.
     w->m_classProc = CreateWindowClassProc(cs.lpszClass, w);
     AttachClassProc();
 
-    HWND hwnd = w;
     if (::SendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
         if (LookupWindow(hwnd))
             DestroyWindow();
@@ -1527,7 +1532,25 @@ BOOL CWnd::SubclassWindow(HWND hWnd)
     m_hWnd = w;
     if (ownedPrevious)
         delete previous;
+    if (!CallPreSubclassWindow())
+        return FALSE;
     AttachClassProc();
+    return TRUE;
+}
+
+void CWnd::PreSubclassWindow()
+{
+}
+
+BOOL CWnd::CallPreSubclassWindow()
+{
+    HWND hwnd = m_hWnd;
+    HWND__* w = LookupWindow(hwnd);
+    w->m_preSubclass = true;
+    PreSubclassWindow();
+    if (!LookupWindow(hwnd))
+        return FALSE;
+    w->m_preSubclass = false;
     return TRUE;
 }
 

@@ -246,6 +246,12 @@ public:
     BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
     // Hands the window back to a plain object of the window layer; the window.
     HWND UnsubclassWindow();
+    // Called once as this object gets its window (SubclassWindow,
+    // SubclassDlgItem, DDX_Control, and CreateEx before WM_CREATE): the
+    // window is attached (m_hWnd, FromHandlePermanent) but this object's
+    // message map is not in place yet, so what is sent to the window here
+    // gets the window class's own handling. Classes set up their window here.
+    virtual void PreSubclassWindow();
 
     // Enables and disables the child controls by the update handlers of
     // their ids along pTarget's command route (the dialog bars' idle
@@ -330,6 +336,9 @@ protected:
     BOOL ReflectToControl(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     // Tells the window's class behaviour that this object now handles it.
     void AttachClassProc();
+    // PreSubclassWindow with the window's messages kept from the message
+    // map; FALSE when the window did not survive it.
+    BOOL CallPreSubclassWindow();
 
     DECLARE_MESSAGE_MAP()
 };

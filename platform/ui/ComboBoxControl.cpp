@@ -6,11 +6,16 @@
 #include "platform/ui/dialogtypes.h"
 #include "platform/ui/windowapi.h"
 #include "platform/ui/windowhandle.h"
+#include "platform/ui/windowsystem.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
@@ -21,6 +26,36 @@
 #include <functional>
 
 namespace {
+
+// The 3-D border around the selection field, above and below it.
+constexpr int kFieldBorder = 3;
+// The items a dropped list shows when its combo box leaves it no room.
+constexpr int kUsualItems = 12;
+
+// The desktop's widget style, with the list dropped below the field as a
+// list box: some styles open a menu over the field instead, which heeds
+// neither the list's length nor its scroll bar.
+class ListBelowField : public QProxyStyle {
+public:
+    explicit ListBelowField(const QString& key) : QProxyStyle(key) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override
+    {
+        if (hint == SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+QStyle* ComboStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new ListBelowField(QApplication::style()->name());
+        style->setParent(QCoreApplication::instance());
+    }
+    return style;
+}
 
 // The combo box widget: it tells when its list opens and closes, and an
 // owner-drawn one has its owner draw the selection field.
@@ -33,6 +68,9 @@ public:
     {
         if (m_owner)
             m_owner->DroppedDown(true);
+        // The owner may have filled the list on CBN_DROPDOWN.
+        if (m_owner)
+            setMaxVisibleItems(m_owner->VisibleItems());
         QComboBox::showPopup();
     }
     void hidePopup() override
@@ -109,25 +147,43 @@ private:
 ComboBoxControl::ComboBoxControl(HWND hwnd) : ControlWindow(hwnd)
 {
     HWND__* w = LookupWindow(hwnd);
+    // The scroll-bar styles are the dropped list's.
+    w->m_barsForClass = true;
     auto* combo = new ComboWidget(w->m_widget);
     m_combo = combo;
+    combo->setStyle(ComboStyle());
     combo->setEditable(Editable());
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setFocusPolicy(Qt::StrongFocus);
-    combo->setMaxVisibleItems(12);
+    combo->setMaxVisibleItems(kUsualItems);
     if (OwnerDrawn()) {
         auto* items = new OwnerItems(combo);
         combo->setItemDelegate(items);
         items->m_owner = this;
     }
     combo->m_owner = this;
-    Host(combo);
+    DWORD style = Style();
+    QAbstractItemView* list = combo->view();
+    list->setVerticalScrollBarPolicy(!(style & WS_VSCROLL)            ? Qt::ScrollBarAlwaysOff
+                                     : (style & CBS_DISABLENOSCROLL) ? Qt::ScrollBarAlwaysOn
+                                                                      : Qt::ScrollBarAsNeeded);
+    if (!(style & WS_HSCROLL))
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    // An owner-drawn combo box asks its owner for the heights at once.
+    // The height the window is made with is its dropped height; the window
+    // itself is the field. An owner-drawn combo box asks its owner for the
+    // heights at once.
+    m_droppedHeight = w->m_outer ? w->m_outer->height() : 0;
     if (OwnerDrawn()) {
-        m_fieldHeight = Measure(static_cast<UINT>(-1), 0);
+        m_fieldHeight = Measure(-1, 0);
         m_itemHeight = Measure(0, 0);
+    } else {
+        m_fieldHeight = QFontMetrics(combo->font()).height() + 2;
     }
+    if (!Alive())
+        return;
+    FitWindow();
+    Host(combo);
 
     QObject::connect(combo, &QComboBox::currentIndexChanged, Context(), [this] {
         if (!m_quiet)
@@ -170,6 +226,68 @@ bool ComboBoxControl::HasStrings() const
 bool ComboBoxControl::Editable() const
 {
     return (Style() & 0x3) != CBS_DROPDOWNLIST;
+}
+
+bool ComboBoxControl::Simple() const
+{
+    return (Style() & 0x3) == CBS_SIMPLE;
+}
+
+int ComboBoxControl::WindowHeight() const
+{
+    HWND__* w = LookupWindow(Handle());
+    if (Simple())
+        return w && w->m_outer ? w->m_outer->height() : 0;
+    return m_fieldHeight + 2 * kFieldBorder;
+}
+
+void ComboBoxControl::FitWindow()
+{
+    HWND__* w = LookupWindow(Handle());
+    if (!w || !w->m_outer || Simple())
+        return;
+    int height = WindowHeight();
+    if (w->m_outer->height() == height)
+        return;
+    w->m_outer->resize(w->m_outer->width(), height);
+    windowsystem::SyncClientArea(w);
+}
+
+void ComboBoxControl::SizeRequested(int&, int& cy)
+{
+    if (Simple())
+        return;
+    m_droppedHeight = cy;
+    cy = WindowHeight();
+}
+
+int ComboBoxControl::RowHeight() const
+{
+    if (OwnerDrawn())
+        return ItemHeight(0);
+    if (!m_items.empty())
+        return m_combo->view()->sizeHintForRow(0);
+    return QFontMetrics(m_combo->font()).height();
+}
+
+int ComboBoxControl::VisibleItems() const
+{
+    // The list and its border (a pixel above and below) fill what the
+    // dropped height leaves below the field.
+    int room = m_droppedHeight - WindowHeight() - 2;
+    int rows = 0;
+    if (Style() & CBS_OWNERDRAWVARIABLE) {
+        int used = 0;
+        for (const Item& item : m_items) {
+            used += item.height;
+            if (used > room)
+                break;
+            ++rows;
+        }
+    } else {
+        rows = room / std::max(RowHeight(), 1);
+    }
+    return rows >= 1 ? rows : kUsualItems;
 }
 
 UINT ComboBoxControl::DialogCode() const
@@ -359,6 +477,11 @@ void ComboBoxControl::SetEditText(const std::string& bytes)
 void ComboBoxControl::FontChanged()
 {
     RefreshTexts();
+    // A field of texts is as tall as its font.
+    if (!OwnerDrawn()) {
+        m_fieldHeight = QFontMetrics(m_combo->font()).height() + 2;
+        FitWindow();
+    }
 }
 
 void ComboBoxControl::RefreshTexts()
@@ -469,18 +592,31 @@ bool ComboBoxControl::Proc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
         *result = m_dropped ? TRUE : FALSE;
         return true;
     case CB_SETITEMHEIGHT:
-        if (index == -1)
+        if (index == -1) {
             m_fieldHeight = static_cast<int>(lParam);
-        else if (valid(index) && (Style() & CBS_OWNERDRAWVARIABLE))
+            FitWindow();
+        } else if (valid(index) && (Style() & CBS_OWNERDRAWVARIABLE))
             m_items[static_cast<std::size_t>(index)].height = static_cast<int>(lParam);
         else
             m_itemHeight = static_cast<int>(lParam);
-        m_combo->update();
+        if (Alive())
+            m_combo->update();
         *result = 0;
         return true;
     case CB_GETITEMHEIGHT:
-        *result = index == -1 ? (m_fieldHeight > 0 ? m_fieldHeight : m_combo->height()) : ItemHeight(index);
+        *result = index == -1 ? m_fieldHeight : ItemHeight(index);
         return true;
+    case CB_GETDROPPEDCONTROLRECT: {
+        auto* rect = reinterpret_cast<RECT*>(lParam);
+        if (!rect || !::GetWindowRect(Handle(), rect)) {
+            *result = CB_ERR;
+            return true;
+        }
+        if (!Simple())
+            rect->bottom = rect->top + std::max(m_droppedHeight, static_cast<int>(rect->bottom - rect->top));
+        *result = TRUE;
+        return true;
+    }
     case CB_LIMITTEXT:
         m_limit = wParam == 0 ? 0x7FFFFFFE : static_cast<int>(std::min<WPARAM>(wParam, 0x7FFFFFFE));
         *result = TRUE;

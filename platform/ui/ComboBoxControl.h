@@ -21,7 +21,16 @@
 // have every item and the selection field drawn by it (WM_DRAWITEM with
 // ODS_SELECTED, ODS_FOCUS, ODS_COMBOBOXEDIT) and tell it of deleted items
 // (WM_DELETEITEM); without CBS_HASSTRINGS an item's "text" is its data.
-// Left out: CBN_DBLCLK, extended UI, CB_DIR.
+// A drop-down combo box's window (CBS_DROPDOWN, CBS_DROPDOWNLIST) is as
+// tall as its selection field and the field's 3-D border; the height it is
+// made or moved with is the height it covers when dropped down
+// (CB_GETDROPPEDCONTROLRECT), and its list shows the items that fit below
+// the field (the platform's usual dozen when not one does). The field's
+// height is the font's (CB_SETITEMHEIGHT with -1 sets it; an owner-drawn
+// one asks its owner with item -1). A simple combo box (CBS_SIMPLE) keeps
+// its whole height. WS_VSCROLL is the dropped list's scroll bar (shown
+// always with CBS_DISABLENOSCROLL), never the window's.
+// Left out: CBN_DBLCLK, extended UI, CB_DIR, CB_SETDROPPEDWIDTH.
 
 #include "platform/ui/ControlWindow.h"
 #include "platform/ui/dialogtypes.h"
@@ -41,11 +50,14 @@ public:
     int ItemHeight(int index) const;
     bool OwnerDrawn() const;
     void DroppedDown(bool dropped);
+    // How many items the dropped list shows.
+    int VisibleItems() const;
 
 protected:
     bool Proc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     UINT DialogCode() const override;
     void FontChanged() override;
+    void SizeRequested(int& cx, int& cy) override;
 
 private:
     struct Item {
@@ -56,6 +68,13 @@ private:
 
     bool HasStrings() const;
     bool Editable() const;
+    bool Simple() const;
+    // The window's height: the field and its border (all of it for a simple one).
+    int WindowHeight() const;
+    // Brings the window to its height, the dropped height staying.
+    void FitWindow();
+    // A row of the dropped list when all rows are as tall.
+    int RowHeight() const;
     int Insert(int index, LPARAM value, bool sorted);
     int SortedPosition(LPARAM value);
     void Delete(int index);
@@ -70,6 +89,8 @@ private:
     std::vector<Item> m_items;
     int m_fieldHeight = 0;
     int m_itemHeight = 0;
+    // The height the window covers when dropped down, field included.
+    int m_droppedHeight = 0;
     int m_limit = 0x7FFFFFFE;
     bool m_dropped = false;
 };

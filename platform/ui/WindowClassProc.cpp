@@ -20,6 +20,10 @@ void WindowClassProc::Attached(CWnd*, bool)
 {
 }
 
+void WindowClassProc::SizeRequested(int&, int&)
+{
+}
+
 std::shared_ptr<WindowClassProc> CreateWindowClassProc(LPCSTR className, HWND hwnd)
 {
     if (!className || IS_INTRESOURCE(className))

@@ -28,6 +28,11 @@ public:
     // subclassed the window); `paintsItself` when its class handles WM_PAINT,
     // so that the window shows what it paints rather than the class's look.
     virtual void Attached(CWnd* wnd, bool paintsItself);
+
+    // A new size is asked for the window (SetWindowPos, MoveWindow); the
+    // class may keep it at another (a drop-down combo box stays as tall as
+    // its field and takes the height as its dropped list's).
+    virtual void SizeRequested(int& cx, int& cy);
 };
 
 // The class behaviour for a window-class name ("Button", "#32770", ...,

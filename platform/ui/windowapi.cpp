@@ -124,6 +124,8 @@ LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     if (!w || !w->m_pWnd)
         return 0;
     windowsystem::MessageScope scope(hWnd, message, wParam, lParam);
+    if (w->m_preSubclass)
+        return ::DefWindowProc(hWnd, message, wParam, lParam);
     return w->m_pWnd->WindowProc(message, wParam, lParam);
 }
 
@@ -644,8 +646,11 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int x, int y, int cx, int cy,
         }
         outer->move(target);
     }
-    if (!(uFlags & SWP_NOSIZE))
+    if (!(uFlags & SWP_NOSIZE)) {
+        if (std::shared_ptr<WindowClassProc> proc = w->m_classProc)
+            proc->SizeRequested(cx, cy);
         outer->resize(std::max(cx, 0), std::max(cy, 0));
+    }
     if (!(uFlags & SWP_NOZORDER)) {
         if (hWndInsertAfter == nullptr)
             outer->raise();

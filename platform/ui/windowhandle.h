@@ -151,6 +151,13 @@ struct HWND__ {
     // dialog template) and is deleted with the window, or when a framework
     // object of the program subclasses the window.
     bool m_ownsWnd = false;
+    // The framework object taking the window over is in its
+    // PreSubclassWindow: messages get the window class's handling only, as
+    // before the framework hooks a window's procedure.
+    bool m_preSubclass = false;
+    // The class uses WS_HSCROLL and WS_VSCROLL for a part of its own (a
+    // combo box's dropped list): the window shows no scroll bars of its own.
+    bool m_barsForClass = false;
 };
 
 // The window behind a handle while it lives; nullptr otherwise.

@@ -189,6 +189,8 @@ int ScrollBarExtent()
 
 bool HasScrollBar(const HWND__* w, int bar)
 {
+    if (w->m_barsForClass)
+        return false;
     return (w->m_style & (bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL)) != 0;
 }
 

@@ -1,5 +1,9 @@
 #include "platform/ui/CWnd.h"
 
+#include "platform/ui/CDataExchange.h"
+#include "platform/ui/CDialog.h"
+#include "platform/ui/ddx.h"
+#include "platform/ui/dialogtemplates.h"
 #include "platform/ui/timers.h"
 #include "platform/ui/windowapi.h"
 #include "tests/platform/ui/WindowTestSupport.h"
@@ -286,5 +290,109 @@ TEST(WindowTest, NotificationsReachTheControlThatSentThemFirstThenItsParent)
     control.DestroyWindow();
     parent.DestroyWindow();
 }
+
+// A window of the program that sets itself up as it takes its window over,
+// and notes what it could see and reach at that moment.
+class SettingUpWnd : public CWnd {
+public:
+    void PreSubclassWindow() override
+    {
+        ++m_calls;
+        m_attached = m_hWnd && CWnd::FromHandlePermanent(m_hWnd) == this;
+        m_createdBefore = m_created;
+        m_idSeen = GetDlgCtrlID();
+        GetWindowText(m_textSeen);
+        m_pokeAnswer = SendMessage(kPoke);
+        CWnd::PreSubclassWindow();
+    }
+    int OnCreate(LPCREATESTRUCT cs)
+    {
+        m_created = true;
+        return CWnd::OnCreate(cs);
+    }
+    LRESULT OnPoke(WPARAM, LPARAM)
+    {
+        ++m_pokes;
+        return 7;
+    }
+
+    static constexpr UINT kPoke = WM_USER + 40;
+    int m_calls = 0;
+    bool m_attached = false;
+    bool m_created = false;
+    bool m_createdBefore = true;
+    int m_idSeen = 0;
+    CString m_textSeen;
+    LRESULT m_pokeAnswer = -1;
+    int m_pokes = 0;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(SettingUpWnd, CWnd)
+    ON_WM_CREATE()
+    ON_MESSAGE(SettingUpWnd::kPoke, OnPoke)
+END_MESSAGE_MAP()
+
+constexpr UINT kPreviewBarDialog = 4210;
+
+enum class TakeOver { createEx, subclassWindow, subclassDlgItem, ddxControl };
+
+class PreSubclassTest : public ::testing::TestWithParam<TakeOver> {};
+
+// However the object gets its window, it hears of it once, attached to it
+// and before its message map gets any message: what it sends then is the
+// window class's to answer.
+TEST_P(PreSubclassTest, TheObjectSeesItsWindowOnceBeforeItsMessageMapHandlesIt)
+{
+    DialogTemplate t;
+    t.id = kPreviewBarDialog;
+    t.caption = "Marbek Print Preview";
+    t.cx = 120;
+    t.cy = 60;
+    t.controls = {dlg::PushButton("Prn", 1021, 2, 2, 16, 14)};
+    RegisterDialogTemplate(t);
+    CDialog dlg;
+    ASSERT_TRUE(dlg.Create(kPreviewBarDialog));
+
+    SettingUpWnd wnd;
+    switch (GetParam()) {
+    case TakeOver::createEx:
+        ASSERT_TRUE(wnd.CreateEx(0, WC_BUTTON, "Prn", WS_CHILD | WS_VISIBLE, CRect(40, 2, 70, 26), &dlg, 1021 + 1));
+        break;
+    case TakeOver::subclassWindow:
+        ASSERT_TRUE(wnd.SubclassWindow(::GetDlgItem(dlg.m_hWnd, 1021)));
+        break;
+    case TakeOver::subclassDlgItem:
+        ASSERT_TRUE(wnd.SubclassDlgItem(1021, &dlg));
+        break;
+    case TakeOver::ddxControl: {
+        CDataExchange dx(&dlg, FALSE);
+        DDX_Control(&dx, 1021, wnd);
+        DDX_Control(&dx, 1021, wnd);
+        break;
+    }
+    }
+    EXPECT_EQ(wnd.m_calls, 1);
+    EXPECT_TRUE(wnd.m_attached);
+    EXPECT_EQ(wnd.m_idSeen, GetParam() == TakeOver::createEx ? 1022 : 1021);
+    if (GetParam() != TakeOver::createEx) {
+        EXPECT_STREQ(wnd.m_textSeen.GetString(), "Prn") << "the button's class answers";
+    }
+    EXPECT_EQ(wnd.m_pokes, 0) << "the message map was not in place yet";
+    EXPECT_EQ(wnd.m_pokeAnswer, 0);
+    if (GetParam() == TakeOver::createEx) {
+        EXPECT_FALSE(wnd.m_createdBefore) << "before WM_CREATE";
+        EXPECT_TRUE(wnd.m_created);
+    }
+    EXPECT_EQ(wnd.SendMessage(SettingUpWnd::kPoke), 7);
+    EXPECT_EQ(wnd.m_pokes, 1);
+    dlg.DestroyWindow();
+    EXPECT_EQ(wnd.m_hWnd, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, PreSubclassTest,
+                         ::testing::Values(TakeOver::createEx, TakeOver::subclassWindow, TakeOver::subclassDlgItem,
+                                           TakeOver::ddxControl));
 
 } // namespace
