@@ -49,6 +49,7 @@ const StringResource kStrings[] = {
     {ID_FILE_PRINT_PREVIEW, "Show the map's pages as they will print\nPrint Preview"},
     {ID_APP_ABOUT, "Show the program's information\nAbout"},
     {ID_APP_EXIT, "Quit the program\nExit"},
+    {ID_HELP_FINDER, "List the help topics\nHelp Topics"},
     {ID_VIEW_TOOLBAR, "Show or hide the standard toolbar\nStandard Toolbar"},
     {ID_VIEW_STATUS_BAR, "Show or hide the status bar\nStatus Bar"},
     {ID_VIEW_QUICKVIEW, "Show or hide the quick view\nQuick View"},
@@ -120,7 +121,7 @@ std::vector<MenuResourceItem> MethodItems()
 
 MenuResourceItem HelpMenu()
 {
-    return Popup("&Help", {Item(ID_APP_ABOUT, "&About Tovrin...")});
+    return Popup("&Help", {Item(ID_HELP_FINDER, "&Help Topics"), kSeparator, Item(ID_APP_ABOUT, "&About Tovrin...")});
 }
 
 void RegisterMenus()
