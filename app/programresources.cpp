@@ -155,7 +155,7 @@ void RegisterMenus()
                          kSeparator, Item(ID_RETURN, "Re&turn"), Item(ID_BEST_WAY, "&Best Way"),
                          Item(ID_ROUND_WAY, "R&ound Way"), kSeparator, Item(ID_TOPO_RELATION, "Topo re&lation"),
                          Item(ID_TOPO_RELATION_PARAMETERS, "Topo relation &parameters..."), kSeparator,
-                         Item(ID_CHANGE_DIRECTION, "&Change Direction"), Item(ID_GET_DIRECTION, "&Get Direction"),
+                         Item(ID_CHANGE_DIRECTION, "&Change Direction"),
                          kSeparator, Item(ID_REMOVE_ALL_NODES, "Remove all &nodes"),
                          Item(ID_FIT_WAY_TO_SCREEN, "&Fit way to screen")}),
         Popup("&Window", {Item(ID_WINDOW_CASCADE, "&Cascade"), Item(ID_WINDOW_TILE_HORZ, "&Tile"),
