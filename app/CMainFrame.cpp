@@ -36,6 +36,7 @@ IMPLEMENT_DYNAMIC(CMainFrame, CBCGMDIFrameWnd)
 BEGIN_MESSAGE_MAP(CMainFrame, CBCGMDIFrameWnd)
     ON_WM_CREATE()
     ON_WM_CLOSE()
+    ON_COMMAND(ID_HELP_FINDER, OnHelpFinder)
     ON_COMMAND(ID_VIEW_CUSTOMIZE, OnViewCustomize)
     ON_COMMAND_EX(ID_VIEW_QUICKVIEW, OnBarCheck)
     ON_UPDATE_COMMAND_UI(ID_VIEW_QUICKVIEW, OnUpdateQuickView)
@@ -375,6 +376,15 @@ void CMainFrame::OnOpenMapFromList(UINT nID)
 // The button only drops its menu down.
 void CMainFrame::OnMapListButton()
 {
+}
+
+// ---- help ---------------------------------------------------------------------------------------
+
+// The framework's help index.
+void CMainFrame::OnHelpFinder()
+{
+    if (CWinApp* app = AfxGetApp())
+        app->OnHelpFinder();
 }
 
 // ---- customizing -----------------------------------------------------------------------------------

@@ -97,6 +97,7 @@ protected:
     void CreateMethodButton();
     void BuildMapListButton();
 
+    void OnHelpFinder();
     void OnViewCustomize();
     void OnUpdateQuickView(CCmdUI* pCmdUI);
     void OnOpenMapFromList(UINT nID);

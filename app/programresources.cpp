@@ -49,6 +49,7 @@ const StringResource kStrings[] = {
     {ID_FILE_PRINT_PREVIEW, "Show the map's pages as they will print\nPrint Preview"},
     {ID_APP_ABOUT, "Show the program's information\nAbout"},
     {ID_APP_EXIT, "Quit the program\nExit"},
+    {ID_HELP_FINDER, "List the help topics\nHelp Topics"},
     {ID_VIEW_TOOLBAR, "Show or hide the standard toolbar\nStandard Toolbar"},
     {ID_VIEW_STATUS_BAR, "Show or hide the status bar\nStatus Bar"},
     {ID_VIEW_QUICKVIEW, "Show or hide the quick view\nQuick View"},
@@ -120,7 +121,7 @@ std::vector<MenuResourceItem> MethodItems()
 
 MenuResourceItem HelpMenu()
 {
-    return Popup("&Help", {Item(ID_APP_ABOUT, "&About Tovrin...")});
+    return Popup("&Help", {Item(ID_HELP_FINDER, "&Help Topics"), kSeparator, Item(ID_APP_ABOUT, "&About Tovrin...")});
 }
 
 void RegisterMenus()
@@ -154,7 +155,7 @@ void RegisterMenus()
                          kSeparator, Item(ID_RETURN, "Re&turn"), Item(ID_BEST_WAY, "&Best Way"),
                          Item(ID_ROUND_WAY, "R&ound Way"), kSeparator, Item(ID_TOPO_RELATION, "Topo re&lation"),
                          Item(ID_TOPO_RELATION_PARAMETERS, "Topo relation &parameters..."), kSeparator,
-                         Item(ID_CHANGE_DIRECTION, "&Change Direction"), Item(ID_GET_DIRECTION, "&Get Direction"),
+                         Item(ID_CHANGE_DIRECTION, "&Change Direction"),
                          kSeparator, Item(ID_REMOVE_ALL_NODES, "Remove all &nodes"),
                          Item(ID_FIT_WAY_TO_SCREEN, "&Fit way to screen")}),
         Popup("&Window", {Item(ID_WINDOW_CASCADE, "&Cascade"), Item(ID_WINDOW_TILE_HORZ, "&Tile"),
@@ -518,7 +519,7 @@ const char* const kMapListIcon[] = {
 const char* const kTitleLetters[][7] = {
     {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}, // T
     {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}, // O
-    {"#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."}, // V
+    {"#...#", "#...#", ".#.#.", ".#.#.", ".#.#.", "..#..", "..#.."}, // V
     {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}, // R
     {".###.", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."}, // I
     {"#...#", "##..#", "#.#.#", "#.#.#", "#..##", "#...#", "#...#"}, // N

@@ -307,6 +307,26 @@ TEST_F(MainFrameTest, TheMapListOpensABuiltInMapClosingTheOpenOnesWithoutAQuesti
     EXPECT_EQ(OpenDocumentCount(), 1);
 }
 
+// The build puts the delivered maps in the installation's map folder.
+TEST_F(TovrinAppTest, WithoutSettingsTheMapListOpensTheDeliveredMap)
+{
+    ASSERT_TRUE(Start());
+    Frame()->SendMessage(WM_COMMAND, ID_OPEN_BUILT_IN_MAP_FIRST);
+    ASSERT_EQ(OpenDocumentCount(), 1);
+    POSITION pos = m_app->m_pDocTemplate->GetFirstDocPosition();
+    auto* map = dynamic_cast<CTovrinDoc*>(m_app->m_pDocTemplate->GetNextDoc(pos));
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->GetTitle(), "gothenburg.QLM");
+    EXPECT_NE(map->GetTopoLayer(), 0) << "its road graph";
+}
+
+TEST_F(MainFrameTest, HelpTopicsSaysSoWhenThereIsNoHelpFile)
+{
+    Frame()->SendMessage(WM_COMMAND, ID_HELP_FINDER);
+    ASSERT_EQ(ModalHook::Shown().size(), 1u);
+    EXPECT_EQ(ModalHook::Shown()[0].text, "Cannot find the help file " + m_app->GetHelpFilePath() + ".");
+}
+
 TEST_F(MainFrameTest, ClosingTheFrameSavesTheBarsAndTheLibrarysParameters)
 {
     CBCGToolBar::SetShowTooltips(FALSE);

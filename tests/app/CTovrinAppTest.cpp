@@ -110,6 +110,23 @@ TEST_F(TovrinAppTest, AMapListOnTheCommandLineOpensAndOneThatCannotOpenEndsTheSt
     EXPECT_FALSE(ModalHook::Shown().empty()) << "the failed open was reported";
 }
 
+// The map list of the command line opens once the frame is made, the
+// folders are read and the line styles and cursors are loaded; the window
+// shows only after it.
+TEST_F(TovrinAppTest, TheCommandLinesMapOpensAfterTheSetUpAndBeforeTheWindowShows)
+{
+    WriteDefaultSettings();
+    QLFreeStyleLib();
+    ModalHook::QueueMessageBoxAnswer(IDOK);
+    ASSERT_FALSE(Start({"/nologo", m_dir.File("maps/missing.QLM")}, true));
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_FALSE(Frame()->IsWindowVisible());
+    EXPECT_EQ(std::string(g_szMapDir), m_dir.File("maps/"));
+    EXPECT_GT(QLGetNumUseStyles(), 0);
+    EXPECT_NE(m_app->m_hRouteInfoCursor, nullptr);
+    EXPECT_EQ(Frame()->GetMethodButtonText(), "Shortest Path") << "the frame made whole";
+}
+
 TEST_F(TovrinAppTest, TheManagersStatesAreSavedAtTheEndAndComeBackAtTheNextStart)
 {
     WriteDefaultSettings();

@@ -82,7 +82,7 @@ std::string TovrinAppTest::WriteMap(const std::string& folder, const std::string
     return m_dir.Write(dir + name + ".QLM", MapListBytes({map}));
 }
 
-BOOL TovrinAppTest::Start(const std::vector<std::string>& args)
+BOOL TovrinAppTest::Start(const std::vector<std::string>& args, bool keepFailedStart)
 {
     m_app = std::make_unique<CTovrinApp>();
     std::vector<std::string> words = {"tovrin"};
@@ -95,7 +95,7 @@ BOOL TovrinAppTest::Start(const std::vector<std::string>& args)
     if (!m_app->InitApplication())
         return FALSE;
     const BOOL started = m_app->InitInstance();
-    if (!started && m_app->m_pMainWnd && m_app->m_pMainWnd->GetSafeHwnd())
+    if (!started && !keepFailedStart && m_app->m_pMainWnd && m_app->m_pMainWnd->GetSafeHwnd())
         m_app->m_pMainWnd->DestroyWindow();
     return started;
 }

@@ -58,8 +58,10 @@ protected:
     std::string WriteMap(const std::string& folder, const std::string& name);
 
     // Starts the program with the arguments (the splash is off unless the
-    // test asks for it); InitInstance's answer.
-    BOOL Start(const std::vector<std::string>& args = {"/nologo"});
+    // test asks for it); InitInstance's answer. A start that fails destroys
+    // its main window as the framework does, unless the test keeps it to
+    // look at.
+    BOOL Start(const std::vector<std::string>& args = {"/nologo"}, bool keepFailedStart = false);
     // Closes the main window and ends the program; ExitInstance's answer.
     int Stop();
     // Stop, then a new start with the same configuration.
