@@ -21,6 +21,7 @@
 // map view it targets (none while no map is open), which the map views set
 // on their first update and whenever they are activated.
 
+#include "app/ActiveMapViewHost.h"
 #include "app/QuickViewHost.h"
 
 #include "platform/ui/CBCGMDIFrameWnd.h"
@@ -44,7 +45,7 @@ inline constexpr UINT USER_TOOLBAR_LAST_ID = 0xE831;
 inline constexpr int BUILT_IN_MAP_COUNT = 13;
 extern const char BUILT_IN_MAP_LIST[BUILT_IN_MAP_COUNT][260];
 
-class CMainFrame : public CBCGMDIFrameWnd, public QuickViewHost {
+class CMainFrame : public CBCGMDIFrameWnd, public QuickViewHost, public ActiveMapViewHost {
     DECLARE_DYNAMIC(CMainFrame)
 public:
     CMainFrame();
@@ -54,7 +55,7 @@ public:
 
     CDialogBar* GetQuickViewBar() { return &m_wndQuickView; }
     // The map view the quick-view bar targets; nullptr while there is none.
-    CView* GetActiveMapView() const { return m_pQuickViewTarget; }
+    CView* GetActiveMapView() override { return m_pQuickViewTarget; }
     // Shows or hides the quick-view bar; the frame lays itself out at idle time.
     void ShowQuickView(BOOL bShow) override;
     void SetQuickViewTarget(CView* pView);

@@ -1,6 +1,7 @@
 #include "app/CTovrinApp.h"
 
 #include "app/CAboutDlg.h"
+#include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
 #include "app/CSplashWnd.h"
 #include "app/CTovrinDoc.h"
@@ -17,7 +18,6 @@
 #include "kavel/kavel.h"
 
 #include "platform/ui/CCommandLineInfo.h"
-#include "platform/ui/CMDIChildWnd.h"
 #include "platform/ui/CMultiDocTemplate.h"
 #include "platform/ui/appinit.h"
 #include "platform/ui/cursors.h"
@@ -106,11 +106,11 @@ void CTovrinApp::RegisterResources()
     RegisterRouteViewResources();
 }
 
-// The map windows are the route view of the map document until the
-// application view and the map window's own frame are there.
+// The map windows are the route view of the map document, in the map
+// window's frame, until the application view is there.
 BOOL CTovrinApp::RegisterDocTemplate()
 {
-    m_pDocTemplate = new CMultiDocTemplate(IDR_MAPLISTTYPE, RUNTIME_CLASS(CTovrinDoc), RUNTIME_CLASS(CMDIChildWnd),
+    m_pDocTemplate = new CMultiDocTemplate(IDR_MAPLISTTYPE, RUNTIME_CLASS(CTovrinDoc), RUNTIME_CLASS(CChildFrame),
                                            RUNTIME_CLASS(InterimMapView));
     AddDocTemplate(m_pDocTemplate);
     return TRUE;
