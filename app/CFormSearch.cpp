@@ -13,6 +13,7 @@
 #include "routing/CTopoLayerProcessView.h"
 
 #include "engine/CEditLayerDoc.h"
+#include "engine/CScrollMapView.h"
 #include "engine/records.h"
 
 #include "platform/base/msgbox.h"
@@ -307,8 +308,8 @@ void CFormSearch::LocateObject(int nLayerIndex, DWORD dwGraphicId)
         if (routeView)
             routeView->ZoomToRect(record.x1, record.y1, record.x2, record.y2);
     }
-    if (routeView)
-        routeView->SyncScrollPositions();
+    if (auto* scrollView = dynamic_cast<CScrollMapView*>(view))
+        scrollView->SyncScrollPositions();
 }
 
 void CFormSearch::ShowObjectInfo(CFavoriteRecord* pRecord)
