@@ -3,6 +3,7 @@
 #include "app/ActiveMapViewHost.h"
 #include "app/CFavoriteRecord.h"
 #include "app/CGfxOutBarCtrl.h"
+#include "app/CLayerListCtrl.h"
 #include "app/CSocietyInfoDlg.h"
 #include "app/CStreetInfoDlg.h"
 #include "app/CTovrinDoc.h"
@@ -208,12 +209,9 @@ int CFormSearch::SelectedResult() const
 
 BOOL CFormSearch::SelectedLayer(int& layer) const
 {
-    const int row = SelectedTableRow();
-    CTovrinDoc* doc = ActiveMapDocument();
-    if (row < 0 || !doc || row >= doc->GetLinkedLayers().GetSize())
-        return FALSE;
-    layer = doc->GetLinkedLayers()[row];
-    return TRUE;
+    auto* list = dynamic_cast<CLayerListCtrl*>(LayerList());
+    layer = list ? list->GetRowLayer(SelectedTableRow(), ActiveMapDocument()) : -1;
+    return layer >= 0;
 }
 
 void CFormSearch::ReadFieldNames(const CString& table, CString names[4])

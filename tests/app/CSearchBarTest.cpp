@@ -63,6 +63,32 @@ TEST_F(SearchBarTest, TheLayerListHoldsTheAttributeTablesInTheDatabasesOrderTick
     EXPECT_TRUE(m_doc->IsLayerVisible(2));
 }
 
+TEST_F(SearchBarTest, ATableNoLayerNamesShiftsNoRowOntoAnotherTablesLayer)
+{
+    // "Aquarium" comes first in the database but names no layer.
+    m_tables.push_back(AttributeTable("Aquarium").Row({1, "fish", "Fish", "Q3"}));
+    Open();
+    ASSERT_EQ(Tables(), (Texts{"Aquarium", "areas +", "Banks +", "Streets +", "Zoos"}));
+    SelectTable(2);
+    SelectResult(ResultRow("O'Brien"));
+    FormCommand(ID_FAVORITE_VIEW);
+    ASSERT_EQ(View().m_centred.size(), 1u) << "the Banks row locates in the Banks layer";
+    EXPECT_EQ(View().m_centred[0], (std::array<double, 4>{50, 60, 50, 60}));
+    FormCommand(ID_ADD_FAVORITES);
+    ASSERT_EQ(OutBar().GetFavorites().GetSize(), 1);
+    EXPECT_EQ(OutBar().GetFavorites()[0].m_dwLayerIndex, 0u);
+
+    LayerList().SetCheck(3, FALSE);
+    EXPECT_FALSE(m_doc->IsLayerVisible(2)) << "the Streets row hides the street layer";
+    EXPECT_TRUE(m_doc->IsLayerVisible(0));
+    SelectTable(0);
+    SelectResult(0);
+    FormCommand(ID_FAVORITE_VIEW);
+    FormCommand(ID_ADD_FAVORITES);
+    EXPECT_EQ(View().m_centred.size(), 1u) << "a table without a layer locates nothing";
+    EXPECT_EQ(OutBar().GetFavorites().GetSize(), 1);
+}
+
 TEST_F(SearchBarTest, ADatabaseThatCannotOpenListsNothingButTheMapsFilesAreStillRead)
 {
     m_dir.Write("city.cfg", "[Configuration]\r\nUnit Type=7\r\n");
