@@ -3,9 +3,9 @@
 // What the search form, the favourites and the layer list ask of the main
 // frame: the map view its quick-view bar targets (the active map view), and
 // through it the map document they act on. The main frame implements it
-// (CMainFrame::GetActiveMapView may narrow the result to the map view's own
-// class); the others find it through the application's main window and do
-// without it when the main window is something else.
+// (its CMainFrame::GetActiveMapView becomes the override); the others find
+// it through the application's main window and do without it when the main
+// window is something else.
 
 class CTovrinDoc;
 class CView;
@@ -15,7 +15,7 @@ public:
     virtual ~ActiveMapViewHost() = default;
 
     // The view that the quick-view bar targets; nullptr when none.
-    virtual CView* GetActiveMapView() = 0;
+    virtual CView* GetActiveMapView() const = 0;
 };
 
 // The active map view of the main window; nullptr when there is none or the

@@ -3,6 +3,7 @@
 #include "app/ActiveMapViewHost.h"
 #include "app/CFavoriteRecord.h"
 #include "app/CGfxOutBarCtrl.h"
+#include "app/CLayerListCtrl.h"
 #include "app/CSocietyInfoDlg.h"
 #include "app/CStreetInfoDlg.h"
 #include "app/CTovrinDoc.h"
@@ -13,6 +14,7 @@
 #include "routing/CTopoLayerProcessView.h"
 
 #include "engine/CEditLayerDoc.h"
+#include "engine/CScrollMapView.h"
 #include "engine/records.h"
 
 #include "platform/base/msgbox.h"
@@ -207,12 +209,9 @@ int CFormSearch::SelectedResult() const
 
 BOOL CFormSearch::SelectedLayer(int& layer) const
 {
-    const int row = SelectedTableRow();
-    CTovrinDoc* doc = ActiveMapDocument();
-    if (row < 0 || !doc || row >= doc->GetLinkedLayers().GetSize())
-        return FALSE;
-    layer = doc->GetLinkedLayers()[row];
-    return TRUE;
+    auto* list = dynamic_cast<CLayerListCtrl*>(LayerList());
+    layer = list ? list->GetRowLayer(SelectedTableRow(), ActiveMapDocument()) : -1;
+    return layer >= 0;
 }
 
 void CFormSearch::ReadFieldNames(const CString& table, CString names[4])
@@ -307,8 +306,8 @@ void CFormSearch::LocateObject(int nLayerIndex, DWORD dwGraphicId)
         if (routeView)
             routeView->ZoomToRect(record.x1, record.y1, record.x2, record.y2);
     }
-    if (routeView)
-        routeView->SyncScrollPositions();
+    if (auto* scrollView = dynamic_cast<CScrollMapView*>(view))
+        scrollView->SyncScrollPositions();
 }
 
 void CFormSearch::ShowObjectInfo(CFavoriteRecord* pRecord)
@@ -318,10 +317,16 @@ void CFormSearch::ShowObjectInfo(CFavoriteRecord* pRecord)
     if (!pRecord || !doc || !db || !db->IsOpen())
         return;
     const int layer = static_cast<int>(pRecord->m_dwLayerIndex);
+    const CString table = doc->GetAttributeTableName(layer);
     CString sql;
-    sql.Format("SELECT * FROM [%s] WHERE [VemOra_GraphicID]=%ld", doc->GetAttributeTableName(layer).GetString(),
+    sql.Format("SELECT * FROM [%s] WHERE [VemOra_GraphicID]=%ld", table.GetString(),
                static_cast<long>(static_cast<LONG>(pRecord->m_dwGraphicId)));
     try {
+        // The name from the map list reaches the statement only as the name
+        // of a table that exists.
+        CDaoTableDef definition(db);
+        definition.Open(table);
+        definition.Close();
         CDaoRecordset rs(db);
         rs.Open(dbOpenDynaset, sql.GetString());
         // An object whose row has gone has nothing to show.

@@ -13,10 +13,9 @@
 // as part of its text, so a quote or a bracket typed cannot change what is
 // asked.
 //
-// The table row i of the "Layer list" stands for linked layer i of the map
-// document (the list and the document's table names share one order). The
-// map document and view acted on are those of the active map view
-// (ActiveMapViewHost.h).
+// A table row of the "Layer list" stands for the layer of the map document
+// that names its table (CLayerListCtrl::GetRowLayer). The map document and
+// view acted on are those of the active map view (ActiveMapViewHost.h).
 
 #include "platform/base/CDWordArray.h"
 #include "platform/base/CRect.h"
@@ -89,7 +88,7 @@ private:
     int SelectedTableRow() const;
     int SelectedResult() const;
     // The layer that the selected table row stands for in the active map;
-    // FALSE without a selected row, a map, or a linked layer at that row.
+    // FALSE without a selected row, a map, or a layer naming its table.
     BOOL SelectedLayer(int& layer) const;
     void ReadFieldNames(const CString& table, CString names[4]);
 

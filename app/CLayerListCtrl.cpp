@@ -9,6 +9,8 @@
 #include "platform/ui/CSplitterWnd.h"
 #include "platform/ui/commctrl.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CLayerListCtrl, CListCtrl)
 
 BEGIN_MESSAGE_MAP(CLayerListCtrl, CListCtrl)
@@ -22,6 +24,22 @@ constexpr UINT kUnticked = 0x1000;
 constexpr UINT kTicked = 0x2000;
 
 } // namespace
+
+int CLayerListCtrl::GetRowLayer(int row, CTovrinDoc* pDoc) const
+{
+    if (!pDoc || !GetSafeHwnd() || row < 0 || row >= GetItemCount())
+        return -1;
+    const CString table = GetItemText(row, 0);
+    const CStringArray& names = pDoc->GetLinkedTableNames();
+    const CByteArray& layers = pDoc->GetLinkedLayers();
+    const int count = static_cast<int>(std::min(names.GetSize(), layers.GetSize()));
+    if (row < count && names[row].CompareNoCase(table) == 0)
+        return layers[row];
+    for (int i = 0; i < count; ++i)
+        if (names[i].CompareNoCase(table) == 0)
+            return layers[i];
+    return -1;
+}
 
 void CLayerListCtrl::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult)
 {
@@ -38,9 +56,8 @@ void CLayerListCtrl::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult)
 
     const auto* change = reinterpret_cast<const NMLISTVIEW*>(pNMHDR);
     const int row = change->iItem;
-    const CByteArray& linked = doc->GetLinkedLayers();
-    const bool hasLayer = row >= 0 && row < linked.GetSize();
-    const short layer = hasLayer ? static_cast<short>(linked[row]) : -1;
+    const short layer = static_cast<short>(GetRowLayer(row, doc));
+    const bool hasLayer = layer >= 0;
 
     const UINT newState = change->uNewState;
     const UINT oldState = change->uOldState;

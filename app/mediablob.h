@@ -41,6 +41,7 @@ int WriteMediaBlob(DWORD kind, const CString& path, CDaoRecordset* recordset, LP
 
 // Reads the record in the named field of the recordset's current record:
 // 0 with the kind and path when the field holds a byte array of at least 296
-// bytes that starts with the magic; -1 otherwise or when memory or the
-// database fails (kind and path are then unchanged).
+// bytes that starts with the magic (a path without its terminating NUL ends
+// with its field); -1 otherwise or when memory or the database fails (kind
+// and path are then unchanged).
 int ReadMediaBlob(DWORD* kind, CString* path, CDaoRecordset* recordset, LPCTSTR fieldName);

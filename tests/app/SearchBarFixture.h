@@ -57,7 +57,7 @@ public:
 
 class SearchMapFrame : public CFrameWnd, public ActiveMapViewHost {
 public:
-    CView* GetActiveMapView() override { return m_pMapView; }
+    CView* GetActiveMapView() const override { return m_pMapView; }
 
     CView* m_pMapView = nullptr;
     CSearchBar m_wndSearchBar;
