@@ -17,6 +17,7 @@
 // across and down, the whole map or the screen area). The print options and
 // the page setup live as long as the view and are not saved.
 
+#include "app/MapCentering.h"
 #include "app/mapprint.h"
 
 #include "routing/CTopoLayerProcessView.h"
@@ -30,7 +31,7 @@ class CDC;
 class CLayerDoc;
 class CMapListDoc;
 
-class CMapListView : public CTopoLayerProcessView {
+class CMapListView : public CTopoLayerProcessView, public MapCentering {
     DECLARE_DYNCREATE(CMapListView)
 public:
     ~CMapListView() override;
@@ -61,7 +62,7 @@ public:
     // middle of the window, when that centre lies outside the window; the
     // window keeps its size. Called by the search form when it locates an
     // object.
-    void CenterOnRect(double minX, double minY, double maxX, double maxY);
+    void CenterOnRect(double minX, double minY, double maxX, double maxY) override;
 
     // ---- printing -----------------------------------------------------------------
 

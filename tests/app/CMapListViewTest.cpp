@@ -199,7 +199,9 @@ TEST_F(MapListViewTest, CentringMovesTheWindowOnlyForACentreOutsideIt)
         const CDoubleRect& w = m_view->m_rcWorld;
         EXPECT_TRUE(w.left == 0 && w.top == 0 && w.right == 200 && w.bottom == 150) << r.left;
     }
-    m_view->CenterOnRect(290, 240, 310, 260);
+    // The search form reaches it as the view's centring.
+    MapCentering* centering = m_view;
+    centering->CenterOnRect(290, 240, 310, 260);
     const CDoubleRect& w = m_view->m_rcWorld;
     const auto& client = m_view->m_rcClient;
     EXPECT_DOUBLE_EQ(w.left, 300 - client.Width() / 2.0 / 2.0);
