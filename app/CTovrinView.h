@@ -28,8 +28,7 @@ class CDC;
 class CPrintInfo;
 class CScrollBar;
 
-// The main frame's method button and the titles of the route methods.
-inline constexpr UINT ID_SELECT_METHOD = 32896;
+// The titles of the route methods, as the main frame's method button shows them.
 inline constexpr UINT IDS_METHOD_SHORTEST_PATH = 32903;
 inline constexpr UINT IDS_METHOD_NEAREST_N_TO_ONE = 32904;
 inline constexpr UINT IDS_METHOD_NEAREST_ONE_TO_N = 32905;
