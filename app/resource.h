@@ -11,6 +11,14 @@ inline constexpr UINT ID_CONFIGURATION = 32777;
 // Posted to a map window once its map has opened: the search bar opens the
 // attribute database and the first search runs.
 inline constexpr UINT ID_REFRESH_SEARCH_PANES = 32890;
+// "Add &Favorites" of the search form's result menu.
+inline constexpr UINT ID_ADD_FAVORITES = 32889;
+
+// ---- The search bar ----------------------------------------------------------------
+// The bar's own id (its docking state is kept under it).
+inline constexpr UINT IDW_SEARCH_BAR = 32793;
+// The "Layer list" control in folder 0 of the bar's outlook bar.
+inline constexpr UINT IDC_LAYER_LIST = 32930;
 
 // ---- Dialogs and their controls --------------------------------------------------
 inline constexpr UINT IDD_ABOUTBOX = 100;
@@ -23,6 +31,12 @@ inline constexpr UINT IDC_UNIT = 1008;
 inline constexpr UINT IDC_INTERFACE_VIETNAMESE = 1010;
 inline constexpr UINT IDC_INTERFACE_ENGLISH = 1011;
 inline constexpr UINT IDC_BROWSE_MEDIA = 1012;
+
+// The search form in the lower pane of the search bar.
+inline constexpr UINT IDD_FORM_SEARCH = 133;
+inline constexpr UINT IDC_SEARCH_KEYWORD = 159;
+inline constexpr UINT IDC_SEARCH_RESULTS = 1003;
+inline constexpr UINT IDC_SEARCH_BUTTON = 1007;
 
 inline constexpr UINT IDD_STREET_INFO = 139;
 inline constexpr UINT IDD_SOCIETY_INFO = 1014;
