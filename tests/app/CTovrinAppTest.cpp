@@ -6,9 +6,10 @@
 
 #include "app/CSplashWnd.h"
 #include "app/CTovrinDoc.h"
-#include "app/InterimMapView.h"
 #include "app/appfolders.h"
 #include "app/programresources.h"
+
+#include "routing/CTopoLayerProcessView.h"
 
 #include "engine/CEditLayerView.h"
 #include "engine/toolcursors.h"
