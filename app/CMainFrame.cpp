@@ -337,8 +337,7 @@ void CMainFrame::ShowQuickView(BOOL bShow)
 void CMainFrame::SetQuickViewTarget(CView* pView)
 {
     m_pQuickViewTarget = pView;
-    if (::IsWindow(m_wndQuickView.m_hWnd))
-        m_wndQuickView.Invalidate();
+    m_wndQuickView.SetView(pView);
 }
 
 void CMainFrame::HideQuickViewIfNoDocument(BOOL bFlag)

@@ -22,6 +22,8 @@
 // on their first update and whenever they are activated.
 
 #include "app/ActiveMapViewHost.h"
+#include "app/CQuickViewBar.h"
+#include "app/MapViewHost.h"
 #include "app/QuickViewHost.h"
 
 #include "platform/ui/CBCGMDIFrameWnd.h"
@@ -45,7 +47,7 @@ inline constexpr UINT USER_TOOLBAR_LAST_ID = 0xE831;
 inline constexpr int BUILT_IN_MAP_COUNT = 13;
 extern const char BUILT_IN_MAP_LIST[BUILT_IN_MAP_COUNT][260];
 
-class CMainFrame : public CBCGMDIFrameWnd, public QuickViewHost, public ActiveMapViewHost {
+class CMainFrame : public CBCGMDIFrameWnd, public QuickViewHost, public ActiveMapViewHost, public MapViewHost {
     DECLARE_DYNAMIC(CMainFrame)
 public:
     CMainFrame();
@@ -53,12 +55,15 @@ public:
 
     // ---- what the rest of the program asks of the frame ----------------------------
 
-    CDialogBar* GetQuickViewBar() { return &m_wndQuickView; }
+    CQuickViewBar* GetQuickViewBar() { return &m_wndQuickView; }
+    QuickViewPanel* GetQuickViewPanel() override { return &m_wndQuickView; }
     // The map view the quick-view bar targets; nullptr while there is none.
+    CView* GetActiveMapView() const override { return m_pQuickViewTarget; }
     CView* GetActiveMapView() override { return m_pQuickViewTarget; }
     // Shows or hides the quick-view bar; the frame lays itself out at idle time.
     void ShowQuickView(BOOL bShow) override;
-    void SetQuickViewTarget(CView* pView);
+    // The bar shows the view (or none).
+    void SetQuickViewTarget(CView* pView) override;
     // With the flag FALSE and no map open: the bar loses its target and hides.
     void HideQuickViewIfNoDocument(BOOL bFlag) override;
     // Docks the bar right of the neighbour, on the neighbour's dock bar.
@@ -67,7 +72,7 @@ public:
     // The route method of the method button's text: 4 Shortest Path, 6
     // Nearest Node N - 1, 5 Nearest Node 1 - N, 3 Relation, 0 any other.
     int GetMethodFromButton() const;
-    CString GetMethodButtonText() const;
+    CString GetMethodButtonText() const override;
 
     // The toolbar customization dialog as command 32775 sets it up, not
     // shown yet; it deletes itself once shown and closed.
@@ -82,7 +87,7 @@ public:
     CBCGToolBar m_wndNearest1NBar;
     CBCGToolBar m_wndRelationBar;
     CBCGToolBar m_wndEditPointBar;
-    CDialogBar m_wndQuickView;
+    CQuickViewBar m_wndQuickView;
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);

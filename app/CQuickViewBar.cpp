@@ -107,6 +107,9 @@ void CQuickViewBar::InitOverview()
     CRect rect;
     m_wndOverview.GetWindowRect(&rect);
     ScreenToClient(&rect);
+    // The control only marks the area: the bar paints the overview there
+    // itself, and a child window would cover that painting.
+    m_wndOverview.ShowWindow(SW_HIDE);
     m_rcOverview = rect;
     m_rcLimit = rect;
     m_rcFrame = rect;

@@ -17,6 +17,7 @@
 // holds the capture (and the keyboard focus, for Escape), with the cursor
 // confined so that the frame cannot leave the bitmap's part.
 
+#include "app/QuickViewPanel.h"
 #include "app/QuickViewTarget.h"
 
 #include "platform/base/CPoint.h"
@@ -36,7 +37,7 @@ inline constexpr UINT IDI_QUICKVIEW_ZOOM_OUT = 172;
 inline constexpr UINT_PTR QUICKVIEW_TIMER = 1;
 inline constexpr UINT QUICKVIEW_TICK_MS = 100;
 
-class CQuickViewBar : public CDialogBar {
+class CQuickViewBar : public CDialogBar, public QuickViewPanel {
     DECLARE_DYNAMIC(CQuickViewBar)
 public:
     CQuickViewBar();
@@ -44,15 +45,15 @@ public:
 
     // One-time set-up of the overview area, the timer and the frame image;
     // nothing once done (the limit rectangle is no longer empty).
-    void InitOverview();
+    void InitOverview() override;
     // Makes the view (or none) the target; a view with an overview bitmap
     // gets its frame and limit. The bar repaints.
     void SetView(CView* pView);
     CView* GetView() const { return m_pView; }
     // Moves the frame to the rectangle (overview pixels), shifted back into
     // the limit when it sticks out.
-    void SetViewRect(const CRect& rect);
-    CRect GetOverviewRect() const { return m_rcOverview; }
+    void SetViewRect(const CRect& rect) override;
+    CRect GetOverviewRect() override { return m_rcOverview; }
     CRect GetFrameRect() const { return m_rcFrame; }
     CRect GetLimitRect() const { return m_rcLimit; }
     BOOL IsDragging() const { return m_bDragging; }

@@ -5,7 +5,7 @@
 #include "app/CMainFrame.h"
 #include "app/CSplashWnd.h"
 #include "app/CTovrinDoc.h"
-#include "app/InterimMapView.h"
+#include "app/CTovrinView.h"
 #include "app/appfolders.h"
 #include "app/programresources.h"
 
@@ -106,12 +106,12 @@ void CTovrinApp::RegisterResources()
     RegisterRouteViewResources();
 }
 
-// The map windows are the route view of the map document, in the map
-// window's frame, until the application view is there.
+// Every map window: the application view on the map document in the map
+// window's frame.
 BOOL CTovrinApp::RegisterDocTemplate()
 {
     m_pDocTemplate = new CMultiDocTemplate(IDR_MAPLISTTYPE, RUNTIME_CLASS(CTovrinDoc), RUNTIME_CLASS(CChildFrame),
-                                           RUNTIME_CLASS(InterimMapView));
+                                           RUNTIME_CLASS(CTovrinView));
     AddDocTemplate(m_pDocTemplate);
     return TRUE;
 }

@@ -10,6 +10,7 @@
 
 #include "engine/CEditLayerView.h"
 #include "engine/CScrollMapView.h"
+#include "engine/units.h"
 
 #include "routing/CTopoLayerProcessView.h"
 
@@ -28,14 +29,19 @@ TEST_F(MapWindowTest, AMapWindowHasItsStatusBarAndItsSearchBarDockedLeft)
     EXPECT_EQ(window->GetStyle() & (WS_CHILD | WS_MAXIMIZE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME),
               WS_CHILD | WS_MAXIMIZE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME);
 
+    // The panes' ids; the route view writes its texts into panes 1 to 3
+    // on every paint of the map.
     CStatusBar& status = window->GetStatusBar();
     ASSERT_EQ(status.GetCount(), 4);
     EXPECT_EQ(status.GetItemID(0), ID_SEPARATOR);
-    const char* texts[] = {"Distance", "Unit", "NumCross"};
-    for (int pane = 1; pane <= 3; ++pane) {
+    for (int pane = 1; pane <= 3; ++pane)
         EXPECT_EQ(status.GetItemID(pane), ID_INDICATOR_DISTANCE + pane - 1);
-        EXPECT_EQ(status.GetPaneText(pane).Find(texts[pane - 1]), 0) << pane;
-    }
+    m_doc->m_nUnitType = 2;
+    MapView()->Invalidate();
+    MapView()->UpdateWindow();
+    EXPECT_STREQ(status.GetPaneText(1), "Distance 0.000") << "no route yet";
+    EXPECT_STREQ(status.GetPaneText(2), GetUnitName(UnitCodeFromIndex(2)));
+    EXPECT_STREQ(status.GetPaneText(3), "Crosses 0");
 
     CSearchBar& bar = window->GetSearchBar();
     EXPECT_EQ(bar.GetDlgCtrlID(), static_cast<int>(IDW_SEARCH_BAR));

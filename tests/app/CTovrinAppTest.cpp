@@ -14,6 +14,8 @@
 #include "engine/CEditLayerView.h"
 #include "engine/toolcursors.h"
 
+#include "routing/CTopoLayerProcessView.h"
+
 #include "kavel/kavel.h"
 
 #include "platform/base/ModalHook.h"
