@@ -1,5 +1,6 @@
 #include "app/CTovrinView.h"
 
+#include "app/ActiveMapViewHost.h"
 #include "app/CTovrinDoc.h"
 #include "app/MapViewHost.h"
 #include "app/QuickViewHost.h"
@@ -180,8 +181,7 @@ void CTovrinView::RedrawBackBuffer()
 
 void CTovrinView::UpdateQuickViewFrame()
 {
-    MapViewHost* host = GetMapViewHost();
-    if (auto* target = dynamic_cast<CTovrinView*>(host ? host->GetActiveMapView() : nullptr))
+    if (auto* target = dynamic_cast<CTovrinView*>(ActiveMapView()))
         target->UpdateQuickViewRect();
 }
 

@@ -1,11 +1,10 @@
 #pragma once
 
 // What a map view asks of the main frame beyond the quick-view bar's
-// showing and hiding (QuickViewHost): the quick-view bar itself, which map
-// view it shows (the active map view, which the route-method commands and
-// the search form act on), and the text of the standard toolbar's
-// "Select Method" button, which names the route method chosen in the main
-// frame. The main frame implements it; a view finds it through the
+// showing and hiding (QuickViewHost) and the active map view
+// (ActiveMapViewHost): the quick-view bar itself, making a view the one it
+// shows, and the text of the standard toolbar's "Select Method" button,
+// which names the route method chosen in the main frame. The main frame implements it; a view finds it through the
 // application's main window and does without it when the main window is
 // something else (no main frame yet, the tests).
 
@@ -22,8 +21,6 @@ public:
     virtual QuickViewPanel* GetQuickViewPanel() = 0;
     // Makes a view (or none) the one the quick-view bar shows.
     virtual void SetQuickViewTarget(CView* pView) = 0;
-    // The view the quick-view bar shows; nullptr when no map is open.
-    virtual CView* GetActiveMapView() = 0;
     // The text of the button of command 32896 in the standard toolbar; empty
     // when there is none.
     virtual CString GetMethodButtonText() const = 0;

@@ -159,4 +159,9 @@ TEST_F(TovrinViewTest, TheOverviewFrameFollowsTheWindow)
     EXPECT_DOUBLE_EQ(m_view->m_rcWorld.left, 400 - width);
     EXPECT_DOUBLE_EQ(m_view->m_rcWorld.bottom, 300);
     EXPECT_DOUBLE_EQ(m_view->m_rcWorld.top, 300 - height);
+    // The route view's zoom to a rectangle moves the frame of the bar's target.
+    ASSERT_EQ(m_main.m_target, m_view);
+    const std::size_t frames = m_main.m_panel.m_frames.size();
+    m_view->ZoomToRect(100.0, 100.0, 200.0, 200.0);
+    EXPECT_GT(m_main.m_panel.m_frames.size(), frames);
 }

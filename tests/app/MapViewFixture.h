@@ -17,6 +17,7 @@
 //   layer 2 "parks", hidden: a square (200, 150)-(260, 210) filled PARKS_FILL.
 // Printers: the PDF printer (the default) and an image printer.
 
+#include "app/ActiveMapViewHost.h"
 #include "app/CTovrinDoc.h"
 #include "app/CTovrinView.h"
 #include "app/MapViewHost.h"
@@ -55,13 +56,13 @@ public:
 };
 
 // The main frame as the view sees it.
-class FakeMainFrame : public CWnd, public QuickViewHost, public MapViewHost {
+class FakeMainFrame : public CWnd, public QuickViewHost, public MapViewHost, public ActiveMapViewHost {
 public:
     void ShowQuickView(BOOL show) override {}
     void HideQuickViewIfNoDocument(BOOL flag) override { ++m_hideAsks; }
     QuickViewPanel* GetQuickViewPanel() override { return m_hasBar ? &m_panel : nullptr; }
     void SetQuickViewTarget(CView* view) override { m_target = view; }
-    CView* GetActiveMapView() override { return m_target; }
+    CView* GetActiveMapView() const override { return m_target; }
     CString GetMethodButtonText() const override { return m_methodText; }
 
     bool m_hasBar = true;
