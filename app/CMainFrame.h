@@ -59,7 +59,6 @@ public:
     QuickViewPanel* GetQuickViewPanel() override { return &m_wndQuickView; }
     // The map view the quick-view bar targets; nullptr while there is none.
     CView* GetActiveMapView() const override { return m_pQuickViewTarget; }
-    CView* GetActiveMapView() override { return m_pQuickViewTarget; }
     // Shows or hides the quick-view bar; the frame lays itself out at idle time.
     void ShowQuickView(BOOL bShow) override;
     // The bar shows the view (or none).
