@@ -158,6 +158,11 @@ int CChildFrame::GetFirstSelectedLayerRow()
     return list.GetSafeHwnd() ? list.GetNextItem(-1, LVNI_SELECTED) : -1;
 }
 
+CDaoDatabase* CChildFrame::GetAttributeDatabase()
+{
+    return m_wndSearchBar.GetSafeHwnd() ? m_wndSearchBar.GetOutBar().GetMapDatabase() : nullptr;
+}
+
 // ---- commands ---------------------------------------------------------------------------------
 
 BOOL CChildFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)

@@ -23,6 +23,7 @@
 
 #include "app/CSearchBar.h"
 #include "app/LayerListHost.h"
+#include "app/MapWindowHost.h"
 
 #include "platform/ui/CMDIChildWnd.h"
 #include "platform/ui/CStatusBar.h"
@@ -42,7 +43,7 @@ inline constexpr const char* SEARCH_BAR_STATE = "DockBarState1";
 // document's title in its own.
 inline constexpr DWORD CHILD_FRAME_STYLE = 0x51CF8000;
 
-class CChildFrame : public CMDIChildWnd, public LayerListHost {
+class CChildFrame : public CMDIChildWnd, public LayerListHost, public MapWindowHost {
     DECLARE_DYNCREATE(CChildFrame)
 public:
     CChildFrame();
@@ -59,6 +60,9 @@ public:
 
     // The first selected row of the search bar's layer list; -1 for none.
     int GetFirstSelectedLayerRow() override;
+    // The attribute database the search bar holds open; nullptr before the
+    // map has opened it or when it did not open.
+    CDaoDatabase* GetAttributeDatabase() override;
 
     // Whether the command goes to the map view first.
     static BOOL IsMapViewCommand(UINT nID);

@@ -4,6 +4,7 @@
 
 #include "app/CFormSearch.h"
 #include "app/CTovrinDoc.h"
+#include "app/MapWindowHost.h"
 #include "app/mapfiles.h"
 #include "app/programresources.h"
 #include "app/resource.h"
@@ -58,7 +59,9 @@ TEST_F(MapWindowTest, OpeningFillsTheLayerListAndMakesTheFirstTableCurrent)
     EXPECT_EQ(m_doc->GetCurrentLayer(), 2) << "Areas sorts first";
     EXPECT_EQ(MapView()->m_nRememberedLayer, 2);
     EXPECT_EQ(Window()->GetSearchBar().GetOutBar().GetMapDocument(), m_doc);
-    EXPECT_NE(Window()->GetSearchBar().GetOutBar().GetMapDatabase(), nullptr);
+    ASSERT_NE(Window()->GetAttributeDatabase(), nullptr);
+    EXPECT_EQ(GetMapWindowHost(MapView())->GetAttributeDatabase(), Window()->GetAttributeDatabase())
+        << "the route view's object information reads the bar's database";
 }
 
 TEST_F(MapWindowTest, AMapWhoseLayersNameNoTableKeepsTheCurrentLayerOfItsRecord)
@@ -88,6 +91,12 @@ TEST_F(MapWindowTest, MapAndRouteCommandsReachTheMapViewWhileTheSearchFormIsActi
     EXPECT_EQ(StateOf(window, ID_MOVE_MAP).check, 1) << "the view's update handler answers";
     Command(ID_BEST_WAY);
     EXPECT_TRUE(StateOf(window, ID_BEST_WAY).check);
+
+    // Configuration is the document's, with the search form active too.
+    ModalHook::QueueDialogAnswer(IDD_CONFIGURATION, IDCANCEL);
+    Command(ID_CONFIGURATION);
+    ASSERT_NE(ModalHook::LastShown(), nullptr);
+    EXPECT_EQ(ModalHook::LastShown()->dialogId, IDD_CONFIGURATION);
 
     // 32914 and 32915 do nothing, and are no command of the view.
     EXPECT_TRUE(StateOf(window, 32914).enabled);

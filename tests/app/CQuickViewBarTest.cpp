@@ -270,3 +270,113 @@ TEST_F(QuickViewBarTest, DraggingTheFrameMovesTheMapOnlyWhenDropped)
 }
 
 } // namespace
+
+// ---- the bar of the program's main frame, showing a map window's view ----------------------
+
+#include "MapWindowFixture.h"
+
+#include "app/CMainFrame.h"
+#include "app/CTovrinView.h"
+
+namespace {
+
+class QuickViewMapTest : public MapWindowTest {
+protected:
+    void SetUp() override
+    {
+        MapWindowTest::SetUp();
+        OpenCity();
+        bar = Frame()->GetQuickViewBar();
+        view = dynamic_cast<CTovrinView*>(MapView());
+        ASSERT_NE(view, nullptr);
+        overview = bar->GetOverviewRect();
+    }
+    // The frame in overview pixels.
+    CRect FrameRect() const
+    {
+        CRect f = bar->GetFrameRect();
+        f.OffsetRect(-overview.left, -overview.top);
+        return f;
+    }
+    void Send(UINT message, CPoint p, WPARAM keys = 0) { bar->SendMessage(message, keys, MAKELPARAM(p.x, p.y)); }
+    void ExpectFrameInsideTheBitmap()
+    {
+        const CRect limit = bar->GetLimitRect();
+        const CRect f = bar->GetFrameRect();
+        EXPECT_TRUE(f.left >= limit.left && f.top >= limit.top && f.right <= limit.right && f.bottom <= limit.bottom)
+            << f.left << "," << f.top << "," << f.right << "," << f.bottom;
+    }
+
+    CQuickViewBar* bar = nullptr;
+    CTovrinView* view = nullptr;
+    CRect overview;
+};
+
+TEST_F(QuickViewMapTest, AMapTwiceAsWideAsHighFillsTheOverviewsWidthAndHalfItsHeight)
+{
+    // The map spans (0,0)-(100,50).
+    EXPECT_EQ(bar->GetView(), view);
+    const CSize size = view->GetQuickViewBitmapSize();
+    EXPECT_GE(size.cx, overview.Width() - 1);
+    EXPECT_LE(size.cx, overview.Width());
+    EXPECT_NEAR(size.cy, size.cx / 2, 1);
+    EXPECT_EQ(bar->GetLimitRect(),
+              CRect(overview.left, overview.top, overview.left + size.cx, overview.top + size.cy));
+    EXPECT_EQ(FrameRect(), view->GetQuickViewRect() & CRect(0, 0, size.cx, size.cy));
+    ExpectFrameInsideTheBitmap();
+
+    // The frame cannot be dragged below the bitmap.
+    const CPoint centre = bar->GetFrameRect().CenterPoint();
+    Send(WM_LBUTTONDOWN, centre, MK_LBUTTON);
+    Send(WM_MOUSEMOVE, centre + CPoint(0, 500), MK_LBUTTON);
+    EXPECT_EQ(bar->GetFrameRect().bottom, bar->GetLimitRect().bottom);
+    Send(WM_LBUTTONUP, centre + CPoint(0, 500));
+}
+
+TEST_F(QuickViewMapTest, ZoomingShrinksTheFrameAndScrollingMovesIt)
+{
+    const CRect start = FrameRect();
+    Command(ID_VIEW_ZOOM_IN);
+    const CRect zoomed = FrameRect();
+    EXPECT_LT(zoomed.Width(), start.Width());
+    EXPECT_LT(zoomed.Height(), start.Height());
+    ExpectFrameInsideTheBitmap();
+
+    view->SendMessage(WM_HSCROLL, SB_PAGERIGHT, 0);
+    view->SendMessage(WM_HSCROLL, SB_ENDSCROLL, 0);
+    view->SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+    view->SendMessage(WM_VSCROLL, SB_ENDSCROLL, 0);
+    EXPECT_GT(FrameRect().left, zoomed.left);
+    EXPECT_GT(FrameRect().top, zoomed.top);
+    // Each edge is truncated on its own: the size may change by a pixel.
+    EXPECT_NEAR(FrameRect().Width(), zoomed.Width(), 1);
+    EXPECT_NEAR(FrameRect().Height(), zoomed.Height(), 1);
+    EXPECT_EQ(FrameRect(), view->GetQuickViewRect());
+    ExpectFrameInsideTheBitmap();
+}
+
+TEST_F(QuickViewMapTest, DroppingTheDraggedFrameMovesTheMapWindowThere)
+{
+    Command(ID_VIEW_ZOOM_IN);
+    const double k = view->GetQuickViewScale();
+    const CDoubleRect before = view->m_rcWorld;
+    const CPoint centre = bar->GetFrameRect().CenterPoint();
+
+    // Escape leaves the map where it was.
+    Send(WM_LBUTTONDOWN, centre, MK_LBUTTON);
+    Send(WM_MOUSEMOVE, centre + CPoint(-10, -5), MK_LBUTTON);
+    bar->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_DOUBLE_EQ(view->m_rcWorld.left, before.left);
+    EXPECT_DOUBLE_EQ(view->m_rcWorld.top, before.top);
+
+    Send(WM_LBUTTONDOWN, centre, MK_LBUTTON);
+    Send(WM_MOUSEMOVE, centre + CPoint(-10, -5), MK_LBUTTON);
+    Send(WM_LBUTTONUP, centre + CPoint(-10, -5));
+    const CRect dropped = FrameRect();
+    EXPECT_DOUBLE_EQ(view->m_rcWorld.left, 0.0 + dropped.left / k) << "the map's minimum x is 0";
+    EXPECT_DOUBLE_EQ(view->m_rcWorld.top, 0.0 + dropped.top / k);
+    EXPECT_LT(view->m_rcWorld.left, before.left);
+    EXPECT_EQ(view->GetQuickViewRect(), dropped);
+}
+
+} // namespace
