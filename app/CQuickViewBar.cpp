@@ -87,6 +87,8 @@ int CQuickViewBar::GetPatternStep()
 
 QuickViewTarget* CQuickViewBar::Target() const
 {
+    if (!m_pView || !m_hWndView || CWnd::FromHandlePermanent(m_hWndView) != m_pView)
+        return nullptr;
     return dynamic_cast<QuickViewTarget*>(m_pView);
 }
 
@@ -121,6 +123,7 @@ void CQuickViewBar::InitOverview()
 void CQuickViewBar::SetView(CView* pView)
 {
     m_pView = pView;
+    m_hWndView = pView ? pView->GetSafeHwnd() : nullptr;
     QuickViewTarget* target = Target();
     if (target && target->GetQuickViewBitmap()) {
         const CSize size = target->GetQuickViewBitmapSize();

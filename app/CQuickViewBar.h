@@ -87,6 +87,8 @@ public:
     void OnWindowPosChanged(WINDOWPOS* lpwndpos);
 
 protected:
+    // The target while its window lives: a view that is gone (its map
+    // closed before another view became the target) is no target.
     QuickViewTarget* Target() const;
     // Shifts the frame, keeping its size, so that it lies inside the limit
     // (right and bottom edges first).
@@ -109,6 +111,7 @@ protected:
     // (right and bottom exclusive).
     CRect m_rcConfine{0, 0, 0, 0};
     HWND m_hWndFocusBeforeDrag = nullptr;
+    HWND m_hWndView = nullptr;
 
     DECLARE_MESSAGE_MAP()
 };

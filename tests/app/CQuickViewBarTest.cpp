@@ -65,6 +65,8 @@ protected:
         ASSERT_NE(bar.GetDlgItem(IDC_QUICKVIEW_OVERVIEW), nullptr);
         bar.InitOverview();
         overview = bar.GetOverviewRect();
+        view = new OverviewView; // a window of the frame, deleted with it
+        ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 10, 10), frame, 4711, nullptr));
         ASSERT_GT(overview.Width(), 100);
         ASSERT_GT(overview.Height(), 100);
     }
@@ -79,9 +81,9 @@ protected:
     // A target whose bitmap is w x h and whose window shows `rect` of it.
     void Target(int w, int h, CRect rect)
     {
-        view.MakeBitmap(w, h);
-        view.m_rect = rect;
-        bar.SetView(&view);
+        view->MakeBitmap(w, h);
+        view->m_rect = rect;
+        bar.SetView(view);
     }
     // The frame in overview pixels.
     CRect Frame() const
@@ -103,7 +105,7 @@ protected:
 
     CFrameWnd* frame = nullptr;
     CQuickViewBar bar;
-    OverviewView view;
+    OverviewView* view = nullptr;
     CRect overview;
 };
 
@@ -204,6 +206,20 @@ TEST_F(QuickViewBarTest, PaintingShowsTheBitmapAndAnAnimatedFrame)
     EXPECT_EQ(Pixel(At(20, 20)), kMapColour) << "the ticks paint only the outline";
 }
 
+TEST_F(QuickViewBarTest, AViewWhoseWindowIsGoneIsNoLongerShown)
+{
+    Target(100, 50, CRect(10, 10, 40, 30));
+    bar.UpdateWindow();
+    ASSERT_EQ(Pixel(At(60, 40)), kMapColour);
+    view->DestroyWindow(); // deletes it; the main frame has not been told yet
+    view = nullptr;
+    bar.Invalidate();
+    bar.UpdateWindow();
+    EXPECT_NE(Pixel(At(60, 40)), kMapColour);
+    Send(WM_LBUTTONDOWN, At(80, 40), MK_LBUTTON); // beside the frame: nothing to scroll
+    Send(WM_LBUTTONUP, At(80, 40));
+}
+
 TEST_F(QuickViewBarTest, ClickingBesideTheFrameCentresItThereInsideTheBitmap)
 {
     struct Row {
@@ -216,20 +232,20 @@ TEST_F(QuickViewBarTest, ClickingBesideTheFrameCentresItThereInsideTheBitmap)
     };
     for (const Row& row : rows) {
         Target(100, 50, CRect(20, 20, 50, 30));
-        view.m_scrolls.clear();
+        view->m_scrolls.clear();
         Send(WM_LBUTTONDOWN, At(row.click.x, row.click.y), MK_LBUTTON);
         Send(WM_LBUTTONUP, At(row.click.x, row.click.y));
         EXPECT_EQ(Frame(), row.frame);
-        ASSERT_EQ(view.m_scrolls.size(), 1u);
-        EXPECT_EQ(view.m_scrolls[0], row.frame) << "the map window follows";
+        ASSERT_EQ(view->m_scrolls.size(), 1u);
+        EXPECT_EQ(view->m_scrolls[0], row.frame) << "the map window follows";
         EXPECT_FALSE(bar.IsDragging());
     }
 
     // Outside the overview the bar is the control bar it is: no scrolling.
-    view.m_scrolls.clear();
+    view->m_scrolls.clear();
     Send(WM_LBUTTONDOWN, CPoint(overview.left, overview.bottom + 2), MK_LBUTTON);
     Send(WM_LBUTTONUP, CPoint(overview.left, overview.bottom + 2));
-    EXPECT_TRUE(view.m_scrolls.empty());
+    EXPECT_TRUE(view->m_scrolls.empty());
 }
 
 TEST_F(QuickViewBarTest, DraggingTheFrameMovesTheMapOnlyWhenDropped)
@@ -237,7 +253,7 @@ TEST_F(QuickViewBarTest, DraggingTheFrameMovesTheMapOnlyWhenDropped)
     enum class End { drop, escape, rightButton };
     for (End end : {End::drop, End::escape, End::rightButton}) {
         Target(100, 50, CRect(20, 10, 50, 30));
-        view.m_scrolls.clear();
+        view->m_scrolls.clear();
         Send(WM_LBUTTONDOWN, At(30, 20), MK_LBUTTON);
         ASSERT_TRUE(bar.IsDragging());
         EXPECT_EQ(CWnd::GetCapture(), &bar);
@@ -249,7 +265,7 @@ TEST_F(QuickViewBarTest, DraggingTheFrameMovesTheMapOnlyWhenDropped)
         Send(WM_MOUSEMOVE, At(-300, -300), MK_LBUTTON);
         EXPECT_EQ(Frame(), CRect(0, 0, 30, 20));
         Send(WM_MOUSEMOVE, At(40, 25), MK_LBUTTON);
-        EXPECT_TRUE(view.m_scrolls.empty()) << "nothing moves the map while dragging";
+        EXPECT_TRUE(view->m_scrolls.empty()) << "nothing moves the map while dragging";
 
         switch (end) {
         case End::drop: Send(WM_LBUTTONUP, At(40, 25)); break;
@@ -260,11 +276,11 @@ TEST_F(QuickViewBarTest, DraggingTheFrameMovesTheMapOnlyWhenDropped)
         EXPECT_NE(CWnd::GetCapture(), &bar);
         if (end == End::drop) {
             EXPECT_EQ(Frame(), CRect(30, 15, 60, 35)) << "the frame stays where it was dropped";
-            ASSERT_EQ(view.m_scrolls.size(), 1u);
-            EXPECT_EQ(view.m_scrolls[0], CRect(30, 15, 60, 35));
+            ASSERT_EQ(view->m_scrolls.size(), 1u);
+            EXPECT_EQ(view->m_scrolls[0], CRect(30, 15, 60, 35));
         } else {
             EXPECT_EQ(Frame(), CRect(20, 10, 50, 30)) << "the frame returns";
-            EXPECT_TRUE(view.m_scrolls.empty()) << "the map stays where it was";
+            EXPECT_TRUE(view->m_scrolls.empty()) << "the map stays where it was";
         }
     }
 }
