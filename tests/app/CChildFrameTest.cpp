@@ -3,6 +3,7 @@
 #include "MapWindowFixture.h"
 
 #include "app/CFormSearch.h"
+#include "app/CMainFrame.h"
 #include "app/CTovrinDoc.h"
 #include "app/MapWindowHost.h"
 #include "app/mapfiles.h"
@@ -153,6 +154,30 @@ TEST_F(MapWindowTest, CloseNeverAsksAndRollsTheMapsRowsBackWhileSaveMapCommitsTh
     EXPECT_EQ(ModalHook::LastShown(), nullptr);
     Command(ID_FILE_CLOSE);
     EXPECT_EQ(PlaceRows(m_databasePath), (std::vector<std::vector<std::string>>{{"1"}, {"78"}}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MapWindowTest, ClosingOneOfTwoMapWindowsLeavesTheOtherTheActiveMapView)
+{
+    OpenCity();
+    CTovrinDoc* first = m_doc;
+    CView* firstView = MapView();
+    std::filesystem::copy_file(m_path, m_dir.File("maps/city/town.QLM"));
+    std::filesystem::copy_file(m_dir.File("maps/city/city.ini"), m_dir.File("maps/city/town.ini"));
+    m_path = m_dir.File("maps/city/town.QLM");
+    Reopen();
+    EXPECT_EQ(Frame()->GetActiveMapView(), MapView());
+    Command(ID_FILE_CLOSE);
+    Idle();
+    EXPECT_EQ(OpenDocumentCount(), 1);
+    EXPECT_EQ(Frame()->GetActiveMapView(), firstView);
+    EXPECT_EQ(Frame()->GetQuickViewBar()->GetView(), firstView);
+    m_doc = first;
+    Tick(1, false);
+    EXPECT_FALSE(m_doc->IsLayerVisible(0));
 }
 
 } // namespace
