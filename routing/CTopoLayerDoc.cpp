@@ -157,6 +157,7 @@ void CTopoLayerDoc::EmptyGraph()
     m_bBaseCostsPositive = true;
     m_dwBaseLineBound = 0;
     m_bTopologyUnread = false;
+    m_compact.built = false;
 }
 
 void CTopoLayerDoc::FreeTemporaryBlocks()
@@ -166,6 +167,7 @@ void CTopoLayerDoc::FreeTemporaryBlocks()
     CMemBlock::Free(&m_tempNodeBlock);
     CMemBlock::Free(&m_tempLinkBlock);
     m_bTempCostsPositive = true;
+    m_bSpliceMirrored = true;
 }
 
 // ---- files ------------------------------------------------------------------------
@@ -264,7 +266,7 @@ int CTopoLayerDoc::ReadTopology(LPCTSTR lpszPathName)
         return refuse(&broken);
     }
     m_bTopologyUnread = false;
-    RecheckLinkCosts();
+    LinksChanged();
     EndWaitCursor();
     return 0;
 }
@@ -290,8 +292,9 @@ bool CTopoLayerDoc::GraphHoldsTogether()
     return true;
 }
 
-void CTopoLayerDoc::RecheckLinkCosts()
+void CTopoLayerDoc::LinksChanged()
 {
+    m_compact.built = false;
     m_bBaseCostsPositive = true;
     m_dwBaseLineBound = 0;
     BlockLock lock(&m_linkBlock);
@@ -304,6 +307,16 @@ void CTopoLayerDoc::RecheckLinkCosts()
     }
 }
 
+bool CTopoLayerDoc::LinksPaired(bool withTemporary)
+{
+    // Pieces are numbered from the layer's line count on; they cannot share
+    // a number with a base line unless the layer lost lines since the graph
+    // was read.
+    const bool piecesApart = m_tempLineBlock.m_dwUsedSize == 0 || m_header.dwLineCount >= m_dwBaseLineBound;
+    const CompactGraph& compact = Compact();
+    return compact.linesPaired && compact.linksMirrored && m_bSpliceMirrored && (!withTemporary || piecesApart);
+}
+
 bool CTopoLayerDoc::LinkCostsPositive(bool withTemporary) const
 {
     return m_bBaseCostsPositive && (!withTemporary || m_bTempCostsPositive);
@@ -313,6 +326,87 @@ DWORD CTopoLayerDoc::GetLineSlotCount() const
 {
     const DWORD pieces = m_tempLineBlock.m_dwUsedSize / sizeof(OBJECT_RECORD);
     return std::max(m_dwBaseLineBound, m_header.dwLineCount + pieces);
+}
+
+const CTopoLayerDoc::CompactGraph& CTopoLayerDoc::Compact()
+{
+    if (m_compact.built)
+        return m_compact;
+    BlockLock nodeLock(&m_nodeBlock);
+    BlockLock linkLock(&m_linkBlock);
+    const DWORD nodes = std::min(GetNodeCount(), nodeLock.Size() / TOPO_RECORD_SIZE);
+    const DWORD links = std::min(GetLinkCount(), linkLock.Size() / TOPO_RECORD_SIZE);
+    try {
+        m_compact.links.resize(links);
+        m_compact.spans.resize(nodes);
+    } catch (std::bad_alloc&) {
+        AfxThrowMemoryException();
+    }
+    for (DWORD k = 0; k < links; ++k)
+        m_compact.links[k] = MakeRouteLink(linkLock.As<TOPO_LINK>()[k]);
+    for (DWORD i = 0; i < nodes; ++i)
+        m_compact.spans[i] = ClampSpan(nodeLock.As<TOPO_NODE>()[i], links);
+    m_compact.linesPaired = LinesArePaired();
+    m_compact.linksMirrored = LinksAreMirrored();
+    m_compact.built = true;
+    m_compact.builtSpliced = m_savedLinks.GetSize() != 0;
+    return m_compact;
+}
+
+bool CTopoLayerDoc::LinesArePaired() const
+{
+    constexpr unsigned long long None = ~0ull;
+    DWORD lines = 0;
+    for (const RouteLink& link : m_compact.links)
+        lines = std::max<DWORD>(lines, link.line + 1);
+    std::vector<unsigned long long> pair;
+    try {
+        pair.assign(lines, None);
+    } catch (std::bad_alloc&) {
+        return false;
+    }
+    for (DWORD u = 0; u < m_compact.spans.size(); ++u) {
+        const RouteSpan& span = m_compact.spans[u];
+        for (DWORD k = span.first; k < span.first + span.count; ++k) {
+            const RouteLink& link = m_compact.links[k];
+            const unsigned long long ends = (static_cast<unsigned long long>(std::min(u, link.target)) << 32)
+                                            | std::max(u, link.target);
+            if (pair[link.line] == None)
+                pair[link.line] = ends;
+            else if (pair[link.line] != ends)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool CTopoLayerDoc::LinksAreMirrored() const
+{
+    const std::vector<RouteSpan>& spans = m_compact.spans;
+    const std::vector<RouteLink>& links = m_compact.links;
+    const DWORD nodes = static_cast<DWORD>(spans.size());
+    for (DWORD u = 0; u < nodes; ++u) {
+        for (DWORD k = spans[u].first; k < spans[u].first + spans[u].count; ++k) {
+            const DWORD t = links[k].target;
+            if (t == u || t >= nodes)
+                continue;
+            bool back = false;
+            for (DWORD j = spans[t].first; j < spans[t].first + spans[t].count && !back; ++j)
+                back = links[j].target == u;
+            if (!back)
+                return false;
+        }
+    }
+    return true;
+}
+
+void CTopoLayerDoc::RefreshCompactLink(DWORD k)
+{
+    if (!m_compact.built || k >= m_compact.links.size())
+        return;
+    BlockLock linkLock(&m_linkBlock);
+    if (k < linkLock.Size() / TOPO_RECORD_SIZE)
+        m_compact.links[k] = MakeRouteLink(linkLock.As<TOPO_LINK>()[k]);
 }
 
 RouteWorkspace& CTopoLayerDoc::Workspace()
@@ -375,6 +469,7 @@ void CTopoLayerDoc::InsertRoutePositions(RoutePositionArray* positions)
     std::vector<SAVED_TOPO_RECORD> savedLinks;
     std::vector<std::pair<DWORD, TOPO_LINK>> redirected; // base link index, new record
     std::vector<LONG> numbers;                           // per position: temporary node number or -1
+    bool spliceMirrored = true;
 
     try {
         BlockLock lineLock(&m_blocks[BLOCK_LINES]);
@@ -414,6 +509,13 @@ void CTopoLayerDoc::InsertRoutePositions(RoutePositionArray* positions)
                 || !FindLinkOverLine(nodes, links, linkCount, s.from, index, ~DWORD(0), &s.fromLink)
                 || !FindLinkOverLine(nodes, links, linkCount, s.to, index, s.fromLink, &s.toLink))
                 continue;
+            // A line with links beyond its two would leave one of them
+            // without its link back once the two are redirected.
+            DWORD extra = 0;
+            if (FindLinkOverLine(nodes, links, linkCount, s.from, index, s.fromLink, &extra) && extra != s.toLink)
+                spliceMirrored = false;
+            if (s.to != s.from && FindLinkOverLine(nodes, links, linkCount, s.to, index, s.toLink, &extra))
+                spliceMirrored = false;
             s.vertices.assign(v, v + record.dwCount);
             s.split.assign(record.dwCount, 0);
             splitOf[i] = static_cast<int>(splits.size());
@@ -572,18 +674,21 @@ void CTopoLayerDoc::InsertRoutePositions(RoutePositionArray* positions)
 
     // Everything that can fail is had before the base graph changes.
     CMemBlock lineBlock{}, vertexBlock{}, nodeBlock{}, linkBlock{};
+    const int nodesBefore = m_savedNodes.GetSize();
+    const int linksBefore = m_savedLinks.GetSize();
     try {
         FillBlock(&lineBlock, pieces);
         FillBlock(&vertexBlock, pieceVertices);
         FillBlock(&nodeBlock, tempNodes);
         FillBlock(&linkBlock, tempLinks);
-        const int nodesBefore = m_savedNodes.GetSize();
-        const int linksBefore = m_savedLinks.GetSize();
         m_savedNodes.SetSize(nodesBefore + static_cast<int>(savedNodes.size()));
         m_savedLinks.SetSize(linksBefore + static_cast<int>(savedLinks.size()));
         std::copy(savedNodes.begin(), savedNodes.end(), m_savedNodes.GetData() + nodesBefore);
         std::copy(savedLinks.begin(), savedLinks.end(), m_savedLinks.GetData() + linksBefore);
     } catch (CMemoryException&) {
+        // Shrinking keeps the memory, so it cannot fail.
+        m_savedNodes.SetSize(nodesBefore);
+        m_savedLinks.SetSize(linksBefore);
         for (CMemBlock* b : {&lineBlock, &vertexBlock, &nodeBlock, &linkBlock})
             CMemBlock::Free(b);
         throw;
@@ -599,7 +704,10 @@ void CTopoLayerDoc::InsertRoutePositions(RoutePositionArray* positions)
         for (const auto& [index, link] : redirected)
             links[index] = link;
     }
+    for (const auto& redirect : redirected)
+        RefreshCompactLink(redirect.first);
     m_bTempCostsPositive = std::all_of(pieceLengths.begin(), pieceLengths.end(), CostPositive);
+    m_bSpliceMirrored = spliceMirrored;
     for (int i = 0; i < positions->GetSize(); ++i)
         if (numbers[static_cast<std::size_t>(i)] >= 0)
             positions->ElementAt(i).nNode = static_cast<LONG>(n) + numbers[static_cast<std::size_t>(i)];
@@ -622,6 +730,10 @@ void CTopoLayerDoc::RemoveRoutePositions(RoutePositionArray* positions)
             if (saved.dwIndex < links)
                 std::memcpy(linkLock.As<TOPO_LINK>() + saved.dwIndex, saved.record, sizeof saved.record);
     }
+    for (const SAVED_TOPO_RECORD& saved : m_savedLinks)
+        RefreshCompactLink(saved.dwIndex);
+    if (m_compact.builtSpliced)
+        m_compact.built = false;
     m_savedNodes.RemoveAll();
     m_savedLinks.RemoveAll();
     FreeTemporaryBlocks();
@@ -639,7 +751,7 @@ BOOL CTopoLayerDoc::FindCheapestLinkEx(DWORD a, DWORD b, double* cost, DWORD* li
     RouteGraph graph(*this, true);
     if (a >= graph.NodeCount())
         return FALSE;
-    const RouteGraph::LinkSpan span = graph.Links(a);
+    const RouteGraph::RecordSpan span = graph.RecordLinks(a);
     const TOPO_LINK* best = nullptr;
     double bestCost = DBL_MAX;
     for (DWORD k = 0; k < span.count; ++k) {

@@ -23,9 +23,11 @@
 // the positions copies back every base record the splice changed, so the
 // base graph is byte for byte what it was.
 
+#include "routing/routelinks.h"
+#include "routing/toporecords.h"
+
 #include "engine/CEditLayerDoc.h"
 #include "engine/CMemBlock.h"
-#include "routing/toporecords.h"
 
 #include "platform/base/CArray.h"
 #include "platform/base/CDWordArray.h"
@@ -129,19 +131,42 @@ public:
     DWORD GetLinkCount() const { return m_topoHeader.dwLinkBytes / TOPO_RECORD_SIZE; }
     void SetSearchForm(RouteSearchForm form) { m_searchForm = form; }
     RouteSearchForm GetSearchForm() const { return m_searchForm; }
-    // The form that the last search ran (Literal or Automatic for the fast one).
+    // The form that the last search ran: Automatic for the fast one, Literal
+    // for the literal one or for a search refused before it ran.
     RouteSearchForm GetLastSearchForm() const { return m_lastSearchForm; }
-    // Must follow any change to link costs made outside this class, so that
-    // the searches know again whether every base cost is positive.
-    void RecheckLinkCosts();
+    // Must follow any change to the node or link block made outside this
+    // class: the searches then read the links afresh and learn again whether
+    // every base cost is positive.
+    void LinksChanged();
     // TRUE when every link cost of the graph a search sees is positive and not
     // a NaN (temporary links included when withTemporary).
     bool LinkCostsPositive(bool withTemporary) const;
+    // TRUE when every line's links join one pair of nodes in the graph a
+    // search sees, as the two links of each street do, and every link has a
+    // link back.
+    bool LinksPaired(bool withTemporary);
     // The number of line slots that the line flags of a search need: every
     // base link's line index and every temporary piece lies below it.
     DWORD GetLineSlotCount() const;
     // Scratch arrays of the searches, kept between calls.
     RouteWorkspace& Workspace();
+    // The base links and node spans in the form the searches read, built
+    // when first asked for and kept in step with every change this class
+    // makes to the link block.
+    struct CompactGraph {
+        std::vector<RouteLink> links;
+        std::vector<RouteSpan> spans;
+        // Every line's links join one and the same pair of nodes, as the
+        // two links of a street do; temporary pieces keep this.
+        bool linesPaired = true;
+        // Every link from u to t has a link back from t to u.
+        bool linksMirrored = true;
+        bool built = false;
+        // Built while route positions were spliced in: the two tests above
+        // then did not see the links the splice had redirected.
+        bool builtSpliced = false;
+    };
+    const CompactGraph& Compact();
 
     // ---- data ------------------------------------------------------------------
 
@@ -167,6 +192,12 @@ private:
     // node and every line index a record of the layer's line table.
     bool GraphHoldsTogether();
     void FreeTemporaryBlocks();
+    // The compact copy of base link k follows its record again.
+    void RefreshCompactLink(DWORD k);
+    // The line pairing of the compact links (CompactGraph::linesPaired).
+    bool LinesArePaired() const;
+    // CompactGraph::linksMirrored of the compact links.
+    bool LinksAreMirrored() const;
 
     RouteSearchForm m_searchForm = RouteSearchForm::Automatic;
     RouteSearchForm m_lastSearchForm = RouteSearchForm::Automatic;
@@ -178,9 +209,13 @@ private:
     bool m_bBaseCostsPositive = true;
     // Every temporary link cost (and every base link the splice redirected) is.
     bool m_bTempCostsPositive = true;
+    // Every split line had exactly its two links, so the splice keeps every
+    // link mirrored.
+    bool m_bSpliceMirrored = true;
     // One past the highest line index of a base link.
     DWORD m_dwBaseLineBound = 0;
     std::unique_ptr<RouteWorkspace> m_workspace;
+    CompactGraph m_compact;
 
     friend class RouteGraph;
     friend class CTopoLayerProcessDoc;

@@ -68,32 +68,41 @@ void CTopoLayerProcessDoc::SetLineDirection(DWORD a, DWORD b, DWORD lineId, BYTE
     if (a >= n || b >= n)
         return;
     DWORD lineIndex = 0;
+    std::vector<DWORD> changed;
     {
-        RouteGraph graph(*this, false);
+        BlockLock nodeLock(&m_nodeBlock);
         BlockLock linkLock(&m_linkBlock);
-        TOPO_LINK* links = linkLock.As<TOPO_LINK>();
-        auto setBits = [&](DWORD node, BYTE bit0, BYTE bit1) -> TOPO_LINK* {
-            const RouteGraph::LinkSpan span = graph.Links(node);
-            for (DWORD k = 0; k < span.count; ++k) {
-                TOPO_LINK& link = links[span.position + k];
-                if (link.dwLineId != lineId)
+        const DWORD nodes = nodeLock.Size() / TOPO_RECORD_SIZE;
+        const DWORD links = std::min(GetLinkCount(), linkLock.Size() / TOPO_RECORD_SIZE);
+        if (a >= nodes || b >= nodes)
+            return;
+        TOPO_LINK* link = linkLock.As<TOPO_LINK>();
+        // The first link of the node over the line gets the bits; its index,
+        // or -1 when the node has none.
+        auto setBits = [&](DWORD node, BYTE bit0, BYTE bit1) -> long long {
+            const RouteSpan span = ClampSpan(nodeLock.As<TOPO_NODE>()[node], links);
+            for (DWORD k = span.first; k < span.first + span.count; ++k) {
+                if (link[k].dwLineId != lineId)
                     continue;
-                WORD bits = static_cast<WORD>(link.wDirection & ~WORD(DIR_FORWARD | DIR_BACKWARD));
+                WORD bits = static_cast<WORD>(link[k].wDirection & ~WORD(DIR_FORWARD | DIR_BACKWARD));
                 if (bit0)
                     bits |= DIR_FORWARD;
                 if (bit1)
                     bits |= DIR_BACKWARD;
-                link.wDirection = bits;
-                return &link;
+                link[k].wDirection = bits;
+                changed.push_back(k);
+                return k;
             }
-            return nullptr;
+            return -1;
         };
-        const TOPO_LINK* fromA = setBits(a, forward, backward);
-        if (!fromA)
+        const long long fromA = setBits(a, forward, backward);
+        if (fromA < 0)
             return;
-        lineIndex = fromA->dwLineIndex;
+        lineIndex = link[fromA].dwLineIndex;
         setBits(b, backward, forward);
     }
+    for (DWORD k : changed)
+        RefreshCompactLink(k);
     BlockLock pointLock(&m_blocks[BLOCK_POINTS]);
     BlockLock lineLock(&m_blocks[BLOCK_LINES]);
     const DWORD points = std::min(m_header.dwPointCount, pointLock.Size() / DWORD(sizeof(OBJECT_RECORD)));
@@ -127,7 +136,7 @@ BOOL CTopoLayerProcessDoc::FindCheapestLink(DWORD a, DWORD b, double* cost, DWOR
     RouteGraph graph(*this, false);
     if (a >= graph.NodeCount())
         return FALSE;
-    const RouteGraph::LinkSpan span = graph.Links(a);
+    const RouteGraph::RecordSpan span = graph.RecordLinks(a);
     const TOPO_LINK* best = nullptr;
     double bestCost = DBL_MAX;
     for (DWORD k = 0; k < span.count; ++k) {
@@ -321,7 +330,7 @@ BOOL CTopoLayerProcessDoc::RunShortestPath(const RouteGraph& graph, DWORD a, DWO
         *cost = 0.0;
         return FALSE;
     }
-    const bool fast = UseFastForm(graph.CostsPositive());
+    const bool fast = UseFastForm(a != b && graph.CostsPositive() && graph.LinksPaired());
     return Guarded([&] {
         return fast ? FindShortestPathFast(graph, Workspace(), a, b, path, cost)
                     : FindShortestPathLiteral(graph, Workspace(), a, b, path, cost);
@@ -330,6 +339,7 @@ BOOL CTopoLayerProcessDoc::RunShortestPath(const RouteGraph& graph, DWORD a, DWO
 
 BOOL CTopoLayerProcessDoc::FindShortestPath(DWORD a, DWORD b, CDWordArray* path, double* cost)
 {
+    m_lastSearchForm = RouteSearchForm::Literal;
     const DWORD n = GetNodeCount();
     if (n == 0 || a == b || a == NoNode || b == NoNode || a >= n || b >= n)
         return FALSE;
@@ -339,6 +349,7 @@ BOOL CTopoLayerProcessDoc::FindShortestPath(DWORD a, DWORD b, CDWordArray* path,
 
 BOOL CTopoLayerProcessDoc::FindShortestPathEx(DWORD a, DWORD b, CDWordArray* path, double* cost)
 {
+    m_lastSearchForm = RouteSearchForm::Literal;
     RouteGraph graph(*this, true);
     return RunShortestPath(graph, a, b, path, cost);
 }
@@ -347,6 +358,7 @@ BOOL CTopoLayerProcessDoc::FindShortestPathEx(DWORD a, DWORD b, CDWordArray* pat
 
 BOOL CTopoLayerProcessDoc::FindMultiStopRoute(const RoutePositionArray& stops, CDWordArray* path, double* cost)
 {
+    m_lastSearchForm = RouteSearchForm::Literal;
     *cost = 0.0;
     const int count = stops.GetSize();
     if (count < 2 || count > MAX_ROUTE_STOPS)
@@ -365,7 +377,7 @@ BOOL CTopoLayerProcessDoc::FindMultiStopRoute(const RoutePositionArray& stops, C
         nodes.pop_back();
 
     StopRoutes routes;
-    const bool fast = UseFastForm(graph.CostsPositive() && DistinctNodes(nodes));
+    const bool fast = UseFastForm(graph.CostsPositive() && graph.LinksPaired() && DistinctNodes(nodes));
     const BOOL found = Guarded([&] {
         return fast ? FindStopRoutesFast(graph, Workspace(), nodes, &routes)
                     : FindStopRoutesLiteral(graph, Workspace(), nodes, &routes);
@@ -475,6 +487,7 @@ BOOL CTopoLayerProcessDoc::EvaluateStopOrder(const int* order, const double* con
 BOOL CTopoLayerProcessDoc::RunNearestNode(const RoutePositionArray& positions, WORD travelBit, DWORD* chosen,
                                           CDWordArray* path, double* cost)
 {
+    m_lastSearchForm = RouteSearchForm::Literal;
     *cost = 0.0;
     if (positions.GetSize() < 1)
         return FALSE;
@@ -513,7 +526,7 @@ BOOL CTopoLayerProcessDoc::ReachBySteps(int node, BOOL goOut, BOOL comeIn, DWORD
     std::vector<DWORD> lines;
     {
         RouteGraph graph(*this, true);
-        if (node < 0 || static_cast<DWORD>(node) >= graph.NodeCount() || graph.Node(node).dwLinkCount == 0)
+        if (node < 0 || static_cast<DWORD>(node) >= graph.NodeCount() || graph.Links(static_cast<DWORD>(node)).count == 0)
             return FALSE;
         m_lastSearchForm = RouteSearchForm::Literal;
         Guarded([&] {
@@ -528,10 +541,11 @@ BOOL CTopoLayerProcessDoc::ReachBySteps(int node, BOOL goOut, BOOL comeIn, DWORD
 BOOL CTopoLayerProcessDoc::ReachByDistance(int node, BOOL goOut, BOOL comeIn, DWORD maxLevel, double maxLength,
                                            VertexArray* result, BYTE unit)
 {
+    m_lastSearchForm = RouteSearchForm::Literal;
     std::vector<DWORD> lines;
     {
         RouteGraph graph(*this, true);
-        if (node < 0 || static_cast<DWORD>(node) >= graph.NodeCount() || graph.Node(node).dwLinkCount == 0)
+        if (node < 0 || static_cast<DWORD>(node) >= graph.NodeCount() || graph.Links(static_cast<DWORD>(node)).count == 0)
             return FALSE;
         ConvertLength(&maxLength, unit, m_topoHeader.bUnit);
         const DWORD rounds = maxLevel == 0 ? UnboundedRounds : maxLevel;

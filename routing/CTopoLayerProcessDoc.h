@@ -14,8 +14,9 @@
 //
 // Every search has a literal form and a fast form with the same results
 // (routing/shortestpath.h, stoproutes.h, nearestnode.h, relation.h); the
-// fast form runs where it applies (positive link costs, and for the best
-// order distinct stops) unless SetSearchForm asks for the literal one. A
+// fast form runs where it applies (positive link costs; for the shortest
+// path and the best order also paired links, as every street has them, and
+// distinct ends or stops) unless SetSearchForm asks for the literal one. A
 // search is given only nodes of the graph: a node that is -1 or beyond the
 // graph makes it return FALSE, and so does a best order of more stops than
 // the route view can place (MAX_ROUTE_STOPS).

@@ -119,7 +119,7 @@ void CollectLinkList(const RouteGraph& graph, DWORD node, DWORD n, RouteFileCont
 {
     const std::size_t first = c.linkEntries.size();
     std::vector<double> costs;
-    const RouteGraph::LinkSpan span = graph.Links(node);
+    const RouteGraph::RecordSpan span = graph.RecordLinks(node);
     for (DWORD k = 0; k < span.count; ++k) {
         const TOPO_LINK& link = span.links[k];
         if (!(link.wDirection & DIR_FORWARD) || link.dwTarget >= n)

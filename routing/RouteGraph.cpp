@@ -14,28 +14,33 @@ RouteGraph::RouteGraph(CTopoLayerDoc& doc, bool withTemporary)
     m_baseNodeCount = std::min(doc.GetNodeCount(), m_baseNodeLock.Size() / TOPO_RECORD_SIZE);
     m_baseLinkCount = std::min(doc.GetLinkCount(), m_baseLinkLock.Size() / TOPO_RECORD_SIZE);
     m_baseNodes = m_baseNodeLock.As<TOPO_NODE>();
-    m_baseLinks = m_baseLinkLock.As<TOPO_LINK>();
+    m_baseRecords = m_baseLinkLock.As<TOPO_LINK>();
+    const CTopoLayerDoc::CompactGraph& compact = doc.Compact();
+    m_baseLinks = compact.links.data();
+    m_baseSpans = compact.spans.data();
     if (withTemporary) {
         m_tempNodeCount = m_tempNodeLock.Size() / TOPO_RECORD_SIZE;
         m_tempLinkCount = m_tempLinkLock.Size() / TOPO_RECORD_SIZE;
         m_tempNodes = m_tempNodeLock.As<TOPO_NODE>();
-        m_tempLinks = m_tempLinkLock.As<TOPO_LINK>();
+        m_tempRecords = m_tempLinkLock.As<TOPO_LINK>();
+        m_tempLinks.reserve(m_tempLinkCount);
+        for (DWORD k = 0; k < m_tempLinkCount; ++k)
+            m_tempLinks.push_back(MakeRouteLink(m_tempRecords[k]));
+        m_tempSpans.reserve(m_tempNodeCount);
+        for (DWORD i = 0; i < m_tempNodeCount; ++i)
+            m_tempSpans.push_back(ClampSpan(m_tempNodes[i], m_tempLinkCount));
     }
     m_nodeCount = m_baseNodeCount + m_tempNodeCount;
-    m_lineSlots = doc.GetLineSlotCount();
+    m_lineSlots = std::min(doc.GetLineSlotCount(), ROUTE_LINE_LIMIT);
     m_costsPositive = doc.LinkCostsPositive(withTemporary);
+    m_linksPaired = doc.LinksPaired(withTemporary);
 }
 
-RouteGraph::LinkSpan RouteGraph::Links(DWORD u) const
+RouteGraph::RecordSpan RouteGraph::RecordLinks(DWORD u) const
 {
-    const TOPO_NODE& node = Node(u);
     const bool base = u < m_baseNodeCount;
-    const DWORD total = base ? m_baseLinkCount : m_tempLinkCount;
-    const DWORD first = node.dwFirstLink;
-    if (first >= total)
-        return {nullptr, 0, 0};
-    const DWORD count = std::min(node.dwLinkCount, total - first);
-    if (base)
-        return {m_baseLinks + first, count, first};
-    return {m_tempLinks + first, count, m_baseLinkCount + first};
+    const RouteSpan span = ClampSpan(Node(u), base ? m_baseLinkCount : m_tempLinkCount);
+    if (span.count == 0)
+        return {nullptr, 0};
+    return {(base ? m_baseRecords : m_tempRecords) + span.first, span.count};
 }

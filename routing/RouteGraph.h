@@ -10,16 +10,23 @@
 // index in the link block, temporary links by the base link count plus
 // their index, so the links of one node have consecutive positions.
 //
+// The searches read links in a compact form (RouteLink, 16 bytes instead of
+// the 64 of a record) that the topology layer keeps beside its link block;
+// the records themselves stay available for what needs their other fields.
+//
 // A link is usable only when its target is a node of this graph and its line
 // index lies below the line slot count. On a graph that opened, every base
 // link is; the test keeps a base-only search away from the temporary nodes
 // that a spliced base link leads to.
 
+#include "routing/routelinks.h"
 #include "routing/toporecords.h"
 
 #include "engine/BlockLock.h"
 
 #include "platform/base/wintypes.h"
+
+#include <vector>
 
 class CTopoLayerDoc;
 
@@ -36,6 +43,9 @@ public:
     DWORD LineSlotCount() const { return m_lineSlots; }
     // Every link cost of this graph is positive and not a NaN.
     bool CostsPositive() const { return m_costsPositive; }
+    // Every line's links join one pair of nodes and every link has a link
+    // back, as the two links of a street have (CTopoLayerDoc::LinksPaired).
+    bool LinksPaired() const { return m_linksPaired; }
 
     const TOPO_NODE& Node(DWORD u) const
     {
@@ -43,20 +53,39 @@ public:
     }
 
     struct LinkSpan {
-        const TOPO_LINK* links; // nullptr when count is 0
+        const RouteLink* links; // nullptr when count is 0
         DWORD count;
         DWORD position; // position of the first link
     };
     // The links of node u (u < NodeCount()), cut to its link block.
-    LinkSpan Links(DWORD u) const;
-    const TOPO_LINK& LinkAt(DWORD position) const
+    LinkSpan Links(DWORD u) const
+    {
+        const bool base = u < m_baseNodeCount;
+        const RouteSpan& span = base ? m_baseSpans[u] : m_tempSpans[u - m_baseNodeCount];
+        if (span.count == 0)
+            return {nullptr, 0, 0};
+        if (base)
+            return {m_baseLinks + span.first, span.count, span.first};
+        return {m_tempLinks.data() + span.first, span.count, m_baseLinkCount + span.first};
+    }
+    const RouteLink& LinkAt(DWORD position) const
     {
         return position < m_baseLinkCount ? m_baseLinks[position] : m_tempLinks[position - m_baseLinkCount];
     }
-    bool Usable(const TOPO_LINK& link) const
+    bool Usable(const RouteLink& link) const { return Usable(link, m_nodeCount, m_lineSlots); }
+    // The same test with the two bounds held by the caller (kept in
+    // registers through a loop that writes memory).
+    static bool Usable(const RouteLink& link, DWORD nodeCount, DWORD lineSlots)
     {
-        return link.dwTarget < m_nodeCount && link.dwLineIndex < m_lineSlots;
+        return link.target < nodeCount && link.line < lineSlots;
     }
+
+    struct RecordSpan {
+        const TOPO_LINK* links; // nullptr when count is 0
+        DWORD count;
+    };
+    // The link records of node u, cut to its link block.
+    RecordSpan RecordLinks(DWORD u) const;
 
 private:
     BlockLock m_baseNodeLock;
@@ -64,9 +93,13 @@ private:
     BlockLock m_tempNodeLock;
     BlockLock m_tempLinkLock;
     const TOPO_NODE* m_baseNodes = nullptr;
-    const TOPO_LINK* m_baseLinks = nullptr;
+    const TOPO_LINK* m_baseRecords = nullptr;
     const TOPO_NODE* m_tempNodes = nullptr;
-    const TOPO_LINK* m_tempLinks = nullptr;
+    const TOPO_LINK* m_tempRecords = nullptr;
+    const RouteLink* m_baseLinks = nullptr;
+    const RouteSpan* m_baseSpans = nullptr;
+    std::vector<RouteLink> m_tempLinks;
+    std::vector<RouteSpan> m_tempSpans;
     DWORD m_baseNodeCount = 0;
     DWORD m_baseLinkCount = 0;
     DWORD m_tempNodeCount = 0;
@@ -74,4 +107,5 @@ private:
     DWORD m_nodeCount = 0;
     DWORD m_lineSlots = 0;
     bool m_costsPositive = true;
+    bool m_linksPaired = true;
 };

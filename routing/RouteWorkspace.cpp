@@ -22,6 +22,9 @@ void GrowZeroed(std::vector<T>& values, std::size_t n)
 template void GrowZeroed<double>(std::vector<double>&, std::size_t);
 template void GrowZeroed<DWORD>(std::vector<DWORD>&, std::size_t);
 template void GrowZeroed<BYTE>(std::vector<BYTE>&, std::size_t);
+template void GrowZeroed<WORD>(std::vector<WORD>&, std::size_t);
+template void GrowZeroed<SearchCell>(std::vector<SearchCell>&, std::size_t);
+template void GrowZeroed<FastNode>(std::vector<FastNode>&, std::size_t);
 
 void RouteWorkspace::Prepare(DWORD nodes, DWORD lineSlots)
 {
@@ -32,6 +35,24 @@ void RouteWorkspace::Prepare(DWORD nodes, DWORD lineSlots)
     GrowZeroed(lineFlag, lineSlots);
 }
 
+void RouteWorkspace::PrepareFast(DWORD nodes)
+{
+    GrowZeroed(fastNodes, nodes);
+    GrowZeroed(pred, nodes);
+}
+
+void RouteWorkspace::PrepareSearchCells(DWORD nodes, int searches)
+{
+    GrowZeroed(searchCells, static_cast<std::size_t>(nodes) * static_cast<std::size_t>(searches));
+}
+
+void RouteWorkspace::PrepareStopMasks(DWORD nodes)
+{
+    GrowZeroed(stopMasks[0], nodes);
+    GrowZeroed(stopMasks[1], nodes);
+    GrowZeroed(stopNodeBits, nodes);
+}
+
 void RouteWorkspace::PrepareStops(DWORD nodes, int stops)
 {
     const std::size_t n = static_cast<std::size_t>(nodes) * static_cast<std::size_t>(stops);
@@ -39,6 +60,8 @@ void RouteWorkspace::PrepareStops(DWORD nodes, int stops)
     GrowZeroed(backwardLabels, n);
     GrowZeroed(forwardPreds, n);
     GrowZeroed(backwardPreds, n);
+    GrowZeroed(forwardTaken, n);
+    GrowZeroed(backwardTaken, n);
 }
 
 void RouteWorkspace::Clean()

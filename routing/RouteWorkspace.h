@@ -2,30 +2,57 @@
 
 // The working arrays of the route searches, kept by the topology layer
 // between calls so that a search does not allocate and clear arrays of the
-// whole graph each time. Between searches every entry is 0: a search notes
-// what it sets in the touched lists, and Clean puts exactly those entries
-// back, so the cost of a search follows what it explores, not the size of
-// the graph.
+// whole graph each time. Between searches every entry is 0: a search puts
+// back exactly what it set (the touched lists and Clean for the literal
+// forms, the frontier lists and heaps for the fast ones), so the cost of a
+// search follows what it explores, not the size of the graph.
 //
 // The arrays only grow. Growing them raises the framework's memory exception
 // when memory runs out.
 
+#include "routing/NodeHeap.h"
 #include "routing/RouteHeap.h"
 
 #include "platform/base/wintypes.h"
 
 #include <vector>
 
+// What the fast shortest path keeps of a node, together so that one cache
+// line serves them all: its label and its places in the forward and
+// backward node heaps (a search's place holds the node's rank once that
+// search has labelled it).
+struct FastNode {
+    double label;
+    DWORD slot[2];
+};
+static_assert(sizeof(FastNode) == 16);
+
+// What one search of the fast stop search keeps of a node, together: its
+// label, its heap place (the rank once labelled) and its predecessor.
+struct SearchCell {
+    double label;
+    DWORD slot;
+    DWORD pred;
+};
+static_assert(sizeof(SearchCell) == 16);
+
 class RouteWorkspace {
 public:
-    // Sizes the per-node and per-line arrays for a graph of these counts.
+    // The per-node and per-line arrays of the literal forms, the nearest-node
+    // and the relation searches.
     void Prepare(DWORD nodes, DWORD lineSlots);
-    // Sizes the per-stop label and predecessor arrays: stops entries per node.
+    // The nodes of the fast shortest path.
+    void PrepareFast(DWORD nodes);
+    // The cells of the fast stop search, for each of its searches, and its
+    // bits per node.
+    void PrepareSearchCells(DWORD nodes, int searches);
+    void PrepareStopMasks(DWORD nodes);
+    // The per-stop labels, predecessors and flags of the literal stop search.
     void PrepareStops(DWORD nodes, int stops);
 
-    // Puts every touched entry of label, mark, nodeFlag and lineFlag back to 0 and
-    // empties the touched lists. Predecessors are not cleared: a search reads
-    // only those it set.
+    // Puts every touched entry of label, mark, nodeFlag and lineFlag back to
+    // 0 and empties the touched lists. Predecessors are not cleared: a search
+    // reads only those it set.
     void Clean();
 
     // Noting an entry that is about to be set.
@@ -40,20 +67,29 @@ public:
     std::vector<DWORD> touchedNodes;
     std::vector<DWORD> touchedLines;
 
-    // Per node and stop, node-major (entry node x stops + stop), so that the
-    // labels of all stops at one node lie together.
+    // The literal stop search, per node and stop, node-major (node x stops +
+    // stop), so that the labels of all stops at one node lie together.
     std::vector<double> forwardLabels;
     std::vector<double> backwardLabels;
     std::vector<DWORD> forwardPreds;
     std::vector<DWORD> backwardPreds;
+    std::vector<BYTE> forwardTaken; // the node is in the stop's forward frontier
+    std::vector<BYTE> backwardTaken;
 
-    // Frontiers and queues, kept for their memory only.
+    // Frontier lists: the nodes a search labelled, in order.
     std::vector<DWORD> forwardFrontier;
     std::vector<DWORD> backwardFrontier;
-    RouteHeap forwardHeap;
-    RouteHeap backwardHeap;
     std::vector<std::vector<DWORD>> stopFrontiers; // 2 per stop: forward, backward
-    std::vector<RouteHeap> stopHeaps;              // likewise
+
+    // The fast forms.
+    RouteHeap candidates;                          // the nearest-node search's
+    std::vector<FastNode> fastNodes;               // the shortest path's nodes
+    std::vector<NodeHeapEntry> forwardNodes;       // and its node heaps
+    std::vector<NodeHeapEntry> backwardNodes;
+    std::vector<SearchCell> searchCells;           // the stop search's cells, search-major
+    std::vector<std::vector<NodeHeapEntry>> stopNodeHeaps; // its node heaps, 2 per stop
+    std::vector<WORD> stopMasks[2];                // per node: a bit per stop, labelled forward, backward
+    std::vector<WORD> stopNodeBits;                // per node: a bit per stop on it
 };
 
 // Cleans the workspace when the search that took it returns or throws.

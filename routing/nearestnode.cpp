@@ -80,15 +80,15 @@ BOOL FindNearestNodeLiteral(const RouteGraph& graph, RouteWorkspace& workspace, 
         for (DWORD u : frontier) {
             const RouteGraph::LinkSpan span = graph.Links(u);
             for (DWORD k = 0; k < span.count; ++k) {
-                const TOPO_LINK& link = span.links[k];
+                const RouteLink& link = span.links[k];
                 if (!graph.Usable(link))
                     continue;
-                const DWORD t = link.dwTarget;
-                if (!s.used[link.dwLineIndex] && s.label[t] <= 0.0 && t != origin && (link.wDirection & travelBit)) {
-                    const double value = s.label[u] + link.dCost;
+                const DWORD t = link.target;
+                if (!s.used[link.line] && s.label[t] <= 0.0 && t != origin && (link.bits & travelBit)) {
+                    const double value = s.label[u] + link.cost;
                     if (value < best) {
                         best = value;
-                        c = Choice{true, value, u, t, link.dwLineIndex};
+                        c = Choice{true, value, u, t, link.line};
                     }
                 }
             }
@@ -120,32 +120,32 @@ BOOL FindNearestNodeFast(const RouteGraph& graph, RouteWorkspace& workspace, DWO
         }
     }
     std::vector<DWORD>& ranked = workspace.forwardFrontier;
-    RouteHeap& heap = workspace.forwardHeap;
+    RouteHeap& heap = workspace.candidates;
     ranked.assign(1, origin);
     heap.Clear();
     auto queue = [&](DWORD u, DWORD rank) {
         const RouteGraph::LinkSpan span = graph.Links(u);
         const double base = s.label[u];
         for (DWORD k = 0; k < span.count; ++k) {
-            const TOPO_LINK& link = span.links[k];
-            if (!graph.Usable(link) || !(link.wDirection & travelBit))
+            const RouteLink& link = span.links[k];
+            if (!graph.Usable(link) || !(link.bits & travelBit))
                 continue;
-            const DWORD t = link.dwTarget;
-            if (t == origin || s.used[link.dwLineIndex] || s.label[t] > 0.0)
+            const DWORD t = link.target;
+            if (t == origin || s.used[link.line] || s.label[t] > 0.0)
                 continue;
-            const double value = base + link.dCost;
+            const double value = base + link.cost;
             if (value < DBL_MAX)
-                heap.Push(value, rank, span.position + k);
+                heap.Push(value, u, rank, span.position + k, t);
         }
     };
     queue(origin, 0);
     while (!heap.Empty()) {
         const RouteHeapEntry top = heap.Top();
         heap.Pop();
-        const TOPO_LINK& link = graph.LinkAt(top.Position());
-        if (s.used[link.dwLineIndex] || s.label[link.dwTarget] > 0.0)
+        const RouteLink& link = graph.LinkAt(top.Position());
+        if (s.used[link.line] || s.label[link.target] > 0.0)
             continue;
-        const Choice c{true, top.value, ranked[top.Rank()], link.dwTarget, link.dwLineIndex};
+        const Choice c{true, top.Value(), top.owner, link.target, link.line};
         if (mark[c.t] != 0)
             return Finish(s, c, mark[c.t] - 1, chosen, path, cost);
         s.Settle(c);

@@ -11,9 +11,10 @@
 //
 // Two forms with the same results:
 //   FindNearestNodeLiteral scans all links of all labelled nodes each step;
-//   FindNearestNodeFast keeps the candidates in a heap ordered by (value,
-//     labelling rank, link position); it needs every link cost positive and
-//     not a NaN.
+//   FindNearestNodeFast keeps every candidate in a heap ordered by (value,
+//     labelling rank, link position) and drops those that no longer qualify
+//     as they come to the top; it needs every link cost positive and not a
+//     NaN.
 //
 // On success chosen is the index in targets of the first entry equal to the
 // node reached, the cost the route's total and the path (appended to) the

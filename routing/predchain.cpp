@@ -3,19 +3,8 @@
 bool FollowChain(const DWORD* preds, std::size_t stride, std::size_t offset, DWORD from, DWORD origin,
                  DWORD nodeCount, std::vector<DWORD>& chain)
 {
-    if (from >= nodeCount)
-        return false;
-    DWORD node = from;
-    chain.push_back(node);
-    for (DWORD steps = 0; node != origin; ++steps) {
-        if (steps >= nodeCount)
-            return false;
-        node = preds[static_cast<std::size_t>(node) * stride + offset];
-        if (node >= nodeCount)
-            return false;
-        chain.push_back(node);
-    }
-    return true;
+    return FollowChainOf([&](DWORD x) { return preds[static_cast<std::size_t>(x) * stride + offset]; }, from, origin,
+                         nodeCount, chain);
 }
 
 void AppendJoinedRoute(const std::vector<DWORD>& toFirst, const std::vector<DWORD>& fromSecond, CDWordArray* path)

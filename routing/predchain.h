@@ -17,6 +17,25 @@
 bool FollowChain(const DWORD* preds, std::size_t stride, std::size_t offset, DWORD from, DWORD origin,
                  DWORD nodeCount, std::vector<DWORD>& chain);
 
+// The same with pred(x) given by a function.
+template <class PredOf>
+bool FollowChainOf(PredOf pred, DWORD from, DWORD origin, DWORD nodeCount, std::vector<DWORD>& chain)
+{
+    if (from >= nodeCount)
+        return false;
+    DWORD node = from;
+    chain.push_back(node);
+    for (DWORD steps = 0; node != origin; ++steps) {
+        if (steps >= nodeCount)
+            return false;
+        node = pred(node);
+        if (node >= nodeCount)
+            return false;
+        chain.push_back(node);
+    }
+    return true;
+}
+
 // The route origin ... first, then second ... end, from a chain read from
 // first back to the origin and one read from second on to the end.
 void AppendJoinedRoute(const std::vector<DWORD>& toFirst, const std::vector<DWORD>& fromSecond, CDWordArray* path);

@@ -9,9 +9,9 @@
 
 namespace {
 
-bool Allowed(const TOPO_LINK& link, bool goOut, bool comeIn)
+bool Allowed(const RouteLink& link, bool goOut, bool comeIn)
 {
-    return (goOut && (link.wDirection & DIR_FORWARD)) || (comeIn && (link.wDirection & DIR_BACKWARD));
+    return (goOut && (link.bits & DIR_FORWARD)) || (comeIn && (link.bits & DIR_BACKWARD));
 }
 
 // The reached nodes and lines of one call; mark holds 1 + a node's place in
@@ -70,13 +70,13 @@ bool Process(Reach& r, DWORD u, bool goOut, bool comeIn, double maxLength, OnSho
         return false;
     const RouteGraph::LinkSpan span = r.graph.Links(u);
     for (DWORD k = 0; k < span.count; ++k) {
-        const TOPO_LINK& link = span.links[k];
+        const RouteLink& link = span.links[k];
         if (!r.graph.Usable(link) || !Allowed(link, goOut, comeIn))
             continue;
-        const double d = du + link.dCost;
+        const double d = du + link.cost;
         if (!(d <= maxLength))
             continue;
-        const DWORD t = link.dwTarget;
+        const DWORD t = link.target;
         if (!r.Seen(t)) {
             r.Append(t, d);
             changed = true;
@@ -85,7 +85,7 @@ bool Process(Reach& r, DWORD u, bool goOut, bool comeIn, double maxLength, OnSho
             onShorter(t);
             changed = true;
         }
-        if (r.List(link.dwLineIndex))
+        if (r.List(link.line))
             changed = true;
     }
     return changed;
@@ -104,12 +104,12 @@ void ReachLinesBySteps(const RouteGraph& graph, RouteWorkspace& workspace, DWORD
         for (std::size_t i = levelStart; i < levelEnd; ++i) {
             const RouteGraph::LinkSpan span = graph.Links(r.reached[i]);
             for (DWORD k = 0; k < span.count; ++k) {
-                const TOPO_LINK& link = span.links[k];
+                const RouteLink& link = span.links[k];
                 if (!graph.Usable(link) || !Allowed(link, goOut, comeIn))
                     continue;
-                if (!r.Seen(link.dwTarget))
-                    r.Append(link.dwTarget, 0.0);
-                r.List(link.dwLineIndex);
+                if (!r.Seen(link.target))
+                    r.Append(link.target, 0.0);
+                r.List(link.line);
             }
         }
         levelStart = levelEnd;

@@ -1,7 +1,7 @@
 #include "routing/shortestpath.h"
 
+#include "routing/NodeHeap.h"
 #include "routing/RouteGraph.h"
-#include "routing/RouteHeap.h"
 #include "routing/RouteWorkspace.h"
 #include "routing/predchain.h"
 
@@ -19,82 +19,76 @@ struct Choice {
     DWORD t = 0;
     DWORD line = 0;
     double cost = 0.0;
-    uint64_t order = 0; // rank << 32 | link position, for the fast form's ties
 };
 
-// The state one call shares between its steps.
+Choice ChoiceOf(DWORD u, const RouteLink& link, double value)
+{
+    return Choice{true, value, u, link.target, link.line, link.cost};
+}
+
+// The labels of the literal form: one array.
+struct PlainLabels {
+    double* values;
+    double& operator[](DWORD t) const { return values[t]; }
+};
+
+// The fast form keeps each node's label beside its places in the two node
+// heaps (FastNode), so one cache line serves a link's target for all three.
+struct PackedLabels {
+    FastNode* nodes;
+    double& operator[](DWORD t) const { return nodes[t].label; }
+};
+
+// The place of a node in the forward (side 0) or backward (side 1) node heap.
+struct PackedSlots {
+    FastNode* nodes;
+    int side;
+    DWORD& operator()(DWORD t) const { return nodes[t].slot[side]; }
+};
+
+// The state one call shares between its steps. The fast form keeps no used
+// lines (used is then null).
+template <class Labels>
 struct Search {
     const RouteGraph& graph;
-    RouteWorkspace& work;
     DWORD a;
     DWORD b;
-    double* label;
+    Labels label;
     DWORD* pred;
     BYTE* used;
 
-    Search(const RouteGraph& g, RouteWorkspace& w, DWORD from, DWORD to) : graph(g), work(w), a(from), b(to)
-    {
-        w.Prepare(g.NodeCount(), g.LineSlotCount());
-        label = w.label.data();
-        pred = w.pred.data();
-        used = w.lineFlag.data();
-        pred[a] = a;
-        pred[b] = b;
-    }
-    void Label(DWORD t, double value, DWORD u)
-    {
-        work.TouchNode(t);
-        label[t] = value;
-        pred[t] = u;
-    }
-    void Use(DWORD line)
-    {
-        work.TouchLine(line);
-        used[line] = 1;
-    }
+    bool Used(const RouteLink& link) const { return used && used[link.line]; }
 
     // Joining links of the forward search: not used, bit 0, into a node with
     // a backward label or into b.
-    bool JoinsForward(const TOPO_LINK& link) const
+    bool JoinsForward(const RouteLink& link) const
     {
-        return !used[link.dwLineIndex] && (link.wDirection & DIR_FORWARD)
-               && (label[link.dwTarget] < 0.0 || link.dwTarget == b);
+        return !Used(link) && (link.bits & DIR_FORWARD) && (label[link.target] < 0.0 || link.target == b);
     }
-    bool JoinsBackward(const TOPO_LINK& link) const
+    bool JoinsBackward(const RouteLink& link) const
     {
-        return !used[link.dwLineIndex] && (link.wDirection & DIR_BACKWARD)
-               && (label[link.dwTarget] > 0.0 || link.dwTarget == a);
+        return !Used(link) && (link.bits & DIR_BACKWARD) && (label[link.target] > 0.0 || link.target == a);
     }
-    double ForwardJoinValue(DWORD u, const TOPO_LINK& link) const
-    {
-        return std::fabs(label[link.dwTarget]) + label[u] + link.dCost;
-    }
-    double BackwardJoinValue(DWORD u, const TOPO_LINK& link) const
-    {
-        return label[u] - label[link.dwTarget] - link.dCost;
-    }
+    double ForwardJoinValue(DWORD u, DWORD t, double cost) const { return std::fabs(label[t]) + label[u] + cost; }
+    double BackwardJoinValue(DWORD u, DWORD t, double cost) const { return label[u] - label[t] - cost; }
 };
-
-Choice ChoiceOf(DWORD u, const TOPO_LINK& link, double value, uint64_t order = 0)
-{
-    return Choice{true, value, u, link.dwTarget, link.dwLineIndex, link.dCost, order};
-}
 
 // The join scan over a frontier list: the first strictly best joining link
 // in frontier and link order. The link that triggered the join always
 // qualifies; only a value that overflows to infinity leaves nothing better
 // than DBL_MAX, and the trigger is taken then.
-Choice ForwardJoinScan(const Search& s, const std::vector<DWORD>& frontier, const Choice& trigger)
+template <class Labels>
+Choice ForwardJoinScan(const Search<Labels>& s, const std::vector<DWORD>& frontier, const Choice& trigger)
 {
     Choice best;
     double bestValue = DBL_MAX;
     for (DWORD u : frontier) {
         const RouteGraph::LinkSpan span = s.graph.Links(u);
         for (DWORD k = 0; k < span.count; ++k) {
-            const TOPO_LINK& link = span.links[k];
+            const RouteLink& link = span.links[k];
             if (!s.graph.Usable(link) || !s.JoinsForward(link))
                 continue;
-            const double value = s.ForwardJoinValue(u, link);
+            const double value = s.ForwardJoinValue(u, link.target, link.cost);
             if (value < bestValue) {
                 bestValue = value;
                 best = ChoiceOf(u, link, value);
@@ -103,22 +97,23 @@ Choice ForwardJoinScan(const Search& s, const std::vector<DWORD>& frontier, cons
     }
     if (!best.found) {
         best = trigger;
-        best.value = std::fabs(s.label[trigger.t]) + s.label[trigger.u] + trigger.cost;
+        best.value = s.ForwardJoinValue(trigger.u, trigger.t, trigger.cost);
     }
     return best;
 }
 
-Choice BackwardJoinScan(const Search& s, const std::vector<DWORD>& frontier, const Choice& trigger)
+template <class Labels>
+Choice BackwardJoinScan(const Search<Labels>& s, const std::vector<DWORD>& frontier, const Choice& trigger)
 {
     Choice best;
     double bestValue = -DBL_MAX;
     for (DWORD u : frontier) {
         const RouteGraph::LinkSpan span = s.graph.Links(u);
         for (DWORD k = 0; k < span.count; ++k) {
-            const TOPO_LINK& link = span.links[k];
+            const RouteLink& link = span.links[k];
             if (!s.graph.Usable(link) || !s.JoinsBackward(link))
                 continue;
-            const double value = s.BackwardJoinValue(u, link);
+            const double value = s.BackwardJoinValue(u, link.target, link.cost);
             if (value > bestValue) {
                 bestValue = value;
                 best = ChoiceOf(u, link, value);
@@ -127,13 +122,14 @@ Choice BackwardJoinScan(const Search& s, const std::vector<DWORD>& frontier, con
     }
     if (!best.found) {
         best = trigger;
-        best.value = s.label[trigger.u] - s.label[trigger.t] - trigger.cost;
+        best.value = s.BackwardJoinValue(trigger.u, trigger.t, trigger.cost);
     }
     return best;
 }
 
 // The path a ... u*, t* ... b of a forward join.
-BOOL FinishForward(const Search& s, const Choice& join, CDWordArray* path, double* cost)
+template <class Labels>
+BOOL FinishForward(const Search<Labels>& s, const Choice& join, CDWordArray* path, double* cost)
 {
     std::vector<DWORD> toStart, toEnd;
     const DWORD n = s.graph.NodeCount();
@@ -145,7 +141,8 @@ BOOL FinishForward(const Search& s, const Choice& join, CDWordArray* path, doubl
 }
 
 // The path a ... t*, u* ... b of a backward join.
-BOOL FinishBackward(const Search& s, const Choice& join, CDWordArray* path, double* cost)
+template <class Labels>
+BOOL FinishBackward(const Search<Labels>& s, const Choice& join, CDWordArray* path, double* cost)
 {
     std::vector<DWORD> toStart, toEnd;
     const DWORD n = s.graph.NodeCount();
@@ -158,9 +155,20 @@ BOOL FinishBackward(const Search& s, const Choice& join, CDWordArray* path, doub
 
 // ---- the literal form ---------------------------------------------------------
 
+using LiteralSearch = Search<PlainLabels>;
+
+void LiteralLabel(LiteralSearch& s, RouteWorkspace& w, const Choice& c)
+{
+    w.TouchNode(c.t);
+    s.label[c.t] = c.value;
+    s.pred[c.t] = c.u;
+    w.TouchLine(c.line);
+    s.used[c.line] = 1;
+}
+
 // One step over every link of every frontier node; exhausted nodes (all
 // their lines used) leave the frontier.
-Choice LiteralForwardStep(Search& s, std::vector<DWORD>& frontier)
+Choice LiteralForwardStep(LiteralSearch& s, std::vector<DWORD>& frontier)
 {
     Choice chosen;
     double best = DBL_MAX;
@@ -170,13 +178,13 @@ Choice LiteralForwardStep(Search& s, std::vector<DWORD>& frontier)
         bool exhausted = true;
         const RouteGraph::LinkSpan span = s.graph.Links(u);
         for (DWORD k = 0; k < span.count; ++k) {
-            const TOPO_LINK& link = span.links[k];
-            if (!s.graph.Usable(link) || s.used[link.dwLineIndex])
+            const RouteLink& link = span.links[k];
+            if (!s.graph.Usable(link) || s.used[link.line])
                 continue;
             exhausted = false;
-            const DWORD t = link.dwTarget;
-            if (s.label[t] <= 0.0 && t != s.a && (link.wDirection & DIR_FORWARD)) {
-                const double value = s.label[u] + link.dCost;
+            const DWORD t = link.target;
+            if (s.label[t] <= 0.0 && t != s.a && (link.bits & DIR_FORWARD)) {
+                const double value = s.label[u] + link.cost;
                 if (value < best) {
                     best = value;
                     chosen = ChoiceOf(u, link, value);
@@ -190,7 +198,7 @@ Choice LiteralForwardStep(Search& s, std::vector<DWORD>& frontier)
     return chosen;
 }
 
-Choice LiteralBackwardStep(Search& s, std::vector<DWORD>& frontier)
+Choice LiteralBackwardStep(LiteralSearch& s, std::vector<DWORD>& frontier)
 {
     Choice chosen;
     double best = -DBL_MAX;
@@ -200,13 +208,13 @@ Choice LiteralBackwardStep(Search& s, std::vector<DWORD>& frontier)
         bool exhausted = true;
         const RouteGraph::LinkSpan span = s.graph.Links(u);
         for (DWORD k = 0; k < span.count; ++k) {
-            const TOPO_LINK& link = span.links[k];
-            if (!s.graph.Usable(link) || s.used[link.dwLineIndex])
+            const RouteLink& link = span.links[k];
+            if (!s.graph.Usable(link) || s.used[link.line])
                 continue;
             exhausted = false;
-            const DWORD t = link.dwTarget;
-            if (s.label[t] >= 0.0 && t != s.b && (link.wDirection & DIR_BACKWARD)) {
-                const double value = s.label[u] - link.dCost;
+            const DWORD t = link.target;
+            if (s.label[t] >= 0.0 && t != s.b && (link.bits & DIR_BACKWARD)) {
+                const double value = s.label[u] - link.cost;
                 if (value > best) {
                     best = value;
                     chosen = ChoiceOf(u, link, value);
@@ -222,105 +230,189 @@ Choice LiteralBackwardStep(Search& s, std::vector<DWORD>& frontier)
 
 // ---- the fast form ------------------------------------------------------------
 
-// Queues the links of a newly labelled node that can be candidates: a link
-// that fails a test now fails it for good, as labels and used lines only
-// ever get set.
-void QueueForward(Search& s, RouteHeap& heap, DWORD u, DWORD rank)
-{
-    const RouteGraph::LinkSpan span = s.graph.Links(u);
-    const double base = s.label[u];
-    for (DWORD k = 0; k < span.count; ++k) {
-        const TOPO_LINK& link = span.links[k];
-        if (!s.graph.Usable(link) || !(link.wDirection & DIR_FORWARD))
-            continue;
-        const DWORD t = link.dwTarget;
-        if (t == s.a || s.used[link.dwLineIndex] || s.label[t] > 0.0)
-            continue;
-        const double value = base + link.dCost;
-        if (value < DBL_MAX)
-            heap.Push(value, rank, span.position + k);
-    }
-}
+using FastHeap = NodeHeap<PackedSlots>;
 
-void QueueBackward(Search& s, RouteHeap& heap, DWORD u, DWORD rank)
-{
-    const RouteGraph::LinkSpan span = s.graph.Links(u);
-    const double base = s.label[u];
-    for (DWORD k = 0; k < span.count; ++k) {
-        const TOPO_LINK& link = span.links[k];
-        if (!s.graph.Usable(link) || !(link.wDirection & DIR_BACKWARD))
-            continue;
-        const DWORD t = link.dwTarget;
-        if (t == s.b || s.used[link.dwLineIndex] || s.label[t] < 0.0)
-            continue;
-        const double value = base - link.dCost;
-        if (value > -DBL_MAX)
-            heap.Push(-value, rank, span.position + k);
+// The fast form keeps no used lines: with a != b and every line's links
+// joining one pair of nodes, a line is used only by the extension that
+// labels one of its ends, or by none, so a link whose target a search has
+// not labelled never runs over a used line, in a step or in a join. For the
+// same reason all candidates into one node stand or fall together, and the
+// node heap keeps only the best of them.
+//
+// A join needs every joining link, though, not only the best one into each
+// node, as its value adds the far label first. A joining link of the forward
+// join runs from a node the forward search has taken (labelled, or a) into
+// one the backward search has taken (or b); that target is a forward
+// candidate, so it waits in the forward heap, or it is the target just
+// taken from it. The join therefore looks at those targets alone and finds
+// the links into each through its links back (every link has one, the graph
+// being mirrored). Likewise for the backward join. A node a search has
+// labelled keeps its rank in its heap place, which it no longer needs.
+class FastSearch : public Search<PackedLabels> {
+public:
+    FastSearch(const RouteGraph& graph, RouteWorkspace& work, DWORD a, DWORD b)
+        : Search<PackedLabels>{graph, a, b, PackedLabels{work.fastNodes.data()}, work.pred.data(), nullptr},
+          m_nodes(work.fastNodes.data())
+    {
     }
-}
 
-// The queued candidate a literal step would choose; entries that no longer
-// qualify are dropped on the way.
-template <class StillCandidate>
-Choice TakeBest(Search& s, RouteHeap& heap, const std::vector<DWORD>& ranked, double sign, StillCandidate still)
-{
-    while (!heap.Empty()) {
-        const RouteHeapEntry top = heap.Top();
-        heap.Pop();
-        const TOPO_LINK& link = s.graph.LinkAt(top.Position());
-        if (!still(link))
-            continue;
-        return ChoiceOf(ranked[top.Rank()], link, sign * top.value, top.order);
+    // Side 0 is the forward search, side 1 the backward one.
+    bool Taken(int side, DWORD x) const { return side == 0 ? label[x] > 0.0 || x == a : label[x] < 0.0 || x == b; }
+    DWORD Rank(int side, DWORD x) const { return m_nodes[x].slot[side]; }
+
+    void Label(int side, DWORD t, double value, DWORD u, DWORD rank)
+    {
+        label[t] = value;
+        pred[t] = u;
+        m_nodes[t].slot[side] = rank;
     }
-    return Choice{};
-}
 
-// The join over the queued candidates and the trigger. With a != b every
-// joining link is a candidate of the same step (its target has the other
-// search's label or is the far end, neither of which is the near end or
-// labelled by this search), and every candidate is either queued or the
-// trigger; the order of the literal scan is (rank, position).
-Choice ForwardJoinQueued(const Search& s, const RouteHeap& heap, const std::vector<DWORD>& ranked,
-                         const Choice& trigger)
-{
-    Choice best;
-    auto consider = [&](DWORD u, const TOPO_LINK& link, uint64_t order) {
-        if (!s.JoinsForward(link))
-            return;
-        const double value = s.ForwardJoinValue(u, link);
-        if (best.found ? (value < best.value || (value == best.value && order < best.order)) : value < DBL_MAX)
-            best = ChoiceOf(u, link, value, order);
+    // Offers node u's links as candidates of its side (u just labelled, with
+    // this rank): links into nodes this side has not labelled (a link that
+    // fails this test fails it for good).
+    template <int side>
+    void Queue(FastHeap& heap, DWORD u, DWORD rank) const
+    {
+        constexpr WORD bit = side == 0 ? DIR_FORWARD : DIR_BACKWARD;
+        const DWORD near = side == 0 ? a : b;
+        const DWORD nodeCount = graph.NodeCount();
+        const DWORD lineSlots = graph.LineSlotCount();
+        const FastNode* nodes = label.nodes;
+        const RouteGraph::LinkSpan span = graph.Links(u);
+        const double base = nodes[u].label;
+        for (DWORD k = 0; k < span.count; ++k) {
+            const RouteLink& link = span.links[k];
+            if (!RouteGraph::Usable(link, nodeCount, lineSlots) || !(link.bits & bit))
+                continue;
+            const DWORD t = link.target;
+            const double far = nodes[t].label;
+            if (t == near || (side == 0 ? far > 0.0 : far < 0.0))
+                continue;
+            const double value = side == 0 ? base + link.cost : base - link.cost;
+            if (side == 0 ? value < DBL_MAX : value > -DBL_MAX)
+                heap.Offer(side == 0 ? value : -value, u, rank, span.position + k, t);
+        }
+    }
+
+    // The joining link of a side's join: the smallest value (forward) or
+    // largest (backward), ties going to the smaller (rank, position) as in
+    // the literal scan. Only a value that overflows to infinity leaves
+    // nothing, and the trigger is taken then.
+    Choice Join(int side, const FastHeap& heap, const Choice& trigger) const
+    {
+        JoinScan state{*this, side, Choice{}};
+        state.Into(trigger.t);
+        heap.ForEach([&](const NodeHeapEntry& e) {
+            if (Taken(1 - side, e.target))
+                state.Into(e.target);
+        });
+        Choice best = state.best;
+        if (!best.found) {
+            best = trigger;
+            best.value = side == 0 ? ForwardJoinValue(trigger.u, trigger.t, trigger.cost)
+                                   : BackwardJoinValue(trigger.u, trigger.t, trigger.cost);
+        }
+        return best;
+    }
+
+private:
+    struct JoinScan {
+        const FastSearch& s;
+        int side;
+        Choice best;
+        uint64_t bestOrder = 0;
+
+        // Every link of this side into t: from each node taken by this side
+        // that t links back to (each once).
+        void Into(DWORD t)
+        {
+            const RouteGraph::LinkSpan back = s.graph.Links(t);
+            for (DWORD k = 0; k < back.count; ++k) {
+                const DWORD x = back.links[k].target;
+                if (x != t && s.graph.Usable(back.links[k]) && s.Taken(side, x) && s.FirstLinkTo(back, k))
+                    From(x, t);
+            }
+        }
+        void From(DWORD x, DWORD t)
+        {
+            const WORD bit = side == 0 ? DIR_FORWARD : DIR_BACKWARD;
+            const RouteGraph::LinkSpan span = s.graph.Links(x);
+            for (DWORD k = 0; k < span.count; ++k) {
+                const RouteLink& link = span.links[k];
+                if (link.target != t || !(link.bits & bit) || !s.graph.Usable(link))
+                    continue;
+                const double value =
+                    side == 0 ? s.ForwardJoinValue(x, t, link.cost) : s.BackwardJoinValue(x, t, link.cost);
+                const uint64_t order = (static_cast<uint64_t>(s.Rank(side, x)) << 32) | (span.position + k);
+                const bool better = side == 0 ? value < best.value : value > best.value;
+                if (best.found ? better || (value == best.value && order < bestOrder)
+                               : (side == 0 ? value < DBL_MAX : value > -DBL_MAX)) {
+                    best = ChoiceOf(x, link, value);
+                    bestOrder = order;
+                }
+            }
+        }
     };
-    consider(trigger.u, s.graph.LinkAt(static_cast<DWORD>(trigger.order)), trigger.order);
-    for (const RouteHeapEntry& e : heap.Entries())
-        consider(ranked[e.Rank()], s.graph.LinkAt(e.Position()), e.order);
-    if (!best.found) {
-        best = trigger;
-        best.value = std::fabs(s.label[trigger.t]) + s.label[trigger.u] + trigger.cost;
+
+    // TRUE when link k is the first usable link of the span to its target.
+    bool FirstLinkTo(const RouteGraph::LinkSpan& span, DWORD k) const
+    {
+        for (DWORD j = 0; j < k; ++j)
+            if (span.links[j].target == span.links[k].target && graph.Usable(span.links[j]))
+                return false;
+        return true;
     }
-    return best;
+
+    FastNode* m_nodes;
+};
+
+// The candidate on top of a node heap, as a literal step would choose it.
+// Its link is read only when a join needs its cost (Completed).
+Choice TakeBest(FastHeap& heap, double sign, DWORD* position)
+{
+    if (heap.Empty())
+        return Choice{};
+    const NodeHeapEntry top = heap.Top();
+    heap.Pop();
+    *position = top.Position();
+    return Choice{true, sign * top.Value(), top.owner, top.target, 0, 0.0};
 }
 
-Choice BackwardJoinQueued(const Search& s, const RouteHeap& heap, const std::vector<DWORD>& ranked,
-                          const Choice& trigger)
+Choice Completed(const FastSearch& s, Choice c, DWORD position)
 {
-    Choice best;
-    auto consider = [&](DWORD u, const TOPO_LINK& link, uint64_t order) {
-        if (!s.JoinsBackward(link))
-            return;
-        const double value = s.BackwardJoinValue(u, link);
-        if (best.found ? (value > best.value || (value == best.value && order < best.order)) : value > -DBL_MAX)
-            best = ChoiceOf(u, link, value, order);
-    };
-    consider(trigger.u, s.graph.LinkAt(static_cast<DWORD>(trigger.order)), trigger.order);
-    for (const RouteHeapEntry& e : heap.Entries())
-        consider(ranked[e.Rank()], s.graph.LinkAt(e.Position()), e.order);
-    if (!best.found) {
-        best = trigger;
-        best.value = s.label[trigger.u] - s.label[trigger.t] - trigger.cost;
-    }
-    return best;
+    const RouteLink& link = s.graph.LinkAt(position);
+    c.line = link.line;
+    c.cost = link.cost;
+    return c;
 }
+
+// Puts the fast form's node states back to zero when the search returns or
+// throws: every node it offered a link into is labelled (in a frontier
+// list) or still queued.
+class FastCleanup {
+public:
+    FastCleanup(FastNode* nodes, FastHeap& forward, FastHeap& backward, std::vector<DWORD>& forwardNodes,
+                std::vector<DWORD>& backwardNodes)
+        : m_nodes(nodes), m_forward(forward), m_backward(backward), m_labelled{&forwardNodes, &backwardNodes}
+    {
+    }
+    ~FastCleanup()
+    {
+        m_forward.Finish();
+        m_backward.Finish();
+        for (std::vector<DWORD>* list : m_labelled)
+            for (DWORD node : *list)
+                m_nodes[node] = FastNode{};
+    }
+    FastCleanup(const FastCleanup&) = delete;
+    FastCleanup& operator=(const FastCleanup&) = delete;
+
+private:
+    FastNode* m_nodes;
+    FastHeap& m_forward;
+    FastHeap& m_backward;
+    std::vector<DWORD>* m_labelled[2];
+};
 
 } // namespace
 
@@ -329,7 +421,11 @@ BOOL FindShortestPathLiteral(const RouteGraph& graph, RouteWorkspace& workspace,
 {
     *cost = 0.0;
     WorkspaceScope scope(workspace);
-    Search s(graph, workspace, a, b);
+    workspace.Prepare(graph.NodeCount(), graph.LineSlotCount());
+    LiteralSearch s{graph, a, b, PlainLabels{workspace.label.data()}, workspace.pred.data(),
+                    workspace.lineFlag.data()};
+    s.pred[a] = a;
+    s.pred[b] = b;
     std::vector<DWORD>& forward = workspace.forwardFrontier;
     std::vector<DWORD>& backward = workspace.backwardFrontier;
     forward.assign(1, a);
@@ -340,18 +436,16 @@ BOOL FindShortestPathLiteral(const RouteGraph& graph, RouteWorkspace& workspace,
             return FALSE;
         if (s.label[f.t] < 0.0 || f.t == b)
             return FinishForward(s, ForwardJoinScan(s, forward, f), path, cost);
-        s.Label(f.t, f.value, f.u);
+        LiteralLabel(s, workspace, f);
         forward.push_back(f.t);
-        s.Use(f.line);
 
         const Choice r = LiteralBackwardStep(s, backward);
         if (!r.found)
             return FALSE;
         if (s.label[r.t] > 0.0 || r.t == a)
             return FinishBackward(s, BackwardJoinScan(s, backward, r), path, cost);
-        s.Label(r.t, r.value, r.u);
+        LiteralLabel(s, workspace, r);
         backward.push_back(r.t);
-        s.Use(r.line);
     }
 }
 
@@ -359,52 +453,41 @@ BOOL FindShortestPathFast(const RouteGraph& graph, RouteWorkspace& workspace, DW
                           double* cost)
 {
     *cost = 0.0;
-    WorkspaceScope scope(workspace);
-    Search s(graph, workspace, a, b);
+    workspace.PrepareFast(graph.NodeCount());
+    FastNode* nodes = workspace.fastNodes.data();
+    FastSearch s(graph, workspace, a, b);
+    s.pred[a] = a;
+    s.pred[b] = b;
     // Every node each search has labelled, in labelling order: its rank.
     std::vector<DWORD>& forward = workspace.forwardFrontier;
     std::vector<DWORD>& backward = workspace.backwardFrontier;
-    RouteHeap& forwardHeap = workspace.forwardHeap;
-    RouteHeap& backwardHeap = workspace.backwardHeap;
     forward.assign(1, a);
     backward.assign(1, b);
-    forwardHeap.Clear();
-    backwardHeap.Clear();
-    QueueForward(s, forwardHeap, a, 0);
-    QueueBackward(s, backwardHeap, b, 0);
-
-    auto forwardCandidate = [&s](const TOPO_LINK& link) {
-        return !s.used[link.dwLineIndex] && s.label[link.dwTarget] <= 0.0;
-    };
-    auto backwardCandidate = [&s](const TOPO_LINK& link) {
-        return !s.used[link.dwLineIndex] && s.label[link.dwTarget] >= 0.0;
-    };
+    FastHeap forwardHeap(workspace.forwardNodes, PackedSlots{nodes, 0});
+    FastHeap backwardHeap(workspace.backwardNodes, PackedSlots{nodes, 1});
+    FastCleanup cleanup(nodes, forwardHeap, backwardHeap, forward, backward);
+    s.Queue<0>(forwardHeap, a, 0);
+    s.Queue<1>(backwardHeap, b, 0);
+    DWORD position = 0;
     for (;;) {
-        const Choice f = TakeBest(s, forwardHeap, forward, 1.0, forwardCandidate);
+        const Choice f = TakeBest(forwardHeap, 1.0, &position);
         if (!f.found)
             return FALSE;
-        if (s.label[f.t] < 0.0 || f.t == b) {
-            // From a back to a, the join may close over links into a, which
-            // are no candidates; the frontier scan sees them.
-            const Choice join = a == b ? ForwardJoinScan(s, forward, f) : ForwardJoinQueued(s, forwardHeap, forward, f);
-            return FinishForward(s, join, path, cost);
-        }
-        s.Label(f.t, f.value, f.u);
+        if (s.label[f.t] < 0.0 || f.t == b)
+            return FinishForward(s, s.Join(0, forwardHeap, Completed(s, f, position)), path, cost);
+        const DWORD forwardRank = static_cast<DWORD>(forward.size());
+        s.Label(0, f.t, f.value, f.u, forwardRank);
         forward.push_back(f.t);
-        s.Use(f.line);
-        QueueForward(s, forwardHeap, f.t, static_cast<DWORD>(forward.size() - 1));
+        s.Queue<0>(forwardHeap, f.t, forwardRank);
 
-        const Choice r = TakeBest(s, backwardHeap, backward, -1.0, backwardCandidate);
+        const Choice r = TakeBest(backwardHeap, -1.0, &position);
         if (!r.found)
             return FALSE;
-        if (s.label[r.t] > 0.0 || r.t == a) {
-            const Choice join =
-                a == b ? BackwardJoinScan(s, backward, r) : BackwardJoinQueued(s, backwardHeap, backward, r);
-            return FinishBackward(s, join, path, cost);
-        }
-        s.Label(r.t, r.value, r.u);
+        if (s.label[r.t] > 0.0 || r.t == a)
+            return FinishBackward(s, s.Join(1, backwardHeap, Completed(s, r, position)), path, cost);
+        const DWORD backwardRank = static_cast<DWORD>(backward.size());
+        s.Label(1, r.t, r.value, r.u, backwardRank);
         backward.push_back(r.t);
-        s.Use(r.line);
-        QueueBackward(s, backwardHeap, r.t, static_cast<DWORD>(backward.size() - 1));
+        s.Queue<1>(backwardHeap, r.t, backwardRank);
     }
 }

@@ -17,12 +17,13 @@
 // Two forms with the same results:
 //   FindShortestPathLiteral scans every link of every frontier node at each
 //     step (frontier nodes whose lines are all used drop out);
-//   FindShortestPathFast keeps the candidate links in a heap ordered by
-//     (value, labelling rank of their node, link position) and checks that
-//     a candidate still qualifies when it comes to the top. It needs every
-//     link cost of the graph to be positive and not a NaN, which keeps
-//     labels from changing once set, and gives the literal form's path, cost
-//     and tie-breaks.
+//   FindShortestPathFast keeps, for each node, the best candidate link into
+//     it in a heap ordered by (value, labelling rank of the owner, link
+//     position). It needs a != b, every link cost positive and not a NaN
+//     (labels then never change once set) and the links paired
+//     (RouteGraph::LinksPaired: used lines then never matter, and a join
+//     finds its links through the links back); it gives the literal form's
+//     path, cost and tie-breaks.
 //
 // Both expect a and b to be nodes of the graph. The cost is set to 0 at entry;
 // on success the path (appended to) runs from a to b in travel order and the

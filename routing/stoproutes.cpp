@@ -1,12 +1,14 @@
 #include "routing/stoproutes.h"
 
+#include "routing/NodeHeap.h"
 #include "routing/RouteGraph.h"
-#include "routing/RouteHeap.h"
 #include "routing/RouteWorkspace.h"
 #include "routing/predchain.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <deque>
 #include <vector>
 
 namespace {
@@ -18,456 +20,647 @@ struct Choice {
     DWORD u = 0;
     DWORD t = 0;
     double cost = 0.0;
-    uint64_t order = 0; // rank << 32 | link position (fast form)
+    DWORD position = 0; // of the link
 };
 
 enum class StepResult { Idle, Ran, Fail };
 
-class StopSearch {
+// The lock-step rounds, the steps and the resolution of stop pairs, the same
+// for both forms. The form (Search, a class derived from this one) chooses
+// each step's link, joins, labels, and reads routes back:
+//   unsigned MeetsBackward(DWORD t) const  bit j set when t is stop j's node
+//                                          or has a backward label of j below 0
+//   unsigned MeetsForward(DWORD t) const   the same with forward labels above 0
+//   Choice ChooseForward(int s), ChooseBackward(int s)
+//   Choice JoinForward(int s, int j, const Choice& trigger), JoinBackward(...)
+//   void LabelForward(int s, const Choice& c), LabelBackward(...)
+//   bool ReadRoute(DWORD first, int firstStop, DWORD second, int secondStop, route)
+template <class Search>
+class StopRounds {
 public:
-    StopSearch(const RouteGraph& graph, RouteWorkspace& work, const std::vector<DWORD>& stops, StopRoutes* routes,
-               bool fast);
-    ~StopSearch();
-    StopSearch(const StopSearch&) = delete;
-    StopSearch& operator=(const StopSearch&) = delete;
+    StopRounds(const std::vector<DWORD>& stops, StopRoutes* routes)
+        : m_stops(stops), m_routes(*routes), m_n(static_cast<int>(stops.size()))
+    {
+        m_resolved.assign(static_cast<std::size_t>(m_n * m_n), 0);
+        m_alive.assign(static_cast<std::size_t>(2 * m_n), 1);
+        m_routes.stops = m_n;
+        m_routes.distance.assign(static_cast<std::size_t>(m_n * m_n), 0.0);
+        m_routes.path.assign(static_cast<std::size_t>(m_n * m_n), {});
+    }
 
-    BOOL Run();
+    BOOL Run()
+    {
+        for (;;) {
+            bool ran = false;
+            for (int s = 0; s < m_n; ++s) {
+                const StepResult r = ForwardStep(s);
+                if (r == StepResult::Fail)
+                    return FALSE;
+                ran = ran || r == StepResult::Ran;
+            }
+            for (int s = 0; s < m_n; ++s) {
+                const StepResult r = BackwardStep(s);
+                if (r == StepResult::Fail)
+                    return FALSE;
+                ran = ran || r == StepResult::Ran;
+            }
+            if (!ran)
+                return TRUE;
+        }
+    }
 
-private:
-    std::size_t Cell(DWORD node, int s) const { return static_cast<std::size_t>(node) * m_n + s; }
-    double Forward(DWORD node, int s) const { return m_fwd[Cell(node, s)]; }
-    double Backward(DWORD node, int s) const { return m_bwd[Cell(node, s)]; }
-    std::vector<DWORD>& Frontier(int s, bool forward) { return m_work.stopFrontiers[2 * s + (forward ? 0 : 1)]; }
-    RouteHeap& Heap(int s, bool forward) { return m_work.stopHeaps[2 * s + (forward ? 0 : 1)]; }
-    bool Resolved(int from, int to) const { return m_resolved[static_cast<std::size_t>(from * m_n + to)] != 0; }
-    bool ResolvedFromAll(int s) const; // s to every other stop
-    bool ResolvedToAll(int j) const;   // every other stop to j
+protected:
+    bool Alive(int s, bool forward) const { return m_alive[static_cast<std::size_t>(2 * s + (forward ? 0 : 1))] != 0; }
 
-    StepResult ForwardStep(int s);
-    StepResult BackwardStep(int s);
-    Choice ChooseForward(int s);
-    Choice ChooseBackward(int s);
-    Choice JoinForward(int s, int j, const Choice& trigger);
-    Choice JoinBackward(int s, int j, const Choice& trigger);
-    void QueueForward(int s, DWORD u, DWORD rank);
-    void QueueBackward(int s, DWORD u, DWORD rank);
-    bool ReadRoute(DWORD first, int firstStop, DWORD second, int secondStop, std::vector<DWORD>& route);
-
-    const RouteGraph& m_graph;
-    RouteWorkspace& m_work;
     const std::vector<DWORD>& m_stops;
     StopRoutes& m_routes;
-    const bool m_fast;
     const int m_n;
-    double* m_fwd;
-    double* m_bwd;
-    DWORD* m_fpred;
-    DWORD* m_bpred;
+
+private:
+    Search& Self() { return static_cast<Search&>(*this); }
+    bool Resolved(int from, int to) const { return m_resolved[static_cast<std::size_t>(from * m_n + to)] != 0; }
+    void Resolve(int from, int to) { m_resolved[static_cast<std::size_t>(from * m_n + to)] = 1; }
+    void Stop(int s, bool forward) { m_alive[static_cast<std::size_t>(2 * s + (forward ? 0 : 1))] = 0; }
+    // s to every other stop.
+    bool ResolvedFromAll(int s) const
+    {
+        for (int j = 0; j < m_n; ++j)
+            if (j != s && !Resolved(s, j))
+                return false;
+        return true;
+    }
+    // Every other stop to j.
+    bool ResolvedToAll(int j) const
+    {
+        for (int s = 0; s < m_n; ++s)
+            if (s != j && !Resolved(s, j))
+                return false;
+        return true;
+    }
+
+    StepResult ForwardStep(int s)
+    {
+        if (!Alive(s, true))
+            return StepResult::Idle;
+        const Choice c = Self().ChooseForward(s);
+        if (!c.found) {
+            Stop(s, true);
+            if (!ResolvedFromAll(s))
+                return StepResult::Fail;
+            Stop(s, false);
+            return StepResult::Ran;
+        }
+        std::vector<int> marked;
+        const unsigned meets = Self().MeetsBackward(c.t);
+        for (int j = 0; j < m_n; ++j)
+            if (j != s && !Resolved(s, j) && ((meets >> j) & 1))
+                marked.push_back(j);
+        for (int j : marked) {
+            const Choice join = Self().JoinForward(s, j, c);
+            m_routes.Distance(s, j) = join.value;
+            Resolve(s, j);
+            if (ResolvedFromAll(s))
+                Stop(s, true);
+            if (ResolvedToAll(j))
+                Stop(j, false);
+            if (!Self().ReadRoute(join.u, s, join.t, j, m_routes.Path(s, j)))
+                return StepResult::Fail;
+        }
+        if (Alive(s, true))
+            Self().LabelForward(s, c);
+        return StepResult::Ran;
+    }
+
+    StepResult BackwardStep(int s)
+    {
+        if (!Alive(s, false))
+            return StepResult::Idle;
+        const Choice c = Self().ChooseBackward(s);
+        if (!c.found) {
+            Stop(s, false);
+            return ResolvedToAll(s) ? StepResult::Ran : StepResult::Fail;
+        }
+        std::vector<int> marked;
+        const unsigned meets = Self().MeetsForward(c.t);
+        for (int j = 0; j < m_n; ++j)
+            if (j != s && !Resolved(j, s) && ((meets >> j) & 1))
+                marked.push_back(j);
+        for (int j : marked) {
+            const Choice join = Self().JoinBackward(s, j, c);
+            m_routes.Distance(j, s) = std::fabs(join.value);
+            Resolve(j, s);
+            if (ResolvedFromAll(j))
+                Stop(j, true);
+            if (ResolvedToAll(s))
+                Stop(s, false);
+            if (!Self().ReadRoute(join.t, j, join.u, s, m_routes.Path(j, s)))
+                return StepResult::Fail;
+        }
+        if (Alive(s, false))
+            Self().LabelBackward(s, c);
+        return StepResult::Ran;
+    }
+
     std::vector<char> m_resolved;
     std::vector<char> m_alive; // 2 per stop: forward, backward frontier holds nodes
 };
 
-StopSearch::StopSearch(const RouteGraph& graph, RouteWorkspace& work, const std::vector<DWORD>& stops,
-                       StopRoutes* routes, bool fast)
-    : m_graph(graph), m_work(work), m_stops(stops), m_routes(*routes), m_fast(fast), m_n(static_cast<int>(stops.size()))
-{
-    work.PrepareStops(graph.NodeCount(), m_n);
-    if (work.stopFrontiers.size() < static_cast<std::size_t>(2 * m_n))
-        work.stopFrontiers.resize(static_cast<std::size_t>(2 * m_n));
-    if (work.stopHeaps.size() < static_cast<std::size_t>(2 * m_n))
-        work.stopHeaps.resize(static_cast<std::size_t>(2 * m_n));
-    m_fwd = work.forwardLabels.data();
-    m_bwd = work.backwardLabels.data();
-    m_fpred = work.forwardPreds.data();
-    m_bpred = work.backwardPreds.data();
-    m_resolved.assign(static_cast<std::size_t>(m_n * m_n), 0);
-    m_alive.assign(static_cast<std::size_t>(2 * m_n), 1);
-    m_routes.stops = m_n;
-    m_routes.distance.assign(static_cast<std::size_t>(m_n * m_n), 0.0);
-    m_routes.path.assign(static_cast<std::size_t>(m_n * m_n), {});
-    for (int s = 0; s < m_n; ++s) {
-        const DWORD node = m_stops[s];
-        m_fpred[Cell(node, s)] = node;
-        m_bpred[Cell(node, s)] = node;
-        for (bool forward : {true, false}) {
-            Frontier(s, forward).assign(1, node);
-            Heap(s, forward).Clear();
-        }
-        if (m_fast) {
-            QueueForward(s, node, 0);
-            QueueBackward(s, node, 0);
-        }
-    }
-}
+// ---- the literal form ---------------------------------------------------------
 
-StopSearch::~StopSearch()
-{
-    // Every label a search set belongs to a node of its frontier list.
-    for (int s = 0; s < m_n; ++s) {
-        for (DWORD node : Frontier(s, true))
-            m_fwd[Cell(node, s)] = 0.0;
-        for (DWORD node : Frontier(s, false))
-            m_bwd[Cell(node, s)] = 0.0;
-    }
-}
-
-bool StopSearch::ResolvedFromAll(int s) const
-{
-    for (int j = 0; j < m_n; ++j)
-        if (j != s && !Resolved(s, j))
-            return false;
-    return true;
-}
-
-bool StopSearch::ResolvedToAll(int j) const
-{
-    for (int s = 0; s < m_n; ++s)
-        if (s != j && !Resolved(s, j))
-            return false;
-    return true;
-}
-
-BOOL StopSearch::Run()
-{
-    for (;;) {
-        bool ran = false;
+class LiteralStops : public StopRounds<LiteralStops> {
+public:
+    LiteralStops(const RouteGraph& graph, RouteWorkspace& work, const std::vector<DWORD>& stops, StopRoutes* routes)
+        : StopRounds(stops, routes), m_graph(graph), m_work(work)
+    {
+        work.PrepareStops(graph.NodeCount(), m_n);
+        if (work.stopFrontiers.size() < static_cast<std::size_t>(2 * m_n))
+            work.stopFrontiers.resize(static_cast<std::size_t>(2 * m_n));
+        m_fwd = work.forwardLabels.data();
+        m_bwd = work.backwardLabels.data();
+        m_fpred = work.forwardPreds.data();
+        m_bpred = work.backwardPreds.data();
+        m_ftaken = work.forwardTaken.data();
+        m_btaken = work.backwardTaken.data();
         for (int s = 0; s < m_n; ++s) {
-            const StepResult r = ForwardStep(s);
-            if (r == StepResult::Fail)
-                return FALSE;
-            ran = ran || r == StepResult::Ran;
+            const DWORD node = m_stops[s];
+            m_fpred[Cell(node, s)] = node;
+            m_bpred[Cell(node, s)] = node;
+            m_ftaken[Cell(node, s)] = 1;
+            m_btaken[Cell(node, s)] = 1;
+            Frontier(s, true).assign(1, node);
+            Frontier(s, false).assign(1, node);
         }
+    }
+    ~LiteralStops()
+    {
+        // Every label a search set belongs to a node of its frontier list.
         for (int s = 0; s < m_n; ++s) {
-            const StepResult r = BackwardStep(s);
-            if (r == StepResult::Fail)
-                return FALSE;
-            ran = ran || r == StepResult::Ran;
-        }
-        if (!ran)
-            return TRUE;
-    }
-}
-
-// ---- choosing the next link ----------------------------------------------------
-
-Choice StopSearch::ChooseForward(int s)
-{
-    const DWORD own = m_stops[s];
-    if (m_fast) {
-        RouteHeap& heap = Heap(s, true);
-        const std::vector<DWORD>& ranked = Frontier(s, true);
-        while (!heap.Empty()) {
-            const RouteHeapEntry top = heap.Top();
-            heap.Pop();
-            const TOPO_LINK& link = m_graph.LinkAt(top.Position());
-            if (Forward(link.dwTarget, s) != 0.0)
-                continue;
-            return Choice{true, top.value, ranked[top.Rank()], link.dwTarget, link.dCost, top.order};
-        }
-        return Choice{};
-    }
-    Choice chosen;
-    double best = DBL_MAX;
-    for (DWORD u : Frontier(s, true)) {
-        const RouteGraph::LinkSpan span = m_graph.Links(u);
-        const double base = Forward(u, s);
-        for (DWORD k = 0; k < span.count; ++k) {
-            const TOPO_LINK& link = span.links[k];
-            if (!m_graph.Usable(link))
-                continue;
-            const DWORD t = link.dwTarget;
-            if (Forward(t, s) == 0.0 && t != own && (link.wDirection & DIR_FORWARD)) {
-                const double value = base + link.dCost;
-                if (value < best) {
-                    best = value;
-                    chosen = Choice{true, value, u, t, link.dCost, 0};
-                }
+            for (DWORD node : Frontier(s, true)) {
+                m_fwd[Cell(node, s)] = 0.0;
+                m_ftaken[Cell(node, s)] = 0;
+            }
+            for (DWORD node : Frontier(s, false)) {
+                m_bwd[Cell(node, s)] = 0.0;
+                m_btaken[Cell(node, s)] = 0;
             }
         }
     }
-    return chosen;
-}
+    LiteralStops(const LiteralStops&) = delete;
+    LiteralStops& operator=(const LiteralStops&) = delete;
 
-Choice StopSearch::ChooseBackward(int s)
-{
-    const DWORD own = m_stops[s];
-    if (m_fast) {
-        RouteHeap& heap = Heap(s, false);
-        const std::vector<DWORD>& ranked = Frontier(s, false);
-        while (!heap.Empty()) {
-            const RouteHeapEntry top = heap.Top();
-            heap.Pop();
-            const TOPO_LINK& link = m_graph.LinkAt(top.Position());
-            if (Backward(link.dwTarget, s) != 0.0)
-                continue;
-            return Choice{true, -top.value, ranked[top.Rank()], link.dwTarget, link.dCost, top.order};
-        }
-        return Choice{};
+    double Forward(DWORD node, int s) const { return m_fwd[Cell(node, s)]; }
+    double Backward(DWORD node, int s) const { return m_bwd[Cell(node, s)]; }
+    unsigned MeetsBackward(DWORD t) const
+    {
+        unsigned meets = 0;
+        for (int j = 0; j < m_n; ++j)
+            if (t == m_stops[j] || Backward(t, j) < 0.0)
+                meets |= 1u << j;
+        return meets;
     }
-    Choice chosen;
-    double best = -DBL_MAX;
-    for (DWORD u : Frontier(s, false)) {
-        const RouteGraph::LinkSpan span = m_graph.Links(u);
-        const double base = Backward(u, s);
-        for (DWORD k = 0; k < span.count; ++k) {
-            const TOPO_LINK& link = span.links[k];
-            if (!m_graph.Usable(link))
-                continue;
-            const DWORD t = link.dwTarget;
-            if (Backward(t, s) == 0.0 && t != own && (link.wDirection & DIR_BACKWARD)) {
-                const double value = base - link.dCost;
-                if (value > best) {
-                    best = value;
-                    chosen = Choice{true, value, u, t, link.dCost, 0};
-                }
-            }
-        }
+    unsigned MeetsForward(DWORD t) const
+    {
+        unsigned meets = 0;
+        for (int j = 0; j < m_n; ++j)
+            if (t == m_stops[j] || Forward(t, j) > 0.0)
+                meets |= 1u << j;
+        return meets;
     }
-    return chosen;
-}
 
-void StopSearch::QueueForward(int s, DWORD u, DWORD rank)
-{
-    const DWORD own = m_stops[s];
-    const RouteGraph::LinkSpan span = m_graph.Links(u);
-    const double base = Forward(u, s);
-    RouteHeap& heap = Heap(s, true);
-    for (DWORD k = 0; k < span.count; ++k) {
-        const TOPO_LINK& link = span.links[k];
-        if (!m_graph.Usable(link) || !(link.wDirection & DIR_FORWARD))
-            continue;
-        const DWORD t = link.dwTarget;
-        if (t == own || Forward(t, s) != 0.0)
-            continue;
-        const double value = base + link.dCost;
-        if (value < DBL_MAX)
-            heap.Push(value, rank, span.position + k);
-    }
-}
+    // Over every link of every frontier node into a node this search has
+    // not taken into its frontier: a label of exactly 0.0 counts as none, but
+    // a node reached at distance 0.0 is not taken again (a link of cost 0 out
+    // of a stop would otherwise be chosen at every step).
+    Choice ChooseForward(int s) const { return Choose(s, true); }
+    Choice ChooseBackward(int s) const { return Choose(s, false); }
 
-void StopSearch::QueueBackward(int s, DWORD u, DWORD rank)
-{
-    const DWORD own = m_stops[s];
-    const RouteGraph::LinkSpan span = m_graph.Links(u);
-    const double base = Backward(u, s);
-    RouteHeap& heap = Heap(s, false);
-    for (DWORD k = 0; k < span.count; ++k) {
-        const TOPO_LINK& link = span.links[k];
-        if (!m_graph.Usable(link) || !(link.wDirection & DIR_BACKWARD))
-            continue;
-        const DWORD t = link.dwTarget;
-        if (t == own || Backward(t, s) != 0.0)
-            continue;
-        const double value = base - link.dCost;
-        if (value > -DBL_MAX)
-            heap.Push(-value, rank, span.position + k);
-    }
-}
-
-// ---- joins -----------------------------------------------------------------------
-
-// The cheapest link out of s's forward frontier into j's node or a node that
-// j's backward search has labelled: first strictly smallest in frontier and
-// link order. The fast form finds it among the queued candidates and the
-// trigger: with distinct stops and positive costs, every such link leads to a
-// node that s has not labelled yet (s and j would be resolved otherwise).
-// A value that overflows to infinity leaves nothing below DBL_MAX; the
-// trigger is taken then.
-Choice StopSearch::JoinForward(int s, int j, const Choice& trigger)
-{
-    const DWORD target = m_stops[j];
-    auto joins = [&](const TOPO_LINK& link) {
-        return (link.wDirection & DIR_FORWARD) && (link.dwTarget == target || Backward(link.dwTarget, j) < 0.0);
-    };
-    auto value = [&](DWORD u, const TOPO_LINK& link) {
-        return Forward(u, s) + link.dCost + std::fabs(Backward(link.dwTarget, j));
-    };
-    Choice best;
-    if (m_fast) {
-        auto consider = [&](DWORD u, const TOPO_LINK& link, uint64_t order) {
-            if (Forward(link.dwTarget, s) != 0.0 || !joins(link))
-                return;
-            const double v = value(u, link);
-            if (best.found ? (v < best.value || (v == best.value && order < best.order)) : v < DBL_MAX)
-                best = Choice{true, v, u, link.dwTarget, link.dCost, order};
-        };
-        const std::vector<DWORD>& ranked = Frontier(s, true);
-        consider(trigger.u, m_graph.LinkAt(static_cast<DWORD>(trigger.order)), trigger.order);
-        for (const RouteHeapEntry& e : Heap(s, true).Entries())
-            consider(ranked[e.Rank()], m_graph.LinkAt(e.Position()), e.order);
-    } else {
+    // The cheapest link out of s's forward frontier into j's node or a node
+    // that j's backward search has labelled: first strictly smallest in
+    // frontier and link order. A value that overflows to infinity leaves
+    // nothing below DBL_MAX; the trigger is taken then.
+    Choice JoinForward(int s, int j, const Choice& trigger) const
+    {
+        const DWORD target = m_stops[j];
+        Choice best;
         double bestValue = DBL_MAX;
         for (DWORD u : Frontier(s, true)) {
             const RouteGraph::LinkSpan span = m_graph.Links(u);
             for (DWORD k = 0; k < span.count; ++k) {
-                const TOPO_LINK& link = span.links[k];
-                if (!m_graph.Usable(link) || !joins(link))
+                const RouteLink& link = span.links[k];
+                if (!m_graph.Usable(link) || !(link.bits & DIR_FORWARD)
+                    || !(link.target == target || Backward(link.target, j) < 0.0))
                     continue;
-                const double v = value(u, link);
+                const double v = Forward(u, s) + link.cost + std::fabs(Backward(link.target, j));
                 if (v < bestValue) {
                     bestValue = v;
-                    best = Choice{true, v, u, link.dwTarget, link.dCost, 0};
+                    best = Choice{true, v, u, link.target, link.cost, span.position + k};
                 }
             }
         }
+        if (!best.found) {
+            best = trigger;
+            best.value = Forward(trigger.u, s) + trigger.cost + std::fabs(Backward(trigger.t, j));
+        }
+        return best;
     }
-    if (!best.found) {
-        best = trigger;
-        best.value = Forward(trigger.u, s) + trigger.cost + std::fabs(Backward(trigger.t, j));
-    }
-    return best;
-}
 
-// The mirror image: the link into s's backward frontier from j's node or a
-// node that j's forward search has labelled, first strictly largest value.
-Choice StopSearch::JoinBackward(int s, int j, const Choice& trigger)
-{
-    const DWORD target = m_stops[j];
-    auto joins = [&](const TOPO_LINK& link) {
-        return (link.wDirection & DIR_BACKWARD) && (link.dwTarget == target || Forward(link.dwTarget, j) > 0.0);
-    };
-    auto value = [&](DWORD u, const TOPO_LINK& link) {
-        return Backward(u, s) - link.dCost - Forward(link.dwTarget, j);
-    };
-    Choice best;
-    if (m_fast) {
-        auto consider = [&](DWORD u, const TOPO_LINK& link, uint64_t order) {
-            if (Backward(link.dwTarget, s) != 0.0 || !joins(link))
-                return;
-            const double v = value(u, link);
-            if (best.found ? (v > best.value || (v == best.value && order < best.order)) : v > -DBL_MAX)
-                best = Choice{true, v, u, link.dwTarget, link.dCost, order};
-        };
-        const std::vector<DWORD>& ranked = Frontier(s, false);
-        consider(trigger.u, m_graph.LinkAt(static_cast<DWORD>(trigger.order)), trigger.order);
-        for (const RouteHeapEntry& e : Heap(s, false).Entries())
-            consider(ranked[e.Rank()], m_graph.LinkAt(e.Position()), e.order);
-    } else {
+    // The mirror image: into s's backward frontier from j's node or a node
+    // that j's forward search has labelled, first strictly largest value.
+    Choice JoinBackward(int s, int j, const Choice& trigger) const
+    {
+        const DWORD target = m_stops[j];
+        Choice best;
         double bestValue = -DBL_MAX;
         for (DWORD u : Frontier(s, false)) {
             const RouteGraph::LinkSpan span = m_graph.Links(u);
             for (DWORD k = 0; k < span.count; ++k) {
-                const TOPO_LINK& link = span.links[k];
-                if (!m_graph.Usable(link) || !joins(link))
+                const RouteLink& link = span.links[k];
+                if (!m_graph.Usable(link) || !(link.bits & DIR_BACKWARD)
+                    || !(link.target == target || Forward(link.target, j) > 0.0))
                     continue;
-                const double v = value(u, link);
+                const double v = Backward(u, s) - link.cost - Forward(link.target, j);
                 if (v > bestValue) {
                     bestValue = v;
-                    best = Choice{true, v, u, link.dwTarget, link.dCost, 0};
+                    best = Choice{true, v, u, link.target, link.cost, span.position + k};
                 }
             }
         }
+        if (!best.found) {
+            best = trigger;
+            best.value = Backward(trigger.u, s) - trigger.cost - Forward(trigger.t, j);
+        }
+        return best;
     }
-    if (!best.found) {
-        best = trigger;
-        best.value = Backward(trigger.u, s) - trigger.cost - Forward(trigger.t, j);
-    }
-    return best;
-}
 
-// The route firstStop's node ... first, second ... secondStop's node, read off
-// firstStop's forward and secondStop's backward predecessors.
-bool StopSearch::ReadRoute(DWORD first, int firstStop, DWORD second, int secondStop, std::vector<DWORD>& route)
-{
-    std::vector<DWORD> toFirst, fromSecond;
-    const DWORD n = m_graph.NodeCount();
-    const std::size_t stride = static_cast<std::size_t>(m_n);
-    if (!FollowChain(m_fpred, stride, static_cast<std::size_t>(firstStop), first, m_stops[firstStop], n, toFirst)
-        || !FollowChain(m_bpred, stride, static_cast<std::size_t>(secondStop), second, m_stops[secondStop], n,
-                        fromSecond))
-        return false;
-    route.assign(toFirst.rbegin(), toFirst.rend());
-    route.insert(route.end(), fromSecond.begin(), fromSecond.end());
-    return true;
-}
-
-// ---- steps -------------------------------------------------------------------------
-
-StepResult StopSearch::ForwardStep(int s)
-{
-    if (!m_alive[2 * s])
-        return StepResult::Idle;
-    const Choice c = ChooseForward(s);
-    if (!c.found) {
-        m_alive[2 * s] = 0;
-        if (!ResolvedFromAll(s))
-            return StepResult::Fail;
-        m_alive[2 * s + 1] = 0;
-        return StepResult::Ran;
-    }
-    std::vector<int> marked;
-    for (int j = 0; j < m_n; ++j)
-        if (j != s && !Resolved(s, j) && (c.t == m_stops[j] || Backward(c.t, j) < 0.0))
-            marked.push_back(j);
-    for (int j : marked) {
-        const Choice join = JoinForward(s, j, c);
-        m_routes.Distance(s, j) = join.value;
-        m_resolved[static_cast<std::size_t>(s * m_n + j)] = 1;
-        if (ResolvedFromAll(s))
-            m_alive[2 * s] = 0;
-        if (ResolvedToAll(j))
-            m_alive[2 * j + 1] = 0;
-        if (!ReadRoute(join.u, s, join.t, j, m_routes.Path(s, j)))
-            return StepResult::Fail;
-    }
-    if (m_alive[2 * s]) {
-        std::vector<DWORD>& frontier = Frontier(s, true);
+    void LabelForward(int s, const Choice& c)
+    {
         m_fwd[Cell(c.t, s)] = c.value;
         m_fpred[Cell(c.t, s)] = c.u;
-        frontier.push_back(c.t);
-        if (m_fast)
-            QueueForward(s, c.t, static_cast<DWORD>(frontier.size() - 1));
+        m_ftaken[Cell(c.t, s)] = 1;
+        Frontier(s, true).push_back(c.t);
     }
-    return StepResult::Ran;
-}
-
-StepResult StopSearch::BackwardStep(int s)
-{
-    if (!m_alive[2 * s + 1])
-        return StepResult::Idle;
-    const Choice c = ChooseBackward(s);
-    if (!c.found) {
-        m_alive[2 * s + 1] = 0;
-        return ResolvedToAll(s) ? StepResult::Ran : StepResult::Fail;
-    }
-    std::vector<int> marked;
-    for (int j = 0; j < m_n; ++j)
-        if (j != s && !Resolved(j, s) && (c.t == m_stops[j] || Forward(c.t, j) > 0.0))
-            marked.push_back(j);
-    for (int j : marked) {
-        const Choice join = JoinBackward(s, j, c);
-        m_routes.Distance(j, s) = std::fabs(join.value);
-        m_resolved[static_cast<std::size_t>(j * m_n + s)] = 1;
-        if (ResolvedFromAll(j))
-            m_alive[2 * j] = 0;
-        if (ResolvedToAll(s))
-            m_alive[2 * s + 1] = 0;
-        if (!ReadRoute(join.t, j, join.u, s, m_routes.Path(j, s)))
-            return StepResult::Fail;
-    }
-    if (m_alive[2 * s + 1]) {
-        std::vector<DWORD>& frontier = Frontier(s, false);
+    void LabelBackward(int s, const Choice& c)
+    {
         m_bwd[Cell(c.t, s)] = c.value;
         m_bpred[Cell(c.t, s)] = c.u;
-        frontier.push_back(c.t);
-        if (m_fast)
-            QueueBackward(s, c.t, static_cast<DWORD>(frontier.size() - 1));
+        m_btaken[Cell(c.t, s)] = 1;
+        Frontier(s, false).push_back(c.t);
     }
-    return StepResult::Ran;
-}
+
+    // The route firstStop's node ... first, second ... secondStop's node.
+    bool ReadRoute(DWORD first, int firstStop, DWORD second, int secondStop, std::vector<DWORD>& route) const
+    {
+        std::vector<DWORD> toFirst, fromSecond;
+        const DWORD n = m_graph.NodeCount();
+        const std::size_t stride = static_cast<std::size_t>(m_n);
+        if (!FollowChain(m_fpred, stride, static_cast<std::size_t>(firstStop), first, m_stops[firstStop], n, toFirst)
+            || !FollowChain(m_bpred, stride, static_cast<std::size_t>(secondStop), second, m_stops[secondStop], n,
+                            fromSecond))
+            return false;
+        route.assign(toFirst.rbegin(), toFirst.rend());
+        route.insert(route.end(), fromSecond.begin(), fromSecond.end());
+        return true;
+    }
+
+private:
+    std::size_t Cell(DWORD node, int s) const { return static_cast<std::size_t>(node) * m_n + s; }
+    std::vector<DWORD>& Frontier(int s, bool forward) const
+    {
+        return m_work.stopFrontiers[static_cast<std::size_t>(2 * s + (forward ? 0 : 1))];
+    }
+
+    Choice Choose(int s, bool forward) const
+    {
+        const DWORD own = m_stops[s];
+        const double* label = forward ? m_fwd : m_bwd;
+        const BYTE* taken = forward ? m_ftaken : m_btaken;
+        const WORD bit = forward ? DIR_FORWARD : DIR_BACKWARD;
+        Choice chosen;
+        double best = forward ? DBL_MAX : -DBL_MAX;
+        for (DWORD u : Frontier(s, forward)) {
+            const RouteGraph::LinkSpan span = m_graph.Links(u);
+            const double base = label[Cell(u, s)];
+            for (DWORD k = 0; k < span.count; ++k) {
+                const RouteLink& link = span.links[k];
+                if (!m_graph.Usable(link))
+                    continue;
+                const DWORD t = link.target;
+                if (label[Cell(t, s)] == 0.0 && !taken[Cell(t, s)] && t != own && (link.bits & bit)) {
+                    const double value = forward ? base + link.cost : base - link.cost;
+                    if (forward ? value < best : value > best) {
+                        best = value;
+                        chosen = Choice{true, value, u, t, link.cost, span.position + k};
+                    }
+                }
+            }
+        }
+        return chosen;
+    }
+
+    const RouteGraph& m_graph;
+    RouteWorkspace& m_work;
+    double* m_fwd;
+    double* m_bwd;
+    DWORD* m_fpred;
+    DWORD* m_bpred;
+    BYTE* m_ftaken;
+    BYTE* m_btaken;
+};
+
+// ---- the fast form ------------------------------------------------------------
+
+// The place of a node in one search's node heap.
+struct CellSlots {
+    SearchCell* cells; // the search's own cells
+    DWORD& operator()(DWORD t) const { return cells[t].slot; }
+};
+using StopHeap = NodeHeap<CellSlots>;
+
+// Each search has its own cells (SearchCell: label, heap place, predecessor)
+// and keeps its candidates in a node heap, one entry per target
+// (costs are positive, so all candidates into a node stand or fall together
+// with the node's label). A join needs every joining link, though: its value
+// adds the far label. A joining link of s's forward search runs from a node
+// s has taken (labelled, or s's node) into one that qualifies for j; with
+// distinct stops that target is a forward candidate of s, so it waits in the
+// heap, or it is the target just taken. The join looks at those targets
+// alone and finds the links into each through its links back (the graph
+// being mirrored). A labelled node keeps its rank in its heap place.
+class FastStops : public StopRounds<FastStops> {
+public:
+    FastStops(const RouteGraph& graph, RouteWorkspace& work, const std::vector<DWORD>& stops, StopRoutes* routes)
+        : StopRounds(stops, routes), m_graph(graph), m_work(work)
+    {
+        m_nodeCount = graph.NodeCount();
+        work.PrepareSearchCells(m_nodeCount, 2 * m_n);
+        if (work.stopFrontiers.size() < static_cast<std::size_t>(2 * m_n))
+            work.stopFrontiers.resize(static_cast<std::size_t>(2 * m_n));
+        if (work.stopNodeHeaps.size() < static_cast<std::size_t>(2 * m_n))
+            work.stopNodeHeaps.resize(static_cast<std::size_t>(2 * m_n));
+        m_cells = work.searchCells.data();
+        work.PrepareStopMasks(graph.NodeCount());
+        m_masks[0] = work.stopMasks[0].data();
+        m_masks[1] = work.stopMasks[1].data();
+        m_stopBits = work.stopNodeBits.data();
+        for (int s = 0; s < m_n; ++s)
+            m_stopBits[m_stops[s]] |= static_cast<WORD>(1u << s);
+        for (int s = 0; s < m_n; ++s)
+            for (bool forward : {true, false})
+                m_heaps.emplace_back(work.stopNodeHeaps[static_cast<std::size_t>(2 * s + (forward ? 0 : 1))],
+                                     CellSlots{Cells(s, forward)});
+        for (int s = 0; s < m_n; ++s) {
+            const DWORD node = m_stops[s];
+            At(node, s, true).pred = node;
+            At(node, s, false).pred = node;
+            Frontier(s, true).assign(1, node);
+            Frontier(s, false).assign(1, node);
+            Queue(s, true, node, 0);
+            Queue(s, false, node, 0);
+        }
+    }
+    // Zeroes what the searches set: node by node where they labelled few,
+    // else whole arrays, which is quicker than scattered writes.
+    ~FastStops()
+    {
+        std::size_t labelled = 0;
+        for (int s = 0; s < m_n; ++s)
+            for (bool forward : {true, false}) {
+                Heap(s, forward).Finish();
+                const std::vector<DWORD>& frontier = Frontier(s, forward);
+                labelled += frontier.size();
+                SearchCell* cells = Cells(s, forward);
+                if (frontier.size() * 4 > m_nodeCount) {
+                    std::fill(cells, cells + m_nodeCount, SearchCell{});
+                } else {
+                    for (DWORD node : frontier)
+                        cells[node] = SearchCell{};
+                }
+            }
+        for (WORD* masks : m_masks) {
+            if (labelled * 4 > m_nodeCount) {
+                std::fill(masks, masks + m_nodeCount, WORD(0));
+            } else {
+                for (int s = 0; s < m_n; ++s)
+                    for (bool forward : {true, false})
+                        for (DWORD node : Frontier(s, forward))
+                            masks[node] = 0;
+            }
+        }
+        for (int s = 0; s < m_n; ++s)
+            m_stopBits[m_stops[s]] = 0;
+    }
+    FastStops(const FastStops&) = delete;
+    FastStops& operator=(const FastStops&) = delete;
+
+    double Forward(DWORD node, int s) const { return At(node, s, true).label; }
+    double Backward(DWORD node, int s) const { return At(node, s, false).label; }
+    // With positive costs a label is set exactly when the node is labelled,
+    // so a bit per stop and node tells it, in arrays that stay in cache.
+    unsigned MeetsBackward(DWORD t) const { return m_masks[1][t] | m_stopBits[t]; }
+    unsigned MeetsForward(DWORD t) const { return m_masks[0][t] | m_stopBits[t]; }
+
+    Choice ChooseForward(int s) { return Choose(s, true); }
+    Choice ChooseBackward(int s) { return Choose(s, false); }
+
+    Choice JoinForward(int s, int j, const Choice& trigger) const
+    {
+        JoinScan scan{*this, s, j, true, Choice{}, 0};
+        scan.Target(trigger.t);
+        Heap(s, true).ForEach([&](const NodeHeapEntry& e) { scan.Target(e.target); });
+        Choice best = scan.best;
+        if (!best.found) {
+            best = trigger;
+            best.cost = m_graph.LinkAt(trigger.position).cost;
+            best.value = Forward(trigger.u, s) + best.cost + std::fabs(Backward(trigger.t, j));
+        }
+        return best;
+    }
+    Choice JoinBackward(int s, int j, const Choice& trigger) const
+    {
+        JoinScan scan{*this, s, j, false, Choice{}, 0};
+        scan.Target(trigger.t);
+        Heap(s, false).ForEach([&](const NodeHeapEntry& e) { scan.Target(e.target); });
+        Choice best = scan.best;
+        if (!best.found) {
+            best = trigger;
+            best.cost = m_graph.LinkAt(trigger.position).cost;
+            best.value = Backward(trigger.u, s) - best.cost - Forward(trigger.t, j);
+        }
+        return best;
+    }
+
+    void LabelForward(int s, const Choice& c) { Label(s, true, c); }
+    void LabelBackward(int s, const Choice& c) { Label(s, false, c); }
+
+    bool ReadRoute(DWORD first, int firstStop, DWORD second, int secondStop, std::vector<DWORD>& route) const
+    {
+        std::vector<DWORD> toFirst, fromSecond;
+        const DWORD n = m_graph.NodeCount();
+        auto forwardPred = [&](DWORD x) { return At(x, firstStop, true).pred; };
+        auto backwardPred = [&](DWORD x) { return At(x, secondStop, false).pred; };
+        if (!FollowChainOf(forwardPred, first, m_stops[firstStop], n, toFirst)
+            || !FollowChainOf(backwardPred, second, m_stops[secondStop], n, fromSecond))
+            return false;
+        route.assign(toFirst.rbegin(), toFirst.rend());
+        route.insert(route.end(), fromSecond.begin(), fromSecond.end());
+        return true;
+    }
+
+private:
+    // The join over the targets of s's queued candidates that qualify for
+    // j, each seen through its links back to the nodes s has taken.
+    struct JoinScan {
+        const FastStops& search;
+        int s;
+        int j;
+        bool forward;
+        Choice best;
+        uint64_t bestOrder;
+
+        void Target(DWORD t)
+        {
+            const FastStops& f = search;
+            if (!(((forward ? f.MeetsBackward(t) : f.MeetsForward(t)) >> j) & 1))
+                return;
+            const RouteGraph::LinkSpan back = f.m_graph.Links(t);
+            for (DWORD k = 0; k < back.count; ++k) {
+                const RouteLink& link = back.links[k];
+                if (link.target != t && f.m_graph.Usable(link) && f.Taken(link.target, s, forward)
+                    && f.FirstLinkTo(back, k))
+                    From(link.target, t);
+            }
+        }
+        void From(DWORD x, DWORD t)
+        {
+            const FastStops& f = search;
+            const WORD bit = forward ? DIR_FORWARD : DIR_BACKWARD;
+            const RouteGraph::LinkSpan span = f.m_graph.Links(x);
+            for (DWORD k = 0; k < span.count; ++k) {
+                const RouteLink& link = span.links[k];
+                if (link.target != t || !(link.bits & bit) || !f.m_graph.Usable(link))
+                    continue;
+                const double v = forward ? f.Forward(x, s) + link.cost + std::fabs(f.Backward(t, j))
+                                         : f.Backward(x, s) - link.cost - f.Forward(t, j);
+                const uint64_t order = (static_cast<uint64_t>(f.At(x, s, forward).slot) << 32) | (span.position + k);
+                const bool better = forward ? v < best.value : v > best.value;
+                if (best.found ? better || (v == best.value && order < bestOrder)
+                               : (forward ? v < DBL_MAX : v > -DBL_MAX)) {
+                    best = Choice{true, v, x, t, link.cost, span.position + k};
+                    bestOrder = order;
+                }
+            }
+        }
+    };
+
+    // The cells of one search: s's forward or backward search.
+    SearchCell* Cells(int s, bool forward) const
+    {
+        return m_cells + static_cast<std::size_t>(2 * s + (forward ? 0 : 1)) * m_nodeCount;
+    }
+    SearchCell& At(DWORD node, int s, bool forward) const { return Cells(s, forward)[node]; }
+    StopHeap& Heap(int s, bool forward) { return m_heaps[static_cast<std::size_t>(2 * s + (forward ? 0 : 1))]; }
+    const StopHeap& Heap(int s, bool forward) const
+    {
+        return m_heaps[static_cast<std::size_t>(2 * s + (forward ? 0 : 1))];
+    }
+    std::vector<DWORD>& Frontier(int s, bool forward) const
+    {
+        return m_work.stopFrontiers[static_cast<std::size_t>(2 * s + (forward ? 0 : 1))];
+    }
+    // Labelled by s's search of that direction, or s's own node.
+    bool Taken(DWORD x, int s, bool forward) const { return x == m_stops[s] || Labelled(x, s, forward); }
+    bool Labelled(DWORD x, int s, bool forward) const { return (m_masks[forward ? 0 : 1][x] >> s) & 1; }
+    // TRUE when link k is the first usable link of the span to its target.
+    bool FirstLinkTo(const RouteGraph::LinkSpan& span, DWORD k) const
+    {
+        for (DWORD i = 0; i < k; ++i)
+            if (span.links[i].target == span.links[k].target && m_graph.Usable(span.links[i]))
+                return false;
+        return true;
+    }
+
+    // Offers the links of node u (just taken, with this rank) into nodes
+    // this search has not labelled.
+    void Queue(int s, bool forward, DWORD u, DWORD rank)
+    {
+        if (forward)
+            QueueSide<true>(s, u, rank);
+        else
+            QueueSide<false>(s, u, rank);
+    }
+    // The bounds and arrays are held in locals: the heap writes memory in
+    // the loop, and they would be read again at every link otherwise.
+    template <bool forward>
+    void QueueSide(int s, DWORD u, DWORD rank)
+    {
+        const DWORD own = m_stops[s];
+        constexpr WORD bit = forward ? DIR_FORWARD : DIR_BACKWARD;
+        const WORD mask = static_cast<WORD>(1u << s);
+        const WORD* labelled = m_masks[forward ? 0 : 1];
+        const DWORD nodeCount = m_graph.NodeCount();
+        const DWORD lineSlots = m_graph.LineSlotCount();
+        StopHeap& heap = Heap(s, forward);
+        const RouteGraph::LinkSpan span = m_graph.Links(u);
+        const double base = forward ? Forward(u, s) : Backward(u, s);
+        for (DWORD k = 0; k < span.count; ++k) {
+            const RouteLink& link = span.links[k];
+            if (!RouteGraph::Usable(link, nodeCount, lineSlots) || !(link.bits & bit))
+                continue;
+            const DWORD t = link.target;
+            if (t == own || (labelled[t] & mask))
+                continue;
+            const double value = forward ? base + link.cost : base - link.cost;
+            if (forward ? value < DBL_MAX : value > -DBL_MAX)
+                heap.Offer(forward ? value : -value, u, rank, span.position + k, t);
+        }
+    }
+
+    Choice Choose(int s, bool forward)
+    {
+        StopHeap& heap = Heap(s, forward);
+        if (heap.Empty())
+            return Choice{};
+        const NodeHeapEntry top = heap.Top();
+        heap.Pop();
+        // The link itself is read only if a join falls back on it.
+        const double value = forward ? top.Value() : -top.Value();
+        return Choice{true, value, top.owner, top.target, 0.0, top.Position()};
+    }
+
+    void Label(int s, bool forward, const Choice& c)
+    {
+        std::vector<DWORD>& frontier = Frontier(s, forward);
+        const DWORD rank = static_cast<DWORD>(frontier.size());
+        SearchCell& cell = At(c.t, s, forward);
+        cell.label = c.value;
+        cell.pred = c.u;
+        cell.slot = rank;
+        m_masks[forward ? 0 : 1][c.t] |= static_cast<WORD>(1u << s);
+        frontier.push_back(c.t);
+        Queue(s, forward, c.t, rank);
+    }
+
+    const RouteGraph& m_graph;
+    RouteWorkspace& m_work;
+    SearchCell* m_cells = nullptr;
+    DWORD m_nodeCount = 0;
+    WORD* m_masks[2] = {nullptr, nullptr}; // per node: the stops whose forward / backward search labelled it
+    WORD* m_stopBits = nullptr;            // per node: the stops on it
+    std::deque<StopHeap> m_heaps;
+};
 
 } // namespace
 
 BOOL FindStopRoutesLiteral(const RouteGraph& graph, RouteWorkspace& workspace, const std::vector<DWORD>& stops,
                            StopRoutes* routes)
 {
-    StopSearch search(graph, workspace, stops, routes, false);
+    LiteralStops search(graph, workspace, stops, routes);
     return search.Run();
 }
 
 BOOL FindStopRoutesFast(const RouteGraph& graph, RouteWorkspace& workspace, const std::vector<DWORD>& stops,
                         StopRoutes* routes)
 {
-    StopSearch search(graph, workspace, stops, routes, true);
+    FastStops search(graph, workspace, stops, routes);
     return search.Run();
 }

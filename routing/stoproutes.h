@@ -13,14 +13,20 @@
 // serves is resolved, and the call fails as soon as a search that still
 // serves an unresolved pair runs dry.
 //
+// A node reached at distance 0.0 keeps the label "none", yet a search never
+// takes a node into its frontier twice: otherwise a link of cost 0 out of a
+// stop would be chosen again at every step and the search would never end.
+//
 // Two forms with the same results:
 //   FindStopRoutesLiteral scans every link of every frontier node of a
 //     search at each of its steps;
-//   FindStopRoutesFast queues each search's candidate links in a heap keyed
-//     by (value, labelling rank, link position) and joins over the queued
-//     candidates. It needs every link cost positive and not a NaN and the
-//     stops on distinct nodes: then no label changes once set, and every
-//     joining link is a candidate of the search that joins.
+//   FindStopRoutesFast keeps each search's candidates in a node heap keyed
+//     by (value, labelling rank, link position) and joins over the targets
+//     waiting in it. It needs every link cost positive and not a NaN, the
+//     links paired (RouteGraph::LinksPaired) and the stops on distinct
+//     nodes: then no label changes once set, every joining link leads into
+//     a candidate of the search that joins, and it is found through the link
+//     back.
 //
 // Stops are node indexes of the graph. Running out of memory raises the
 // memory exception.

@@ -184,9 +184,10 @@ inline constexpr DWORD ROUTE_FLAG_RETURN = 8;
 // The vertex flags of a vertex where a route position splits its line.
 inline constexpr WORD VERTEX_SPLIT = 0x0004;
 
-// The stops a best-order route can have: the route view records at most 8
-// positions, and a round trip appends a copy of the start.
-inline constexpr int MAX_ROUTE_STOPS = 9;
+// The stops a best-order route can have: the route view records up to 8
+// agents and then still takes a start and an end, and a round trip appends a
+// copy of the start.
+inline constexpr int MAX_ROUTE_STOPS = 11;
 
 using RoutePositionArray = CArray<ROUTE_POSITION, const ROUTE_POSITION&>;
 using DoublePointArray = CArray<CDoublePoint, const CDoublePoint&>;

@@ -140,7 +140,7 @@ void SetRoadGraph(CTopoLayerDoc& doc, const StreetNetwork& network, const std::v
     SetGraphBlock(&doc.m_linkBlock, links);
     doc.m_topoHeader.dwNodeCount = static_cast<DWORD>(nodes.size());
     doc.m_topoHeader.dwLinkBytes = static_cast<DWORD>(links.size() * sizeof(TOPO_LINK));
-    doc.RecheckLinkCosts();
+    doc.LinksChanged();
 }
 
 TEXT_HEADER LabelHeader(double angle)

@@ -8,6 +8,9 @@
 
 #include "engine/BlockLock.h"
 
+#include "platform/base/CException.h"
+#include "platform/base/globalmem.h"
+
 #include "tests/support/TempDir.h"
 #include "tests/support/TopologyFixture.h"
 
@@ -177,6 +180,30 @@ TEST_F(TemporaryGraph, RemovingRestoresTheBaseGraphByteForByte)
     EXPECT_EQ(positions[3].nNode, -1);
     EXPECT_EQ(doc->m_tempNodeBlock.m_dwUsedSize, 0u);
     EXPECT_EQ(doc->m_savedLinks.GetSize(), 0);
+}
+
+TEST_F(TemporaryGraph, RunningOutOfMemoryLeavesTheGraphAsItWas)
+{
+    const std::string nodes = Bytes(&doc->m_nodeBlock);
+    const std::string links = Bytes(&doc->m_linkBlock);
+    positions.Add(OnLine(0, 10, 0));
+    positions.Add(OnLine(1, 100, 40));
+    // Each of the four temporary blocks in turn cannot be had.
+    for (int skip = 0; skip < 4; ++skip) {
+        SCOPED_TRACE(skip);
+        SetGlobalMemoryFailures(1, skip);
+        EXPECT_THROW(Insert(), CMemoryException);
+        SetGlobalMemoryFailures(0);
+        EXPECT_EQ(Bytes(&doc->m_linkBlock), links);
+        EXPECT_EQ(positions[0].nNode, -1);
+        EXPECT_EQ(doc->m_savedLinks.GetSize(), 0);
+        Remove();
+        EXPECT_EQ(Bytes(&doc->m_nodeBlock), nodes);
+        EXPECT_EQ(Bytes(&doc->m_linkBlock), links);
+    }
+    Insert();
+    EXPECT_EQ(positions[1].nNode, LONG(n + 1));
+    Remove();
 }
 
 TEST_F(TemporaryGraph, PositionsTheSpliceCannotNumberKeepNoNodeAndTheSearchesRefuseThem)

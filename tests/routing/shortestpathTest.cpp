@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -163,6 +165,45 @@ TEST_P(ShortestPath, APredecessorChainThatCirclesGivesNoRoute)
     EXPECT_FALSE(Find(a, b));
     EXPECT_EQ(cost, 0.0);
     EXPECT_EQ(path.GetSize(), 0);
+}
+
+TEST(ShortestPathForm, TheFastFormStandsAsideWhereLinksAreNotPaired)
+{
+    // A square of two-way streets; spoilt in two ways, the searches keep to
+    // the literal form (and still find the route).
+    const struct {
+        const char* what;
+        std::function<void(TopologyFixture&)> spoil;
+        RouteSearchForm expected;
+    } rows[] = {
+        {"paired", [](TopologyFixture&) {}, RouteSearchForm::Automatic},
+        {"a line shared by two streets", [](TopologyFixture& f) { f.links[3].dwLineIndex = 0; },
+         RouteSearchForm::Literal},
+        {"a link without its link back",
+         [](TopologyFixture& f) { --f.nodes[3].dwLinkCount; /* node 3 drops its link to 0 */ },
+         RouteSearchForm::Literal},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempDir dir;
+        TopologyFixture roads;
+        for (int i = 0; i < 4; ++i)
+            roads.AddNode(i == 1 || i == 2 ? 10 : 0, i >= 2 ? 10 : 0);
+        for (int i = 0; i < 4; ++i)
+            roads.AddStreet(i, (i + 1) % 4);
+        const std::string path = dir.File("roads.glt");
+        ASSERT_TRUE(roads.Save(path));
+        row.spoil(roads);
+        ASSERT_TRUE(roads.WriteTopology(path));
+        CTopoLayerProcessDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+        ASSERT_EQ(doc.GetNodeCount(), 4u);
+        CDWordArray route;
+        double cost = 0;
+        EXPECT_TRUE(doc.FindShortestPathEx(0, 2, &route, &cost));
+        EXPECT_EQ(cost, 20.0);
+        EXPECT_EQ(doc.GetLastSearchForm(), row.expected);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, ShortestPath, ::testing::Values(RouteSearchForm::Literal, RouteSearchForm::Automatic),

@@ -111,12 +111,26 @@ TEST_P(BestOrder, MoreStopsThanTheRouteViewPlacesAreRefused)
 {
     Street(12);
     Open();
-    ASSERT_TRUE(Find({0, 1, 2, 3, 4, 5, 6, 7, 0}));   // 8 positions and the return
-    EXPECT_EQ(cost, 140.0);
-    EXPECT_FALSE(Find({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})); // no input runs for hours
+    ASSERT_TRUE(Find({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0}));   // 10 positions and the return
+    EXPECT_EQ(cost, 180.0);
+    EXPECT_FALSE(Find({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11})); // no input runs for hours
     EXPECT_EQ(cost, 0.0);
     EXPECT_FALSE(Find({0, -1, 3}));
     EXPECT_FALSE(Find({0, 12, 3}));
+}
+
+TEST_P(BestOrder, ALinkOfCostZeroOutOfAStopDoesNotHoldItsSearch)
+{
+    // The link to the spur 4 keeps label 0.0 (none) at its end; it is not
+    // taken again and again.
+    Street(4);
+    roads.AddNode(0, 10);
+    roads.AddStreet(0, 4, DIR_FORWARD | DIR_BACKWARD, 0.0);
+    Open();
+    ASSERT_TRUE(Find({0, 2, 3}));
+    EXPECT_EQ(Nodes(path), (Path{0, 1, 2, 3}));
+    EXPECT_EQ(cost, 30.0);
+    EXPECT_EQ(doc->GetLastSearchForm(), RouteSearchForm::Literal);
 }
 
 TEST_P(BestOrder, StopRoutesJoinEveryOrderedPair)

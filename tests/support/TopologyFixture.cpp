@@ -32,7 +32,9 @@ int TopologyFixture::AddStreet(int a, int b, WORD direction, std::optional<doubl
         r.dwFromNode = static_cast<DWORD>(a);
         r.dwToNode = static_cast<DWORD>(b);
     });
-    m_streets.push_back(Street{a, b, direction, cost.value_or(length), id});
+    if (id == 0)
+        return -1; // the layer refused the line (it needs two distinct vertices)
+    m_streets.push_back(Street{a, b, direction, cost.value_or(length), id, points});
     return static_cast<int>(m_streets.size()) - 1;
 }
 

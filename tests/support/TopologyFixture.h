@@ -39,8 +39,9 @@ public:
 
     // A node at (x, y); its index.
     int AddNode(double x, double y);
-    // A street from node a to node b; its line record index. The cost of its
-    // links is its length unless given.
+    // A street from node a to node b; its line record index, or -1 when the
+    // layer refuses its line (fewer than two distinct vertices). The cost of
+    // its links is its length unless given.
     int AddStreet(int a, int b, WORD direction = DIR_FORWARD | DIR_BACKWARD, std::optional<double> cost = {},
                   const std::vector<CDoublePoint>& via = {});
 
@@ -57,6 +58,13 @@ public:
 
     LayerFixture& Layer() { return m_layer; }
     int NodeCount() const { return static_cast<int>(m_nodes.size()); }
+    int StreetCount() const { return static_cast<int>(m_streets.size()); }
+    const CDoublePoint& NodePoint(int node) const { return m_nodes[static_cast<std::size_t>(node)]; }
+    // The vertices of a street's line, first node to second.
+    const std::vector<CDoublePoint>& StreetPoints(int street) const
+    {
+        return m_streets[static_cast<std::size_t>(street)].points;
+    }
 
     TOPO_HEADER header{};
     std::vector<TOPO_NODE> nodes;
@@ -69,6 +77,7 @@ private:
         WORD direction;
         double cost;
         DWORD lineId;
+        std::vector<CDoublePoint> points;
     };
 
     LayerFixture m_layer;
