@@ -1,6 +1,7 @@
 #include "engine/CLayerView.h"
 
 #include "engine/BlockLock.h"
+#include "engine/BusyFlag.h"
 #include "engine/CLayerDoc.h"
 #include "engine/bitmapfiles.h"
 #include "engine/folders.h"
@@ -33,17 +34,6 @@ bool s_drawingCircles = false;
 bool s_drawingBitmaps = false;
 bool s_drawingLibrarySymbols = false;
 bool s_drawingFontChars = false;
-
-class BusyFlag {
-public:
-    explicit BusyFlag(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~BusyFlag() { m_flag = false; }
-    BusyFlag(const BusyFlag&) = delete;
-    BusyFlag& operator=(const BusyFlag&) = delete;
-
-private:
-    bool& m_flag;
-};
 
 // The records a table block holds, at most `count`.
 DWORD RecordsIn(const BlockLock& table, DWORD count, DWORD recordSize)
