@@ -1959,6 +1959,25 @@ void WriteObject(CBlockArchive* archive, GRAPHIC_OBJECT* object)
         archive->WriteBlock(lock.Data(), lock.Size());
 }
 
+// Writes the objects of `ids` with their data; an object that cannot be
+// loaded is a memory failure.
+void WriteObjectsById(CEditLayerDoc* doc, CBlockArchive* archive, const std::vector<DWORD>& ids)
+{
+    for (DWORD id : ids) {
+        GRAPHIC_OBJECT object;
+        std::memset(&object, 0, sizeof object);
+        if (doc->GetObjectById(&object, id) < 0)
+            AfxThrowMemoryException();
+        try {
+            WriteObject(archive, &object);
+        } catch (...) {
+            FreeGraphicObject(&object);
+            throw;
+        }
+        FreeGraphicObject(&object);
+    }
+}
+
 } // namespace
 
 int CEditLayerDoc::SerializeLayerState(CBlockArchive* archive, const CString& options)
@@ -2007,21 +2026,8 @@ void CEditLayerDoc::StoreLayerState(CBlockArchive* archive, const CString& optio
             archive->WriteBlock(&state, sizeof state);
         }
     }
-    if (options.Find("UPDATE") < 0)
-        return;
-    for (DWORD id : found) {
-        GRAPHIC_OBJECT object;
-        std::memset(&object, 0, sizeof object);
-        if (GetObjectById(&object, id) < 0)
-            AfxThrowMemoryException();
-        try {
-            WriteObject(archive, &object);
-        } catch (...) {
-            FreeGraphicObject(&object);
-            throw;
-        }
-        FreeGraphicObject(&object);
-    }
+    if (options.Find("UPDATE") >= 0)
+        WriteObjectsById(this, archive, found);
 }
 
 void CEditLayerDoc::LoadLayerState(CBlockArchive* archive, const CString& options)
@@ -2133,19 +2139,7 @@ void CEditLayerDoc::SerializeSelection(CBlockArchive* archive)
                 ++*counts[GetIdTable(id)];
             }
             archive->WriteBlock(&header, sizeof header);
-            for (DWORD id : found) {
-                GRAPHIC_OBJECT object;
-                std::memset(&object, 0, sizeof object);
-                if (GetObjectById(&object, id) < 0)
-                    AfxThrowMemoryException();
-                try {
-                    WriteObject(archive, &object);
-                } catch (...) {
-                    FreeGraphicObject(&object);
-                    throw;
-                }
-                FreeGraphicObject(&object);
-            }
+            WriteObjectsById(this, archive, found);
             return;
         }
 
