@@ -1676,12 +1676,7 @@ struct OverrideTable {
 
     CMemBlock* Block() const { return &doc.m_blocks[block]; }
 
-    int Find(DWORD id) const
-    {
-        BlockLock lock(Block());
-        return FindIndexOfId(lock.As<Style>(), static_cast<int>(lock.Size() / sizeof(Style)), id,
-                             [](const Style& s) { return s.dwId; });
-    }
+    int Find(DWORD id) const { return FindStyleInBlock<Style>(Block(), id, nullptr); }
 
     int Insert(const Style* style) const
     {

@@ -374,35 +374,17 @@ void CLayerDoc::EmptyBlocks()
 
 int CLayerDoc::FindPointStyle(DWORD id, POINT_STYLE* out)
 {
-    BlockLock lock(&m_blocks[BLOCK_POINT_STYLES]);
-    const POINT_STYLE* styles = lock.As<POINT_STYLE>();
-    const int i = FindIndexOfId(styles, static_cast<int>(lock.Size() / sizeof(POINT_STYLE)), id,
-                                [](const POINT_STYLE& s) { return s.dwId; });
-    if (i >= 0 && out)
-        *out = styles[i];
-    return i;
+    return FindStyleInBlock(&m_blocks[BLOCK_POINT_STYLES], id, out);
 }
 
 int CLayerDoc::FindLineStyle(DWORD id, LINE_STYLE* out)
 {
-    BlockLock lock(&m_blocks[BLOCK_LINE_STYLES]);
-    const LINE_STYLE* styles = lock.As<LINE_STYLE>();
-    const int i = FindIndexOfId(styles, static_cast<int>(lock.Size() / sizeof(LINE_STYLE)), id,
-                                [](const LINE_STYLE& s) { return s.dwId; });
-    if (i >= 0 && out)
-        *out = styles[i];
-    return i;
+    return FindStyleInBlock(&m_blocks[BLOCK_LINE_STYLES], id, out);
 }
 
 int CLayerDoc::FindRegionStyle(DWORD id, REGION_STYLE* out)
 {
-    BlockLock lock(&m_blocks[BLOCK_REGION_STYLES]);
-    const REGION_STYLE* styles = lock.As<REGION_STYLE>();
-    const int i = FindIndexOfId(styles, static_cast<int>(lock.Size() / sizeof(REGION_STYLE)), id,
-                                [](const REGION_STYLE& s) { return s.dwId; });
-    if (i >= 0 && out)
-        *out = styles[i];
-    return i;
+    return FindStyleInBlock(&m_blocks[BLOCK_REGION_STYLES], id, out);
 }
 
 int CLayerDoc::FindRecordById(const OBJECT_RECORD* records, int count, DWORD id, OBJECT_RECORD* out)
