@@ -619,14 +619,28 @@ double GraphicObjectLength(const OBJECT_RECORD* record, const GRAPHIC_VERTEX* ve
     return length;
 }
 
-double GraphicObjectLength(GRAPHIC_OBJECT* object, BYTE unitCode)
+namespace {
+
+// A working object measured by its record form: a vertex list with the
+// vertices of its outline, a shape by its record alone.
+template <class Measure>
+double MeasureObject(GRAPHIC_OBJECT* object, BYTE unitCode, Measure measure)
 {
     if (!IsVertexList(object->record.wType))
-        return GraphicObjectLength(&object->record, nullptr, unitCode);
+        return measure(&object->record, nullptr, unitCode);
     ObjectOutline vertices(object);
     OBJECT_RECORD record = object->record;
     record.dwCount = static_cast<DWORD>(vertices.Count());
-    return GraphicObjectLength(&record, vertices.Vertices(), unitCode);
+    return measure(&record, vertices.Vertices(), unitCode);
+}
+
+} // namespace
+
+double GraphicObjectLength(GRAPHIC_OBJECT* object, BYTE unitCode)
+{
+    return MeasureObject(object, unitCode, [](const OBJECT_RECORD* record, GRAPHIC_VERTEX* vertices, BYTE unit) {
+        return GraphicObjectLength(record, vertices, unit);
+    });
 }
 
 double GraphicObjectArea(const OBJECT_RECORD* record, GRAPHIC_VERTEX* vertices, BYTE unitCode)
@@ -651,12 +665,9 @@ double GraphicObjectArea(const OBJECT_RECORD* record, GRAPHIC_VERTEX* vertices, 
 
 double GraphicObjectArea(GRAPHIC_OBJECT* object, BYTE unitCode)
 {
-    if (!IsVertexList(object->record.wType))
-        return GraphicObjectArea(&object->record, nullptr, unitCode);
-    ObjectOutline vertices(object);
-    OBJECT_RECORD record = object->record;
-    record.dwCount = static_cast<DWORD>(vertices.Count());
-    return GraphicObjectArea(&record, vertices.Vertices(), unitCode);
+    return MeasureObject(object, unitCode, [](const OBJECT_RECORD* record, GRAPHIC_VERTEX* vertices, BYTE unit) {
+        return GraphicObjectArea(record, vertices, unit);
+    });
 }
 
 int MarkPolygonHoles(GRAPHIC_VERTEX* vertices, int count)
