@@ -270,16 +270,21 @@ BOOL ObjectLabelCrossesRect(GRAPHIC_OBJECT* object, double left, double top, dou
     return TextLabelCrossesRect(&record, lock.Data(), left, top, right, bottom, scale);
 }
 
-double DistanceToGraphicObject(GRAPHIC_OBJECT* object, double x, double y, BYTE unitCode)
+namespace {
+
+// The distance from (x, y) to an object's anchor (points and texts) or to
+// the nearest vertex of its outline, made from `source`; -1 when the outline
+// cannot get its memory.
+template <class... OutlineSource>
+double DistanceToObject(const OBJECT_RECORD& record, double x, double y, BYTE unitCode, OutlineSource... source)
 {
-    const OBJECT_RECORD& record = object->record;
     double fx = x, fy = y;
     const WORD cls = GetObjectClass(record.wType);
     if (cls == OBJ_CLASS_POINT || cls == OBJ_CLASS_TEXT) {
         fx = record.x1;
         fy = record.y1;
     } else {
-        ObjectOutline vertices(object);
+        ObjectOutline vertices(source...);
         if (vertices.Failed())
             return -1.0;
         FindNearestVertex(vertices.Vertices(), vertices.Count(), fx, fy);
@@ -291,24 +296,16 @@ double DistanceToGraphicObject(GRAPHIC_OBJECT* object, double x, double y, BYTE 
     return ConvertLength(&d, UnitDegree, UnitMetre);
 }
 
+} // namespace
+
+double DistanceToGraphicObject(GRAPHIC_OBJECT* object, double x, double y, BYTE unitCode)
+{
+    return DistanceToObject(object->record, x, y, unitCode, object);
+}
+
 double DistanceToGraphicObject(const OBJECT_RECORD* record, const void* data, double x, double y, BYTE unitCode)
 {
-    double fx = x, fy = y;
-    const WORD cls = GetObjectClass(record->wType);
-    if (cls == OBJ_CLASS_POINT || cls == OBJ_CLASS_TEXT) {
-        fx = record->x1;
-        fy = record->y1;
-    } else {
-        ObjectOutline vertices(record, static_cast<const GRAPHIC_VERTEX*>(data));
-        if (vertices.Failed())
-            return -1.0;
-        FindNearestVertex(vertices.Vertices(), vertices.Count(), fx, fy);
-    }
-    if (unitCode != UnitDegree)
-        return PointDistanceXY(x, y, fx, fy);
-    const double c = std::cos(DegreesToRadiansValue(fy));
-    double d = std::sqrt((fy - y) * (fy - y) + (fx - x) * (fx - x) * c * c);
-    return ConvertLength(&d, UnitDegree, UnitMetre);
+    return DistanceToObject(*record, x, y, unitCode, record, data);
 }
 
 void FitGraphicObjectToRect(GRAPHIC_OBJECT* object, double left, double top, double right, double bottom)
