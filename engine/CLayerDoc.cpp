@@ -142,14 +142,22 @@ void CLayerDoc::RecalcExtent(CMemBlock* table, int kind)
     }
 }
 
+// Opens a layer file to read it; a failure is reported as a document that
+// could not be opened.
+bool CLayerDoc::OpenForReading(CFile& file, LPCTSTR lpszPathName)
+{
+    CFileException error;
+    if (file.Open(lpszPathName, CFile::modeRead | CFile::shareExclusive | CFile::typeBinary, &error))
+        return true;
+    ReportSaveLoadException(lpszPathName, &error, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
+    return false;
+}
+
 BOOL CLayerDoc::ReadHeaderOnly(LPCTSTR lpszPathName)
 {
     CFile file;
-    CFileException error;
-    if (!file.Open(lpszPathName, CFile::modeRead | CFile::shareExclusive | CFile::typeBinary, &error)) {
-        ReportSaveLoadException(lpszPathName, &error, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
+    if (!OpenForReading(file, lpszPathName))
         return FALSE;
-    }
     LAYER_HEADER header;
     std::memset(&header, 0, sizeof header);
     try {
@@ -172,11 +180,8 @@ BOOL CLayerDoc::OnOpenDocument(LPCTSTR lpszPathName)
         return FALSE;
 
     CFile file;
-    CFileException error;
-    if (!file.Open(lpszPathName, CFile::modeRead | CFile::shareExclusive | CFile::typeBinary, &error)) {
-        ReportSaveLoadException(lpszPathName, &error, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
+    if (!OpenForReading(file, lpszPathName))
         return FALSE;
-    }
 
     LAYER_HEADER header;
     std::memset(&header, 0, sizeof header);
