@@ -196,17 +196,26 @@ GdiBrush* PatternBrushFromDib(const DibInfo& dib)
 
 HGDIOBJ RegionHandle(const QRegion& r) { return new GdiRegion(r); }
 
-// A recorded call that sets one value of the DC and gives back the old one;
-// `failed` for a handle that is no DC.
+// Sets one value of the DC, recorded under `name` unless it is NULL, and
+// gives back the old one; `failed` for a handle that is no DC.
 template <class T>
-T SetRecorded(HDC hdc, const char* name, T (DeviceContext::*set)(T), std::type_identity_t<T> value,
-              std::type_identity_t<T> failed)
+T SetValue(HDC hdc, const char* name, T (DeviceContext::*set)(T), std::type_identity_t<T> value,
+           std::type_identity_t<T> failed)
 {
     DeviceContext* dc = Dc(hdc);
     if (!dc)
         return failed;
-    Rec(dc, name, {static_cast<int>(value)});
+    if (name)
+        Rec(dc, name, {static_cast<int>(value)});
     return (dc->*set)(value);
+}
+
+// One value the DC keeps; `failed` for a handle that is no DC.
+template <class T>
+T ValueOf(HDC hdc, T (DeviceContext::*read)() const, std::type_identity_t<T> failed)
+{
+    DeviceContext* dc = Dc(hdc);
+    return dc ? (dc->*read)() : failed;
 }
 
 // Copies out a point or size the DC keeps.
@@ -755,77 +764,45 @@ HBRUSH GetSysColorBrush(int index)
 // ---------------------------------------------------------------------------
 // Attributes
 
-int SetROP2(HDC hdc, int rop2) { return SetRecorded(hdc, "SetROP2", &DeviceContext::SetRop2, rop2, 0); }
+int SetROP2(HDC hdc, int rop2) { return SetValue(hdc, "SetROP2", &DeviceContext::SetRop2, rop2, 0); }
 
-int GetROP2(HDC hdc)
-{
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->Rop2() : 0;
-}
+int GetROP2(HDC hdc) { return ValueOf(hdc, &DeviceContext::Rop2, 0); }
 
-int SetBkMode(HDC hdc, int mode) { return SetRecorded(hdc, "SetBkMode", &DeviceContext::SetBkMode, mode, 0); }
+int SetBkMode(HDC hdc, int mode) { return SetValue(hdc, "SetBkMode", &DeviceContext::SetBkMode, mode, 0); }
 
-int GetBkMode(HDC hdc)
-{
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->BkMode() : 0;
-}
+int GetBkMode(HDC hdc) { return ValueOf(hdc, &DeviceContext::BkMode, 0); }
 
 COLORREF SetBkColor(HDC hdc, COLORREF color)
 {
-    return SetRecorded(hdc, "SetBkColor", &DeviceContext::SetBkColor, color, CLR_INVALID);
+    return SetValue(hdc, "SetBkColor", &DeviceContext::SetBkColor, color, CLR_INVALID);
 }
 
-COLORREF GetBkColor(HDC hdc)
-{
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->BkColor() : CLR_INVALID;
-}
+COLORREF GetBkColor(HDC hdc) { return ValueOf(hdc, &DeviceContext::BkColor, CLR_INVALID); }
 
 COLORREF SetTextColor(HDC hdc, COLORREF color)
 {
-    return SetRecorded(hdc, "SetTextColor", &DeviceContext::SetTextColor, color, CLR_INVALID);
+    return SetValue(hdc, "SetTextColor", &DeviceContext::SetTextColor, color, CLR_INVALID);
 }
 
-COLORREF GetTextColor(HDC hdc)
-{
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->TextColor() : CLR_INVALID;
-}
+COLORREF GetTextColor(HDC hdc) { return ValueOf(hdc, &DeviceContext::TextColor, CLR_INVALID); }
 
 UINT SetTextAlign(HDC hdc, UINT align)
 {
-    return SetRecorded(hdc, "SetTextAlign", &DeviceContext::SetTextAlign, align, GDI_ERROR);
+    return SetValue(hdc, "SetTextAlign", &DeviceContext::SetTextAlign, align, GDI_ERROR);
 }
 
-UINT GetTextAlign(HDC hdc)
-{
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->TextAlign() : GDI_ERROR;
-}
+UINT GetTextAlign(HDC hdc) { return ValueOf(hdc, &DeviceContext::TextAlign, GDI_ERROR); }
 
 int SetPolyFillMode(HDC hdc, int mode)
 {
-    return SetRecorded(hdc, "SetPolyFillMode", &DeviceContext::SetPolyFillMode, mode, 0);
+    return SetValue(hdc, "SetPolyFillMode", &DeviceContext::SetPolyFillMode, mode, 0);
 }
 
-int GetPolyFillMode(HDC hdc)
-{
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->PolyFillMode() : 0;
-}
+int GetPolyFillMode(HDC hdc) { return ValueOf(hdc, &DeviceContext::PolyFillMode, 0); }
 
-int SetStretchBltMode(HDC hdc, int mode)
-{
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->SetStretchMode(mode) : 0;
-}
+int SetStretchBltMode(HDC hdc, int mode) { return SetValue(hdc, nullptr, &DeviceContext::SetStretchMode, mode, 0); }
 
-int GetStretchBltMode(HDC hdc)
-{
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->StretchMode() : 0;
-}
+int GetStretchBltMode(HDC hdc) { return ValueOf(hdc, &DeviceContext::StretchMode, 0); }
 
 BOOL SetBrushOrgEx(HDC hdc, int x, int y, POINT* previous)
 {
@@ -836,38 +813,24 @@ BOOL GetBrushOrgEx(HDC hdc, POINT* origin) { return ReadOut(hdc, origin, &Device
 
 int SetArcDirection(HDC hdc, int direction)
 {
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->SetArcDirection(direction) : 0;
+    return SetValue(hdc, nullptr, &DeviceContext::SetArcDirection, direction, 0);
 }
 
-int GetArcDirection(HDC hdc)
-{
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->ArcDirection() : 0;
-}
+int GetArcDirection(HDC hdc) { return ValueOf(hdc, &DeviceContext::ArcDirection, 0); }
 
 int SetTextCharacterExtra(HDC hdc, int extra)
 {
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->SetCharExtra(extra) : static_cast<int>(0x80000000);
+    return SetValue(hdc, nullptr, &DeviceContext::SetCharExtra, extra, static_cast<int>(0x80000000));
 }
 
-int GetTextCharacterExtra(HDC hdc)
-{
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->CharExtra() : static_cast<int>(0x80000000);
-}
+int GetTextCharacterExtra(HDC hdc) { return ValueOf(hdc, &DeviceContext::CharExtra, static_cast<int>(0x80000000)); }
 
 // ---------------------------------------------------------------------------
 // Mapping
 
-int SetMapMode(HDC hdc, int mode) { return SetRecorded(hdc, "SetMapMode", &DeviceContext::SetMapMode, mode, 0); }
+int SetMapMode(HDC hdc, int mode) { return SetValue(hdc, "SetMapMode", &DeviceContext::SetMapMode, mode, 0); }
 
-int GetMapMode(HDC hdc)
-{
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->MapMode() : 0;
-}
+int GetMapMode(HDC hdc) { return ValueOf(hdc, &DeviceContext::MapMode, 0); }
 
 BOOL SetWindowOrgEx(HDC hdc, int x, int y, POINT* previous)
 {
