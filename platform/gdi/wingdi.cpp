@@ -297,14 +297,40 @@ BOOL DrawPoints(HDC hdc, const char* name, bool (DeviceContext::*draw)(const POI
     return (dc->*draw)(points, count);
 }
 
-BOOL DrawBox(HDC hdc, const char* name, bool (DeviceContext::*draw)(int, int, int, int), int left, int top, int right,
-             int bottom)
+// A recorded call on a box (a shape's bounds, a clip rectangle); `failed`
+// for a handle that is no DC.
+template <class R>
+R BoxCall(HDC hdc, const char* name, R (DeviceContext::*call)(int, int, int, int), int left, int top, int right,
+          int bottom, std::type_identity_t<R> failed)
+{
+    DeviceContext* dc = Dc(hdc);
+    if (!dc)
+        return failed;
+    Rec(dc, name, {left, top, right, bottom});
+    return (dc->*call)(left, top, right, bottom);
+}
+
+// A recorded call without arguments, as the path calls are.
+BOOL RecordedCall(HDC hdc, const char* name, bool (DeviceContext::*call)())
 {
     DeviceContext* dc = Dc(hdc);
     if (!dc)
         return FALSE;
-    Rec(dc, name, {left, top, right, bottom});
-    return (dc->*draw)(left, top, right, bottom);
+    Rec(dc, name, {});
+    return (dc->*call)();
+}
+
+// The pixels a rectangle covers, its corners given in either order.
+QRect PixelRect(int left, int top, int right, int bottom)
+{
+    return QRect(QPoint(std::min(left, right), std::min(top, bottom)),
+                 QPoint(std::max(left, right) - 1, std::max(top, bottom) - 1));
+}
+
+QRegion RectRegion(int left, int top, int right, int bottom)
+{
+    const QRect r = PixelRect(left, top, right, bottom);
+    return r.isEmpty() ? QRegion() : QRegion(r);
 }
 
 // FillRect and FrameRect: a system colour index + 1 may stand for the brush.
@@ -961,12 +987,12 @@ BOOL PolyPolyline(HDC hdc, const POINT* points, const DWORD* counts, DWORD polyl
 
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
 {
-    return DrawBox(hdc, "Rectangle", &DeviceContext::Rectangle, left, top, right, bottom);
+    return BoxCall(hdc, "Rectangle", &DeviceContext::Rectangle, left, top, right, bottom, false);
 }
 
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
 {
-    return DrawBox(hdc, "Ellipse", &DeviceContext::Ellipse, left, top, right, bottom);
+    return BoxCall(hdc, "Ellipse", &DeviceContext::Ellipse, left, top, right, bottom, false);
 }
 
 BOOL Arc(HDC hdc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd)
@@ -1144,9 +1170,7 @@ int GetTextFace(HDC hdc, int size, LPSTR face)
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom)
 {
-    const QRect r(QPoint(std::min(left, right), std::min(top, bottom)),
-                  QPoint(std::max(left, right) - 1, std::max(top, bottom) - 1));
-    return RegionHandle(r.isEmpty() ? QRegion() : QRegion(r));
+    return RegionHandle(RectRegion(left, top, right, bottom));
 }
 
 HRGN CreateRectRgnIndirect(const RECT* rect)
@@ -1190,9 +1214,7 @@ BOOL SetRectRgn(HRGN rgn, int left, int top, int right, int bottom)
     GdiRegion* r = Rgn(rgn);
     if (!r)
         return FALSE;
-    const QRect q(QPoint(std::min(left, right), std::min(top, bottom)),
-                  QPoint(std::max(left, right) - 1, std::max(top, bottom) - 1));
-    r->m_region = q.isEmpty() ? QRegion() : QRegion(q);
+    r->m_region = RectRegion(left, top, right, bottom);
     return TRUE;
 }
 
@@ -1258,8 +1280,7 @@ BOOL RectInRegion(HRGN rgn, const RECT* rect)
     GdiRegion* r = Rgn(rgn);
     if (!r || !rect)
         return FALSE;
-    const QRect q(QPoint(std::min(rect->left, rect->right), std::min(rect->top, rect->bottom)),
-                  QPoint(std::max(rect->left, rect->right) - 1, std::max(rect->top, rect->bottom) - 1));
+    const QRect q = PixelRect(rect->left, rect->top, rect->right, rect->bottom);
     return !q.isEmpty() && r->m_region.intersects(q);
 }
 
@@ -1341,20 +1362,12 @@ int GetClipRgn(HDC hdc, HRGN rgn)
 
 int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
 {
-    DeviceContext* dc = Dc(hdc);
-    if (!dc)
-        return ERROR;
-    Rec(dc, "IntersectClipRect", {left, top, right, bottom});
-    return dc->IntersectClip(left, top, right, bottom);
+    return BoxCall(hdc, "IntersectClipRect", &DeviceContext::IntersectClip, left, top, right, bottom, ERROR);
 }
 
 int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom)
 {
-    DeviceContext* dc = Dc(hdc);
-    if (!dc)
-        return ERROR;
-    Rec(dc, "ExcludeClipRect", {left, top, right, bottom});
-    return dc->ExcludeClip(left, top, right, bottom);
+    return BoxCall(hdc, "ExcludeClipRect", &DeviceContext::ExcludeClip, left, top, right, bottom, ERROR);
 }
 
 int OffsetClipRgn(HDC hdc, int dx, int dy)
@@ -1381,23 +1394,9 @@ BOOL RectVisible(HDC hdc, const RECT* rect)
 // ---------------------------------------------------------------------------
 // Paths
 
-BOOL BeginPath(HDC hdc)
-{
-    DeviceContext* dc = Dc(hdc);
-    if (!dc)
-        return FALSE;
-    Rec(dc, "BeginPath", {});
-    return dc->BeginPath();
-}
+BOOL BeginPath(HDC hdc) { return RecordedCall(hdc, "BeginPath", &DeviceContext::BeginPath); }
 
-BOOL EndPath(HDC hdc)
-{
-    DeviceContext* dc = Dc(hdc);
-    if (!dc)
-        return FALSE;
-    Rec(dc, "EndPath", {});
-    return dc->EndPath();
-}
+BOOL EndPath(HDC hdc) { return RecordedCall(hdc, "EndPath", &DeviceContext::EndPath); }
 
 BOOL AbortPath(HDC hdc)
 {
@@ -1411,32 +1410,11 @@ BOOL CloseFigure(HDC hdc)
     return dc && dc->CloseFigure();
 }
 
-BOOL FillPath(HDC hdc)
-{
-    DeviceContext* dc = Dc(hdc);
-    if (!dc)
-        return FALSE;
-    Rec(dc, "FillPath", {});
-    return dc->FillPath();
-}
+BOOL FillPath(HDC hdc) { return RecordedCall(hdc, "FillPath", &DeviceContext::FillPath); }
 
-BOOL StrokePath(HDC hdc)
-{
-    DeviceContext* dc = Dc(hdc);
-    if (!dc)
-        return FALSE;
-    Rec(dc, "StrokePath", {});
-    return dc->StrokePath();
-}
+BOOL StrokePath(HDC hdc) { return RecordedCall(hdc, "StrokePath", &DeviceContext::StrokePath); }
 
-BOOL StrokeAndFillPath(HDC hdc)
-{
-    DeviceContext* dc = Dc(hdc);
-    if (!dc)
-        return FALSE;
-    Rec(dc, "StrokeAndFillPath", {});
-    return dc->StrokeAndFillPath();
-}
+BOOL StrokeAndFillPath(HDC hdc) { return RecordedCall(hdc, "StrokeAndFillPath", &DeviceContext::StrokeAndFillPath); }
 
 BOOL SelectClipPath(HDC hdc, int mode)
 {
