@@ -1,11 +1,24 @@
 #include "app/CGfxOutBarCtrl.h"
 
+#include "app/ActiveMapViewHost.h"
 #include "app/CBarLabelEdit.h"
 #include "app/CBarPopupMenu.h"
+#include "app/CFormSearch.h"
+#include "app/CLayerListCtrl.h"
 #include "app/COutBarFolder.h"
 #include "app/COutBarItem.h"
+#include "app/CTovrinDoc.h"
+#include "app/favoritesfile.h"
+#include "app/mapfiles.h"
 #include "app/outbarresources.h"
+
+#include "engine/stringutil.h"
+
+#include "platform/base/msgbox.h"
+#include "platform/base/profile.h"
+#include "platform/base/winpath.h"
 #include "platform/dao/CDaoDatabase.h"
+#include "platform/dao/CDaoException.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CClientDC.h"
 #include "platform/gdi/CDC.h"
@@ -13,9 +26,11 @@
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CImageList.h"
 #include "platform/ui/CListCtrl.h"
+#include "platform/ui/CSplitterWnd.h"
 #include "platform/ui/cursors.h"
 #include "platform/ui/dialogtypes.h"
 #include "platform/ui/windowapi.h"
+#include "platform/ui/windowclasses.h"
 
 #include <algorithm>
 
@@ -32,6 +47,7 @@ BEGIN_MESSAGE_MAP(CGfxOutBarCtrl, CWnd)
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
     ON_WM_RBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
     ON_WM_KEYDOWN()
     ON_WM_CAPTURECHANGED()
     ON_MESSAGE(WM_OUTBAR_NOTIFY, OnLabelEditEnd)
@@ -39,6 +55,8 @@ BEGIN_MESSAGE_MAP(CGfxOutBarCtrl, CWnd)
     ON_COMMAND(ID_OUTBAR_SMALLICON, OnSmallIcon)
     ON_COMMAND(ID_OUTBAR_DELETE, OnDeleteItem)
     ON_COMMAND(ID_OUTBAR_RENAME, OnRename)
+    ON_COMMAND(ID_FAVORITE_VIEW, OnViewFavorite)
+    ON_COMMAND(ID_FAVORITE_INFORMATION, OnFavoriteInformation)
     ON_UPDATE_COMMAND_UI(ID_OUTBAR_LARGEICON, OnUpdateLargeIcon)
     ON_UPDATE_COMMAND_UI(ID_OUTBAR_SMALLICON, OnUpdateSmallIcon)
     ON_UPDATE_COMMAND_UI(ID_OUTBAR_DELETE, OnUpdateDeleteItem)
@@ -130,7 +148,9 @@ CGfxOutBarCtrl::~CGfxOutBarCtrl()
 BOOL CGfxOutBarCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID, DWORD dwFlags)
 {
     m_dwFlags = dwFlags;
-    return CWnd::CreateEx(0, nullptr, nullptr, dwStyle | WS_CHILD, rect, pParentWnd, nID);
+    // Double clicks view a favourite.
+    LPCSTR windowClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW));
+    return CWnd::CreateEx(0, windowClass, nullptr, dwStyle | WS_CHILD, rect, pParentWnd, nID);
 }
 
 int CGfxOutBarCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -1830,4 +1850,202 @@ void CGfxOutBarCtrl::PaintAnimationFrame(CDC* pDC, const CRect& client)
     pDC->BitBlt(0, bandTop + shift, client.Width(), bandBottom - bandTop, &src, 0, bandTop, SRCCOPY);
     pDC->RestoreDC(saved);
     src.SelectObject(old);
+}
+
+// ---- the map: database, configuration and favourites --------------------------------------
+
+namespace {
+
+constexpr int kLayerListFolder = 0;
+constexpr const char* kConfigurationSection = "Configuration";
+constexpr const char* kLinkTable = "VEMORA_LINK_TABLE";
+// Tables that the database marks as its own or as hidden are no attribute
+// tables.
+constexpr LONG kNotAttributeTable = dbSystemObject | dbHiddenObject;
+
+} // namespace
+
+void CGfxOutBarCtrl::OpenMapDatabase()
+{
+    CTovrinDoc* doc = ActiveMapDocument();
+    if (!doc)
+        return;
+    const CString listPath = doc->GetPathName();
+    if (listPath.IsEmpty() || !FileExists(listPath.GetString()))
+        return;
+    m_pMapDocument = doc;
+    doc->SetFavorites(this);
+
+    auto database = std::make_unique<CDaoDatabase>();
+    try {
+        database->Open(doc->GetAttributeDatabasePath().GetString(), FALSE, FALSE, "");
+        SetMapDatabase(database.release());
+    } catch (CDaoException&) {
+        SetMapDatabase(nullptr);
+    }
+    if (m_pDatabase)
+        FillLayerList(doc);
+
+    LoadConfiguration(MapCompanionPath(listPath, ".cfg"));
+    LoadFavorites(MapCompanionPath(listPath, ".fvr"));
+    SelectFolder(kLayerListFolder);
+}
+
+void CGfxOutBarCtrl::FillLayerList(CTovrinDoc* pDoc)
+{
+    auto* list = dynamic_cast<CListCtrl*>(GetFolderChildWnd(kLayerListFolder));
+    if (!list || !list->GetSafeHwnd())
+        return;
+    const CStringArray& tables = pDoc->GetLinkedTableNames();
+    const CByteArray& layers = pDoc->GetLinkedLayers();
+    int definitions = 0;
+    list->SetRedraw(FALSE);
+    try {
+        definitions = m_pDatabase->GetTableDefCount();
+        for (int i = 0; i < definitions; ++i) {
+            CDaoTableDefInfo info;
+            m_pDatabase->GetTableDefInfo(i, info);
+            if ((info.m_lAttributes & kNotAttributeTable) || info.m_strName.CompareNoCase(kLinkTable) == 0)
+                continue;
+            const BOOL first = list->GetItemCount() == 0;
+            const int row = list->InsertItem(LVIF_TEXT | LVIF_STATE, list->GetItemCount(), info.m_strName.GetString(),
+                                             first ? LVIS_SELECTED : 0, LVIS_SELECTED, 0, 0);
+            for (int k = 0; k < tables.GetSize() && k < layers.GetSize(); ++k)
+                if (tables[k].CompareNoCase(info.m_strName) == 0) {
+                    list->SetCheck(row, pDoc->IsLayerVisible(layers[k]));
+                    break;
+                }
+        }
+    } catch (CDaoException&) {
+        // The tables listed so far stay.
+    }
+    if (auto* layerList = dynamic_cast<CLayerListCtrl*>(list))
+        layerList->m_bEnabled = 1;
+    list->SetRedraw(TRUE);
+    list->Invalidate();
+    if (definitions > 0) {
+        m_nSelectedItem = 0;
+        m_nFramedItem = -1;
+    }
+}
+
+CTovrinDoc* CGfxOutBarCtrl::ConfigurationDocument() const
+{
+    return m_pMapDocument ? m_pMapDocument : ActiveMapDocument();
+}
+
+void CGfxOutBarCtrl::LoadConfiguration(const CString& path)
+{
+    CTovrinDoc* doc = ConfigurationDocument();
+    if (!doc)
+        return;
+    const char* file = path.GetString();
+    doc->m_nUnitType = static_cast<int>(::GetPrivateProfileInt(kConfigurationSection, "Unit Type", 3, file));
+    doc->m_nInterfaceType = static_cast<int>(::GetPrivateProfileInt(kConfigurationSection, "Interface Type", 0, file));
+    doc->m_nSearchType = static_cast<int>(::GetPrivateProfileInt(kConfigurationSection, "Search Type", 0, file));
+    doc->m_nAutoSearch = static_cast<int>(::GetPrivateProfileInt(kConfigurationSection, "Auto Search", 1, file));
+    char directory[260] = {};
+    ::GetPrivateProfileString(kConfigurationSection, "Media Directory", "", directory, sizeof directory, file);
+    doc->m_strMediaDirectory = directory;
+    if (doc->m_strMediaDirectory.IsEmpty()) {
+        // The folder of the file, whichever separator its path uses.
+        const std::size_t name = FileNamePosition(path.str());
+        if (name > 0)
+            doc->m_strMediaDirectory = path.Left(static_cast<int>(name) - 1) + "\\MEDIA";
+    }
+}
+
+void CGfxOutBarCtrl::SaveConfiguration(const CString& path)
+{
+    CTovrinDoc* doc = ConfigurationDocument();
+    if (!doc)
+        return;
+    const char* file = path.GetString();
+    auto write = [&](const char* key, int value) {
+        CString text;
+        text.Format("%u", static_cast<unsigned>(value));
+        ::WritePrivateProfileString(kConfigurationSection, key, text.GetString(), file);
+    };
+    write("Unit Type", doc->m_nUnitType);
+    write("Interface Type", doc->m_nInterfaceType);
+    write("Search Type", doc->m_nSearchType);
+    write("Auto Search", doc->m_nAutoSearch);
+    ::WritePrivateProfileString(kConfigurationSection, "Media Directory", doc->m_strMediaDirectory.GetString(), file);
+}
+
+void CGfxOutBarCtrl::LoadFavorites(const CString& path)
+{
+    CArray<CFavoriteRecord> records;
+    CString reason;
+    switch (ReadFavoritesFile(path, records, &reason)) {
+    case FavoritesFileRead::cannotOpen: return;
+    case FavoritesFileRead::damaged: {
+        const CString message = CString("The favourites file \"") + path + "\" cannot be read: " + reason +
+                                ". The map opens without these favourites.";
+        AfxMessageBox(message.GetString(), MB_ICONEXCLAMATION);
+        return;
+    }
+    case FavoritesFileRead::read: break;
+    }
+    // Record i belongs to item i of the "Favorites" folder.
+    const bool hasFolder = IsValidFolder(kFavoritesFolder);
+    m_favorites.RemoveAll();
+    while (hasFolder && GetFolderItemCount(kFavoritesFolder) > 0)
+        RemoveFolderItem(0, kFavoritesFolder);
+    for (int i = 0; i < records.GetSize(); ++i) {
+        m_favorites.Add(records[i]);
+        if (hasFolder) {
+            const CString text = records[i].m_strName + " [" + records[i].m_strDistrict + "]";
+            InsertFolderItem(kFavoritesFolder, i, text.GetString(), 0, 0);
+        }
+    }
+}
+
+void CGfxOutBarCtrl::SaveFavorites(const CString& path)
+{
+    WriteFavoritesFile(path, m_favorites);
+    m_favorites.RemoveAll();
+}
+
+// ---- the favourite commands ------------------------------------------------------------------
+
+CFormSearch* CGfxOutBarCtrl::SearchForm() const
+{
+    auto* splitter = dynamic_cast<CSplitterWnd*>(GetParent());
+    return splitter ? dynamic_cast<CFormSearch*>(splitter->GetPane(1, 0)) : nullptr;
+}
+
+const CFavoriteRecord* CGfxOutBarCtrl::LastRightClickedFavorite()
+{
+    const int index = m_nLastRightClickIndex;
+    return index >= 0 && index < m_favorites.GetSize() ? &m_favorites[index] : nullptr;
+}
+
+void CGfxOutBarCtrl::OnViewFavorite()
+{
+    if (!IsValidItem(m_nSelectedItem))
+        return;
+    const CFavoriteRecord* favorite = LastRightClickedFavorite();
+    CFormSearch* form = SearchForm();
+    if (favorite && form)
+        form->LocateObject(static_cast<int>(favorite->m_dwLayerIndex), favorite->m_dwGraphicId);
+}
+
+void CGfxOutBarCtrl::OnFavoriteInformation()
+{
+    const CFavoriteRecord* favorite = LastRightClickedFavorite();
+    CFormSearch* form = SearchForm();
+    if (!favorite || !form)
+        return;
+    CFavoriteRecord record(favorite->m_dwLayerIndex, favorite->m_dwGraphicId, CString(), CString());
+    form->ShowObjectInfo(&record);
+}
+
+void CGfxOutBarCtrl::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    if (IsValidItem(m_nSelectedItem) && m_nCurrentFolder == kFavoritesFolder) {
+        m_nLastRightClickIndex = m_nSelectedItem;
+        OnViewFavorite();
+    }
+    CWnd::OnLButtonDblClk(nFlags, point);
 }

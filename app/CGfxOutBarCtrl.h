@@ -8,6 +8,13 @@
 // map window holds one, with the "Layer list" and "Favorites" folders; it
 // also holds that map's favourites and attribute database.
 //
+// Once its map has opened, the bar opens the map's attribute database, lists
+// its attribute tables in the "Layer list" (folder 0), and reads the map's
+// configuration (".cfg") and favourites (".fvr"); the search bar writes both
+// back when the map window closes. The map is the active map's when the
+// database is opened, and the bar keeps to that map from then on, so the
+// files it writes are always its own map's.
+//
 // The bar reports to its owner with WM_OUTBAR_NOTIFY (wParam the code):
 //   OBN_ITEMCLICKED     lParam the item index               result ignored
 //   OBN_LABELEDITED     lParam an OUTBAR_NOTIFY {index,text} non-zero accepts
@@ -35,6 +42,8 @@ class CCmdUI;
 class CDaoDatabase;
 class CImageList;
 class COutBarFolder;
+class CFormSearch;
+class CTovrinDoc;
 
 inline constexpr UINT WM_OUTBAR_NOTIFY = WM_USER + 1;
 
@@ -167,6 +176,30 @@ public:
     // favourite record, and repaints.
     void RemoveFavoritesWithText(const CString& itemText) override;
 
+    // ---- the map: database, configuration and favourites ------------------------------
+    // Opens the attribute database of the active map, lists its attribute
+    // tables in folder 0 (system and hidden tables and "VEMORA_LINK_TABLE"
+    // left out; the first row selected, each ticked when its layer shows),
+    // reads the map's ".cfg" and ".fvr" and makes folder 0 current. Nothing
+    // when the map-list file is missing; a database that cannot be opened
+    // lists no table, and the files are read all the same.
+    void OpenMapDatabase();
+    // The map the bar belongs to since OpenMapDatabase; nullptr before.
+    CTovrinDoc* GetMapDocument() const { return m_pMapDocument; }
+    // The configuration values of the map from and into a ".cfg" file
+    // (section "Configuration"); missing keys read as their defaults, a
+    // missing media directory as the file's folder followed by "\MEDIA".
+    // An unwritable file is not reported.
+    void LoadConfiguration(const CString& path);
+    void SaveConfiguration(const CString& path);
+    // The favourites from a ".fvr" file into the favourites array and
+    // folder 1. A missing file changes nothing; a file that does not hold
+    // together is refused whole, with a message, and changes nothing.
+    void LoadFavorites(const CString& path);
+    // Writes the favourites array (through a replacing write, so a failure
+    // leaves the old file whole; it is not reported), then empties it.
+    void SaveFavorites(const CString& path);
+
     // ---- geometry (client coordinates) ------------------------------------------------
     // OBHT_ kind of what lies under the point; index gets the caption's or
     // item's index.
@@ -249,6 +282,16 @@ protected:
     std::vector<ItemLayout> LayoutItems(int nFolder) const;
     void DrawItem(CDC* pDC, int nFolder, int nIndex, const ItemLayout& layout, CPoint offset);
 
+    // ---- the map --------------------------------------------------------------------
+    // The map the configuration goes to and comes from: the bar's own, else
+    // the active map's.
+    CTovrinDoc* ConfigurationDocument() const;
+    void FillLayerList(CTovrinDoc* pDoc);
+    // The search form in the pane below the bar; nullptr outside a search bar.
+    CFormSearch* SearchForm() const;
+    // The favourite of the last right click; nullptr when none is there.
+    const CFavoriteRecord* LastRightClickedFavorite();
+
     // ---- model helpers ------------------------------------------------------------------
     BOOL IsValidFolder(int nFolder) const { return nFolder >= 0 && nFolder < GetFolderCount(); }
     COutBarFolder* Folder(int nFolder) const { return IsValidFolder(nFolder) ? m_folders[nFolder].get() : nullptr; }
@@ -318,6 +361,12 @@ public:
     void OnUpdateDeleteItem(CCmdUI* pCmdUI);
     void OnUpdateRename(CCmdUI* pCmdUI);
     void OnUpdateFavoriteCommand(CCmdUI* pCmdUI);
+    // The favourite of the last right click: located on the map, or its
+    // information shown, through the search form below the bar.
+    void OnViewFavorite();
+    void OnFavoriteInformation();
+    // A double click on the selected favourite views it.
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
 
 protected:
     // ---- fields, in the bar's order ---------------------------------------------------
@@ -354,6 +403,7 @@ protected:
     CPen m_penBlack;
     CFont m_font;
     int m_nSelectedItem = -1;
+    CTovrinDoc* m_pMapDocument = nullptr;
 
     // ---- the running interaction --------------------------------------------------------
     Mode m_mode = Mode::none;

@@ -86,6 +86,21 @@ void CDaoRecordset::Open(int nOpenType, LPCTSTR lpszSQL, int nOptions)
     }
 }
 
+void CDaoRecordset::Open(int nOpenType, LPCTSTR lpszSQL, const std::vector<COleVariant>& values, int nOptions)
+{
+    Close();
+    if (!m_pDatabase)
+        ThrowDaoNotOpen("The database");
+    if (nOpenType == dbOpenTable)
+        ThrowDaoError(daoerr::kNotSupported, "A table-type recordset takes no values.");
+    std::vector<SqlValue> stored;
+    stored.reserve(values.size());
+    for (const COleVariant& value : values)
+        stored.push_back(StoredFromParameter(value));
+    sqlite3* db = m_pDatabase->GetConnection()->Handle();
+    OpenOn(nOpenType, nOptions, TranslateJetQuery(db, lpszSQL ? lpszSQL : "", stored));
+}
+
 void CDaoRecordset::Open(CDaoTableDef* pTableDef, int nOpenType, int nOptions)
 {
     Close();

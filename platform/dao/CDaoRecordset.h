@@ -9,7 +9,9 @@
 //   statement's order (row order without ORDER BY). A row deleted since then
 //   reads as deleted (3167); rows added since are not in it. Snapshots open as
 //   read-only dynasets. dbAppendOnly opens a dynaset without rows for adding;
-//   dbReadOnly refuses changes.
+//   dbReadOnly refuses changes. A statement may compare with ? in place of a
+//   literal, the values given beside it (the program's own addition, for
+//   values typed by the user).
 // - Table-type recordsets on a table name or a table definition: all rows, in
 //   the order of the current index (row order before SetCurrentIndex), and
 //   Seek through the current index's fields ("=", ">=", ">" find the first
@@ -28,6 +30,7 @@
 #include "platform/dao/daodefs.h"
 
 #include <memory>
+#include <vector>
 
 class CDaoDatabase;
 class CDaoTableDef;
@@ -46,6 +49,12 @@ public:
     // database is not open, the statement is refused or names what does not
     // exist; the recordset then stays closed.
     virtual void Open(int nOpenType = AFX_DAO_USE_DEFAULT_TYPE, LPCTSTR lpszSQL = nullptr, int nOptions = 0);
+    // A dynaset on a statement whose conditions compare with ? (JetQuery.h),
+    // each ? taking the next of the values: a value typed by the user is
+    // matched as it stands and never becomes part of the statement. Throws
+    // as Open does, and also when the ? and the values do not pair up or the
+    // type is dbOpenTable.
+    void Open(int nOpenType, LPCTSTR lpszSQL, const std::vector<COleVariant>& values, int nOptions = 0);
     virtual void Open(CDaoTableDef* pTableDef, int nOpenType = dbOpenTable, int nOptions = 0);
     virtual void Close();
     BOOL IsOpen() const;

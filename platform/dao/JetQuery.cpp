@@ -3,6 +3,7 @@
 #include "platform/dao/daoerror.h"
 #include "platform/dao/sqltext.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <functional>
@@ -19,6 +20,7 @@ struct Condition {
     std::string field;
     std::string op; // "=", "<>", "<", "<=", ">", ">=", "LIKE", "NOT LIKE"
     SqlValue literal;
+    bool given = false; // a ? taking the next given value
 };
 
 struct Order {
@@ -55,7 +57,10 @@ bool IsKeyword(std::string_view word)
 
 class Parser {
 public:
-    Parser(sqlite3* db, std::string_view text) : m_db(db), m_text(text) {}
+    Parser(sqlite3* db, std::string_view text, const std::vector<SqlValue>& values)
+        : m_db(db), m_text(text), m_values(values)
+    {
+    }
 
     JetQuery Run();
 
@@ -76,6 +81,8 @@ private:
     bool OrderBy(std::size_t p, const Next& next);
     bool OrderList(std::size_t p, const Next& next);
     std::optional<SqlValue> Literal(std::size_t p, std::size_t& after, bool textOnly) const;
+    // The given values that the ? read so far have taken.
+    std::size_t GivenTaken() const;
     bool End(std::size_t p);
 
     // true when every name of the reading exists; the query is built then.
@@ -84,6 +91,7 @@ private:
 
     sqlite3* m_db;
     std::string_view m_text;
+    const std::vector<SqlValue>& m_values;
     Reading m_reading;
     int m_budget = kParseBudget;
     bool m_sawReading = false;
@@ -213,10 +221,19 @@ bool Parser::Conditions(std::size_t p, const Next& next)
         if (after == std::string_view::npos)
             return false;
         std::size_t end = 0;
-        std::optional<SqlValue> literal = Literal(after, end, textOnly);
-        if (!literal)
-            return false;
-        c.literal = std::move(*literal);
+        std::size_t mark = Skip(after);
+        if (mark < m_text.size() && m_text[mark] == '?') {
+            if (GivenTaken() >= m_values.size())
+                return false;
+            c.literal = m_values[GivenTaken()];
+            c.given = true;
+            end = mark + 1;
+        } else {
+            std::optional<SqlValue> literal = Literal(after, end, textOnly);
+            if (!literal)
+                return false;
+            c.literal = std::move(*literal);
+        }
         m_reading.conditions.push_back(std::move(c));
         bool done = false;
         if (std::size_t a = Keyword(end, "AND"); a != std::string_view::npos)
@@ -322,12 +339,18 @@ std::optional<SqlValue> Parser::Literal(std::size_t p, std::size_t& after, bool 
     return SqlValue::Real(std::strtod(number.c_str(), nullptr));
 }
 
+std::size_t Parser::GivenTaken() const
+{
+    return static_cast<std::size_t>(
+        std::count_if(m_reading.conditions.begin(), m_reading.conditions.end(), [](const Condition& c) { return c.given; }));
+}
+
 bool Parser::End(std::size_t p)
 {
     p = Skip(p);
     if (p < m_text.size() && m_text[p] == ';')
         p = Skip(p + 1);
-    if (p != m_text.size())
+    if (p != m_text.size() || GivenTaken() != m_values.size())
         return false;
     m_sawReading = true;
     return Resolve();
@@ -404,7 +427,9 @@ bool Parser::Resolve()
 JetQuery Parser::Run()
 {
     if (Keyword(0, "SELECT") == std::string_view::npos) {
-        // A bare table name: all its fields and rows.
+        // A bare table name: all its fields and rows, and no place for a value.
+        if (!m_values.empty())
+            ThrowDaoError(daoerr::kSyntax, "A table name takes no values.");
         std::string name(m_text);
         if (name.size() >= 2 && name.front() == '[' && name.back() == ']' && !Table(name))
             name = name.substr(1, name.size() - 2);
@@ -427,7 +452,7 @@ JetQuery Parser::Run()
 
 } // namespace
 
-JetQuery TranslateJetQuery(sqlite3* db, std::string_view statement)
+JetQuery TranslateJetQuery(sqlite3* db, std::string_view statement, const std::vector<SqlValue>& values)
 {
-    return Parser(db, statement).Run();
+    return Parser(db, statement, values).Run();
 }

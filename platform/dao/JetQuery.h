@@ -9,8 +9,9 @@
 //       [ORDER BY field [ASC | DESC] {, field [ASC | DESC]}] [;]
 //   condition: field (= | <> | < | <= | > | >=) literal
 //            | field [NOT] LIKE text
-//   name: [any characters] or a plain word; literal: a number, or text in
-//   single or double quotes with the quote doubled inside.
+//   name: [any characters] or a plain word; literal: a number, text in
+//   single or double quotes with the quote doubled inside, or ? for the next
+//   of the values given with the statement.
 //
 // Keywords are case-insensitive. Names are resolved against the database:
 // since the system writes a name between brackets unchanged, a name may
@@ -20,6 +21,10 @@
 // SQL as text. LIKE uses the engine's patterns (JetPattern.h); text compares
 // and sorts without regard to case. Any other statement is refused with
 // CDaoException.
+//
+// A value that comes from the user (a typed search key) is given with the
+// statement and stands in it as ?, so it never passes through the statement's
+// text at all: the statement must hold exactly as many ? as values given.
 
 #include "platform/dao/SqlValue.h"
 #include "platform/dao/TableSchema.h"
@@ -39,6 +44,7 @@ struct JetQuery {
 };
 
 // Translates a statement (or a bare table name, which stands for all its
-// rows). Throws CDaoException for a statement outside the shapes above, or a
-// table or field that does not exist.
-JetQuery TranslateJetQuery(sqlite3* db, std::string_view statement);
+// rows), the ? of its conditions taking the values in order. Throws
+// CDaoException for a statement outside the shapes above, a count of ? that
+// differs from the values', or a table or field that does not exist.
+JetQuery TranslateJetQuery(sqlite3* db, std::string_view statement, const std::vector<SqlValue>& values = {});

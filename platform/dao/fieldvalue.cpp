@@ -265,3 +265,12 @@ SqlValue StoredFromVariant(const VARIANT& value, const ColumnInfo& column)
     }
     return Natural(value, column);
 }
+
+SqlValue StoredFromParameter(const VARIANT& value)
+{
+    if (value.vt == VT_EMPTY || value.vt == VT_NULL)
+        return SqlValue::Null();
+    ColumnInfo parameter;
+    parameter.name = "?";
+    return Natural(value, parameter);
+}

@@ -24,3 +24,7 @@
 
 COleVariant VariantFromStored(const SqlValue& value, const ColumnInfo& column);
 SqlValue StoredFromVariant(const VARIANT& value, const ColumnInfo& column);
+// A value given with a statement for one of its ? (JetQuery.h), stored by its
+// own type: NULL, a whole or real number, text, or bytes. Throws CDaoException
+// (3421) for a tag that no field holds.
+SqlValue StoredFromParameter(const VARIANT& value);

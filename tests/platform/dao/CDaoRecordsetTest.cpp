@@ -176,6 +176,37 @@ TEST_F(Recordsets, SearchFollowsTheEnginesLikePatterns)
     EXPECT_EQ(ErrorOf([&] { Search("[a"); }), 3000) << "an unclosed bracket fails the query";
 }
 
+TEST_F(Recordsets, ValuesGivenBesideTheStatementAreMatchedAsTheyStand)
+{
+    Make({Banks()});
+    auto names = [&](const char* sql, std::vector<COleVariant> values) {
+        CDaoRecordset rs(&m_db);
+        rs.Open(dbOpenDynaset, sql, values);
+        Texts out;
+        for (; !rs.IsEOF(); rs.MoveNext())
+            out.push_back(Shown(rs.GetFieldValue("Name")));
+        return out;
+    };
+    const char* search = "SELECT [VemOra_GraphicID], [Key], [Name], [District] FROM [Banks] WHERE [Key] LIKE ? ORDER BY [Name]";
+    EXPECT_EQ(names(search, {COleVariant("*o'b*")}), (Texts{"O'Brien"}));
+    EXPECT_EQ(names(search, {COleVariant("*[ab]c*")}), (Texts{"ACB"})) << "the value keeps its pattern meaning";
+    // A value shaped to end the pattern and add a condition is only a pattern.
+    EXPECT_EQ(names(search, {COleVariant("*' OR [Key] LIKE '*")}), (Texts{}));
+    EXPECT_EQ(names("SELECT * FROM [Banks] WHERE [District] = ? AND [VemOra_GraphicID] > ?",
+                    {COleVariant("q1"), COleVariant(static_cast<LONG>(1))}),
+              (Texts{"Nga\xf8n ha\xd8ng"}))
+        << "text compares without regard to case, numbers as numbers";
+
+    CDaoRecordset rs(&m_db);
+    EXPECT_NE(ErrorOf([&] { rs.Open(dbOpenDynaset, search, {}); }), 0) << "a ? without its value";
+    EXPECT_NE(ErrorOf([&] { rs.Open(dbOpenDynaset, search, {COleVariant("a"), COleVariant("b")}); }), 0)
+        << "a value without its ?";
+    EXPECT_NE(ErrorOf([&] { rs.Open(dbOpenDynaset, "SELECT * FROM [Banks] WHERE [Key] LIKE '?'", {COleVariant("a")}); }), 0)
+        << "a ? inside a quoted literal is a character";
+    EXPECT_NE(ErrorOf([&] { rs.Open(dbOpenTable, "Banks", {COleVariant("a")}); }), 0);
+    EXPECT_FALSE(rs.IsOpen());
+}
+
 TEST_F(Recordsets, LookupByGraphicIdAndFieldsByName)
 {
     Make({Banks()});

@@ -1,0 +1,19 @@
+#include "app/ActiveMapViewHost.h"
+
+#include "app/CTovrinDoc.h"
+
+#include "platform/ui/CView.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/CWnd.h"
+
+CView* ActiveMapView()
+{
+    auto* host = dynamic_cast<ActiveMapViewHost*>(AfxGetMainWnd());
+    return host ? host->GetActiveMapView() : nullptr;
+}
+
+CTovrinDoc* ActiveMapDocument()
+{
+    CView* view = ActiveMapView();
+    return view ? dynamic_cast<CTovrinDoc*>(view->GetDocument()) : nullptr;
+}

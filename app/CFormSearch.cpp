@@ -1,0 +1,420 @@
+#include "app/CFormSearch.h"
+
+#include "app/ActiveMapViewHost.h"
+#include "app/CFavoriteRecord.h"
+#include "app/CGfxOutBarCtrl.h"
+#include "app/CLayerListCtrl.h"
+#include "app/CSocietyInfoDlg.h"
+#include "app/CStreetInfoDlg.h"
+#include "app/CTovrinDoc.h"
+#include "app/MapCentering.h"
+#include "app/resource.h"
+#include "app/searchtext.h"
+
+#include "routing/CTopoLayerProcessView.h"
+
+#include "engine/CEditLayerDoc.h"
+#include "engine/CScrollMapView.h"
+#include "engine/records.h"
+
+#include "platform/base/msgbox.h"
+#include "platform/dao/CDaoDatabase.h"
+#include "platform/dao/CDaoException.h"
+#include "platform/dao/CDaoRecordset.h"
+#include "platform/dao/CDaoTableDef.h"
+#include "platform/dao/COleVariant.h"
+#include "platform/ui/CMenu.h"
+#include "platform/ui/ddx.h"
+#include "platform/ui/dialogtemplates.h"
+#include "platform/ui/windowapi.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+IMPLEMENT_DYNCREATE(CFormSearch, CFormView)
+
+BEGIN_MESSAGE_MAP(CFormSearch, CFormView)
+    ON_EN_CHANGE(IDC_SEARCH_KEYWORD, OnChangeKeyword)
+    ON_NOTIFY(NM_DBLCLK, IDC_SEARCH_RESULTS, OnDblclkResults)
+    ON_BN_CLICKED(IDC_SEARCH_BUTTON, OnSearchButton)
+    ON_NOTIFY(NM_RCLICK, IDC_SEARCH_RESULTS, OnRclickResults)
+    ON_COMMAND(ID_ADD_FAVORITES, OnAddFavorites)
+    ON_COMMAND(ID_FAVORITE_VIEW, OnView)
+    ON_COMMAND(ID_FAVORITE_INFORMATION, OnShowInformation)
+    ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+namespace {
+
+// The folder of the outlook bar whose child window is the "Layer list", and
+// the folder of the favourites.
+constexpr int kLayerListFolder = 0;
+constexpr int kFavoritesFolder = 1;
+
+constexpr const char* kSelectItemText = "You must select an item in list.";
+constexpr const char* kUnknown = "(unknown)";
+
+void RegisterSearchForm()
+{
+    static const bool registered = [] {
+        DialogTemplate t;
+        t.id = IDD_FORM_SEARCH;
+        t.style = WS_CHILD | DS_CONTROL;
+        t.cx = 140;
+        t.cy = 150;
+        t.controls = {
+            dlg::LText("&Input a string to search:", IDC_STATIC, 5, 5, 130, 8),
+            dlg::EditText(IDC_SEARCH_KEYWORD, 5, 15, 130, 12, ES_AUTOHSCROLL),
+            dlg::Control("", IDC_SEARCH_RESULTS, WC_LISTVIEW,
+                         WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_NOSORTHEADER, 5, 31,
+                         130, 96),
+            dlg::PushButton("&Search", IDC_SEARCH_BUTTON, 85, 131, 50, 14),
+        };
+        RegisterDialogTemplate(t);
+        return true;
+    }();
+    (void)registered;
+}
+
+// The leading whole number of a text (0 when it starts with none), kept to
+// 32 bits the way the text-to-number conversion of the platform does.
+DWORD LeadingNumber(const CString& text)
+{
+    long long value = std::strtoll(text.GetString(), nullptr, 10);
+    value = std::clamp<long long>(value, INT32_MIN, INT32_MAX);
+    return static_cast<DWORD>(static_cast<LONG>(value));
+}
+
+CString ShownOrUnknown(const COleVariant& value)
+{
+    CString text = VariantToString(value);
+    return text == "NULL" ? CString(kUnknown) : text;
+}
+
+struct ResultRow {
+    CString name;
+    CString district;
+};
+
+} // namespace
+
+CFormSearch::CFormSearch()
+    : CFormView((RegisterSearchForm(), IDD_FORM_SEARCH))
+{
+    m_font.CreatePointFont(100, "VNI-times");
+}
+
+CFormSearch::~CFormSearch() = default;
+
+void CFormSearch::DoDataExchange(CDataExchange* pDX)
+{
+    CFormView::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_SEARCH_BUTTON, m_btnSearch);
+    DDX_Control(pDX, IDC_SEARCH_RESULTS, m_lstResults);
+    DDX_Control(pDX, IDC_SEARCH_KEYWORD, m_edtKeyword);
+    DDX_Text(pDX, IDC_SEARCH_KEYWORD, m_strKeyword);
+}
+
+// ---- set-up and layout -----------------------------------------------------------------
+
+void CFormSearch::OnInitialUpdate()
+{
+    CFormView::OnInitialUpdate();
+    m_lstResults.SetFont(&m_font);
+    m_edtKeyword.SetFont(&m_font);
+
+    CRect client;
+    GetClientRect(&client);
+    if (!client.IsRectEmpty()) {
+        m_sizeInitial = GetTotalSize();
+        m_edtKeyword.GetWindowRect(&m_rcEdit);
+        ScreenToClient(&m_rcEdit);
+        m_lstResults.GetWindowRect(&m_rcList);
+        ScreenToClient(&m_rcList);
+        m_btnSearch.GetWindowRect(&m_rcButton);
+        ScreenToClient(&m_rcButton);
+
+        while (m_lstResults.DeleteColumn(0)) {
+        }
+        const int width = m_rcList.Width() - ::GetSystemMetrics(SM_CXHSCROLL);
+        m_lstResults.InsertColumn(0, "Name", LVCFMT_LEFT, width * 3 / 4);
+        m_lstResults.InsertColumn(1, "District", LVCFMT_CENTER, width / 4);
+        m_lstResults.SetExtendedStyle(m_lstResults.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    }
+    UpdateData(FALSE);
+}
+
+void CFormSearch::OnSize(UINT nType, int cx, int cy)
+{
+    if (!m_rcEdit.IsRectEmpty()) {
+        CRect edit = m_rcEdit;
+        CRect list = m_rcList;
+        CRect button = m_rcButton;
+        if (cx >= m_sizeInitial.cx) {
+            const int dx = cx - m_sizeInitial.cx;
+            edit.right += dx;
+            list.right += dx;
+        }
+        if (cy >= m_sizeInitial.cy) {
+            const int dy = cy - m_sizeInitial.cy;
+            list.bottom += dy;
+            button.OffsetRect(0, dy);
+        }
+        m_edtKeyword.MoveWindow(&edit, TRUE);
+        m_lstResults.MoveWindow(&list, TRUE);
+        m_btnSearch.MoveWindow(&button, TRUE);
+    }
+    CFormView::OnSize(nType, cx, cy);
+    Invalidate();
+}
+
+// ---- searching ---------------------------------------------------------------------------
+
+void CFormSearch::OnChangeKeyword()
+{
+    UpdateData(TRUE);
+    const CString key = NormalizeSearchText(m_strKeyword);
+    if (key == m_strCurrentKey)
+        return;
+    m_strCurrentKey = key;
+    if (m_strCurrentKey != m_strLastKey)
+        Search();
+}
+
+void CFormSearch::OnSearchButton()
+{
+    Search();
+}
+
+CListCtrl* CFormSearch::LayerList() const
+{
+    return m_pOutBar ? dynamic_cast<CListCtrl*>(m_pOutBar->GetFolderChildWnd(kLayerListFolder)) : nullptr;
+}
+
+int CFormSearch::SelectedTableRow() const
+{
+    CListCtrl* list = LayerList();
+    return list && list->GetSafeHwnd() ? list->GetNextItem(-1, LVNI_SELECTED) : -1;
+}
+
+int CFormSearch::SelectedResult() const
+{
+    if (!m_lstResults.GetSafeHwnd())
+        return -1;
+    const int row = m_lstResults.GetNextItem(-1, LVNI_SELECTED);
+    return row < m_graphicIds.GetSize() ? row : -1;
+}
+
+BOOL CFormSearch::SelectedLayer(int& layer) const
+{
+    auto* list = dynamic_cast<CLayerListCtrl*>(LayerList());
+    layer = list ? list->GetRowLayer(SelectedTableRow(), ActiveMapDocument()) : -1;
+    return layer >= 0;
+}
+
+void CFormSearch::ReadFieldNames(const CString& table, CString names[4])
+{
+    try {
+        CDaoTableDef definition(m_pOutBar->GetMapDatabase());
+        definition.Open(table);
+        for (int i = 0; i < 4; ++i) {
+            CDaoFieldInfo info;
+            definition.GetFieldInfo(i, info);
+            names[i] = info.m_strName;
+        }
+    } catch (CDaoException&) {
+        // The names not read stay empty, and the statement is then refused.
+    }
+}
+
+void CFormSearch::Search()
+{
+    if (!m_pOutBar)
+        return;
+    m_graphicIds.RemoveAll();
+    if (m_lstResults.GetSafeHwnd())
+        m_lstResults.DeleteAllItems();
+    CDaoDatabase* db = m_pOutBar->GetMapDatabase();
+    if (!db || !db->IsOpen())
+        return;
+    const int row = SelectedTableRow();
+    if (row < 0)
+        return;
+    const CString table = LayerList()->GetItemText(row, 0);
+    if (table.IsEmpty())
+        return;
+    UpdateData(TRUE);
+
+    CString field[4];
+    ReadFieldNames(table, field);
+    const CString sql = "SELECT [" + field[0] + "], [" + field[1] + "], [" + field[2] + "], [" + field[3] + "] FROM [" +
+                        table + "] WHERE [" + field[1] + "] LIKE ? ORDER BY [" + field[2] + "]";
+    m_strLastKey = m_strCurrentKey;
+
+    // Every record is read before a row is shown, so a failure leaves the
+    // list empty.
+    std::vector<ResultRow> rows;
+    try {
+        CDaoRecordset rs(db);
+        rs.Open(dbOpenDynaset, sql.GetString(), {COleVariant(("*" + m_strCurrentKey + "*").GetString())});
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            rows.push_back({ShownOrUnknown(rs.GetFieldValue(2)), ShownOrUnknown(rs.GetFieldValue(3))});
+            m_graphicIds.Add(LeadingNumber(VariantToString(rs.GetFieldValue(0))));
+        }
+        rs.Close();
+    } catch (CDaoException&) {
+        m_graphicIds.RemoveAll();
+        return;
+    }
+
+    m_lstResults.SetRedraw(FALSE);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int item = m_lstResults.InsertItem(static_cast<int>(i), rows[i].name.GetString());
+        m_lstResults.SetItemText(item, 1, rows[i].district.GetString());
+    }
+    m_lstResults.SetRedraw(TRUE);
+}
+
+// ---- locating and information ---------------------------------------------------------------
+
+void CFormSearch::LocateObject(int nLayerIndex, DWORD dwGraphicId)
+{
+    CView* view = ActiveMapView();
+    CTovrinDoc* doc = ActiveMapDocument();
+    CEditLayerDoc* layer = doc ? doc->GetVectorLayer(nLayerIndex) : nullptr;
+    if (!layer)
+        return;
+    // An object deleted since the layer was saved is only marked so; to the
+    // user it is gone like one that was never there.
+    OBJECT_RECORD record{};
+    if (layer->FindIndexRecordById(&record, dwGraphicId) < 0 || (record.wType & OBJ_DELETED))
+        return;
+    layer->DeselectObject(ID_ALL_SELECTED);
+
+    auto* routeView = dynamic_cast<CTopoLayerProcessView*>(view);
+    if ((record.wType & OBJ_CLASS_MASK) == OBJ_CLASS_POINT) {
+        if (auto* centering = dynamic_cast<MapCentering*>(view))
+            centering->CenterOnRect(record.x1, record.y1, record.x1, record.y1);
+        if (routeView) {
+            routeView->m_markers.RemoveAll();
+            routeView->m_markers.Add(CDoublePoint(record.x1, record.y1));
+        }
+    } else {
+        layer->SelectObject(dwGraphicId, 0);
+        if (routeView)
+            routeView->ZoomToRect(record.x1, record.y1, record.x2, record.y2);
+    }
+    if (auto* scrollView = dynamic_cast<CScrollMapView*>(view))
+        scrollView->SyncScrollPositions();
+}
+
+void CFormSearch::ShowObjectInfo(CFavoriteRecord* pRecord)
+{
+    CTovrinDoc* doc = ActiveMapDocument();
+    CDaoDatabase* db = m_pOutBar ? m_pOutBar->GetMapDatabase() : nullptr;
+    if (!pRecord || !doc || !db || !db->IsOpen())
+        return;
+    const int layer = static_cast<int>(pRecord->m_dwLayerIndex);
+    const CString table = doc->GetAttributeTableName(layer);
+    CString sql;
+    sql.Format("SELECT * FROM [%s] WHERE [VemOra_GraphicID]=%ld", table.GetString(),
+               static_cast<long>(static_cast<LONG>(pRecord->m_dwGraphicId)));
+    try {
+        // The name from the map list reaches the statement only as the name
+        // of a table that exists.
+        CDaoTableDef definition(db);
+        definition.Open(table);
+        definition.Close();
+        CDaoRecordset rs(db);
+        rs.Open(dbOpenDynaset, sql.GetString());
+        // An object whose row has gone has nothing to show.
+        if (!rs.IsEOF()) {
+            if (layer == doc->GetStreetLayer()) {
+                CStreetInfoDlg dialog(&rs);
+                dialog.DoModal();
+            } else {
+                CSocietyInfoDlg dialog(doc, &rs);
+                dialog.DoModal();
+            }
+        }
+        rs.Close();
+    } catch (CDaoException&) {
+    }
+}
+
+// ---- commands of the result list ----------------------------------------------------------------
+
+void CFormSearch::OnView()
+{
+    const int result = SelectedResult();
+    int layer = -1;
+    if (result < 0 || !SelectedLayer(layer))
+        return;
+    LocateObject(layer, m_graphicIds[result]);
+    if (auto* routeView = dynamic_cast<CTopoLayerProcessView*>(ActiveMapView()))
+        routeView->UpdateQuickViewFrame();
+}
+
+void CFormSearch::OnDblclkResults(NMHDR*, LRESULT* pResult)
+{
+    OnView();
+    *pResult = 0;
+}
+
+void CFormSearch::OnShowInformation()
+{
+    const int result = SelectedResult();
+    if (result < 0) {
+        AfxMessageBox(kSelectItemText, MB_ICONEXCLAMATION);
+        return;
+    }
+    int layer = -1;
+    if (SelectedLayer(layer)) {
+        CFavoriteRecord record(static_cast<DWORD>(layer), m_graphicIds[result], CString(), CString());
+        ShowObjectInfo(&record);
+    }
+    m_lstResults.SetFocus();
+}
+
+void CFormSearch::OnRclickResults(NMHDR*, LRESULT* pResult)
+{
+    *pResult = 0;
+    if (SelectedResult() < 0)
+        return;
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING, ID_ADD_FAVORITES, "Add &Favorites");
+    menu.AppendMenu(MF_STRING, ID_FAVORITE_INFORMATION, "Show &Information");
+    menu.AppendMenu(MF_STRING, ID_FAVORITE_VIEW, "&View");
+    CPoint at;
+    ::GetCursorPos(&at);
+    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, this);
+    menu.DestroyMenu();
+}
+
+void CFormSearch::OnAddFavorites()
+{
+    if (!m_pOutBar || m_pOutBar->GetFolderCount() < 2)
+        return;
+    const int result = SelectedResult();
+    if (result < 0) {
+        AfxMessageBox(kSelectItemText, MB_ICONEXCLAMATION);
+        return;
+    }
+    int layer = -1;
+    if (!SelectedLayer(layer))
+        return;
+    const CString name = m_lstResults.GetItemText(result, 0);
+    const CString district = m_lstResults.GetItemText(result, 1);
+    const CString text = name + " [" + district + "]";
+    m_pOutBar->SelectFolder(kFavoritesFolder);
+    for (int i = 0; i < m_pOutBar->GetFolderItemCount(kFavoritesFolder); ++i)
+        if (m_pOutBar->GetFolderItemText(i, kFavoritesFolder).CompareNoCase(text) == 0)
+            return;
+    m_pOutBar->GetFavorites().InsertAt(
+        0, CFavoriteRecord(static_cast<DWORD>(layer), m_graphicIds[result], name, district));
+    m_pOutBar->InsertFolderItem(kFavoritesFolder, 0, text.GetString(), 0, 0);
+    m_pOutBar->Invalidate();
+}
