@@ -317,10 +317,16 @@ void CFormSearch::ShowObjectInfo(CFavoriteRecord* pRecord)
     if (!pRecord || !doc || !db || !db->IsOpen())
         return;
     const int layer = static_cast<int>(pRecord->m_dwLayerIndex);
+    const CString table = doc->GetAttributeTableName(layer);
     CString sql;
-    sql.Format("SELECT * FROM [%s] WHERE [VemOra_GraphicID]=%ld", doc->GetAttributeTableName(layer).GetString(),
+    sql.Format("SELECT * FROM [%s] WHERE [VemOra_GraphicID]=%ld", table.GetString(),
                static_cast<long>(static_cast<LONG>(pRecord->m_dwGraphicId)));
     try {
+        // The name from the map list reaches the statement only as the name
+        // of a table that exists.
+        CDaoTableDef definition(db);
+        definition.Open(table);
+        definition.Close();
         CDaoRecordset rs(db);
         rs.Open(dbOpenDynaset, sql.GetString());
         // An object whose row has gone has nothing to show.

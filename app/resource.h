@@ -44,6 +44,16 @@ inline constexpr UINT IDC_PICTURE = 180;
 inline constexpr UINT IDC_MEDIA = 1013;
 inline constexpr UINT IDC_FIELD_LIST = 1020;
 
+// The map print options and the page setup's button that opens them.
+inline constexpr UINT IDD_MAP_PRINT_OPTION = 169;
+inline constexpr UINT IDC_PAGES_ACROSS = 1025;
+inline constexpr UINT IDC_PAGES_ACROSS_SPIN = 1026;
+inline constexpr UINT IDC_PAGES_DOWN = 1027;
+inline constexpr UINT IDC_PAGES_DOWN_SPIN = 1028;
+inline constexpr UINT IDC_PRINT_ALL_MAP = 1030;
+inline constexpr UINT IDC_PRINT_IN_SCREEN = 1031;
+inline constexpr UINT IDC_PAGE_SETUP_OPTION = 170;
+
 // ---- Strings --------------------------------------------------------------------------
 inline constexpr UINT IDS_APP_TITLE = 57344;
 inline constexpr UINT IDS_ABOUT_CONTACT = 32808;

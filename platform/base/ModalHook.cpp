@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <deque>
 
 namespace {
@@ -59,6 +60,12 @@ std::optional<ModalHook::DialogAnswer> ModalHook::TakeDialogAnswer(UINT dialogId
         }
     }
     return std::nullopt;
+}
+
+bool ModalHook::HasDialogAnswer(UINT dialogId)
+{
+    const std::deque<QueuedDialog>& q = State().dialogAnswers;
+    return std::any_of(q.begin(), q.end(), [dialogId](const QueuedDialog& d) { return d.dialogId == dialogId; });
 }
 
 void ModalHook::Record(ModalRecord record)

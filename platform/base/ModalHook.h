@@ -66,6 +66,8 @@ public:
     // the queue; nothing when none was queued.
     static std::optional<int> TakeMessageBoxAnswer();
     static std::optional<DialogAnswer> TakeDialogAnswer(UINT dialogId);
+    // Whether an answer waits for a dialog with this resource id (it stays queued).
+    static bool HasDialogAnswer(UINT dialogId);
     static void Record(ModalRecord record);
 
     // TRUE when a person can answer: a widget application on a platform other

@@ -8,6 +8,8 @@
 #include "platform/gdi/CPrintInfo.h"
 #include "platform/gdi/commdlg.h"
 #include "platform/gdi/printing.h"
+#include "platform/ui/dialogtypes.h"
+#include "platform/ui/windowapi.h"
 
 namespace {
 
@@ -119,6 +121,41 @@ TEST_F(commdlgTest, CancelLeavesTheRecordAsItWas)
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.GetDeviceName(), CString(kPdfPrinterName));
     EXPECT_FALSE(ModalHook::LastShown()->scripted);
+    FreeHandles(dlg.m_psd.hDevMode, dlg.m_psd.hDevNames);
+}
+
+TEST_F(commdlgTest, ThePageSetupWindowTakesWhatTheUserChangedInIt)
+{
+    CPageSetupDialog dlg(PSD_MARGINS | PSD_INTHOUSANDTHSOFINCHES);
+    dlg.m_psd.rtMargin = RECT{1000, 1000, 1000, 1000};
+    CString shownLeft;
+    UINT shownPortrait = 0;
+    // A margin that is no number keeps the window open and changes nothing.
+    ModalHook::QueueDialogAnswer(PAGESETUPDLGORD, IDOK, [&](CObject& d) {
+        auto& dialog = static_cast<CPageSetupDialog&>(d);
+        dialog.GetDlgItemText(IDC_PSD_MARGIN_LEFT, shownLeft);
+        shownPortrait = dialog.IsDlgButtonChecked(IDC_PSD_PORTRAIT);
+        dialog.SetDlgItemText(IDC_PSD_MARGIN_TOP, "one");
+    });
+    // The user picks another printer, Letter paper, landscape and a left margin of half an inch.
+    ModalHook::QueueDialogAnswer(PAGESETUPDLGORD, IDOK, [](CObject& d) {
+        auto& dialog = static_cast<CPageSetupDialog&>(d);
+        ::SendMessage(dialog.GetDlgItem(IDC_PSD_PRINTER)->m_hWnd, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                      reinterpret_cast<LPARAM>(kImagePrinter));
+        ::SendMessage(dialog.GetDlgItem(IDC_PSD_PAPER)->m_hWnd, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                      reinterpret_cast<LPARAM>("Letter"));
+        dialog.CheckRadioButton(IDC_PSD_PORTRAIT, IDC_PSD_LANDSCAPE, IDC_PSD_LANDSCAPE);
+        dialog.SetDlgItemText(IDC_PSD_MARGIN_TOP, "1.00");
+        dialog.SetDlgItemText(IDC_PSD_MARGIN_LEFT, "0.5");
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(shownLeft, "1.00");
+    EXPECT_EQ(shownPortrait, BST_CHECKED);
+    ASSERT_GE(ModalHook::Shown().size(), 2u);
+    EXPECT_EQ(ModalHook::Shown()[0].text, "Please enter a number.");
+    EXPECT_EQ(dlg.GetDeviceName(), CString(kImagePrinter));
+    EXPECT_EQ(CRect(dlg.m_psd.rtMargin), CRect(500, 1000, 1000, 1000));
+    EXPECT_EQ(dlg.GetPaperSize(), CSize(11000, 8500));
     FreeHandles(dlg.m_psd.hDevMode, dlg.m_psd.hDevNames);
 }
 

@@ -1,0 +1,211 @@
+// The map-list views in a map window: every visible layer drawn, clicks
+// sent to the edit or the route tools by the kind of the current layer, the
+// route tools given the map's layers, the route commands that need the road
+// graph, and centring on a located object.
+#include "tests/app/MapViewFixture.h"
+
+#include "routing/CPathInfoDlg.h"
+#include "routing/CTopoLayerProcessDoc.h"
+
+#include "platform/base/ModalHook.h"
+#include "platform/ui/CCmdUI.h"
+
+namespace {
+
+class EnableRecorder : public CCmdUI {
+public:
+    void Enable(BOOL bOn) override
+    {
+        m_enabled = bOn != FALSE;
+        m_bEnableChanged = TRUE;
+    }
+    bool m_enabled = false;
+};
+
+} // namespace
+
+class MapListViewTest : public MapViewTest {
+protected:
+    bool Enabled(UINT id)
+    {
+        EnableRecorder ui;
+        ui.m_nID = id;
+        ui.DoUpdate(m_view, FALSE);
+        return ui.m_enabled;
+    }
+    CEditLayerDoc* Layer(int i) { return m_doc->GetVectorLayer(i); }
+};
+
+TEST_F(MapListViewTest, DrawsEveryVisibleLayerInEntryOrder)
+{
+    Open();
+    ShowAtScaleOne();
+    EXPECT_EQ(BufferPixel({70, 70}), PLACES_FILL) << "a region of layer 0";
+    EXPECT_EQ(BufferPixel({200, 250}), ROADS_COLOUR) << "the road graph is drawn like a vector layer";
+    EXPECT_EQ(BufferPixel({230, 180}), WHITE) << "the hidden layer";
+    EXPECT_EQ(WindowPixel({70, 70}), PLACES_FILL) << "the paint shows the back buffer";
+
+    m_doc->SetLayerVisible(PARKS, TRUE);
+    m_doc->SetLayerVisible(ROADS, FALSE);
+    m_view->Refresh();
+    Paint();
+    EXPECT_EQ(BufferPixel({230, 180}), PARKS_FILL);
+    EXPECT_EQ(BufferPixel({200, 250}), WHITE);
+    EXPECT_EQ(WindowPixel({230, 180}), PARKS_FILL);
+}
+
+TEST_F(MapListViewTest, MarksTheObjectsInViewOfEveryLayer)
+{
+    Open();
+    m_view->SetScale(1.0);
+    m_view->m_rcWorld.SetRect(0, 0, 100, 100);
+    m_view->MarkVisibleObjects(nullptr);
+    // Place points (0, 0) and (400, 300), road nodes (50, 250) and up: only the first is in view.
+    auto inView = [](CEditLayerDoc* layer, int index) {
+        OBJECT_RECORD record{};
+        EXPECT_EQ(layer->GetRecordAt(&record, index), 1); // points come first
+        return (record.wType & OBJ_IN_VIEW) != 0;
+    };
+    EXPECT_TRUE(inView(Layer(PLACES), 0));
+    EXPECT_FALSE(inView(Layer(PLACES), 1));
+    EXPECT_FALSE(inView(Layer(ROADS), 0));
+    m_view->m_rcWorld.SetRect(0, 200, 100, 300);
+    m_view->MarkVisibleObjects(nullptr);
+    EXPECT_TRUE(inView(Layer(ROADS), 0));
+    EXPECT_FALSE(inView(Layer(PLACES), 0));
+}
+
+TEST_F(MapListViewTest, TheSelectionIsTheCurrentLayers)
+{
+    Open();
+    ShowAtScaleOne();
+    m_doc->SetCurrentLayer(PARKS);
+    EXPECT_FALSE(m_view->HasSelection());
+    Layer(PARKS)->SelectAll();
+    EXPECT_TRUE(m_view->HasSelection());
+    m_doc->SetCurrentLayer(PLACES);
+    EXPECT_FALSE(m_view->HasSelection());
+}
+
+TEST_F(MapListViewTest, LeftClicksGoToTheEditToolsUnlessTheRoadGraphIsCurrent)
+{
+    Open();
+    ShowAtScaleOne();
+    // A route tool switched on makes the road graph current: the click is a route position.
+    Command(ID_START_POSITION);
+    ASSERT_EQ(m_doc->GetCurrentLayer(), ROADS);
+    Click({200, 250});
+    EXPECT_EQ(m_view->m_shortestPath.positions.GetSize(), 1);
+
+    // With a vector layer current the click goes to the edit tools, route tool or not.
+    m_doc->SetCurrentLayer(PLACES);
+    m_view->SetToolMode(TOOL_SELECT);
+    m_view->m_nRouteTool = ROUTE_TOOL_START;
+    Click({60, 200});
+    EXPECT_EQ(m_view->m_shortestPath.positions.GetSize(), 1);
+    EXPECT_EQ(Layer(PLACES)->GetSelectedPointCount(), 1);
+}
+
+TEST_F(MapListViewTest, AClickWithNoCurrentLayerIsIgnoredAndBlocksNothing)
+{
+    Open();
+    ShowAtScaleOne();
+    m_view->SetToolMode(TOOL_SELECT);
+    m_doc->SetCurrentLayer(-1);
+    Click({60, 200});
+    EXPECT_EQ(Layer(PLACES)->GetSelectedPointCount(), 0);
+    m_doc->SetCurrentLayer(PLACES);
+    Click({60, 200});
+    EXPECT_EQ(Layer(PLACES)->GetSelectedPointCount(), 1);
+}
+
+TEST_F(MapListViewTest, TheRouteToolsGetTheLayersTheApplicationDocumentNames)
+{
+    Open();
+    EXPECT_EQ(m_view->GetTopoLayerDoc(), m_doc->GetTopologyLayer(ROADS));
+    EXPECT_EQ(m_view->GetStreetLayerDoc(), Layer(ROADS));
+    EXPECT_EQ(m_view->GetSocietyLayerDoc(), nullptr);
+    EXPECT_EQ(m_view->GetLayerDocAt(PARKS), Layer(PARKS));
+    EXPECT_EQ(m_view->GetLayerDocAt(3), nullptr);
+    EXPECT_EQ(m_view->GetLayerDocAt(255), nullptr);
+}
+
+TEST_F(MapListViewTest, ARoadGraphInLayerZeroIsNoRoadGraph)
+{
+    std::swap(m_entries[0], m_entries[1]);
+    Open();
+    ASSERT_NE(m_doc->GetTopologyLayer(0), nullptr);
+    EXPECT_EQ(m_doc->GetTopoLayer(), 0);
+    EXPECT_EQ(m_view->GetTopoLayerDoc(), nullptr);
+}
+
+TEST_F(MapListViewTest, RouteCommandsThatNeedTheRoadGraphFollowTheCurrentLayer)
+{
+    Open();
+    for (UINT id : {ID_REMOVE_ALL_NODES, ID_PATH_INFORMATION, ID_CHANGE_DIRECTION, ID_TOGGLE_SHORTEST_PATH_METHOD}) {
+        m_doc->SetCurrentLayer(PLACES);
+        EXPECT_FALSE(Enabled(id)) << id;
+        m_doc->SetCurrentLayer(ROADS);
+        EXPECT_TRUE(Enabled(id)) << id;
+    }
+
+    // Remove All Nodes only while the road graph is current.
+    Command(ID_START_POSITION);
+    ShowAtScaleOne();
+    Click({200, 250});
+    m_doc->SetCurrentLayer(PLACES);
+    Command(ID_REMOVE_ALL_NODES);
+    EXPECT_EQ(m_view->m_shortestPath.positions.GetSize(), 1);
+    m_doc->SetCurrentLayer(ROADS);
+    Command(ID_REMOVE_ALL_NODES);
+    EXPECT_EQ(m_view->m_shortestPath.positions.GetSize(), 0);
+}
+
+TEST_F(MapListViewTest, PathInformationShowsTheViewsDistanceAndCrossings)
+{
+    Open();
+    m_doc->SetCurrentLayer(ROADS); // a disabled command does not run
+    CString distance;
+    CString crosses;
+    ModalHook::QueueDialogAnswer(IDD_PATH_INFO, IDOK, [&](CObject& d) {
+        auto& dialog = static_cast<CPathInfoDlg&>(d);
+        distance = dialog.m_strDistance;
+        crosses = dialog.m_strCrosses;
+    });
+    Command(ID_PATH_INFORMATION);
+    EXPECT_EQ(distance, "0.000000");
+    EXPECT_EQ(crosses, "0");
+}
+
+TEST_F(MapListViewTest, ThePaintWritesTheRouteStatusPanesOfTheMapWindow)
+{
+    Open();
+    m_view->Invalidate(FALSE);
+    Paint();
+    for (int pane = 1; pane <= 3; ++pane)
+        EXPECT_EQ(m_frame->m_statusBar.GetPaneText(pane), m_view->GetRouteStatusText(pane)) << pane;
+}
+
+TEST_F(MapListViewTest, CentringMovesTheWindowOnlyForACentreOutsideIt)
+{
+    Open();
+    ShowAtScaleOne();
+    m_view->m_rcWorld.SetRect(0, 0, 200, 150);
+    m_view->SetScale(2.0);
+    // Centres inside and on the edges keep the window.
+    for (const CDoubleRect& r : {CDoubleRect(10, 10, 30, 30), CDoubleRect(190, 140, 210, 160),
+                                 CDoubleRect(-10, -10, 10, 10)}) {
+        m_view->CenterOnRect(r.left, r.top, r.right, r.bottom);
+        const CDoubleRect& w = m_view->m_rcWorld;
+        EXPECT_TRUE(w.left == 0 && w.top == 0 && w.right == 200 && w.bottom == 150) << r.left;
+    }
+    // The search form reaches it as the view's centring.
+    MapCentering* centering = m_view;
+    centering->CenterOnRect(290, 240, 310, 260);
+    const CDoubleRect& w = m_view->m_rcWorld;
+    const auto& client = m_view->m_rcClient;
+    EXPECT_DOUBLE_EQ(w.left, 300 - client.Width() / 2.0 / 2.0);
+    EXPECT_DOUBLE_EQ(w.top, 250 - client.Height() / 2.0 / 2.0);
+    EXPECT_DOUBLE_EQ(w.Width(), 200);
+    EXPECT_DOUBLE_EQ(w.Height(), 150);
+}

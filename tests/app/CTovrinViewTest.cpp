@@ -1,0 +1,167 @@
+// The application view: the first fit, the route method from the main
+// frame's method button, the style defaults of new points and texts, and
+// the quick-view link.
+#include "tests/app/MapViewFixture.h"
+
+#include "engine/BlockLock.h"
+#include "engine/CPointDataDlg.h"
+
+#include "platform/base/ModalHook.h"
+#include "platform/gdi/CClientDC.h"
+
+class TovrinViewTest : public MapViewTest {};
+
+TEST_F(TovrinViewTest, TheFirstUpdateFitsTheMapAtEightTimesAndCentresIt)
+{
+    Open(false);
+    EXPECT_FALSE(m_view->m_bDrawingEnabled);
+    // The fit of the 400 x 300 map into the window before the scroll bars come.
+    m_view->ComputeFitScale();
+    const double fit = m_view->GetScale();
+    m_view->OnInitialUpdate();
+    EXPECT_TRUE(m_view->m_bDrawingEnabled);
+    const double scale = m_view->GetScale();
+    EXPECT_DOUBLE_EQ(scale, fit * 8.0);
+    // Centred in the 400 x 300 client area; the bars then take their room on the right and bottom.
+    const CDoubleRect& window = m_view->m_rcWorld;
+    EXPECT_DOUBLE_EQ(window.left, 200.0 - 400 / (2 * scale));
+    EXPECT_DOUBLE_EQ(window.top, 150.0 - 300 / (2 * scale));
+    EXPECT_DOUBLE_EQ(window.Width(), m_view->m_rcClient.Width() / scale);
+    // The map's middle is drawn at the window's middle: the square (20, 20)-(120, 120)
+    // lies left of and above it, so the middle is white; road node (350, 250) lies below.
+    Paint();
+    EXPECT_EQ(WindowPixel({200, 150}), WHITE);
+    EXPECT_EQ(m_main.m_target, m_view) << "the view became the quick-view bar's target";
+    EXPECT_EQ(m_main.m_panel.m_inits, 1);
+}
+
+TEST_F(TovrinViewTest, NothingIsDrawnBeforeTheFirstUpdate)
+{
+    Open(false);
+    m_view->SetScale(1.0);
+    m_view->m_rcWorld.SetRect(0, 0, 400, 300);
+    CClientDC dc(m_view);
+    dc.FillSolidRect(0, 0, 400, 300, RGB(1, 2, 3));
+    m_view->Invalidate(FALSE);
+    Paint();
+    EXPECT_EQ(WindowPixel({70, 70}), RGB(1, 2, 3));
+}
+
+struct MethodCase {
+    const char* name;
+    const char* text;
+    int method;
+};
+
+class TovrinViewMethodTest : public MapViewTest, public testing::WithParamInterface<MethodCase> {};
+
+TEST_P(TovrinViewMethodTest, ActivationTakesTheMethodFromTheButtonText)
+{
+    Open();
+    m_view->m_nRouteMethod = 99;
+    m_main.m_target = nullptr;
+    m_main.m_methodText = GetParam().text;
+    m_view->OnActivateView(TRUE, m_view, m_view);
+    EXPECT_EQ(m_view->m_nRouteMethod, GetParam().method);
+    EXPECT_EQ(m_main.m_target, m_view);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TovrinViewMethodTest,
+                         testing::Values(MethodCase{"ShortestPath", "Shortest Path", 4},
+                                         MethodCase{"NearestNToOne", "Nearest Node N - 1", 6},
+                                         MethodCase{"NearestOneToN", "Nearest Node 1 - N", 5},
+                                         MethodCase{"Relation", "Relation", 3},
+                                         MethodCase{"ComparedExactly", "relation", 0},
+                                         MethodCase{"NoMethod", "Select Method", 0}),
+                         [](const testing::TestParamInfo<MethodCase>& info) { return info.param.name; });
+
+TEST_F(TovrinViewTest, AViewActivatedAfterAnotherWasLeftAsksToHideTheBarOnce)
+{
+    Open();
+    m_view->OnActivateView(FALSE, nullptr, m_view);
+    m_view->OnActivateView(TRUE, m_view, nullptr);
+    EXPECT_EQ(m_main.m_hideAsks, 1);
+    m_view->OnActivateView(TRUE, m_view, nullptr);
+    EXPECT_EQ(m_main.m_hideAsks, 1);
+}
+
+TEST_F(TovrinViewTest, TypedTextTakesTheLookOfTheLayersFirstTextUnrotated)
+{
+    Open();
+    ShowAtScaleOne();
+    m_doc->SetCurrentLayer(PLACES);
+    Command(ID_ADD_TEXT);
+    Click({150, 280});
+    m_view->SendMessage(WM_CHAR, 'A', 1);
+    EXPECT_EQ(m_view->m_typingHeader.crColor, RGB(0, 0, 255));
+    EXPECT_EQ(m_view->m_typingHeader.lf.lfHeight, -12);
+    EXPECT_EQ(m_view->m_typingHeader.lf.lfOrientation, 0);
+    // The layer's own text keeps its rotation.
+    OBJECT_RECORD first{};
+    CEditLayerDoc* layer = m_doc->GetVectorLayer(PLACES);
+    {
+        BlockLock table(layer->GetTableBlock(TABLE_TEXTS));
+        first = table.As<OBJECT_RECORD>()[0];
+    }
+    BlockLock data(&layer->m_blocks[BLOCK_TEXT_DATA]);
+    EXPECT_EQ(reinterpret_cast<const TEXT_HEADER*>(data.Data() + first.dwOffset)->lf.lfOrientation, 450);
+}
+
+TEST_F(TovrinViewTest, ANewPointTakesTheLayersFirstPointStyleOverride)
+{
+    Open();
+    ShowAtScaleOne();
+    m_doc->SetCurrentLayer(PLACES);
+    Command(ID_ADD_POINT);
+    CEditLayerDoc* layer = m_doc->GetVectorLayer(PLACES);
+    const int points = layer->GetPointRecordCount();
+    ModalHook::QueueDialogAnswer(IDD_POINT_DATA, IDOK, [](CObject& d) {
+        static_cast<CPointDataDlg&>(d).SetDlgItemText(IDC_POINT_NAME, "Kiosk");
+    });
+    Click({150, 280});
+    ASSERT_EQ(layer->GetPointRecordCount(), points + 1);
+    OBJECT_RECORD added{};
+    {
+        BlockLock table(layer->GetTableBlock(TABLE_POINTS));
+        added = table.As<OBJECT_RECORD>()[points];
+    }
+    EXPECT_EQ(added.x1, 150);
+    OBJECT_STYLE style{};
+    ASSERT_EQ(layer->GetObjectStyle(&style, added.dwId), 1);
+    EXPECT_EQ(style.point.crColor, RGB(255, 0, 255));
+    EXPECT_EQ(style.point.nSize, 7);
+}
+
+TEST_F(TovrinViewTest, TheOverviewFrameFollowsTheWindow)
+{
+    Open();
+    // The 101 x 101 overview area holds the 400 x 300 map at a quarter: 101 x 76 pixels.
+    EXPECT_DOUBLE_EQ(m_view->GetQuickViewScale(), 0.25);
+    EXPECT_EQ(m_view->GetQuickViewBitmapSize(), CSize(101, 76));
+    ShowAtScaleOne();
+    m_view->UpdateQuickViewRect();
+    ASSERT_FALSE(m_main.m_panel.m_frames.empty());
+    EXPECT_EQ(m_main.m_panel.m_frames.back(), CRect(0, 0, 100, 75));
+    // A window past the map's far edges gives a frame cut at them.
+    m_view->m_rcWorld.SetRect(200, 100, 600, 400);
+    m_view->UpdateQuickViewRect();
+    EXPECT_EQ(m_main.m_panel.m_frames.back(), CRect(50, 25, 100, 75));
+    // Moving the frame in the bar moves the window, shifted back from the map's far edges.
+    m_view->SetScale(2.0);
+    const double width = m_view->m_rcClient.Width() / 2.0;
+    const double height = m_view->m_rcClient.Height() / 2.0;
+    m_view->ScrollToQuickViewRect(20, 10, 45, 30);
+    EXPECT_DOUBLE_EQ(m_view->m_rcWorld.left, 80);
+    EXPECT_DOUBLE_EQ(m_view->m_rcWorld.top, 40);
+    EXPECT_DOUBLE_EQ(m_view->m_rcWorld.right, 80 + width);
+    m_view->ScrollToQuickViewRect(80, 60, 105, 80);
+    EXPECT_DOUBLE_EQ(m_view->m_rcWorld.right, 400);
+    EXPECT_DOUBLE_EQ(m_view->m_rcWorld.left, 400 - width);
+    EXPECT_DOUBLE_EQ(m_view->m_rcWorld.bottom, 300);
+    EXPECT_DOUBLE_EQ(m_view->m_rcWorld.top, 300 - height);
+    // The route view's zoom to a rectangle moves the frame of the bar's target.
+    ASSERT_EQ(m_main.m_target, m_view);
+    const std::size_t frames = m_main.m_panel.m_frames.size();
+    m_view->ZoomToRect(100.0, 100.0, 200.0, 200.0);
+    EXPECT_GT(m_main.m_panel.m_frames.size(), frames);
+}
