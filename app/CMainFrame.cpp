@@ -334,6 +334,11 @@ void CMainFrame::ShowQuickView(BOOL bShow)
     ShowControlBar(&m_wndQuickView, bShow, TRUE);
 }
 
+QuickViewPanel* CMainFrame::GetQuickViewPanel()
+{
+    return nullptr;
+}
+
 void CMainFrame::SetQuickViewTarget(CView* pView)
 {
     m_pQuickViewTarget = pView;
@@ -476,15 +481,6 @@ LRESULT CMainFrame::OnToolbarReset(WPARAM wParam, LPARAM)
 CString CMainFrame::GetMethodButtonText() const
 {
     return m_wndToolBar.GetButtonText(m_wndToolBar.CommandToIndex(ID_SELECT_METHOD));
-}
-
-int CMainFrame::GetMethodFromButton() const
-{
-    const CString text = GetMethodButtonText();
-    for (const MethodCommand& m : kMethods)
-        if (m.id != ID_METHOD_NONE && m.id != ID_METHOD_EDIT_POINT && text == LoadText(m.titleId))
-            return m.method;
-    return static_cast<int>(ROUTE_METHOD_NONE);
 }
 
 void CMainFrame::OnMethodNone()

@@ -21,6 +21,8 @@
 // map view it targets (none while no map is open), which the map views set
 // on their first update and whenever they are activated.
 
+#include "app/ActiveMapViewHost.h"
+#include "app/MapViewHost.h"
 #include "app/QuickViewHost.h"
 
 #include "platform/ui/CBCGMDIFrameWnd.h"
@@ -44,7 +46,7 @@ inline constexpr UINT USER_TOOLBAR_LAST_ID = 0xE831;
 inline constexpr int BUILT_IN_MAP_COUNT = 13;
 extern const char BUILT_IN_MAP_LIST[BUILT_IN_MAP_COUNT][260];
 
-class CMainFrame : public CBCGMDIFrameWnd, public QuickViewHost {
+class CMainFrame : public CBCGMDIFrameWnd, public QuickViewHost, public MapViewHost, public ActiveMapViewHost {
     DECLARE_DYNAMIC(CMainFrame)
 public:
     CMainFrame();
@@ -53,20 +55,21 @@ public:
     // ---- what the rest of the program asks of the frame ----------------------------
 
     CDialogBar* GetQuickViewBar() { return &m_wndQuickView; }
+    // The overview the map views draw into; none until the quick-view bar
+    // is one.
+    QuickViewPanel* GetQuickViewPanel() override;
     // The map view the quick-view bar targets; nullptr while there is none.
-    CView* GetActiveMapView() const { return m_pQuickViewTarget; }
+    CView* GetActiveMapView() const override { return m_pQuickViewTarget; }
     // Shows or hides the quick-view bar; the frame lays itself out at idle time.
     void ShowQuickView(BOOL bShow) override;
-    void SetQuickViewTarget(CView* pView);
+    void SetQuickViewTarget(CView* pView) override;
     // With the flag FALSE and no map open: the bar loses its target and hides.
     void HideQuickViewIfNoDocument(BOOL bFlag) override;
     // Docks the bar right of the neighbour, on the neighbour's dock bar.
     void DockBarNextTo(CControlBar* pBar, CControlBar* pNeighbour);
 
-    // The route method of the method button's text: 4 Shortest Path, 6
-    // Nearest Node N - 1, 5 Nearest Node 1 - N, 3 Relation, 0 any other.
-    int GetMethodFromButton() const;
-    CString GetMethodButtonText() const;
+    // The text of the "Select Method" button: the title of the chosen method.
+    CString GetMethodButtonText() const override;
 
     // The toolbar customization dialog as command 32775 sets it up, not
     // shown yet; it deletes itself once shown and closed.

@@ -4,7 +4,7 @@
 #include "app/CMainFrame.h"
 #include "app/CSplashWnd.h"
 #include "app/CTovrinDoc.h"
-#include "app/InterimMapView.h"
+#include "app/CTovrinView.h"
 #include "app/appfolders.h"
 #include "app/programresources.h"
 
@@ -106,12 +106,12 @@ void CTovrinApp::RegisterResources()
     RegisterRouteViewResources();
 }
 
-// The map windows are the route view of the map document until the
-// application view and the map window's own frame are there.
+// The map windows are the framework's MDI child until the map window's own
+// frame is there.
 BOOL CTovrinApp::RegisterDocTemplate()
 {
     m_pDocTemplate = new CMultiDocTemplate(IDR_MAPLISTTYPE, RUNTIME_CLASS(CTovrinDoc), RUNTIME_CLASS(CMDIChildWnd),
-                                           RUNTIME_CLASS(InterimMapView));
+                                           RUNTIME_CLASS(CTovrinView));
     AddDocTemplate(m_pDocTemplate);
     return TRUE;
 }
