@@ -74,6 +74,28 @@ double NearestManhattan(const GRAPHIC_VERTEX* v, int count, double x, double y)
     return best;
 }
 
+// The index of the pickable record nearest by `distance` (negative: not a
+// candidate) that is nearer than `limit`, or -1. The search ends at the
+// first record nearer than `stop`.
+template <class Distance>
+int NearestRecord(const OBJECT_RECORD* r, DWORD count, double limit, double stop, Distance distance)
+{
+    double best = limit;
+    int hit = -1;
+    for (DWORD i = 0; i < count; ++i) {
+        if (!IsPickable(r[i]))
+            continue;
+        const double d = distance(r[i]);
+        if (d >= 0.0 && d < best) {
+            best = d;
+            hit = static_cast<int>(i);
+            if (best < stop)
+                break;
+        }
+    }
+    return hit;
+}
+
 // The data of a record inside its locked data block, or nullptr when the
 // record has none or it would lie outside the block.
 BYTE* DataOf(const BlockLock& data, const OBJECT_RECORD& r)
@@ -252,19 +274,8 @@ int CEditLayerDoc::FindNearestPoint(GRAPHIC_OBJECT* out, double* x, double* y, d
     const DWORD count = lock.Size() / RecordSize;
     const double limit = NearestPointLimitPixels / scale;
     const double stop = NearestPointStopPixels / scale;
-    double best = limit;
-    int hit = -1;
-    for (DWORD i = 0; i < count; ++i) {
-        if (!IsPickable(r[i]))
-            continue;
-        const double d = Manhattan(r[i].x1, r[i].y1, *x, *y);
-        if (d < best) {
-            best = d;
-            hit = static_cast<int>(i);
-            if (best < stop)
-                break;
-        }
-    }
+    const int hit = NearestRecord(r, count, limit, stop,
+                                  [&](const OBJECT_RECORD& rec) { return Manhattan(rec.x1, rec.y1, *x, *y); });
     if (hit < 0)
         return 0;
     out->record = r[hit];
@@ -852,6 +863,16 @@ double CEditLayerDoc::FindNearestObject(double* x, double* y, double scale)
     return best;
 }
 
+// A pick's end: the record found (none when `hit` is negative) is selected
+// and its index given back.
+int CEditLayerDoc::SelectPicked(CMemBlock* table, int hit, int* index)
+{
+    if (hit < 0)
+        return -1;
+    *index = hit;
+    return SelectRecord(table, hit);
+}
+
 int CEditLayerDoc::SelectRecord(CMemBlock* table, int index)
 {
     BlockLock lock(table);
@@ -899,23 +920,9 @@ int CEditLayerDoc::PickPoint(double x, double y, double scale, int* index)
     if (count == 0)
         return -1;
     const double tol = PickTolerancePixels / scale;
-    double best = PickLimitPixels / scale;
-    int hit = -1;
-    for (DWORD i = 0; i < count; ++i) {
-        if (!IsPickable(r[i]))
-            continue;
-        const double d = Manhattan(r[i].x1, r[i].y1, x, y);
-        if (d < best) {
-            best = d;
-            hit = static_cast<int>(i);
-            if (best < tol)
-                break;
-        }
-    }
-    if (hit < 0)
-        return -1;
-    *index = hit;
-    return SelectRecord(table, hit);
+    const int hit = NearestRecord(r, count, PickLimitPixels / scale, tol,
+                                  [&](const OBJECT_RECORD& rec) { return Manhattan(rec.x1, rec.y1, x, y); });
+    return SelectPicked(table, hit, index);
 }
 
 int CEditLayerDoc::PickLine(double x, double y, double scale, int* index)
@@ -955,18 +962,15 @@ int CEditLayerDoc::PickRegion(double x, double y, double scale, BOOL regionEdge,
     const DWORD count = lock.Size() / RecordSize;
     const double tol = PickTolerancePixels / scale;
     const CDoubleRect pick(x - tol, y - tol, x + tol, y + tol);
-    double best = DBL_MAX;
-    int hit = -1;
-    for (DWORD i = 0; i < count; ++i) {
-        const OBJECT_RECORD& rec = r[i];
-        if (!IsPickable(rec) || !(rec.x1 <= x && x <= rec.x2 && rec.y1 <= y && y <= rec.y2))
-            continue;
+    const int hit = NearestRecord(r, count, DBL_MAX, tol, [&](const OBJECT_RECORD& rec) {
+        if (!(rec.x1 <= x && x <= rec.x2 && rec.y1 <= y && y <= rec.y2))
+            return -1.0;
         double d = -1.0;
         if (IsVertexList(rec.wType)) {
             const GRAPHIC_VERTEX* v = VerticesOf(data, rec);
             const int n = static_cast<int>(rec.dwCount);
             if (!v)
-                continue;
+                return -1.0;
             if (!regionEdge) {
                 if (PointInPolygon(x, y, v, n) == POLY_INSIDE)
                     d = NearestManhattan(v, n, x, y);
@@ -977,17 +981,9 @@ int CEditLayerDoc::PickRegion(double x, double y, double scale, BOOL regionEdge,
             GRAPHIC_OBJECT shape = ShapeObject(rec);
             d = GraphicObjectDistance(&shape, x, y, scale);
         }
-        if (d >= 0.0 && d < best) {
-            best = d;
-            hit = static_cast<int>(i);
-            if (best < tol)
-                break;
-        }
-    }
-    if (hit < 0)
-        return -1;
-    *index = hit;
-    return SelectRecord(table, hit);
+        return d;
+    });
+    return SelectPicked(table, hit, index);
 }
 
 int CEditLayerDoc::PickText(double x, double y, double scale, int* index)
@@ -1019,10 +1015,7 @@ int CEditLayerDoc::PickText(double x, double y, double scale, int* index)
         if (bestCorner < tol)
             break;
     }
-    if (hit < 0)
-        return -1;
-    *index = hit;
-    return SelectRecord(table, hit);
+    return SelectPicked(table, hit, index);
 }
 
 int CEditLayerDoc::PickObject(GRAPHIC_OBJECT* out, double* x, double* y, double scale, BOOL regionEdge)
@@ -1683,12 +1676,7 @@ struct OverrideTable {
 
     CMemBlock* Block() const { return &doc.m_blocks[block]; }
 
-    int Find(DWORD id) const
-    {
-        BlockLock lock(Block());
-        return FindIndexOfId(lock.As<Style>(), static_cast<int>(lock.Size() / sizeof(Style)), id,
-                             [](const Style& s) { return s.dwId; });
-    }
+    int Find(DWORD id) const { return FindStyleInBlock<Style>(Block(), id, nullptr); }
 
     int Insert(const Style* style) const
     {
@@ -1966,6 +1954,25 @@ void WriteObject(CBlockArchive* archive, GRAPHIC_OBJECT* object)
         archive->WriteBlock(lock.Data(), lock.Size());
 }
 
+// Writes the objects of `ids` with their data; an object that cannot be
+// loaded is a memory failure.
+void WriteObjectsById(CEditLayerDoc* doc, CBlockArchive* archive, const std::vector<DWORD>& ids)
+{
+    for (DWORD id : ids) {
+        GRAPHIC_OBJECT object;
+        std::memset(&object, 0, sizeof object);
+        if (doc->GetObjectById(&object, id) < 0)
+            AfxThrowMemoryException();
+        try {
+            WriteObject(archive, &object);
+        } catch (...) {
+            FreeGraphicObject(&object);
+            throw;
+        }
+        FreeGraphicObject(&object);
+    }
+}
+
 } // namespace
 
 int CEditLayerDoc::SerializeLayerState(CBlockArchive* archive, const CString& options)
@@ -2014,21 +2021,8 @@ void CEditLayerDoc::StoreLayerState(CBlockArchive* archive, const CString& optio
             archive->WriteBlock(&state, sizeof state);
         }
     }
-    if (options.Find("UPDATE") < 0)
-        return;
-    for (DWORD id : found) {
-        GRAPHIC_OBJECT object;
-        std::memset(&object, 0, sizeof object);
-        if (GetObjectById(&object, id) < 0)
-            AfxThrowMemoryException();
-        try {
-            WriteObject(archive, &object);
-        } catch (...) {
-            FreeGraphicObject(&object);
-            throw;
-        }
-        FreeGraphicObject(&object);
-    }
+    if (options.Find("UPDATE") >= 0)
+        WriteObjectsById(this, archive, found);
 }
 
 void CEditLayerDoc::LoadLayerState(CBlockArchive* archive, const CString& options)
@@ -2140,19 +2134,7 @@ void CEditLayerDoc::SerializeSelection(CBlockArchive* archive)
                 ++*counts[GetIdTable(id)];
             }
             archive->WriteBlock(&header, sizeof header);
-            for (DWORD id : found) {
-                GRAPHIC_OBJECT object;
-                std::memset(&object, 0, sizeof object);
-                if (GetObjectById(&object, id) < 0)
-                    AfxThrowMemoryException();
-                try {
-                    WriteObject(archive, &object);
-                } catch (...) {
-                    FreeGraphicObject(&object);
-                    throw;
-                }
-                FreeGraphicObject(&object);
-            }
+            WriteObjectsById(this, archive, found);
             return;
         }
 

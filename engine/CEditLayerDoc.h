@@ -281,6 +281,7 @@ private:
     // 1, or -2 when memory ran out (out zeroed).
     int LoadObject(int table, const OBJECT_RECORD& record, GRAPHIC_OBJECT* out, bool withDefaults);
     int FindInTable(int table, DWORD id, OBJECT_RECORD* out);
+    int SelectPicked(CMemBlock* table, int hit, int* index);
     void WriteRecord(int table, int index, const OBJECT_RECORD& record);
     // After a change: the object's own style replaces its override, any
     // other style source removes it.

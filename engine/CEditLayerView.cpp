@@ -1,6 +1,7 @@
 #include "engine/CEditLayerView.h"
 
 #include "engine/BlockLock.h"
+#include "engine/BusyFlag.h"
 #include "engine/CBlockArchive.h"
 #include "engine/CEditLayerDoc.h"
 #include "engine/CPointDataDlg.h"
@@ -88,17 +89,6 @@ const StringResource Prompts[] = {
 bool s_previewingPan = false;
 bool s_drawingMovedCopy = false;
 bool s_drawingRotatedCopy = false;
-
-class BusyFlag {
-public:
-    explicit BusyFlag(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~BusyFlag() { m_flag = false; }
-    BusyFlag(const BusyFlag&) = delete;
-    BusyFlag& operator=(const BusyFlag&) = delete;
-
-private:
-    bool& m_flag;
-};
 
 DWORD NavigationOf(DWORD mode) { return mode & TOOL_NAVIGATION_MASK; }
 DWORD SelectOf(DWORD mode) { return mode & TOOL_SELECT_MASK; }

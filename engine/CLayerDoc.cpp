@@ -142,14 +142,22 @@ void CLayerDoc::RecalcExtent(CMemBlock* table, int kind)
     }
 }
 
+// Opens a layer file to read it; a failure is reported as a document that
+// could not be opened.
+bool CLayerDoc::OpenForReading(CFile& file, LPCTSTR lpszPathName)
+{
+    CFileException error;
+    if (file.Open(lpszPathName, CFile::modeRead | CFile::shareExclusive | CFile::typeBinary, &error))
+        return true;
+    ReportSaveLoadException(lpszPathName, &error, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
+    return false;
+}
+
 BOOL CLayerDoc::ReadHeaderOnly(LPCTSTR lpszPathName)
 {
     CFile file;
-    CFileException error;
-    if (!file.Open(lpszPathName, CFile::modeRead | CFile::shareExclusive | CFile::typeBinary, &error)) {
-        ReportSaveLoadException(lpszPathName, &error, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
+    if (!OpenForReading(file, lpszPathName))
         return FALSE;
-    }
     LAYER_HEADER header;
     std::memset(&header, 0, sizeof header);
     try {
@@ -172,11 +180,8 @@ BOOL CLayerDoc::OnOpenDocument(LPCTSTR lpszPathName)
         return FALSE;
 
     CFile file;
-    CFileException error;
-    if (!file.Open(lpszPathName, CFile::modeRead | CFile::shareExclusive | CFile::typeBinary, &error)) {
-        ReportSaveLoadException(lpszPathName, &error, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
+    if (!OpenForReading(file, lpszPathName))
         return FALSE;
-    }
 
     LAYER_HEADER header;
     std::memset(&header, 0, sizeof header);
@@ -374,35 +379,17 @@ void CLayerDoc::EmptyBlocks()
 
 int CLayerDoc::FindPointStyle(DWORD id, POINT_STYLE* out)
 {
-    BlockLock lock(&m_blocks[BLOCK_POINT_STYLES]);
-    const POINT_STYLE* styles = lock.As<POINT_STYLE>();
-    const int i = FindIndexOfId(styles, static_cast<int>(lock.Size() / sizeof(POINT_STYLE)), id,
-                                [](const POINT_STYLE& s) { return s.dwId; });
-    if (i >= 0 && out)
-        *out = styles[i];
-    return i;
+    return FindStyleInBlock(&m_blocks[BLOCK_POINT_STYLES], id, out);
 }
 
 int CLayerDoc::FindLineStyle(DWORD id, LINE_STYLE* out)
 {
-    BlockLock lock(&m_blocks[BLOCK_LINE_STYLES]);
-    const LINE_STYLE* styles = lock.As<LINE_STYLE>();
-    const int i = FindIndexOfId(styles, static_cast<int>(lock.Size() / sizeof(LINE_STYLE)), id,
-                                [](const LINE_STYLE& s) { return s.dwId; });
-    if (i >= 0 && out)
-        *out = styles[i];
-    return i;
+    return FindStyleInBlock(&m_blocks[BLOCK_LINE_STYLES], id, out);
 }
 
 int CLayerDoc::FindRegionStyle(DWORD id, REGION_STYLE* out)
 {
-    BlockLock lock(&m_blocks[BLOCK_REGION_STYLES]);
-    const REGION_STYLE* styles = lock.As<REGION_STYLE>();
-    const int i = FindIndexOfId(styles, static_cast<int>(lock.Size() / sizeof(REGION_STYLE)), id,
-                                [](const REGION_STYLE& s) { return s.dwId; });
-    if (i >= 0 && out)
-        *out = styles[i];
-    return i;
+    return FindStyleInBlock(&m_blocks[BLOCK_REGION_STYLES], id, out);
 }
 
 int CLayerDoc::FindRecordById(const OBJECT_RECORD* records, int count, DWORD id, OBJECT_RECORD* out)

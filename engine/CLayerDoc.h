@@ -117,6 +117,7 @@ protected:
 private:
     // The used size of each block as a header's counts give it.
     static void BlockSizesOf(const LAYER_HEADER& header, unsigned long long sizes[LAYER_BLOCK_COUNT]);
+    bool OpenForReading(CFile& file, LPCTSTR lpszPathName);
     BOOL ReadBlocks(CFile& file, LPCTSTR lpszPathName);
     // TRUE when every record points inside its data block.
     BOOL RecordsHoldTogether();

@@ -1,6 +1,7 @@
 #include "engine/CLayerView.h"
 
 #include "engine/BlockLock.h"
+#include "engine/BusyFlag.h"
 #include "engine/CLayerDoc.h"
 #include "engine/bitmapfiles.h"
 #include "engine/folders.h"
@@ -33,17 +34,6 @@ bool s_drawingCircles = false;
 bool s_drawingBitmaps = false;
 bool s_drawingLibrarySymbols = false;
 bool s_drawingFontChars = false;
-
-class BusyFlag {
-public:
-    explicit BusyFlag(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~BusyFlag() { m_flag = false; }
-    BusyFlag(const BusyFlag&) = delete;
-    BusyFlag& operator=(const BusyFlag&) = delete;
-
-private:
-    bool& m_flag;
-};
 
 // The records a table block holds, at most `count`.
 DWORD RecordsIn(const BlockLock& table, DWORD count, DWORD recordSize)
@@ -104,6 +94,76 @@ int OverriddenRecord(const BlockLock& table, DWORD count, DWORD id)
     return index;
 }
 
+// Runs `draw` with every style override of a locked table whose object is
+// in view, then marks the object as drawn by its override so that the
+// default pass leaves it.
+template <class Style, class Draw>
+void ForEachOverride(const BlockLock& table, DWORD recordCount, const BlockLock& overrides, DWORD styleCount, Draw draw)
+{
+    const DWORD count = RecordsIn(table, recordCount, sizeof(OBJECT_RECORD));
+    const DWORD styles = RecordsIn(overrides, styleCount, sizeof(Style));
+    OBJECT_RECORD* records = table.As<OBJECT_RECORD>();
+    for (DWORD i = 0; i < styles; ++i) {
+        Style style;
+        std::memcpy(&style, overrides.Data() + i * sizeof(Style), sizeof style);
+        const int index = OverriddenRecord(table, count, style.dwId);
+        if (index < 0)
+            continue;
+        draw(records[index], style);
+        records[index].wType |= OBJ_DRAWN_STYLED;
+    }
+}
+
+// Runs `draw` with every record of a locked table that the default pass draws.
+template <class Draw>
+void ForEachDrawable(const BlockLock& table, Draw draw)
+{
+    const DWORD count = table.Size() / sizeof(OBJECT_RECORD);
+    const OBJECT_RECORD* all = table.As<OBJECT_RECORD>();
+    for (DWORD i = 0; i < count; ++i)
+        if (Drawable(all[i]))
+            draw(all[i]);
+}
+
+// A line or region record, drawn one of three ways: as one pixel of
+// `colour` when it is small, through `drawVertices` when it is a vertex list
+// (not at all when its vertices lie outside their block), through
+// `drawShape` otherwise.
+template <class DrawVertices, class DrawShape>
+void DrawRecord(CDC* pDC, const OBJECT_RECORD& record, const BlockLock& vertices, double minX, double minY,
+                double scale, COLORREF colour, DrawVertices drawVertices, DrawShape drawShape)
+{
+    if (IsSmall(record, scale)) {
+        pDC->SetPixel(WorldToDevice(record.x1, minX, scale), WorldToDevice(record.y1, minY, scale), colour);
+    } else if (IsVertexList(record.wType)) {
+        if (const GRAPHIC_VERTEX* v = VerticesOf(record, vertices))
+            drawVertices(static_cast<int>(record.dwCount), v);
+    } else {
+        GRAPHIC_OBJECT object = ObjectOf(record);
+        drawShape(&object);
+    }
+}
+
+// Clears the in-view and override marks of every live record of a table and
+// sets the in-view mark again where `inView` holds.
+template <class InView>
+void MarkLiveRecords(CMemBlock* block, DWORD count, InView inView)
+{
+    BlockLock table(block);
+    if (!table.Ok())
+        return;
+    const DWORD n = RecordsIn(table, count, sizeof(OBJECT_RECORD));
+    OBJECT_RECORD* records = table.As<OBJECT_RECORD>();
+    for (DWORD i = 0; i < n; ++i) {
+        OBJECT_RECORD& r = records[i];
+        if (r.wType & OBJ_DELETED)
+            continue;
+        r.wType = static_cast<WORD>((r.wType | OBJ_IN_VIEW) & ~OBJ_DRAWN_STYLED);
+        if (!inView(r))
+            r.wType &= static_cast<WORD>(~OBJ_IN_VIEW);
+    }
+}
+
 } // namespace
 
 CLayerView::CLayerView() = default;
@@ -152,41 +212,33 @@ void CLayerView::DrawRegions(CDC* pDC, CLayerDoc* pDoc)
         if (flags & LAYER_FILL_ROP)
             oldRop = pDC->SetROP2(R2_MASKPEN);
         if ((flags & LAYER_SHOW_REGIONS) && (flags & LAYER_SHOW_OVERRIDES)) {
-            const DWORD count = RecordsIn(table, pDoc->m_header.dwRegionCount, sizeof(OBJECT_RECORD));
-            const DWORD styles = RecordsIn(overrides, pDoc->m_header.dwRegionStyleCount, sizeof(REGION_STYLE));
-            OBJECT_RECORD* records = table.As<OBJECT_RECORD>();
-            for (DWORD i = 0; i < styles; ++i) {
-                REGION_STYLE style;
-                std::memcpy(&style, overrides.Data() + i * sizeof(REGION_STYLE), sizeof style);
-                const int index = OverriddenRecord(table, count, style.dwId);
-                if (index < 0)
-                    continue;
-                OBJECT_RECORD& record = records[index];
-                if (IsSmall(record, scale)) {
-                    pDC->SetPixel(WorldToDevice(record.x1, minX, scale), WorldToDevice(record.y1, minY, scale),
-                                  style.outline.crColor);
-                } else {
-                    const bool vertexList = IsVertexList(record.wType);
-                    const GRAPHIC_VERTEX* v = vertexList ? VerticesOf(record, vertices) : nullptr;
-                    GRAPHIC_OBJECT object = ObjectOf(record);
-                    if (flags & LAYER_FILL_REGIONS) {
-                        HGDIOBJ oldPen = QLSelectObject(pDC->m_hDC, ::GetStockObject(NULL_PEN));
-                        if (v)
-                            FillPolygonWithBrush(pDC, minX, minY, scale, static_cast<int>(record.dwCount), v, &style, FALSE);
-                        else if (!vertexList)
-                            DrawRegionObjectWithBrush(pDC, minX, minY, scale, &object, &style, FALSE);
-                        QLSelectObject(pDC->m_hDC, oldPen);
+            ForEachOverride<REGION_STYLE>(
+                table, pDoc->m_header.dwRegionCount, overrides, pDoc->m_header.dwRegionStyleCount,
+                [&](const OBJECT_RECORD& record, const REGION_STYLE& style) {
+                    if (IsSmall(record, scale)) {
+                        pDC->SetPixel(WorldToDevice(record.x1, minX, scale), WorldToDevice(record.y1, minY, scale),
+                                      style.outline.crColor);
+                    } else {
+                        const bool vertexList = IsVertexList(record.wType);
+                        const GRAPHIC_VERTEX* v = vertexList ? VerticesOf(record, vertices) : nullptr;
+                        GRAPHIC_OBJECT object = ObjectOf(record);
+                        if (flags & LAYER_FILL_REGIONS) {
+                            HGDIOBJ oldPen = QLSelectObject(pDC->m_hDC, ::GetStockObject(NULL_PEN));
+                            if (v)
+                                FillPolygonWithBrush(pDC, minX, minY, scale, static_cast<int>(record.dwCount), v, &style, FALSE);
+                            else if (!vertexList)
+                                DrawRegionObjectWithBrush(pDC, minX, minY, scale, &object, &style, FALSE);
+                            QLSelectObject(pDC->m_hDC, oldPen);
+                        }
+                        if (flags & LAYER_SHOW_REGION_OUTLINES) {
+                            if (v)
+                                DrawPolylineWithPen(pDC, minX, minY, scale, static_cast<int>(record.dwCount), v, &style.outline,
+                                                    FALSE);
+                            else if (!vertexList)
+                                DrawLineObjectWithPen(pDC, minX, minY, scale, &object, &style.outline, FALSE);
+                        }
                     }
-                    if (flags & LAYER_SHOW_REGION_OUTLINES) {
-                        if (v)
-                            DrawPolylineWithPen(pDC, minX, minY, scale, static_cast<int>(record.dwCount), v, &style.outline,
-                                                FALSE);
-                        else if (!vertexList)
-                            DrawLineObjectWithPen(pDC, minX, minY, scale, &object, &style.outline, FALSE);
-                    }
-                }
-                record.wType |= OBJ_DRAWN_STYLED;
-            }
+                });
         }
     }
     if (flags & LAYER_FILL_REGIONS)
@@ -213,23 +265,12 @@ void CLayerView::FillRegionRecords(CDC* pDC, CMemBlock* table, CMemBlock* vertic
     HGDIOBJ oldPen = QLSelectObject(pDC->m_hDC, ::GetStockObject(NULL_PEN));
     HBRUSH brush = CreateFillBrush(&style);
     HGDIOBJ oldBrush = pDC->SelectObject(brush);
-    const DWORD count = records.Size() / sizeof(OBJECT_RECORD);
-    const OBJECT_RECORD* all = records.As<OBJECT_RECORD>();
-    for (DWORD i = 0; i < count; ++i) {
-        const OBJECT_RECORD& record = all[i];
-        if (!Drawable(record))
-            continue;
-        if (IsSmall(record, scale)) {
-            pDC->SetPixel(WorldToDevice(record.x1, minX, scale), WorldToDevice(record.y1, minY, scale),
-                          style.outline.crColor);
-        } else if (IsVertexList(record.wType)) {
-            if (const GRAPHIC_VERTEX* v = VerticesOf(record, points))
-                DrawPolygon(pDC, minX, minY, scale, static_cast<int>(record.dwCount), v, FALSE);
-        } else {
-            GRAPHIC_OBJECT object = ObjectOf(record);
-            DrawRegionObject(pDC, minX, minY, scale, &object, FALSE);
-        }
-    }
+    ForEachDrawable(records, [&](const OBJECT_RECORD& record) {
+        DrawRecord(
+            pDC, record, points, minX, minY, scale, style.outline.crColor,
+            [&](int n, const GRAPHIC_VERTEX* v) { DrawPolygon(pDC, minX, minY, scale, n, v, FALSE); },
+            [&](GRAPHIC_OBJECT* object) { DrawRegionObject(pDC, minX, minY, scale, object, FALSE); });
+    });
     QLSelectObject(pDC->m_hDC, oldPen);
     pDC->SelectObject(oldBrush);
     ::DeleteObject(brush);
@@ -252,28 +293,18 @@ void CLayerView::DrawLines(CDC* pDC, CLayerDoc* pDoc)
         if (!table.Ok() || !vertices.Ok() || !overrides.Ok())
             return;
         if (flags & LAYER_SHOW_OVERRIDES) {
-            const DWORD count = RecordsIn(table, pDoc->m_header.dwLineCount, sizeof(OBJECT_RECORD));
-            const DWORD styles = RecordsIn(overrides, pDoc->m_header.dwLineStyleCount, sizeof(LINE_STYLE));
-            OBJECT_RECORD* records = table.As<OBJECT_RECORD>();
-            for (DWORD i = 0; i < styles; ++i) {
-                LINE_STYLE style;
-                std::memcpy(&style, overrides.Data() + i * sizeof(LINE_STYLE), sizeof style);
-                const int index = OverriddenRecord(table, count, style.dwId);
-                if (index < 0)
-                    continue;
-                OBJECT_RECORD& record = records[index];
-                if (IsSmall(record, scale)) {
-                    pDC->SetPixel(WorldToDevice(record.x1, minX, scale), WorldToDevice(record.y1, minY, scale),
-                                  style.crColor);
-                } else if (IsVertexList(record.wType)) {
-                    if (const GRAPHIC_VERTEX* v = VerticesOf(record, vertices))
-                        DrawPolylineWithPen(pDC, minX, minY, scale, static_cast<int>(record.dwCount), v, &style, FALSE);
-                } else {
-                    GRAPHIC_OBJECT object = ObjectOf(record);
-                    DrawLineObjectWithPen(pDC, minX, minY, scale, &object, &style, FALSE);
-                }
-                record.wType |= OBJ_DRAWN_STYLED;
-            }
+            ForEachOverride<LINE_STYLE>(
+                table, pDoc->m_header.dwLineCount, overrides, pDoc->m_header.dwLineStyleCount,
+                [&](const OBJECT_RECORD& record, const LINE_STYLE& style) {
+                    DrawRecord(
+                        pDC, record, vertices, minX, minY, scale, style.crColor,
+                        [&](int n, const GRAPHIC_VERTEX* v) {
+                            DrawPolylineWithPen(pDC, minX, minY, scale, n, v, &style, FALSE);
+                        },
+                        [&](GRAPHIC_OBJECT* object) {
+                            DrawLineObjectWithPen(pDC, minX, minY, scale, object, &style, FALSE);
+                        });
+                });
         }
     }
     DrawLineRecords(pDC, &pDoc->m_blocks[BLOCK_LINES], &pDoc->m_blocks[BLOCK_LINE_VERTICES], pDoc->m_header.lineStyle);
@@ -290,22 +321,12 @@ void CLayerView::DrawLineRecords(CDC* pDC, CMemBlock* table, CMemBlock* vertices
     const double scale = GetScale();
     HPEN pen = QLCreatePen(style.nPenStyle, style.nWidth, style.crColor, style.fScale);
     HGDIOBJ oldPen = QLSelectObject(pDC->m_hDC, pen);
-    const DWORD count = records.Size() / sizeof(OBJECT_RECORD);
-    const OBJECT_RECORD* all = records.As<OBJECT_RECORD>();
-    for (DWORD i = 0; i < count; ++i) {
-        const OBJECT_RECORD& record = all[i];
-        if (!Drawable(record))
-            continue;
-        if (IsSmall(record, scale)) {
-            pDC->SetPixel(WorldToDevice(record.x1, minX, scale), WorldToDevice(record.y1, minY, scale), style.crColor);
-        } else if (IsVertexList(record.wType)) {
-            if (const GRAPHIC_VERTEX* v = VerticesOf(record, points))
-                DrawPolyline(pDC, minX, minY, scale, static_cast<int>(record.dwCount), v, FALSE);
-        } else {
-            GRAPHIC_OBJECT object = ObjectOf(record);
-            DrawLineObject(pDC, minX, minY, scale, &object, FALSE);
-        }
-    }
+    ForEachDrawable(records, [&](const OBJECT_RECORD& record) {
+        DrawRecord(
+            pDC, record, points, minX, minY, scale, style.crColor,
+            [&](int n, const GRAPHIC_VERTEX* v) { DrawPolyline(pDC, minX, minY, scale, n, v, FALSE); },
+            [&](GRAPHIC_OBJECT* object) { DrawLineObject(pDC, minX, minY, scale, object, FALSE); });
+    });
     QLSelectObject(pDC->m_hDC, oldPen);
     QLDeleteObject(pen);
 }
@@ -322,19 +343,12 @@ void CLayerView::DrawPoints(CDC* pDC, CLayerDoc* pDoc)
         BlockLock overrides(&pDoc->m_blocks[BLOCK_POINT_STYLES]);
         if (!table.Ok() || !overrides.Ok())
             return;
-        const DWORD count = RecordsIn(table, pDoc->m_header.dwPointCount, sizeof(OBJECT_RECORD));
-        const DWORD styles = RecordsIn(overrides, pDoc->m_header.dwPointStyleCount, sizeof(POINT_STYLE));
-        OBJECT_RECORD* records = table.As<OBJECT_RECORD>();
-        for (DWORD i = 0; i < styles; ++i) {
-            POINT_STYLE style;
-            std::memcpy(&style, overrides.Data() + i * sizeof(POINT_STYLE), sizeof style);
-            const int index = OverriddenRecord(table, count, style.dwId);
-            if (index < 0)
-                continue;
-            GRAPHIC_OBJECT object = ObjectOf(records[index]);
-            DrawPointSymbol(pDC, m_rcWorld.left, m_rcWorld.top, GetScale(), &object, &style);
-            records[index].wType |= OBJ_DRAWN_STYLED;
-        }
+        ForEachOverride<POINT_STYLE>(table, pDoc->m_header.dwPointCount, overrides, pDoc->m_header.dwPointStyleCount,
+                                     [&](const OBJECT_RECORD& record, const POINT_STYLE& style) {
+                                         GRAPHIC_OBJECT object = ObjectOf(record);
+                                         DrawPointSymbol(pDC, m_rcWorld.left, m_rcWorld.top, GetScale(), &object,
+                                                         &style);
+                                     });
     }
     switch (pDoc->m_header.pointStyle.bKind & POINT_KIND_MASK) {
     case POINT_KIND_CIRCLE: DrawPointCircles(pDC, pDoc); break;
@@ -511,39 +525,19 @@ void CLayerView::MarkPointsVisible(CLayerDoc* pDoc)
 
 void CLayerView::MarkLinesOrRegionsVisible(CMemBlock* table, DWORD count)
 {
-    BlockLock lock(table);
-    if (!lock.Ok())
-        return;
     const CDoubleRect& w = m_rcWorld;
-    const DWORD n = RecordsIn(lock, count, sizeof(OBJECT_RECORD));
-    OBJECT_RECORD* records = lock.As<OBJECT_RECORD>();
-    for (DWORD i = 0; i < n; ++i) {
-        OBJECT_RECORD& r = records[i];
-        if (r.wType & OBJ_DELETED)
-            continue;
-        r.wType = static_cast<WORD>((r.wType | OBJ_IN_VIEW) & ~OBJ_DRAWN_STYLED);
-        if (!(r.x2 >= w.left && r.x1 <= w.right && r.y2 >= w.top && r.y1 <= w.bottom))
-            r.wType &= static_cast<WORD>(~OBJ_IN_VIEW);
-    }
+    MarkLiveRecords(table, count, [&](const OBJECT_RECORD& r) {
+        return r.x2 >= w.left && r.x1 <= w.right && r.y2 >= w.top && r.y1 <= w.bottom;
+    });
 }
 
 void CLayerView::MarkTextsVisible(CLayerDoc* pDoc)
 {
-    BlockLock table(&pDoc->m_blocks[BLOCK_TEXTS]);
-    if (!table.Ok())
-        return;
     const CDoubleRect& w = m_rcWorld;
-    const DWORD count = RecordsIn(table, pDoc->m_header.dwTextCount, sizeof(OBJECT_RECORD));
-    OBJECT_RECORD* records = table.As<OBJECT_RECORD>();
-    for (DWORD i = 0; i < count; ++i) {
-        OBJECT_RECORD& r = records[i];
-        if (r.wType & OBJ_DELETED)
-            continue;
-        r.wType = static_cast<WORD>((r.wType | OBJ_IN_VIEW) & ~OBJ_DRAWN_STYLED);
+    MarkLiveRecords(&pDoc->m_blocks[BLOCK_TEXTS], pDoc->m_header.dwTextCount, [&](const OBJECT_RECORD& r) {
         // A text's box is its width and height at its reference scale; twice
         // the larger one around the anchor covers it at any rotation.
         const double m = std::max(r.x2, r.y2);
-        if (!(r.x1 + 2 * m >= w.left && r.x1 - 2 * m <= w.right && r.y1 + 2 * m >= w.top && r.y1 - 2 * m <= w.bottom))
-            r.wType &= static_cast<WORD>(~OBJ_IN_VIEW);
-    }
+        return r.x1 + 2 * m >= w.left && r.x1 - 2 * m <= w.right && r.y1 + 2 * m >= w.top && r.y1 - 2 * m <= w.bottom;
+    });
 }

@@ -1,5 +1,6 @@
 #include "engine/CScrollMapView.h"
 
+#include "engine/BusyFlag.h"
 #include "engine/CScrollMapDoc.h"
 
 #include "platform/ui/CWaitCursor.h"
@@ -29,17 +30,6 @@ namespace {
 bool s_updatingScrollBars = false;
 bool s_syncingScrollPositions = false;
 bool s_sizing = false;
-
-class BusyFlag {
-public:
-    explicit BusyFlag(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~BusyFlag() { m_flag = false; }
-    BusyFlag(const BusyFlag&) = delete;
-    BusyFlag& operator=(const BusyFlag&) = delete;
-
-private:
-    bool& m_flag;
-};
 
 // (int) of a value, saturated: a scale that makes the map wider than an int
 // gives the largest bar rather than an overflow.

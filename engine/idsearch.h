@@ -9,6 +9,8 @@
 // Ids compare as unsigned 32-bit numbers; with two equal ids either may be
 // found.
 
+#include "engine/BlockLock.h"
+
 #include "platform/base/wintypes.h"
 
 // Index of the record whose id (given by idOf) is `id`, or -1.
@@ -34,4 +36,18 @@ int FindIndexOfId(const Record* records, int count, DWORD id, IdOf idOf)
     if (idOf(records[hi]) == id)
         return hi;
     return -1;
+}
+
+// Index of the style override with id `id` in a block of them, or -1; the
+// style is copied to `out` when one is found and `out` is not NULL.
+template <class Style>
+int FindStyleInBlock(CMemBlock* block, DWORD id, Style* out)
+{
+    BlockLock lock(block);
+    const Style* styles = lock.As<Style>();
+    const int i = FindIndexOfId(styles, static_cast<int>(lock.Size() / sizeof(Style)), id,
+                                [](const Style& s) { return s.dwId; });
+    if (i >= 0 && out)
+        *out = styles[i];
+    return i;
 }

@@ -194,6 +194,26 @@ int TakeVertices(CMemBlock* block, CMemBlock* temp, DWORD written)
     return static_cast<int>(written);
 }
 
+// Rewrites a block's vertices by way of a temporary block of `tempBytes`:
+// rewrite(v, out) reads the block's vertices v and returns how many it wrote
+// to out; the block then takes those (see TakeVertices).
+template <class Rewrite>
+int RewriteVertices(CMemBlock* block, DWORD tempBytes, Rewrite rewrite)
+{
+    TempBlock temp;
+    temp.block.m_dwUsedSize = tempBytes;
+    CMemBlock::Alloc(&temp.block);
+    DWORD written = 0;
+    {
+        BlockLock from(block);
+        BlockLock to(&temp.block);
+        if (!from.Ok() || !to.Ok())
+            AfxThrowMemoryException();
+        written = rewrite(from.As<GRAPHIC_VERTEX>(), to.As<GRAPHIC_VERTEX>());
+    }
+    return TakeVertices(block, &temp.block, written);
+}
+
 bool StartsPart(const GRAPHIC_VERTEX& v) { return (v.wFlags & VERTEX_PART_START) != 0; }
 
 } // namespace
@@ -520,17 +540,8 @@ void ShapeToVertexList(GRAPHIC_OBJECT* object)
 int RemoveDuplicateVertices(CMemBlock* block)
 {
     const DWORD n = block->m_dwUsedSize / sizeof(GRAPHIC_VERTEX);
-    TempBlock temp;
-    temp.block.m_dwUsedSize = block->m_dwUsedSize;
-    CMemBlock::Alloc(&temp.block);
-    DWORD written = 0;
-    {
-        BlockLock from(block);
-        BlockLock to(&temp.block);
-        if (!from.Ok() || !to.Ok())
-            AfxThrowMemoryException();
-        const GRAPHIC_VERTEX* v = from.As<GRAPHIC_VERTEX>();
-        GRAPHIC_VERTEX* out = to.As<GRAPHIC_VERTEX>();
+    return RewriteVertices(block, block->m_dwUsedSize, [&](const GRAPHIC_VERTEX* v, GRAPHIC_VERTEX* out) {
+        DWORD written = 0;
         for (DWORD i = 0; i + 1 < n; ++i) {
             const GRAPHIC_VERTEX& a = v[i];
             const GRAPHIC_VERTEX& b = v[i + 1];
@@ -542,8 +553,8 @@ int RemoveDuplicateVertices(CMemBlock* block)
         }
         if (n > 0 && !StartsPart(v[n - 1]))
             out[written++] = v[n - 1];
-    }
-    return TakeVertices(block, &temp.block, written);
+        return written;
+    });
 }
 
 int ClosePolygonRings(CMemBlock* block)
@@ -557,19 +568,11 @@ int ClosePolygonRings(CMemBlock* block)
         n = block->m_dwUsedSize / sizeof(GRAPHIC_VERTEX);
         parts = static_cast<DWORD>(CountParts(from.As<GRAPHIC_VERTEX>(), static_cast<int>(n)));
     }
-    TempBlock temp;
     // One closing vertex per ring at most; vertex 0 opens a ring even when a
     // list from elsewhere lacks its part flag.
-    temp.block.m_dwUsedSize = (n + parts + 1) * sizeof(GRAPHIC_VERTEX);
-    CMemBlock::Alloc(&temp.block);
-    DWORD written = 0;
-    {
-        BlockLock from(block);
-        BlockLock to(&temp.block);
-        if (!from.Ok() || !to.Ok())
-            AfxThrowMemoryException();
-        const GRAPHIC_VERTEX* v = from.As<GRAPHIC_VERTEX>();
-        GRAPHIC_VERTEX* out = to.As<GRAPHIC_VERTEX>();
+    const DWORD room = (n + parts + 1) * sizeof(GRAPHIC_VERTEX);
+    return RewriteVertices(block, room, [&](const GRAPHIC_VERTEX* v, GRAPHIC_VERTEX* out) {
+        DWORD written = 0;
         auto closeRing = [&](const GRAPHIC_VERTEX& first) {
             if (written > 0 && !VerticesEqual(out[written - 1], first))
                 out[written++] = GRAPHIC_VERTEX{0, first.x, first.y};
@@ -586,6 +589,6 @@ int ClosePolygonRings(CMemBlock* block)
         }
         if (n > 0)
             closeRing(ringFirst);
-    }
-    return TakeVertices(block, &temp.block, written);
+        return written;
+    });
 }

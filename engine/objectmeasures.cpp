@@ -270,16 +270,21 @@ BOOL ObjectLabelCrossesRect(GRAPHIC_OBJECT* object, double left, double top, dou
     return TextLabelCrossesRect(&record, lock.Data(), left, top, right, bottom, scale);
 }
 
-double DistanceToGraphicObject(GRAPHIC_OBJECT* object, double x, double y, BYTE unitCode)
+namespace {
+
+// The distance from (x, y) to an object's anchor (points and texts) or to
+// the nearest vertex of its outline, made from `source`; -1 when the outline
+// cannot get its memory.
+template <class... OutlineSource>
+double DistanceToObject(const OBJECT_RECORD& record, double x, double y, BYTE unitCode, OutlineSource... source)
 {
-    const OBJECT_RECORD& record = object->record;
     double fx = x, fy = y;
     const WORD cls = GetObjectClass(record.wType);
     if (cls == OBJ_CLASS_POINT || cls == OBJ_CLASS_TEXT) {
         fx = record.x1;
         fy = record.y1;
     } else {
-        ObjectOutline vertices(object);
+        ObjectOutline vertices(source...);
         if (vertices.Failed())
             return -1.0;
         FindNearestVertex(vertices.Vertices(), vertices.Count(), fx, fy);
@@ -291,24 +296,16 @@ double DistanceToGraphicObject(GRAPHIC_OBJECT* object, double x, double y, BYTE 
     return ConvertLength(&d, UnitDegree, UnitMetre);
 }
 
+} // namespace
+
+double DistanceToGraphicObject(GRAPHIC_OBJECT* object, double x, double y, BYTE unitCode)
+{
+    return DistanceToObject(object->record, x, y, unitCode, object);
+}
+
 double DistanceToGraphicObject(const OBJECT_RECORD* record, const void* data, double x, double y, BYTE unitCode)
 {
-    double fx = x, fy = y;
-    const WORD cls = GetObjectClass(record->wType);
-    if (cls == OBJ_CLASS_POINT || cls == OBJ_CLASS_TEXT) {
-        fx = record->x1;
-        fy = record->y1;
-    } else {
-        ObjectOutline vertices(record, static_cast<const GRAPHIC_VERTEX*>(data));
-        if (vertices.Failed())
-            return -1.0;
-        FindNearestVertex(vertices.Vertices(), vertices.Count(), fx, fy);
-    }
-    if (unitCode != UnitDegree)
-        return PointDistanceXY(x, y, fx, fy);
-    const double c = std::cos(DegreesToRadiansValue(fy));
-    double d = std::sqrt((fy - y) * (fy - y) + (fx - x) * (fx - x) * c * c);
-    return ConvertLength(&d, UnitDegree, UnitMetre);
+    return DistanceToObject(*record, x, y, unitCode, record, data);
 }
 
 void FitGraphicObjectToRect(GRAPHIC_OBJECT* object, double left, double top, double right, double bottom)
@@ -619,14 +616,28 @@ double GraphicObjectLength(const OBJECT_RECORD* record, const GRAPHIC_VERTEX* ve
     return length;
 }
 
-double GraphicObjectLength(GRAPHIC_OBJECT* object, BYTE unitCode)
+namespace {
+
+// A working object measured by its record form: a vertex list with the
+// vertices of its outline, a shape by its record alone.
+template <class Measure>
+double MeasureObject(GRAPHIC_OBJECT* object, BYTE unitCode, Measure measure)
 {
     if (!IsVertexList(object->record.wType))
-        return GraphicObjectLength(&object->record, nullptr, unitCode);
+        return measure(&object->record, nullptr, unitCode);
     ObjectOutline vertices(object);
     OBJECT_RECORD record = object->record;
     record.dwCount = static_cast<DWORD>(vertices.Count());
-    return GraphicObjectLength(&record, vertices.Vertices(), unitCode);
+    return measure(&record, vertices.Vertices(), unitCode);
+}
+
+} // namespace
+
+double GraphicObjectLength(GRAPHIC_OBJECT* object, BYTE unitCode)
+{
+    return MeasureObject(object, unitCode, [](const OBJECT_RECORD* record, GRAPHIC_VERTEX* vertices, BYTE unit) {
+        return GraphicObjectLength(record, vertices, unit);
+    });
 }
 
 double GraphicObjectArea(const OBJECT_RECORD* record, GRAPHIC_VERTEX* vertices, BYTE unitCode)
@@ -651,12 +662,9 @@ double GraphicObjectArea(const OBJECT_RECORD* record, GRAPHIC_VERTEX* vertices, 
 
 double GraphicObjectArea(GRAPHIC_OBJECT* object, BYTE unitCode)
 {
-    if (!IsVertexList(object->record.wType))
-        return GraphicObjectArea(&object->record, nullptr, unitCode);
-    ObjectOutline vertices(object);
-    OBJECT_RECORD record = object->record;
-    record.dwCount = static_cast<DWORD>(vertices.Count());
-    return GraphicObjectArea(&record, vertices.Vertices(), unitCode);
+    return MeasureObject(object, unitCode, [](const OBJECT_RECORD* record, GRAPHIC_VERTEX* vertices, BYTE unit) {
+        return GraphicObjectArea(record, vertices, unit);
+    });
 }
 
 int MarkPolygonHoles(GRAPHIC_VERTEX* vertices, int count)

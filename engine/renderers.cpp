@@ -390,15 +390,27 @@ void DrawFontSymbol(CDC* dc, double minX, double minY, double scale, double x, d
 
 // --- lines and regions ---------------------------------------------------------
 
-void DrawLineObject(CDC* dc, double minX, double minY, double scale, GRAPHIC_OBJECT* object, BOOL handles)
+namespace {
+
+using VertexDrawer = void (*)(CDC*, double, double, double, int, const GRAPHIC_VERTEX*, BOOL);
+
+// A line or region object drawn along its outline, open or closed by `draw`.
+void DrawObjectOutline(CDC* dc, double minX, double minY, double scale, GRAPHIC_OBJECT* object, BOOL handles,
+                       VertexDrawer draw)
 {
     const WORD shape = GetObjectShape(object->record.wType);
     if (shape != OBJ_SHAPE_VERTICES && shape != OBJ_SHAPE_RECT && shape != OBJ_SHAPE_ELLIPSE)
         return;
     // Outlines generated for shapes carry no handles.
     const ObjectOutline outline(object);
-    DrawPolyline(dc, minX, minY, scale, outline.Count(), outline.Vertices(),
-                 shape == OBJ_SHAPE_VERTICES ? handles : FALSE);
+    draw(dc, minX, minY, scale, outline.Count(), outline.Vertices(), shape == OBJ_SHAPE_VERTICES ? handles : FALSE);
+}
+
+} // namespace
+
+void DrawLineObject(CDC* dc, double minX, double minY, double scale, GRAPHIC_OBJECT* object, BOOL handles)
+{
+    DrawObjectOutline(dc, minX, minY, scale, object, handles, DrawPolyline);
 }
 
 void DrawLineObjectWithPen(CDC* dc, double minX, double minY, double scale, GRAPHIC_OBJECT* object,
@@ -409,12 +421,7 @@ void DrawLineObjectWithPen(CDC* dc, double minX, double minY, double scale, GRAP
 
 void DrawRegionObject(CDC* dc, double minX, double minY, double scale, GRAPHIC_OBJECT* object, BOOL handles)
 {
-    const WORD shape = GetObjectShape(object->record.wType);
-    if (shape != OBJ_SHAPE_VERTICES && shape != OBJ_SHAPE_RECT && shape != OBJ_SHAPE_ELLIPSE)
-        return;
-    const ObjectOutline outline(object);
-    DrawPolygon(dc, minX, minY, scale, outline.Count(), outline.Vertices(),
-                shape == OBJ_SHAPE_VERTICES ? handles : FALSE);
+    DrawObjectOutline(dc, minX, minY, scale, object, handles, DrawPolygon);
 }
 
 void DrawRegionObjectWithBrush(CDC* dc, double minX, double minY, double scale, GRAPHIC_OBJECT* object,

@@ -28,6 +28,25 @@ void Turn(double& x, double& y, double cx, double cy, double cosR, double sinR)
     y = cy - px * sinR + py * cosR;
 }
 
+// The closed ring of EllipseSteps points pointAt(t) at t = 0, step, 2 step ...,
+// and the first point again; -1 when memory runs out.
+template <class PointAt>
+int AppendEllipse(CMemBlock* block, PointAt pointAt)
+{
+    double firstX = 0.0, firstY = 0.0;
+    for (int k = 0; k < EllipseSteps; ++k) {
+        double x, y;
+        pointAt(k * EllipseStep, x, y);
+        if (k == 0) {
+            firstX = x;
+            firstY = y;
+        }
+        if (!Append(block, x, y, k == 0))
+            return -1;
+    }
+    return Append(block, firstX, firstY, false) ? EllipseSteps + 1 : -1;
+}
+
 } // namespace
 
 int RectToPolyline(CMemBlock* block, double x1, double y1, double x2, double y2)
@@ -45,19 +64,10 @@ int EllipseToPolyline(CMemBlock* block, double x1, double y1, double x2, double 
     const double cy = (y1 + y2) / 2.0;
     const double a = std::fabs(x2 - x1) / 2.0;
     const double b = std::fabs(y2 - y1) / 2.0;
-    double firstX = 0.0, firstY = 0.0;
-    for (int k = 0; k < EllipseSteps; ++k) {
-        const double t = k * EllipseStep;
-        const double x = cx + a * std::cos(t);
-        const double y = cy + b * std::sin(t);
-        if (k == 0) {
-            firstX = x;
-            firstY = y;
-        }
-        if (!Append(block, x, y, k == 0))
-            return -1;
-    }
-    return Append(block, firstX, firstY, false) ? EllipseSteps + 1 : -1;
+    return AppendEllipse(block, [&](double t, double& x, double& y) {
+        x = cx + a * std::cos(t);
+        y = cy + b * std::sin(t);
+    });
 }
 
 int EllipseRotatedToPolyline(CMemBlock* block, double cx, double cy, double a, double b, double rotation)
@@ -65,20 +75,11 @@ int EllipseRotatedToPolyline(CMemBlock* block, double cx, double cy, double a, d
     const double r = rotation * Pi / 180.0;
     const double cosR = std::cos(r);
     const double sinR = std::sin(r);
-    double firstX = 0.0, firstY = 0.0;
-    for (int k = 0; k < EllipseSteps; ++k) {
-        const double t = k * EllipseStep;
-        double x = a * std::cos(t);
-        double y = b * std::sin(t);
+    return AppendEllipse(block, [&](double t, double& x, double& y) {
+        x = a * std::cos(t);
+        y = b * std::sin(t);
         Turn(x, y, cx, cy, cosR, sinR);
-        if (k == 0) {
-            firstX = x;
-            firstY = y;
-        }
-        if (!Append(block, x, y, k == 0))
-            return -1;
-    }
-    return Append(block, firstX, firstY, false) ? EllipseSteps + 1 : -1;
+    });
 }
 
 int ArcToPolyline(CMemBlock* block, double cx, double cy, double a, double b, double rotation, double start,

@@ -6,21 +6,8 @@ IMPLEMENT_DYNAMIC(CClientDC, CDC)
 
 CClientDC::CClientDC(CWnd* wnd)
 {
-    const WindowDcProvider* p = GetWindowDcProvider();
-    if (p && wnd)
-        m_hWnd = p->handleOf(wnd);
-    HDC hdc = (p && m_hWnd) ? p->getDC(m_hWnd) : ::CreateDC("DISPLAY", nullptr, nullptr, nullptr);
-    Attach(hdc);
+    m_hWnd = WindowDcHandleOf(wnd);
+    Attach(OpenWindowDc(m_hWnd, false));
 }
 
-CClientDC::~CClientDC()
-{
-    const WindowDcProvider* p = GetWindowDcProvider();
-    HDC hdc = Detach();
-    if (!hdc)
-        return;
-    if (p && m_hWnd)
-        p->releaseDC(m_hWnd, hdc);
-    else
-        ::DeleteDC(hdc);
-}
+CClientDC::~CClientDC() { CloseWindowDc(m_hWnd, Detach()); }

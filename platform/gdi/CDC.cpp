@@ -91,12 +91,7 @@ int CDC::AbortDoc() { return ::AbortDoc(m_hDC); }
 
 int CDC::SaveDC()
 {
-    int result = 0;
-    if (TwoContexts())
-        result = ::SaveDC(m_hDC);
-    if (Attrib())
-        result = ::SaveDC(Attrib());
-    return result;
+    return OnBoth(0, [&](HDC hdc) { return ::SaveDC(hdc); });
 }
 
 BOOL CDC::RestoreDC(int saved)
@@ -119,12 +114,7 @@ CBitmap* CDC::GetCurrentBitmap() const { return CBitmap::FromHandle(::GetCurrent
 
 HGDIOBJ CDC::SelectObject(HGDIOBJ obj)
 {
-    HGDIOBJ old = nullptr;
-    if (TwoContexts())
-        old = ::SelectObject(m_hDC, obj);
-    if (Attrib())
-        old = ::SelectObject(Attrib(), obj);
-    return old;
+    return OnBoth(HGDIOBJ(nullptr), [&](HDC hdc) { return ::SelectObject(hdc, obj); });
 }
 
 CGdiObject* CDC::SelectStockObject(int index) { return CGdiObject::FromHandle(SelectObject(::GetStockObject(index))); }
@@ -155,84 +145,49 @@ CGdiObject* CDC::SelectObject(CGdiObject* obj)
 
 COLORREF CDC::SetBkColor(COLORREF color)
 {
-    COLORREF old = CLR_INVALID;
-    if (TwoContexts())
-        old = ::SetBkColor(m_hDC, color);
-    if (Attrib())
-        old = ::SetBkColor(Attrib(), color);
-    return old;
+    return OnBoth(CLR_INVALID, [&](HDC hdc) { return ::SetBkColor(hdc, color); });
 }
 
 COLORREF CDC::GetBkColor() const { return ::GetBkColor(Attrib()); }
 
 int CDC::SetBkMode(int mode)
 {
-    int old = 0;
-    if (TwoContexts())
-        old = ::SetBkMode(m_hDC, mode);
-    if (Attrib())
-        old = ::SetBkMode(Attrib(), mode);
-    return old;
+    return OnBoth(0, [&](HDC hdc) { return ::SetBkMode(hdc, mode); });
 }
 
 int CDC::GetBkMode() const { return ::GetBkMode(Attrib()); }
 
 int CDC::SetROP2(int rop)
 {
-    int old = 0;
-    if (TwoContexts())
-        old = ::SetROP2(m_hDC, rop);
-    if (Attrib())
-        old = ::SetROP2(Attrib(), rop);
-    return old;
+    return OnBoth(0, [&](HDC hdc) { return ::SetROP2(hdc, rop); });
 }
 
 int CDC::GetROP2() const { return ::GetROP2(Attrib()); }
 
 COLORREF CDC::SetTextColor(COLORREF color)
 {
-    COLORREF old = CLR_INVALID;
-    if (TwoContexts())
-        old = ::SetTextColor(m_hDC, color);
-    if (Attrib())
-        old = ::SetTextColor(Attrib(), color);
-    return old;
+    return OnBoth(CLR_INVALID, [&](HDC hdc) { return ::SetTextColor(hdc, color); });
 }
 
 COLORREF CDC::GetTextColor() const { return ::GetTextColor(Attrib()); }
 
 UINT CDC::SetTextAlign(UINT align)
 {
-    UINT old = GDI_ERROR;
-    if (TwoContexts())
-        old = ::SetTextAlign(m_hDC, align);
-    if (Attrib())
-        old = ::SetTextAlign(Attrib(), align);
-    return old;
+    return OnBoth(GDI_ERROR, [&](HDC hdc) { return ::SetTextAlign(hdc, align); });
 }
 
 UINT CDC::GetTextAlign() const { return ::GetTextAlign(Attrib()); }
 
 int CDC::SetPolyFillMode(int mode)
 {
-    int old = 0;
-    if (TwoContexts())
-        old = ::SetPolyFillMode(m_hDC, mode);
-    if (Attrib())
-        old = ::SetPolyFillMode(Attrib(), mode);
-    return old;
+    return OnBoth(0, [&](HDC hdc) { return ::SetPolyFillMode(hdc, mode); });
 }
 
 int CDC::GetPolyFillMode() const { return ::GetPolyFillMode(Attrib()); }
 
 int CDC::SetStretchBltMode(int mode)
 {
-    int old = 0;
-    if (TwoContexts())
-        old = ::SetStretchBltMode(m_hDC, mode);
-    if (Attrib())
-        old = ::SetStretchBltMode(Attrib(), mode);
-    return old;
+    return OnBoth(0, [&](HDC hdc) { return ::SetStretchBltMode(hdc, mode); });
 }
 
 int CDC::GetStretchBltMode() const { return ::GetStretchBltMode(Attrib()); }
@@ -253,24 +208,14 @@ CPoint CDC::GetBrushOrg() const
 
 int CDC::SetTextCharacterExtra(int extra)
 {
-    int old = 0;
-    if (TwoContexts())
-        old = ::SetTextCharacterExtra(m_hDC, extra);
-    if (Attrib())
-        old = ::SetTextCharacterExtra(Attrib(), extra);
-    return old;
+    return OnBoth(0, [&](HDC hdc) { return ::SetTextCharacterExtra(hdc, extra); });
 }
 
 int CDC::GetTextCharacterExtra() const { return ::GetTextCharacterExtra(Attrib()); }
 
 int CDC::SetArcDirection(int direction)
 {
-    int old = 0;
-    if (TwoContexts())
-        old = ::SetArcDirection(m_hDC, direction);
-    if (Attrib())
-        old = ::SetArcDirection(Attrib(), direction);
-    return old;
+    return OnBoth(0, [&](HDC hdc) { return ::SetArcDirection(hdc, direction); });
 }
 
 int CDC::GetArcDirection() const { return ::GetArcDirection(Attrib()); }
@@ -280,12 +225,7 @@ int CDC::GetArcDirection() const { return ::GetArcDirection(Attrib()); }
 
 int CDC::SetMapMode(int mode)
 {
-    int old = 0;
-    if (TwoContexts())
-        old = ::SetMapMode(m_hDC, mode);
-    if (Attrib())
-        old = ::SetMapMode(Attrib(), mode);
-    return old;
+    return OnBoth(0, [&](HDC hdc) { return ::SetMapMode(hdc, mode); });
 }
 
 int CDC::GetMapMode() const { return ::GetMapMode(Attrib()); }
@@ -300,10 +240,7 @@ CPoint CDC::GetViewportOrg() const
 CPoint CDC::SetViewportOrg(int x, int y)
 {
     POINT old{0, 0};
-    if (TwoContexts())
-        ::SetViewportOrgEx(m_hDC, x, y, &old);
-    if (Attrib())
-        ::SetViewportOrgEx(Attrib(), x, y, &old);
+    ForBoth([&](HDC hdc) { ::SetViewportOrgEx(hdc, x, y, &old); });
     return CPoint(old);
 }
 
@@ -323,20 +260,14 @@ CSize CDC::GetViewportExt() const
 CSize CDC::SetViewportExt(int x, int y)
 {
     SIZE old{0, 0};
-    if (TwoContexts())
-        ::SetViewportExtEx(m_hDC, x, y, &old);
-    if (Attrib())
-        ::SetViewportExtEx(Attrib(), x, y, &old);
+    ForBoth([&](HDC hdc) { ::SetViewportExtEx(hdc, x, y, &old); });
     return CSize(old);
 }
 
 CSize CDC::ScaleViewportExt(int xNum, int xDenom, int yNum, int yDenom)
 {
     SIZE old{0, 0};
-    if (TwoContexts())
-        ::ScaleViewportExtEx(m_hDC, xNum, xDenom, yNum, yDenom, &old);
-    if (Attrib())
-        ::ScaleViewportExtEx(Attrib(), xNum, xDenom, yNum, yDenom, &old);
+    ForBoth([&](HDC hdc) { ::ScaleViewportExtEx(hdc, xNum, xDenom, yNum, yDenom, &old); });
     return CSize(old);
 }
 
@@ -350,10 +281,7 @@ CPoint CDC::GetWindowOrg() const
 CPoint CDC::SetWindowOrg(int x, int y)
 {
     POINT old{0, 0};
-    if (TwoContexts())
-        ::SetWindowOrgEx(m_hDC, x, y, &old);
-    if (Attrib())
-        ::SetWindowOrgEx(Attrib(), x, y, &old);
+    ForBoth([&](HDC hdc) { ::SetWindowOrgEx(hdc, x, y, &old); });
     return CPoint(old);
 }
 
@@ -373,20 +301,14 @@ CSize CDC::GetWindowExt() const
 CSize CDC::SetWindowExt(int x, int y)
 {
     SIZE old{0, 0};
-    if (TwoContexts())
-        ::SetWindowExtEx(m_hDC, x, y, &old);
-    if (Attrib())
-        ::SetWindowExtEx(Attrib(), x, y, &old);
+    ForBoth([&](HDC hdc) { ::SetWindowExtEx(hdc, x, y, &old); });
     return CSize(old);
 }
 
 CSize CDC::ScaleWindowExt(int xNum, int xDenom, int yNum, int yDenom)
 {
     SIZE old{0, 0};
-    if (TwoContexts())
-        ::ScaleWindowExtEx(m_hDC, xNum, xDenom, yNum, yDenom, &old);
-    if (Attrib())
-        ::ScaleWindowExtEx(Attrib(), xNum, xDenom, yNum, yDenom, &old);
+    ForBoth([&](HDC hdc) { ::ScaleWindowExtEx(hdc, xNum, xDenom, yNum, yDenom, &old); });
     return CSize(old);
 }
 
@@ -421,54 +343,29 @@ BOOL CDC::RectVisible(LPCRECT rect) const { return ::RectVisible(m_hDC, rect); }
 
 int CDC::SelectClipRgn(CRgn* region)
 {
-    int result = ERROR;
     HRGN h = region ? region->m_hObject : nullptr;
-    if (TwoContexts())
-        result = ::SelectClipRgn(m_hDC, h);
-    if (Attrib())
-        result = ::SelectClipRgn(Attrib(), h);
-    return result;
+    return OnBoth(ERROR, [&](HDC hdc) { return ::SelectClipRgn(hdc, h); });
 }
 
 int CDC::SelectClipRgn(CRgn* region, int mode)
 {
-    int result = ERROR;
     HRGN h = region ? region->m_hObject : nullptr;
-    if (TwoContexts())
-        result = ::ExtSelectClipRgn(m_hDC, h, mode);
-    if (Attrib())
-        result = ::ExtSelectClipRgn(Attrib(), h, mode);
-    return result;
+    return OnBoth(ERROR, [&](HDC hdc) { return ::ExtSelectClipRgn(hdc, h, mode); });
 }
 
 int CDC::ExcludeClipRect(int l, int t, int r, int b)
 {
-    int result = ERROR;
-    if (TwoContexts())
-        result = ::ExcludeClipRect(m_hDC, l, t, r, b);
-    if (Attrib())
-        result = ::ExcludeClipRect(Attrib(), l, t, r, b);
-    return result;
+    return OnBoth(ERROR, [&](HDC hdc) { return ::ExcludeClipRect(hdc, l, t, r, b); });
 }
 
 int CDC::IntersectClipRect(int l, int t, int r, int b)
 {
-    int result = ERROR;
-    if (TwoContexts())
-        result = ::IntersectClipRect(m_hDC, l, t, r, b);
-    if (Attrib())
-        result = ::IntersectClipRect(Attrib(), l, t, r, b);
-    return result;
+    return OnBoth(ERROR, [&](HDC hdc) { return ::IntersectClipRect(hdc, l, t, r, b); });
 }
 
 int CDC::OffsetClipRgn(int dx, int dy)
 {
-    int result = ERROR;
-    if (TwoContexts())
-        result = ::OffsetClipRgn(m_hDC, dx, dy);
-    if (Attrib())
-        result = ::OffsetClipRgn(Attrib(), dx, dy);
-    return result;
+    return OnBoth(ERROR, [&](HDC hdc) { return ::OffsetClipRgn(hdc, dx, dy); });
 }
 
 // ---------------------------------------------------------------------------
@@ -485,10 +382,7 @@ CPoint CDC::GetCurrentPosition() const
 CPoint CDC::MoveTo(int x, int y)
 {
     POINT old{0, 0};
-    if (TwoContexts())
-        ::MoveToEx(m_hDC, x, y, &old);
-    if (Attrib())
-        ::MoveToEx(Attrib(), x, y, &old);
+    ForBoth([&](HDC hdc) { ::MoveToEx(hdc, x, y, &old); });
     return CPoint(old);
 }
 

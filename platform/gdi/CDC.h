@@ -25,6 +25,8 @@
 #include "platform/base/CString.h"
 #include "platform/gdi/wingdi.h"
 
+#include <type_traits>
+
 class CBitmap;
 class CBrush;
 class CFont;
@@ -242,4 +244,23 @@ protected:
     // context when there is none.
     HDC Attrib() const { return m_hAttribDC ? m_hAttribDC : m_hDC; }
     bool TwoContexts() const { return m_hDC && m_hAttribDC && m_hDC != m_hAttribDC; }
+    // Runs `call` on the output context when it is not the attribute
+    // context, then on the attribute context.
+    template <class Call>
+    void ForBoth(Call call) const
+    {
+        if (TwoContexts())
+            call(m_hDC);
+        if (Attrib())
+            call(Attrib());
+    }
+    // The same for a call that answers: the attribute context's answer
+    // counts, `none` when there is no context.
+    template <class Call>
+    std::invoke_result_t<Call, HDC> OnBoth(std::invoke_result_t<Call, HDC> none, Call call) const
+    {
+        std::invoke_result_t<Call, HDC> result = none;
+        ForBoth([&](HDC hdc) { result = call(hdc); });
+        return result;
+    }
 };

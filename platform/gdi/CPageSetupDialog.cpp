@@ -281,18 +281,15 @@ HDC CPageSetupDialog::CreatePrinterDC() { return AfxCreateDC(m_psd.hDevNames, m_
 
 CString CPageSetupDialog::GetDeviceName() const
 {
-    const std::optional<DeviceNames> names = ReadDevNames(m_psd.hDevNames);
-    return names ? CString(names->device) : CString();
+    return CString(DevNamesField(m_psd.hDevNames, &DeviceNames::device));
 }
 
 CString CPageSetupDialog::GetDriverName() const
 {
-    const std::optional<DeviceNames> names = ReadDevNames(m_psd.hDevNames);
-    return names ? CString(names->driver) : CString();
+    return CString(DevNamesField(m_psd.hDevNames, &DeviceNames::driver));
 }
 
 CString CPageSetupDialog::GetPortName() const
 {
-    const std::optional<DeviceNames> names = ReadDevNames(m_psd.hDevNames);
-    return names ? CString(names->output) : CString();
+    return CString(DevNamesField(m_psd.hDevNames, &DeviceNames::output));
 }

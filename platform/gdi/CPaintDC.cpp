@@ -7,8 +7,7 @@ IMPLEMENT_DYNAMIC(CPaintDC, CDC)
 CPaintDC::CPaintDC(CWnd* wnd)
 {
     const WindowDcProvider* p = GetWindowDcProvider();
-    if (p && wnd)
-        m_hWnd = p->handleOf(wnd);
+    m_hWnd = WindowDcHandleOf(wnd);
     HDC hdc = (p && m_hWnd) ? p->beginPaint(m_hWnd, &m_ps) : ::CreateDC("DISPLAY", nullptr, nullptr, nullptr);
     m_ps.hdc = hdc;
     Attach(hdc);

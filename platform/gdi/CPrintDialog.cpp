@@ -75,18 +75,15 @@ int CPrintDialog::GetCopies() const
 
 CString CPrintDialog::GetDeviceName() const
 {
-    const std::optional<DeviceNames> names = ReadDevNames(m_pd.hDevNames);
-    return names ? CString(names->device) : CString();
+    return CString(DevNamesField(m_pd.hDevNames, &DeviceNames::device));
 }
 
 CString CPrintDialog::GetDriverName() const
 {
-    const std::optional<DeviceNames> names = ReadDevNames(m_pd.hDevNames);
-    return names ? CString(names->driver) : CString();
+    return CString(DevNamesField(m_pd.hDevNames, &DeviceNames::driver));
 }
 
 CString CPrintDialog::GetPortName() const
 {
-    const std::optional<DeviceNames> names = ReadDevNames(m_pd.hDevNames);
-    return names ? CString(names->output) : CString();
+    return CString(DevNamesField(m_pd.hDevNames, &DeviceNames::output));
 }

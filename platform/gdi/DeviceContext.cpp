@@ -22,8 +22,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -468,80 +470,57 @@ int DeviceContext::SetRop2(int rop)
 {
     if (rop < R2_BLACK || rop > R2_WHITE)
         return 0;
-    const int old = m_st.rop2;
-    m_st.rop2 = rop;
-    return old;
+    return std::exchange(m_st.rop2, rop);
 }
 
 int DeviceContext::SetBkMode(int mode)
 {
     if (mode != TRANSPARENT && mode != OPAQUE)
         return 0;
-    const int old = m_st.bkMode;
-    m_st.bkMode = mode;
-    return old;
+    return std::exchange(m_st.bkMode, mode);
 }
 
 COLORREF DeviceContext::SetBkColor(COLORREF c)
 {
-    const COLORREF old = m_st.bkColor;
-    m_st.bkColor = PlainColor(c);
-    return old;
+    return std::exchange(m_st.bkColor, PlainColor(c));
 }
 
 COLORREF DeviceContext::SetTextColor(COLORREF c)
 {
-    const COLORREF old = m_st.textColor;
-    m_st.textColor = PlainColor(c);
-    return old;
+    return std::exchange(m_st.textColor, PlainColor(c));
 }
 
 UINT DeviceContext::SetTextAlign(UINT align)
 {
-    const UINT old = m_st.textAlign;
-    m_st.textAlign = align;
-    return old;
+    return std::exchange(m_st.textAlign, align);
 }
 
 int DeviceContext::SetPolyFillMode(int mode)
 {
     if (mode != ALTERNATE && mode != WINDING)
         return 0;
-    const int old = m_st.polyFillMode;
-    m_st.polyFillMode = mode;
-    return old;
+    return std::exchange(m_st.polyFillMode, mode);
 }
 
 int DeviceContext::SetStretchMode(int mode)
 {
     if (mode < BLACKONWHITE || mode > HALFTONE)
         return 0;
-    const int old = m_st.stretchMode;
-    m_st.stretchMode = mode;
-    return old;
+    return std::exchange(m_st.stretchMode, mode);
 }
 
-POINT DeviceContext::SetBrushOrg(int x, int y)
-{
-    const POINT old = m_st.brushOrg;
-    m_st.brushOrg = {x, y};
-    return old;
-}
+POINT DeviceContext::SetBrushOrg(int x, int y) { return std::exchange(m_st.brushOrg, POINT{x, y}); }
 
 int DeviceContext::SetArcDirection(int dir)
 {
     if (dir != AD_COUNTERCLOCKWISE && dir != AD_CLOCKWISE)
         return 0;
-    const int old = m_st.arcDirection;
-    m_st.arcDirection = dir;
-    return old;
+    return std::exchange(m_st.arcDirection, dir);
 }
 
 int DeviceContext::SetCharExtra(int extra)
 {
-    const int old = m_st.charExtra;
-    m_st.charExtra = extra;
-    return old;
+    return std::exchange(m_st.charExtra, extra);
 }
 
 int DeviceContext::DeviceCap(int index) const
@@ -657,47 +636,29 @@ void DeviceContext::MappingChanged()
     m_font = nullptr;
 }
 
-POINT DeviceContext::SetWindowOrg(int x, int y)
-{
-    const POINT old = m_st.windowOrg;
-    m_st.windowOrg = {x, y};
-    return old;
-}
+POINT DeviceContext::SetWindowOrg(int x, int y) { return std::exchange(m_st.windowOrg, POINT{x, y}); }
 
-bool DeviceContext::SetWindowExt(int x, int y, SIZE* previous)
+// The window and the viewport extents change alike: only in the scalable
+// map modes, never to zero, and the isotropic mode then evens the scales.
+bool DeviceContext::SetExtent(SIZE& extent, int x, int y, SIZE* previous)
 {
     if (previous)
-        *previous = m_st.windowExt;
+        *previous = extent;
     if (m_st.mapMode != MM_ISOTROPIC && m_st.mapMode != MM_ANISOTROPIC)
         return true;
     if (x == 0 || y == 0)
         return false;
-    m_st.windowExt = {x, y};
+    extent = {x, y};
     FixIsotropic();
     MappingChanged();
     return true;
 }
 
-POINT DeviceContext::SetViewportOrg(int x, int y)
-{
-    const POINT old = m_st.viewportOrg;
-    m_st.viewportOrg = {x, y};
-    return old;
-}
+bool DeviceContext::SetWindowExt(int x, int y, SIZE* previous) { return SetExtent(m_st.windowExt, x, y, previous); }
 
-bool DeviceContext::SetViewportExt(int x, int y, SIZE* previous)
-{
-    if (previous)
-        *previous = m_st.viewportExt;
-    if (m_st.mapMode != MM_ISOTROPIC && m_st.mapMode != MM_ANISOTROPIC)
-        return true;
-    if (x == 0 || y == 0)
-        return false;
-    m_st.viewportExt = {x, y};
-    FixIsotropic();
-    MappingChanged();
-    return true;
-}
+POINT DeviceContext::SetViewportOrg(int x, int y) { return std::exchange(m_st.viewportOrg, POINT{x, y}); }
+
+bool DeviceContext::SetViewportExt(int x, int y, SIZE* previous) { return SetExtent(m_st.viewportExt, x, y, previous); }
 
 POINT DeviceContext::ToDevice(int x, int y) const
 {
@@ -902,6 +863,14 @@ void DeviceContext::FillRings(const std::vector<POINT>& pts, const std::vector<i
     FillScan(winding, paint);
 }
 
+// Loads the scan converter with the figures of `path`, flattened.
+void DeviceContext::ScanPath(const QPainterPath& path)
+{
+    m_scan.Clear();
+    for (const QPolygonF& poly : path.toSubpathPolygons())
+        m_scan.AddRingF(reinterpret_cast<const double*>(poly.constData()), static_cast<int>(poly.size()));
+}
+
 void DeviceContext::StrokeWide(const QPainterPath& path, int width, const Paint& paint)
 {
     QPainterPathStroker stroker;
@@ -909,9 +878,7 @@ void DeviceContext::StrokeWide(const QPainterPath& path, int width, const Paint&
     stroker.setCapStyle(Qt::RoundCap);
     stroker.setJoinStyle(Qt::RoundJoin);
     const QPainterPath outline = stroker.createStroke(path);
-    m_scan.Clear();
-    for (const QPolygonF& poly : outline.toSubpathPolygons())
-        m_scan.AddRingF(reinterpret_cast<const double*>(poly.constData()), static_cast<int>(poly.size()));
+    ScanPath(outline);
     FillScan(true, paint);
 }
 
@@ -1538,6 +1505,32 @@ QRect DeviceRect(const DeviceContext& dc, const RECT& r)
 
 }  // namespace
 
+// Frames and regions are filled piece by piece, as FillRect fills one
+// rectangle; an empty piece draws nothing.
+void DeviceContext::FillBrushRects(std::span<const QRect> rects, const GdiBrush* b)
+{
+    if (Raster()) {
+        const Paint paint = BrushPaint(b, R2_COPYPEN, false);
+        for (const QRect& r : rects)
+            FillDeviceRect(r, paint);
+        return;
+    }
+    if (QPainter* p = Painter())
+        for (const QRect& r : rects)
+            if (!r.isEmpty())
+                p->fillRect(r, QtBrush(b, m_st.textColor, m_st.bkColor));
+}
+
+// Inverts every pixel it is painted on.
+DeviceContext::Paint DeviceContext::InvertingPaint()
+{
+    Paint inv;
+    inv.type = Paint::Solid;
+    inv.fore = 0xFFFFFFFFu;
+    inv.rop = R2_XORPEN;
+    return inv;
+}
+
 bool DeviceContext::FillRect(const RECT& r, HBRUSH brush)
 {
     const QRect d = DeviceRect(*this, r);
@@ -1563,17 +1556,7 @@ bool DeviceContext::FrameRect(const RECT& r, HBRUSH brush)
         QRect(d.left(), d.top() + wy, wx, d.height() - 2 * wy),
         QRect(d.right() - wx + 1, d.top() + wy, wx, d.height() - 2 * wy),
     };
-    const auto* b = static_cast<const GdiBrush*>(brush);
-    if (Raster()) {
-        const Paint paint = BrushPaint(b, R2_COPYPEN, false);
-        for (const QRect& e : edges)
-            FillDeviceRect(e, paint);
-        return true;
-    }
-    if (QPainter* p = Painter())
-        for (const QRect& e : edges)
-            if (!e.isEmpty())
-                p->fillRect(e, QtBrush(b, m_st.textColor, m_st.bkColor));
+    FillBrushRects(edges, static_cast<const GdiBrush*>(brush));
     return true;
 }
 
@@ -1581,10 +1564,7 @@ bool DeviceContext::InvertRect(const RECT& r)
 {
     if (!Raster())
         return true;
-    Paint inv;
-    inv.type = Paint::Solid;
-    inv.fore = 0xFFFFFFFFu;
-    inv.rop = R2_XORPEN;
+    const Paint inv = InvertingPaint();
     FillDeviceRect(DeviceRect(*this, r), inv);
     return true;
 }
@@ -1596,10 +1576,7 @@ bool DeviceContext::DrawFocusRect(const RECT& r)
         return true;
     // Every other pixel of the frame is inverted, so drawing it twice
     // removes it.
-    Paint inv;
-    inv.type = Paint::Solid;
-    inv.fore = 0xFFFFFFFFu;
-    inv.rop = R2_XORPEN;
+    const Paint inv = InvertingPaint();
     auto dot = [&](int x, int y) {
         if (((x + y) & 1) == 0)
             FillSpan(y, x, x + 1, inv);
@@ -2162,16 +2139,7 @@ bool DeviceContext::RectVisible(const RECT& r) const
 
 bool DeviceContext::FillRegion(const QRegion& rgn, HBRUSH brush)
 {
-    const auto* b = static_cast<const GdiBrush*>(brush);
-    if (Raster()) {
-        const Paint paint = BrushPaint(b, R2_COPYPEN, false);
-        for (const QRect& r : rgn)
-            FillDeviceRect(r, paint);
-        return true;
-    }
-    if (QPainter* p = Painter())
-        for (const QRect& r : rgn)
-            p->fillRect(r, QtBrush(b, m_st.textColor, m_st.bkColor));
+    FillBrushRects(std::span<const QRect>(rgn.begin(), rgn.end()), static_cast<const GdiBrush*>(brush));
     return true;
 }
 
@@ -2179,10 +2147,7 @@ bool DeviceContext::InvertRegion(const QRegion& rgn)
 {
     if (!Raster())
         return true;
-    Paint inv;
-    inv.type = Paint::Solid;
-    inv.fore = 0xFFFFFFFFu;
-    inv.rop = R2_XORPEN;
+    const Paint inv = InvertingPaint();
     for (const QRect& r : rgn)
         FillDeviceRect(r, inv);
     return true;
@@ -2236,9 +2201,7 @@ void DeviceContext::FillPathArea(const QPainterPath& path)
 {
     const bool winding = m_st.polyFillMode == WINDING;
     if (Raster()) {
-        m_scan.Clear();
-        for (const QPolygonF& poly : path.toSubpathPolygons())
-            m_scan.AddRingF(reinterpret_cast<const double*>(poly.constData()), static_cast<int>(poly.size()));
+        ScanPath(path);
         FillScan(winding, BrushPaint(m_st.brush, m_st.rop2, false));
         return;
     }
@@ -2268,44 +2231,31 @@ void DeviceContext::DrawPathOutline(const QPainterPath& path)
     }
 }
 
-bool DeviceContext::FillPath()
+// Drawing a closed path ends it: the area is filled before the outline is drawn.
+bool DeviceContext::DrawClosedPath(bool fill, bool stroke)
 {
     if (m_pathState != PathState::Closed)
         return false;
     const QPainterPath path = m_path;
     AbortPath();
-    FillPathArea(path);
+    if (fill)
+        FillPathArea(path);
+    if (stroke)
+        DrawPathOutline(path);
     return true;
 }
 
-bool DeviceContext::StrokePath()
-{
-    if (m_pathState != PathState::Closed)
-        return false;
-    const QPainterPath path = m_path;
-    AbortPath();
-    DrawPathOutline(path);
-    return true;
-}
+bool DeviceContext::FillPath() { return DrawClosedPath(true, false); }
 
-bool DeviceContext::StrokeAndFillPath()
-{
-    if (m_pathState != PathState::Closed)
-        return false;
-    const QPainterPath path = m_path;
-    AbortPath();
-    FillPathArea(path);
-    DrawPathOutline(path);
-    return true;
-}
+bool DeviceContext::StrokePath() { return DrawClosedPath(false, true); }
+
+bool DeviceContext::StrokeAndFillPath() { return DrawClosedPath(true, true); }
 
 bool DeviceContext::PathToRegion(QRegion* out)
 {
     if (m_pathState != PathState::Closed)
         return false;
-    m_scan.Clear();
-    for (const QPolygonF& poly : m_path.toSubpathPolygons())
-        m_scan.AddRingF(reinterpret_cast<const double*>(poly.constData()), static_cast<int>(poly.size()));
+    ScanPath(m_path);
     AbortPath();
     *out = RegionFromScan(m_scan, m_st.polyFillMode == WINDING);
     return true;

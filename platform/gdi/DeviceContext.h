@@ -34,6 +34,7 @@
 #include <QRegion>
 
 #include <memory>
+#include <span>
 #include <vector>
 
 class CDC;
@@ -271,6 +272,7 @@ private:
     void ReleaseState(const State& s);
     void BindBitmap(GdiBitmap* bmp);
     void ApplyMapModeExtents(int mode);
+    bool SetExtent(SIZE& extent, int x, int y, SIZE* previous);
     void FixIsotropic();
     void MappingChanged();
     void ClipChanged();
@@ -291,7 +293,10 @@ private:
     template <class Fn>
     void ForEachClipSpan(int y, int x0, int x1, Fn&& fn) const;
     void FillDeviceRect(const QRect& r, const Paint& paint);
+    void FillBrushRects(std::span<const QRect> rects, const GdiBrush* b);
+    static Paint InvertingPaint();
     void FillRings(const std::vector<POINT>& pts, const std::vector<int>& counts, bool winding, const Paint& paint);
+    void ScanPath(const QPainterPath& path);
     void FillScan(bool winding, const Paint& paint);
     void StrokeWide(const QPainterPath& path, int width, const Paint& paint);
     void FillCapsule(double ax, double ay, double bx, double by, double radius, const Paint& paint);
@@ -306,6 +311,7 @@ private:
                      const INT* dx, int length);
     void DrawPathOutline(const QPainterPath& path);
     void FillPathArea(const QPainterPath& path);
+    bool DrawClosedPath(bool fill, bool stroke);
 
     bool InPath() const { return m_pathState == PathState::Open; }
     void PathMoveTo(POINT dev);

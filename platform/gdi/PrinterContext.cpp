@@ -165,6 +165,15 @@ void PrinterContext::EndJob()
     m_pageOpen = false;
 }
 
+// A job that will not be finished: what was painted and written goes.
+void PrinterContext::AbandonJob()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+    DiscardFile();
+    EndJob();
+}
+
 int PrinterContext::StartDocument(const char* docName, const char* output)
 {
     if (m_infoOnly || m_inDoc)
@@ -176,10 +185,7 @@ int PrinterContext::StartDocument(const char* docName, const char* output)
             return SP_ERROR;
     }
     if (!BeginPrinter(docName, file)) {
-        if (m_painter.isActive())
-            m_painter.end();
-        DiscardFile();
-        EndJob();
+        AbandonJob();
         return SP_ERROR;
     }
     m_inDoc = true;
@@ -253,10 +259,7 @@ int PrinterContext::AbortDocument()
         return SP_ERROR;
     if (m_qprinter && m_printer.kind == PrinterKind::System)
         m_qprinter->abort();
-    if (m_painter.isActive())
-        m_painter.end();
-    DiscardFile();
-    EndJob();
+    AbandonJob();
     return 1;
 }
 

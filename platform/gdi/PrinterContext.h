@@ -58,6 +58,7 @@ private:
     void ClearPage();
     void EndJob();
     void DiscardFile();
+    void AbandonJob();
 
     PrinterDescription m_printer;
     PrintSettings m_settings;

@@ -295,6 +295,12 @@ std::optional<DeviceNames> ReadDevNames(HGLOBAL hDevNames)
     return out;
 }
 
+std::string DevNamesField(HGLOBAL hDevNames, std::string DeviceNames::*field)
+{
+    const std::optional<DeviceNames> names = ReadDevNames(hDevNames);
+    return names ? (*names).*field : std::string();
+}
+
 HGLOBAL StoreDevNames(HGLOBAL hDevNames, const DeviceNames& names)
 {
     const std::size_t bytes = sizeof(DEVNAMES) + names.driver.size() + names.device.size() + names.output.size() + 3;

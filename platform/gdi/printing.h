@@ -236,6 +236,9 @@ struct DeviceNames {
     bool isDefault = false;
 };
 std::optional<DeviceNames> ReadDevNames(HGLOBAL hDevNames);
+// One of those names (&DeviceNames::device...); empty when the block does not
+// hold together.
+std::string DevNamesField(HGLOBAL hDevNames, std::string DeviceNames::*field);
 // A new DEVNAMES block; 0 when memory cannot be had.
 HGLOBAL CreateDevNames(const DeviceNames& names);
 // The number of DEVMODE bytes of a block that may be read (its dmSize and

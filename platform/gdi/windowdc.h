@@ -21,3 +21,13 @@ struct WindowDcProvider {
 // The provider stays installed until replaced; NULL removes it.
 void SetWindowDcProvider(const WindowDcProvider* provider);
 const WindowDcProvider* GetWindowDcProvider();
+
+// What the window DC objects share. The handle of `wnd` under the installed
+// provider, NULL without a provider or window.
+HWND WindowDcHandleOf(CWnd* wnd);
+// The client-area DC of `wnd` (the whole window's with `wholeWindow`), or a
+// display DC when there is no provider or window.
+HDC OpenWindowDc(HWND wnd, bool wholeWindow);
+// Gives back a DC from OpenWindowDc: to the provider for a window, deleted
+// for a display DC. NULL does nothing.
+void CloseWindowDc(HWND wnd, HDC hdc);

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <strings.h>
 
 namespace {
@@ -195,6 +196,181 @@ GdiBrush* PatternBrushFromDib(const DibInfo& dib)
 
 HGDIOBJ RegionHandle(const QRegion& r) { return new GdiRegion(r); }
 
+// Sets one value of the DC, recorded under `name` unless it is NULL, and
+// gives back the old one; `failed` for a handle that is no DC.
+template <class T>
+T SetValue(HDC hdc, const char* name, T (DeviceContext::*set)(T), std::type_identity_t<T> value,
+           std::type_identity_t<T> failed)
+{
+    DeviceContext* dc = Dc(hdc);
+    if (!dc)
+        return failed;
+    if (name)
+        Rec(dc, name, {static_cast<int>(value)});
+    return (dc->*set)(value);
+}
+
+// One value the DC keeps; `failed` for a handle that is no DC.
+template <class T>
+T ValueOf(HDC hdc, T (DeviceContext::*read)() const, std::type_identity_t<T> failed)
+{
+    DeviceContext* dc = Dc(hdc);
+    return dc ? (dc->*read)() : failed;
+}
+
+// Copies out a point or size the DC keeps.
+template <class T>
+BOOL ReadOut(HDC hdc, T* out, T (DeviceContext::*read)() const)
+{
+    DeviceContext* dc = Dc(hdc);
+    if (!dc || !out)
+        return FALSE;
+    *out = (dc->*read)();
+    return TRUE;
+}
+
+// Sets a point the DC keeps (an origin, the pen position), recorded under
+// `name` unless it is NULL, and gives the old one back through `previous`.
+BOOL SetPointValue(HDC hdc, const char* name, POINT (DeviceContext::*set)(int, int), int x, int y, POINT* previous)
+{
+    DeviceContext* dc = Dc(hdc);
+    if (!dc)
+        return FALSE;
+    if (name)
+        Rec(dc, name, {x, y});
+    const POINT old = (dc->*set)(x, y);
+    if (previous)
+        *previous = old;
+    return TRUE;
+}
+
+// The window and the viewport move, size and scale alike; moving and scaling
+// go through the public setter, as a caller's own call would.
+BOOL OffsetOrigin(HDC hdc, POINT (DeviceContext::*origin)() const, BOOL (*set)(HDC, int, int, POINT*), int dx, int dy,
+                  POINT* previous)
+{
+    DeviceContext* dc = Dc(hdc);
+    if (!dc)
+        return FALSE;
+    const POINT o = (dc->*origin)();
+    return set(hdc, o.x + dx, o.y + dy, previous);
+}
+
+BOOL SetExtent(HDC hdc, const char* name, bool (DeviceContext::*set)(int, int, SIZE*), int x, int y, SIZE* previous)
+{
+    DeviceContext* dc = Dc(hdc);
+    if (!dc)
+        return FALSE;
+    Rec(dc, name, {x, y});
+    return (dc->*set)(x, y, previous);
+}
+
+BOOL ScaleExtent(HDC hdc, SIZE (DeviceContext::*extent)() const, BOOL (*set)(HDC, int, int, SIZE*), int xNum,
+                 int xDenom, int yNum, int yDenom, SIZE* previous)
+{
+    DeviceContext* dc = Dc(hdc);
+    if (!dc || xDenom == 0 || yDenom == 0)
+        return FALSE;
+    const SIZE e = (dc->*extent)();
+    return set(hdc, MulDiv(e.cx, xNum, xDenom), MulDiv(e.cy, yNum, yDenom), previous);
+}
+
+// Maps points in place between logical and device space.
+BOOL MapPoints(HDC hdc, POINT* points, int count, POINT (DeviceContext::*map)(int, int) const)
+{
+    DeviceContext* dc = Dc(hdc);
+    if (!dc || (!points && count > 0))
+        return FALSE;
+    for (int i = 0; i < count; ++i)
+        points[i] = (dc->*map)(points[i].x, points[i].y);
+    return TRUE;
+}
+
+BOOL DrawPoints(HDC hdc, const char* name, bool (DeviceContext::*draw)(const POINT*, int), const POINT* points,
+                int count)
+{
+    DeviceContext* dc = Dc(hdc);
+    if (!dc)
+        return FALSE;
+    if (dc->Recorder())
+        Rec(dc, name, PointArgs(points, count));
+    return (dc->*draw)(points, count);
+}
+
+// A recorded call on a box (a shape's bounds, a clip rectangle); `failed`
+// for a handle that is no DC.
+template <class R>
+R BoxCall(HDC hdc, const char* name, R (DeviceContext::*call)(int, int, int, int), int left, int top, int right,
+          int bottom, std::type_identity_t<R> failed)
+{
+    DeviceContext* dc = Dc(hdc);
+    if (!dc)
+        return failed;
+    Rec(dc, name, {left, top, right, bottom});
+    return (dc->*call)(left, top, right, bottom);
+}
+
+// A recorded call without arguments, as the path calls are.
+BOOL RecordedCall(HDC hdc, const char* name, bool (DeviceContext::*call)())
+{
+    DeviceContext* dc = Dc(hdc);
+    if (!dc)
+        return FALSE;
+    Rec(dc, name, {});
+    return (dc->*call)();
+}
+
+// The pixels a rectangle covers, its corners given in either order.
+QRect PixelRect(int left, int top, int right, int bottom)
+{
+    return QRect(QPoint(std::min(left, right), std::min(top, bottom)),
+                 QPoint(std::max(left, right) - 1, std::max(top, bottom) - 1));
+}
+
+QRegion RectRegion(int left, int top, int right, int bottom)
+{
+    const QRect r = PixelRect(left, top, right, bottom);
+    return r.isEmpty() ? QRegion() : QRegion(r);
+}
+
+// FillRect and FrameRect: a system colour index + 1 may stand for the brush.
+int PaintRect(HDC hdc, const char* name, bool (DeviceContext::*paint)(const RECT&, HBRUSH), const RECT* rect,
+              HBRUSH brush)
+{
+    DeviceContext* dc = Dc(hdc);
+    HBRUSH b = ResolveBrush(brush);
+    if (!dc || !rect || !b)
+        return 0;
+    Rec(dc, name, {rect->left, rect->top, rect->right, rect->bottom});
+    return (dc->*paint)(*rect, b);
+}
+
+// InvertRect and DrawFocusRect: both invert what lies under them.
+BOOL InvertArea(HDC hdc, const char* name, bool (DeviceContext::*invert)(const RECT&), const RECT* rect)
+{
+    DeviceContext* dc = Dc(hdc);
+    if (!dc || !rect)
+        return FALSE;
+    Rec(dc, name, {rect->left, rect->top, rect->right, rect->bottom});
+    return (dc->*invert)(*rect);
+}
+
+bool IsDisplay(LPCSTR driver, LPCSTR device)
+{
+    return (driver && strcasecmp(driver, "DISPLAY") == 0) || (!driver && device && strcasecmp(device, "DISPLAY") == 0);
+}
+
+// A DC, or an information context with `infoOnly`: the display's, or the
+// installed printer framework's for any other device.
+HDC OpenDC(LPCSTR driver, LPCSTR device, LPCSTR output, const DEVMODE* init, bool infoOnly)
+{
+    if (IsDisplay(driver, device))
+        return new DeviceContext(DeviceContext::Kind::Display);
+    if (PrinterDcFactory factory = GetPrinterDcFactory())
+        return factory(driver, device, output, init, infoOnly);
+    return nullptr;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -202,22 +378,12 @@ HGDIOBJ RegionHandle(const QRegion& r) { return new GdiRegion(r); }
 
 HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const DEVMODE* init)
 {
-    if (driver && strcasecmp(driver, "DISPLAY") == 0)
-        return new DeviceContext(DeviceContext::Kind::Display);
-    if (!driver && device && strcasecmp(device, "DISPLAY") == 0)
-        return new DeviceContext(DeviceContext::Kind::Display);
-    if (PrinterDcFactory factory = GetPrinterDcFactory())
-        return factory(driver, device, output, init, false);
-    return nullptr;
+    return OpenDC(driver, device, output, init, false);
 }
 
 HDC CreateIC(LPCSTR driver, LPCSTR device, LPCSTR output, const DEVMODE* init)
 {
-    if ((driver && strcasecmp(driver, "DISPLAY") == 0) || (!driver && device && strcasecmp(device, "DISPLAY") == 0))
-        return new DeviceContext(DeviceContext::Kind::Display);
-    if (PrinterDcFactory factory = GetPrinterDcFactory())
-        return factory(driver, device, output, init, true);
-    return nullptr;
+    return OpenDC(driver, device, output, init, true);
 }
 
 HDC CreateCompatibleDC(HDC hdc)
@@ -624,327 +790,135 @@ HBRUSH GetSysColorBrush(int index)
 // ---------------------------------------------------------------------------
 // Attributes
 
-int SetROP2(HDC hdc, int rop2)
-{
-    DeviceContext* dc = Dc(hdc);
-    if (!dc)
-        return 0;
-    Rec(dc, "SetROP2", {rop2});
-    return dc->SetRop2(rop2);
-}
+int SetROP2(HDC hdc, int rop2) { return SetValue(hdc, "SetROP2", &DeviceContext::SetRop2, rop2, 0); }
 
-int GetROP2(HDC hdc)
-{
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->Rop2() : 0;
-}
+int GetROP2(HDC hdc) { return ValueOf(hdc, &DeviceContext::Rop2, 0); }
 
-int SetBkMode(HDC hdc, int mode)
-{
-    DeviceContext* dc = Dc(hdc);
-    if (!dc)
-        return 0;
-    Rec(dc, "SetBkMode", {mode});
-    return dc->SetBkMode(mode);
-}
+int SetBkMode(HDC hdc, int mode) { return SetValue(hdc, "SetBkMode", &DeviceContext::SetBkMode, mode, 0); }
 
-int GetBkMode(HDC hdc)
-{
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->BkMode() : 0;
-}
+int GetBkMode(HDC hdc) { return ValueOf(hdc, &DeviceContext::BkMode, 0); }
 
 COLORREF SetBkColor(HDC hdc, COLORREF color)
 {
-    DeviceContext* dc = Dc(hdc);
-    if (!dc)
-        return CLR_INVALID;
-    Rec(dc, "SetBkColor", {static_cast<int>(color)});
-    return dc->SetBkColor(color);
+    return SetValue(hdc, "SetBkColor", &DeviceContext::SetBkColor, color, CLR_INVALID);
 }
 
-COLORREF GetBkColor(HDC hdc)
-{
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->BkColor() : CLR_INVALID;
-}
+COLORREF GetBkColor(HDC hdc) { return ValueOf(hdc, &DeviceContext::BkColor, CLR_INVALID); }
 
 COLORREF SetTextColor(HDC hdc, COLORREF color)
 {
-    DeviceContext* dc = Dc(hdc);
-    if (!dc)
-        return CLR_INVALID;
-    Rec(dc, "SetTextColor", {static_cast<int>(color)});
-    return dc->SetTextColor(color);
+    return SetValue(hdc, "SetTextColor", &DeviceContext::SetTextColor, color, CLR_INVALID);
 }
 
-COLORREF GetTextColor(HDC hdc)
-{
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->TextColor() : CLR_INVALID;
-}
+COLORREF GetTextColor(HDC hdc) { return ValueOf(hdc, &DeviceContext::TextColor, CLR_INVALID); }
 
 UINT SetTextAlign(HDC hdc, UINT align)
 {
-    DeviceContext* dc = Dc(hdc);
-    if (!dc)
-        return GDI_ERROR;
-    Rec(dc, "SetTextAlign", {static_cast<int>(align)});
-    return dc->SetTextAlign(align);
+    return SetValue(hdc, "SetTextAlign", &DeviceContext::SetTextAlign, align, GDI_ERROR);
 }
 
-UINT GetTextAlign(HDC hdc)
-{
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->TextAlign() : GDI_ERROR;
-}
+UINT GetTextAlign(HDC hdc) { return ValueOf(hdc, &DeviceContext::TextAlign, GDI_ERROR); }
 
 int SetPolyFillMode(HDC hdc, int mode)
 {
-    DeviceContext* dc = Dc(hdc);
-    if (!dc)
-        return 0;
-    Rec(dc, "SetPolyFillMode", {mode});
-    return dc->SetPolyFillMode(mode);
+    return SetValue(hdc, "SetPolyFillMode", &DeviceContext::SetPolyFillMode, mode, 0);
 }
 
-int GetPolyFillMode(HDC hdc)
-{
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->PolyFillMode() : 0;
-}
+int GetPolyFillMode(HDC hdc) { return ValueOf(hdc, &DeviceContext::PolyFillMode, 0); }
 
-int SetStretchBltMode(HDC hdc, int mode)
-{
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->SetStretchMode(mode) : 0;
-}
+int SetStretchBltMode(HDC hdc, int mode) { return SetValue(hdc, nullptr, &DeviceContext::SetStretchMode, mode, 0); }
 
-int GetStretchBltMode(HDC hdc)
-{
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->StretchMode() : 0;
-}
+int GetStretchBltMode(HDC hdc) { return ValueOf(hdc, &DeviceContext::StretchMode, 0); }
 
 BOOL SetBrushOrgEx(HDC hdc, int x, int y, POINT* previous)
 {
-    DeviceContext* dc = Dc(hdc);
-    if (!dc)
-        return FALSE;
-    const POINT old = dc->SetBrushOrg(x, y);
-    if (previous)
-        *previous = old;
-    return TRUE;
+    return SetPointValue(hdc, nullptr, &DeviceContext::SetBrushOrg, x, y, previous);
 }
 
-BOOL GetBrushOrgEx(HDC hdc, POINT* origin)
-{
-    DeviceContext* dc = Dc(hdc);
-    if (!dc || !origin)
-        return FALSE;
-    *origin = dc->BrushOrg();
-    return TRUE;
-}
+BOOL GetBrushOrgEx(HDC hdc, POINT* origin) { return ReadOut(hdc, origin, &DeviceContext::BrushOrg); }
 
 int SetArcDirection(HDC hdc, int direction)
 {
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->SetArcDirection(direction) : 0;
+    return SetValue(hdc, nullptr, &DeviceContext::SetArcDirection, direction, 0);
 }
 
-int GetArcDirection(HDC hdc)
-{
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->ArcDirection() : 0;
-}
+int GetArcDirection(HDC hdc) { return ValueOf(hdc, &DeviceContext::ArcDirection, 0); }
 
 int SetTextCharacterExtra(HDC hdc, int extra)
 {
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->SetCharExtra(extra) : static_cast<int>(0x80000000);
+    return SetValue(hdc, nullptr, &DeviceContext::SetCharExtra, extra, static_cast<int>(0x80000000));
 }
 
-int GetTextCharacterExtra(HDC hdc)
-{
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->CharExtra() : static_cast<int>(0x80000000);
-}
+int GetTextCharacterExtra(HDC hdc) { return ValueOf(hdc, &DeviceContext::CharExtra, static_cast<int>(0x80000000)); }
 
 // ---------------------------------------------------------------------------
 // Mapping
 
-int SetMapMode(HDC hdc, int mode)
-{
-    DeviceContext* dc = Dc(hdc);
-    if (!dc)
-        return 0;
-    Rec(dc, "SetMapMode", {mode});
-    return dc->SetMapMode(mode);
-}
+int SetMapMode(HDC hdc, int mode) { return SetValue(hdc, "SetMapMode", &DeviceContext::SetMapMode, mode, 0); }
 
-int GetMapMode(HDC hdc)
-{
-    DeviceContext* dc = Dc(hdc);
-    return dc ? dc->MapMode() : 0;
-}
+int GetMapMode(HDC hdc) { return ValueOf(hdc, &DeviceContext::MapMode, 0); }
 
 BOOL SetWindowOrgEx(HDC hdc, int x, int y, POINT* previous)
 {
-    DeviceContext* dc = Dc(hdc);
-    if (!dc)
-        return FALSE;
-    Rec(dc, "SetWindowOrgEx", {x, y});
-    const POINT old = dc->SetWindowOrg(x, y);
-    if (previous)
-        *previous = old;
-    return TRUE;
+    return SetPointValue(hdc, "SetWindowOrgEx", &DeviceContext::SetWindowOrg, x, y, previous);
 }
 
-BOOL GetWindowOrgEx(HDC hdc, POINT* origin)
-{
-    DeviceContext* dc = Dc(hdc);
-    if (!dc || !origin)
-        return FALSE;
-    *origin = dc->WindowOrg();
-    return TRUE;
-}
+BOOL GetWindowOrgEx(HDC hdc, POINT* origin) { return ReadOut(hdc, origin, &DeviceContext::WindowOrg); }
 
 BOOL OffsetWindowOrgEx(HDC hdc, int dx, int dy, POINT* previous)
 {
-    DeviceContext* dc = Dc(hdc);
-    if (!dc)
-        return FALSE;
-    const POINT o = dc->WindowOrg();
-    return SetWindowOrgEx(hdc, o.x + dx, o.y + dy, previous);
+    return OffsetOrigin(hdc, &DeviceContext::WindowOrg, SetWindowOrgEx, dx, dy, previous);
 }
 
 BOOL SetWindowExtEx(HDC hdc, int x, int y, SIZE* previous)
 {
-    DeviceContext* dc = Dc(hdc);
-    if (!dc)
-        return FALSE;
-    Rec(dc, "SetWindowExtEx", {x, y});
-    return dc->SetWindowExt(x, y, previous);
+    return SetExtent(hdc, "SetWindowExtEx", &DeviceContext::SetWindowExt, x, y, previous);
 }
 
-BOOL GetWindowExtEx(HDC hdc, SIZE* extent)
-{
-    DeviceContext* dc = Dc(hdc);
-    if (!dc || !extent)
-        return FALSE;
-    *extent = dc->WindowExt();
-    return TRUE;
-}
+BOOL GetWindowExtEx(HDC hdc, SIZE* extent) { return ReadOut(hdc, extent, &DeviceContext::WindowExt); }
 
 BOOL ScaleWindowExtEx(HDC hdc, int xNum, int xDenom, int yNum, int yDenom, SIZE* previous)
 {
-    DeviceContext* dc = Dc(hdc);
-    if (!dc || xDenom == 0 || yDenom == 0)
-        return FALSE;
-    const SIZE e = dc->WindowExt();
-    return SetWindowExtEx(hdc, MulDiv(e.cx, xNum, xDenom), MulDiv(e.cy, yNum, yDenom), previous);
+    return ScaleExtent(hdc, &DeviceContext::WindowExt, SetWindowExtEx, xNum, xDenom, yNum, yDenom, previous);
 }
 
 BOOL SetViewportOrgEx(HDC hdc, int x, int y, POINT* previous)
 {
-    DeviceContext* dc = Dc(hdc);
-    if (!dc)
-        return FALSE;
-    Rec(dc, "SetViewportOrgEx", {x, y});
-    const POINT old = dc->SetViewportOrg(x, y);
-    if (previous)
-        *previous = old;
-    return TRUE;
+    return SetPointValue(hdc, "SetViewportOrgEx", &DeviceContext::SetViewportOrg, x, y, previous);
 }
 
-BOOL GetViewportOrgEx(HDC hdc, POINT* origin)
-{
-    DeviceContext* dc = Dc(hdc);
-    if (!dc || !origin)
-        return FALSE;
-    *origin = dc->ViewportOrg();
-    return TRUE;
-}
+BOOL GetViewportOrgEx(HDC hdc, POINT* origin) { return ReadOut(hdc, origin, &DeviceContext::ViewportOrg); }
 
 BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, POINT* previous)
 {
-    DeviceContext* dc = Dc(hdc);
-    if (!dc)
-        return FALSE;
-    const POINT o = dc->ViewportOrg();
-    return SetViewportOrgEx(hdc, o.x + dx, o.y + dy, previous);
+    return OffsetOrigin(hdc, &DeviceContext::ViewportOrg, SetViewportOrgEx, dx, dy, previous);
 }
 
 BOOL SetViewportExtEx(HDC hdc, int x, int y, SIZE* previous)
 {
-    DeviceContext* dc = Dc(hdc);
-    if (!dc)
-        return FALSE;
-    Rec(dc, "SetViewportExtEx", {x, y});
-    return dc->SetViewportExt(x, y, previous);
+    return SetExtent(hdc, "SetViewportExtEx", &DeviceContext::SetViewportExt, x, y, previous);
 }
 
-BOOL GetViewportExtEx(HDC hdc, SIZE* extent)
-{
-    DeviceContext* dc = Dc(hdc);
-    if (!dc || !extent)
-        return FALSE;
-    *extent = dc->ViewportExt();
-    return TRUE;
-}
+BOOL GetViewportExtEx(HDC hdc, SIZE* extent) { return ReadOut(hdc, extent, &DeviceContext::ViewportExt); }
 
 BOOL ScaleViewportExtEx(HDC hdc, int xNum, int xDenom, int yNum, int yDenom, SIZE* previous)
 {
-    DeviceContext* dc = Dc(hdc);
-    if (!dc || xDenom == 0 || yDenom == 0)
-        return FALSE;
-    const SIZE e = dc->ViewportExt();
-    return SetViewportExtEx(hdc, MulDiv(e.cx, xNum, xDenom), MulDiv(e.cy, yNum, yDenom), previous);
+    return ScaleExtent(hdc, &DeviceContext::ViewportExt, SetViewportExtEx, xNum, xDenom, yNum, yDenom, previous);
 }
 
-BOOL LPtoDP(HDC hdc, POINT* points, int count)
-{
-    DeviceContext* dc = Dc(hdc);
-    if (!dc || (!points && count > 0))
-        return FALSE;
-    for (int i = 0; i < count; ++i)
-        points[i] = dc->ToDevice(points[i].x, points[i].y);
-    return TRUE;
-}
+BOOL LPtoDP(HDC hdc, POINT* points, int count) { return MapPoints(hdc, points, count, &DeviceContext::ToDevice); }
 
-BOOL DPtoLP(HDC hdc, POINT* points, int count)
-{
-    DeviceContext* dc = Dc(hdc);
-    if (!dc || (!points && count > 0))
-        return FALSE;
-    for (int i = 0; i < count; ++i)
-        points[i] = dc->ToLogical(points[i].x, points[i].y);
-    return TRUE;
-}
+BOOL DPtoLP(HDC hdc, POINT* points, int count) { return MapPoints(hdc, points, count, &DeviceContext::ToLogical); }
 
 // ---------------------------------------------------------------------------
 // Lines and shapes
 
 BOOL MoveToEx(HDC hdc, int x, int y, POINT* previous)
 {
-    DeviceContext* dc = Dc(hdc);
-    if (!dc)
-        return FALSE;
-    Rec(dc, "MoveToEx", {x, y});
-    const POINT old = dc->MoveTo(x, y);
-    if (previous)
-        *previous = old;
-    return TRUE;
+    return SetPointValue(hdc, "MoveToEx", &DeviceContext::MoveTo, x, y, previous);
 }
 
-BOOL GetCurrentPositionEx(HDC hdc, POINT* position)
-{
-    DeviceContext* dc = Dc(hdc);
-    if (!dc || !position)
-        return FALSE;
-    *position = dc->Position();
-    return TRUE;
-}
+BOOL GetCurrentPositionEx(HDC hdc, POINT* position) { return ReadOut(hdc, position, &DeviceContext::Position); }
 
 BOOL LineTo(HDC hdc, int x, int y)
 {
@@ -957,22 +931,12 @@ BOOL LineTo(HDC hdc, int x, int y)
 
 BOOL Polyline(HDC hdc, const POINT* points, int count)
 {
-    DeviceContext* dc = Dc(hdc);
-    if (!dc)
-        return FALSE;
-    if (dc->Recorder())
-        Rec(dc, "Polyline", PointArgs(points, count));
-    return dc->Polyline(points, count);
+    return DrawPoints(hdc, "Polyline", &DeviceContext::Polyline, points, count);
 }
 
 BOOL PolylineTo(HDC hdc, const POINT* points, int count)
 {
-    DeviceContext* dc = Dc(hdc);
-    if (!dc)
-        return FALSE;
-    if (dc->Recorder())
-        Rec(dc, "PolylineTo", PointArgs(points, count));
-    return dc->PolylineTo(points, count);
+    return DrawPoints(hdc, "PolylineTo", &DeviceContext::PolylineTo, points, count);
 }
 
 BOOL Polygon(HDC hdc, const POINT* points, int count)
@@ -1023,20 +987,12 @@ BOOL PolyPolyline(HDC hdc, const POINT* points, const DWORD* counts, DWORD polyl
 
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
 {
-    DeviceContext* dc = Dc(hdc);
-    if (!dc)
-        return FALSE;
-    Rec(dc, "Rectangle", {left, top, right, bottom});
-    return dc->Rectangle(left, top, right, bottom);
+    return BoxCall(hdc, "Rectangle", &DeviceContext::Rectangle, left, top, right, bottom, false);
 }
 
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
 {
-    DeviceContext* dc = Dc(hdc);
-    if (!dc)
-        return FALSE;
-    Rec(dc, "Ellipse", {left, top, right, bottom});
-    return dc->Ellipse(left, top, right, bottom);
+    return BoxCall(hdc, "Ellipse", &DeviceContext::Ellipse, left, top, right, bottom, false);
 }
 
 BOOL Arc(HDC hdc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd)
@@ -1067,40 +1023,19 @@ COLORREF GetPixel(HDC hdc, int x, int y)
 
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
 {
-    DeviceContext* dc = Dc(hdc);
-    HBRUSH b = ResolveBrush(brush);
-    if (!dc || !rect || !b)
-        return 0;
-    Rec(dc, "FillRect", {rect->left, rect->top, rect->right, rect->bottom});
-    return dc->FillRect(*rect, b);
+    return PaintRect(hdc, "FillRect", &DeviceContext::FillRect, rect, brush);
 }
 
 int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush)
 {
-    DeviceContext* dc = Dc(hdc);
-    HBRUSH b = ResolveBrush(brush);
-    if (!dc || !rect || !b)
-        return 0;
-    Rec(dc, "FrameRect", {rect->left, rect->top, rect->right, rect->bottom});
-    return dc->FrameRect(*rect, b);
+    return PaintRect(hdc, "FrameRect", &DeviceContext::FrameRect, rect, brush);
 }
 
-BOOL InvertRect(HDC hdc, const RECT* rect)
-{
-    DeviceContext* dc = Dc(hdc);
-    if (!dc || !rect)
-        return FALSE;
-    Rec(dc, "InvertRect", {rect->left, rect->top, rect->right, rect->bottom});
-    return dc->InvertRect(*rect);
-}
+BOOL InvertRect(HDC hdc, const RECT* rect) { return InvertArea(hdc, "InvertRect", &DeviceContext::InvertRect, rect); }
 
 BOOL DrawFocusRect(HDC hdc, const RECT* rect)
 {
-    DeviceContext* dc = Dc(hdc);
-    if (!dc || !rect)
-        return FALSE;
-    Rec(dc, "DrawFocusRect", {rect->left, rect->top, rect->right, rect->bottom});
-    return dc->DrawFocusRect(*rect);
+    return InvertArea(hdc, "DrawFocusRect", &DeviceContext::DrawFocusRect, rect);
 }
 
 // ---------------------------------------------------------------------------
@@ -1235,9 +1170,7 @@ int GetTextFace(HDC hdc, int size, LPSTR face)
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom)
 {
-    const QRect r(QPoint(std::min(left, right), std::min(top, bottom)),
-                  QPoint(std::max(left, right) - 1, std::max(top, bottom) - 1));
-    return RegionHandle(r.isEmpty() ? QRegion() : QRegion(r));
+    return RegionHandle(RectRegion(left, top, right, bottom));
 }
 
 HRGN CreateRectRgnIndirect(const RECT* rect)
@@ -1281,9 +1214,7 @@ BOOL SetRectRgn(HRGN rgn, int left, int top, int right, int bottom)
     GdiRegion* r = Rgn(rgn);
     if (!r)
         return FALSE;
-    const QRect q(QPoint(std::min(left, right), std::min(top, bottom)),
-                  QPoint(std::max(left, right) - 1, std::max(top, bottom) - 1));
-    r->m_region = q.isEmpty() ? QRegion() : QRegion(q);
+    r->m_region = RectRegion(left, top, right, bottom);
     return TRUE;
 }
 
@@ -1349,8 +1280,7 @@ BOOL RectInRegion(HRGN rgn, const RECT* rect)
     GdiRegion* r = Rgn(rgn);
     if (!r || !rect)
         return FALSE;
-    const QRect q(QPoint(std::min(rect->left, rect->right), std::min(rect->top, rect->bottom)),
-                  QPoint(std::max(rect->left, rect->right) - 1, std::max(rect->top, rect->bottom) - 1));
+    const QRect q = PixelRect(rect->left, rect->top, rect->right, rect->bottom);
     return !q.isEmpty() && r->m_region.intersects(q);
 }
 
@@ -1432,20 +1362,12 @@ int GetClipRgn(HDC hdc, HRGN rgn)
 
 int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
 {
-    DeviceContext* dc = Dc(hdc);
-    if (!dc)
-        return ERROR;
-    Rec(dc, "IntersectClipRect", {left, top, right, bottom});
-    return dc->IntersectClip(left, top, right, bottom);
+    return BoxCall(hdc, "IntersectClipRect", &DeviceContext::IntersectClip, left, top, right, bottom, ERROR);
 }
 
 int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom)
 {
-    DeviceContext* dc = Dc(hdc);
-    if (!dc)
-        return ERROR;
-    Rec(dc, "ExcludeClipRect", {left, top, right, bottom});
-    return dc->ExcludeClip(left, top, right, bottom);
+    return BoxCall(hdc, "ExcludeClipRect", &DeviceContext::ExcludeClip, left, top, right, bottom, ERROR);
 }
 
 int OffsetClipRgn(HDC hdc, int dx, int dy)
@@ -1472,23 +1394,9 @@ BOOL RectVisible(HDC hdc, const RECT* rect)
 // ---------------------------------------------------------------------------
 // Paths
 
-BOOL BeginPath(HDC hdc)
-{
-    DeviceContext* dc = Dc(hdc);
-    if (!dc)
-        return FALSE;
-    Rec(dc, "BeginPath", {});
-    return dc->BeginPath();
-}
+BOOL BeginPath(HDC hdc) { return RecordedCall(hdc, "BeginPath", &DeviceContext::BeginPath); }
 
-BOOL EndPath(HDC hdc)
-{
-    DeviceContext* dc = Dc(hdc);
-    if (!dc)
-        return FALSE;
-    Rec(dc, "EndPath", {});
-    return dc->EndPath();
-}
+BOOL EndPath(HDC hdc) { return RecordedCall(hdc, "EndPath", &DeviceContext::EndPath); }
 
 BOOL AbortPath(HDC hdc)
 {
@@ -1502,32 +1410,11 @@ BOOL CloseFigure(HDC hdc)
     return dc && dc->CloseFigure();
 }
 
-BOOL FillPath(HDC hdc)
-{
-    DeviceContext* dc = Dc(hdc);
-    if (!dc)
-        return FALSE;
-    Rec(dc, "FillPath", {});
-    return dc->FillPath();
-}
+BOOL FillPath(HDC hdc) { return RecordedCall(hdc, "FillPath", &DeviceContext::FillPath); }
 
-BOOL StrokePath(HDC hdc)
-{
-    DeviceContext* dc = Dc(hdc);
-    if (!dc)
-        return FALSE;
-    Rec(dc, "StrokePath", {});
-    return dc->StrokePath();
-}
+BOOL StrokePath(HDC hdc) { return RecordedCall(hdc, "StrokePath", &DeviceContext::StrokePath); }
 
-BOOL StrokeAndFillPath(HDC hdc)
-{
-    DeviceContext* dc = Dc(hdc);
-    if (!dc)
-        return FALSE;
-    Rec(dc, "StrokeAndFillPath", {});
-    return dc->StrokeAndFillPath();
-}
+BOOL StrokeAndFillPath(HDC hdc) { return RecordedCall(hdc, "StrokeAndFillPath", &DeviceContext::StrokeAndFillPath); }
 
 BOOL SelectClipPath(HDC hdc, int mode)
 {
