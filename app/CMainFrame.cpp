@@ -477,15 +477,6 @@ CString CMainFrame::GetMethodButtonText() const
     return m_wndToolBar.GetButtonText(m_wndToolBar.CommandToIndex(ID_SELECT_METHOD));
 }
 
-int CMainFrame::GetMethodFromButton() const
-{
-    const CString text = GetMethodButtonText();
-    for (const MethodCommand& m : kMethods)
-        if (m.id != ID_METHOD_NONE && m.id != ID_METHOD_EDIT_POINT && text == LoadText(m.titleId))
-            return m.method;
-    return static_cast<int>(ROUTE_METHOD_NONE);
-}
-
 void CMainFrame::OnMethodNone()
 {
     SelectMethod(IDS_SELECT_METHOD, nullptr, MethodOf(ID_METHOD_NONE).method);

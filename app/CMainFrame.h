@@ -47,7 +47,7 @@ inline constexpr UINT USER_TOOLBAR_LAST_ID = 0xE831;
 inline constexpr int BUILT_IN_MAP_COUNT = 13;
 extern const char BUILT_IN_MAP_LIST[BUILT_IN_MAP_COUNT][260];
 
-class CMainFrame : public CBCGMDIFrameWnd, public QuickViewHost, public ActiveMapViewHost, public MapViewHost {
+class CMainFrame : public CBCGMDIFrameWnd, public QuickViewHost, public MapViewHost, public ActiveMapViewHost {
     DECLARE_DYNAMIC(CMainFrame)
 public:
     CMainFrame();
@@ -56,6 +56,7 @@ public:
     // ---- what the rest of the program asks of the frame ----------------------------
 
     CQuickViewBar* GetQuickViewBar() { return &m_wndQuickView; }
+    // The overview the map views draw into.
     QuickViewPanel* GetQuickViewPanel() override { return &m_wndQuickView; }
     // The map view the quick-view bar targets; nullptr while there is none.
     CView* GetActiveMapView() const override { return m_pQuickViewTarget; }
@@ -68,9 +69,7 @@ public:
     // Docks the bar right of the neighbour, on the neighbour's dock bar.
     void DockBarNextTo(CControlBar* pBar, CControlBar* pNeighbour);
 
-    // The route method of the method button's text: 4 Shortest Path, 6
-    // Nearest Node N - 1, 5 Nearest Node 1 - N, 3 Relation, 0 any other.
-    int GetMethodFromButton() const;
+    // The text of the "Select Method" button: the title of the chosen method.
     CString GetMethodButtonText() const override;
 
     // The toolbar customization dialog as command 32775 sets it up, not
