@@ -10,8 +10,10 @@
 // The frame never leaves the part of the overview that the bitmap covers.
 //
 // The bitmap belongs to the view (QuickViewTarget); the bar keeps only
-// where it shows it. The bar's overview area is the dialog's static control
-// 1017; its zoom buttons 150 and 151 send their commands to the frame.
+// where it shows it. The views reach the bar as their QuickViewPanel, the
+// main frame sets its target (SetView). The bar's overview area is the
+// dialog's static control 1017; its zoom buttons 150 and 151 send their
+// commands to the frame.
 //
 // The drag runs as states of the bar's own mouse and key messages while it
 // holds the capture (and the keyboard focus, for Escape), with the cursor
