@@ -186,23 +186,26 @@ TEST_F(QuickViewBarTest, PaintingShowsTheBitmapAndAnAnimatedFrame)
         pixels.push_back(Pixel(At(10, 29)));
         return pixels;
     };
-    const int step = CQuickViewBar::GetPatternStep();
-    std::vector<COLORREF> before = outline();
-    for (int i = 0; i < 30; ++i)
-        EXPECT_EQ(before[i], FramePatternColor(i, step)) << i;
-    EXPECT_EQ(before[30], FramePatternColor(30 + 19, step)) << "bottom right corner";
-    EXPECT_EQ(before[31], FramePatternColor(30 + 19 + 29, step)) << "bottom left corner";
-
+    // The right edge runs from y 11 to 29, the bottom edge back from x 38.
+    auto expected = [](int step) {
+        std::vector<COLORREF> pixels;
+        for (int i = 0; i < 30; ++i)
+            pixels.push_back(FramePatternColor(i, step));
+        pixels.push_back(FramePatternColor(30 + 18, step));      // bottom right corner
+        pixels.push_back(FramePatternColor(30 + 19 + 28, step)); // bottom left corner
+        return pixels;
+    };
     // Each tick moves the ants one step; eight ticks bring them back.
-    bar.SendMessage(WM_TIMER, QUICKVIEW_TIMER);
-    EXPECT_EQ(CQuickViewBar::GetPatternStep(), (step + 1) % FRAME_PATTERN_STEPS);
-    std::vector<COLORREF> after = outline();
-    EXPECT_NE(after, before);
-    for (int i = 0; i < 30; ++i)
-        EXPECT_EQ(after[i], FramePatternColor(i, step + 1)) << i;
-    for (int i = 1; i < FRAME_PATTERN_STEPS; ++i)
+    const std::vector<COLORREF> first = outline();
+    for (int tick = 0; tick < FRAME_PATTERN_STEPS; ++tick) {
+        const int step = CQuickViewBar::GetPatternStep();
+        const std::vector<COLORREF> pixels = outline();
+        EXPECT_EQ(pixels, expected(step)) << "step " << step;
         bar.SendMessage(WM_TIMER, QUICKVIEW_TIMER);
-    EXPECT_EQ(outline(), before);
+        EXPECT_EQ(CQuickViewBar::GetPatternStep(), (step + 1) % FRAME_PATTERN_STEPS);
+        EXPECT_NE(outline(), pixels);
+    }
+    EXPECT_EQ(outline(), first);
     EXPECT_EQ(Pixel(At(20, 20)), kMapColour) << "the ticks paint only the outline";
 }
 
