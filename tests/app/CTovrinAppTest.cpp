@@ -14,8 +14,6 @@
 #include "engine/CEditLayerView.h"
 #include "engine/toolcursors.h"
 
-#include "routing/CTopoLayerProcessView.h"
-
 #include "kavel/kavel.h"
 
 #include "platform/base/ModalHook.h"
