@@ -59,7 +59,7 @@ public:
     // The overview the map views draw into.
     QuickViewPanel* GetQuickViewPanel() override { return &m_wndQuickView; }
     // The map view the quick-view bar targets; nullptr while there is none.
-    CView* GetActiveMapView() const override { return m_pQuickViewTarget; }
+    CView* GetActiveMapView() const override { return m_wndQuickView.GetView(); }
     // Shows or hides the quick-view bar; the frame lays itself out at idle time.
     void ShowQuickView(BOOL bShow) override;
     // The bar shows the view (or none).
@@ -141,7 +141,6 @@ protected:
     CBCGToolBar* RouteToolbars(int i);
     CBCGToolBar* ToolbarOfToggle(UINT nID);
 
-    CView* m_pQuickViewTarget = nullptr;
 
     DECLARE_MESSAGE_MAP()
 };
