@@ -17,9 +17,9 @@
 // right of the standard toolbar; a map window that becomes active reads
 // the method back from the text.
 //
-// The quick-view bar is a dialog bar of template 102; the frame keeps the
-// map view it targets (none while no map is open), which the map views set
-// on their first update and whenever they are activated.
+// The quick-view bar is a dialog bar of template 102; the map view it
+// targets (none while no map is open) is the active map view, which the map
+// views set on their first update and whenever they are activated.
 
 #include "app/ActiveMapViewHost.h"
 #include "app/CQuickViewBar.h"
