@@ -336,7 +336,6 @@ void CMainFrame::ShowQuickView(BOOL bShow)
 
 void CMainFrame::SetQuickViewTarget(CView* pView)
 {
-    m_pQuickViewTarget = pView;
     m_wndQuickView.SetView(pView);
 }
 
@@ -354,7 +353,7 @@ void CMainFrame::HideQuickViewIfNoDocument(BOOL bFlag)
 
 void CMainFrame::OnUpdateQuickView(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(m_pQuickViewTarget != nullptr);
+    pCmdUI->Enable(GetActiveMapView() != nullptr);
     pCmdUI->SetCheck(m_wndQuickView.IsVisible() ? 1 : 0);
 }
 
@@ -510,8 +509,8 @@ void CMainFrame::OnMethodEditPoint()
 {
     const MethodCommand& m = MethodOf(ID_METHOD_EDIT_POINT);
     SelectMethod(m.titleId, &(this->*m.bar), m.method);
-    if (m_pQuickViewTarget)
-        MakeSelectedLayerCurrent(m_pQuickViewTarget);
+    if (GetActiveMapView())
+        MakeSelectedLayerCurrent(GetActiveMapView());
 }
 
 void CMainFrame::SelectMethod(UINT nTitleId, CBCGToolBar* pBar, int nMethod)
@@ -527,7 +526,7 @@ void CMainFrame::SelectMethod(UINT nTitleId, CBCGToolBar* pBar, int nMethod)
         if (pBar == &m_wndShortestPathBar)
             ShowControlBar(&m_wndEditPointBar, m_wndEditPointBar.IsVisible(), FALSE);
     }
-    if (auto* routeView = dynamic_cast<CTopoLayerProcessView*>(m_pQuickViewTarget)) {
+    if (auto* routeView = dynamic_cast<CTopoLayerProcessView*>(GetActiveMapView())) {
         routeView->m_nRouteMethod = nMethod;
         routeView->Invalidate(FALSE);
     }
@@ -579,7 +578,7 @@ void CMainFrame::OnSelectMethod()
 
 void CMainFrame::OnUpdateSelectMethod(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(m_pQuickViewTarget != nullptr);
+    pCmdUI->Enable(GetActiveMapView() != nullptr);
 }
 
 CBCGToolBar* CMainFrame::ToolbarOfToggle(UINT nID)
@@ -607,6 +606,6 @@ void CMainFrame::OnToggleMethodToolbar(UINT nID)
 void CMainFrame::OnUpdateToggleMethodToolbar(CCmdUI* pCmdUI)
 {
     CBCGToolBar* bar = ToolbarOfToggle(pCmdUI->m_nID);
-    pCmdUI->Enable(m_pQuickViewTarget != nullptr);
+    pCmdUI->Enable(GetActiveMapView() != nullptr);
     pCmdUI->SetCheck(bar && bar->IsVisible() ? 1 : 0);
 }

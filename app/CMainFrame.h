@@ -17,9 +17,9 @@
 // right of the standard toolbar; a map window that becomes active reads
 // the method back from the text.
 //
-// The quick-view bar is a dialog bar of template 102; the frame keeps the
-// map view it targets (none while no map is open), which the map views set
-// on their first update and whenever they are activated.
+// The quick-view bar is a dialog bar of template 102; the map view it
+// targets (none while no map is open) is the active map view, which the map
+// views set on their first update and whenever they are activated.
 
 #include "app/ActiveMapViewHost.h"
 #include "app/CQuickViewBar.h"
@@ -59,7 +59,7 @@ public:
     // The overview the map views draw into.
     QuickViewPanel* GetQuickViewPanel() override { return &m_wndQuickView; }
     // The map view the quick-view bar targets; nullptr while there is none.
-    CView* GetActiveMapView() const override { return m_pQuickViewTarget; }
+    CView* GetActiveMapView() const override { return m_wndQuickView.GetView(); }
     // Shows or hides the quick-view bar; the frame lays itself out at idle time.
     void ShowQuickView(BOOL bShow) override;
     // The bar shows the view (or none).
@@ -141,7 +141,6 @@ protected:
     CBCGToolBar* RouteToolbars(int i);
     CBCGToolBar* ToolbarOfToggle(UINT nID);
 
-    CView* m_pQuickViewTarget = nullptr;
 
     DECLARE_MESSAGE_MAP()
 };

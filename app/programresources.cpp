@@ -607,8 +607,7 @@ void RegisterProgramResources()
         RegisterToolBars();
         RegisterIconResources({{IDR_MAINFRAME, kProgramIcon}, {IDR_MAPLISTTYPE, kMapListIcon}});
         RegisterBitmapResource(IDB_SPLASH, BitmapFile(kSplashWidth, kSplashHeight, SplashColour));
-        if (!FindDialogTemplate(IDD_QUICKVIEW))
-            RegisterDialogTemplate(QuickViewTemplate());
+        RegisterDialogTemplate(QuickViewTemplate());
         return true;
     }();
     (void)registered;

@@ -8,10 +8,9 @@
 // Path), 167 (Nearest Node N - 1), 1019 (Nearest Node 1 - N), 168
 // (Relation) and 190 (Edit Point) with their button images; the program's
 // icon (128) and the map document's (129); the splash picture (179); the
-// frame's dialog bar template 102 (when no other part of the program has
-// registered it); the frame's titles and the prompts of the commands on
-// its menus and toolbars. The tool cursors are the map views' own
-// (engine/toolcursors.h).
+// quick-view bar's dialog template 102; the frame's titles and the prompts
+// of the commands on its menus and toolbars. The tool cursors are the map
+// views' own (engine/toolcursors.h).
 
 #include "platform/base/wintypes.h"
 

@@ -16,6 +16,10 @@
 #include "platform/ui/CMDIChildWnd.h"
 #include "platform/ui/CMultiDocTemplate.h"
 
+#include "platform/gdi/wingdi.h"
+#include "platform/ui/windowapi.h"
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -30,6 +34,14 @@ IMPLEMENT_DYNCREATE(LayerListFrame, CMDIChildWnd)
 int LayerListFrame::s_row = -1;
 
 namespace {
+
+COLORREF SurfacePixelOf(HWND hwnd, int x, int y)
+{
+    HDC dc = ::GetDC(hwnd);
+    const COLORREF c = ::GetPixel(dc, x, y);
+    ::ReleaseDC(hwnd, dc);
+    return c;
+}
 
 CRect WindowOf(CWnd& wnd)
 {
@@ -120,6 +132,29 @@ TEST_F(MethodTest, AMethodsToolbarShowsRightOfTheStandardToolbar)
     EXPECT_LT(WindowOf(Frame()->m_wndToolBar).right, standard.right) << "a shorter method text, a narrower button";
     EXPECT_EQ(WindowOf(Frame()->m_wndRelationBar).left, WindowOf(Frame()->m_wndToolBar).right);
     EXPECT_EQ(Frame()->m_wndRelationBar.m_pDockBar, Frame()->GetControlBar(AFX_IDW_DOCKBAR_TOP));
+}
+
+// A shorter title leaves nothing of the longer one behind it.
+TEST_F(MethodTest, TheStandardToolbarIsRepaintedBehindANarrowerMethodButton)
+{
+    OpenMapView("city");
+    CBCGToolBar& bar = Frame()->m_wndToolBar;
+    Idle();
+    const CRect wide = bar.GetButton(bar.CommandToIndex(ID_SELECT_METHOD))->m_rect;
+    Command(ID_METHOD_RELATION);
+    Idle();
+    const CRect narrow = bar.GetButton(bar.CommandToIndex(ID_SELECT_METHOD))->m_rect;
+    ASSERT_LT(narrow.right, wide.right);
+    CRect client;
+    bar.GetClientRect(&client);
+    int dark = 0;
+    for (int x = narrow.right; x < std::min(wide.right, client.right); ++x)
+        for (int y = narrow.top; y < narrow.bottom; ++y) {
+            const COLORREF c = SurfacePixelOf(bar.GetSafeHwnd(), x, y);
+            if (GetRValue(c) < 100 && GetGValue(c) < 100 && GetBValue(c) < 100)
+                ++dark;
+        }
+    EXPECT_EQ(dark, 0);
 }
 
 TEST_F(MethodTest, TheToolbarTogglesChooseTheirMethodOrNone)

@@ -183,6 +183,43 @@ TEST_F(MainFrameTest, BarsComeBackWhereTheyWereLeftAndTheStandardToolbarWithItsB
     EXPECT_EQ(f->GetMethodButtonText(), "Shortest Path");
 }
 
+// Every kept bar state cut short or filled with other bytes: the frame
+// still comes up whole.
+TEST_F(MainFrameTest, BrokenBarStatesStillGiveAWholeFrame)
+{
+    ASSERT_NE(Frame()->CreateNewToolBar("Places"), nullptr);
+    ASSERT_EQ(Stop(), 0);
+    SettingsStore& store = SettingsStore::Get();
+    std::vector<CString> keys = {CONTROL_BARS_KEY};
+    for (const CString& sub : store.GetSubKeyNames(CONTROL_BARS_KEY))
+        keys.push_back(CString(CONTROL_BARS_KEY) + "\\" + sub);
+    int broken = 0;
+    for (const CString& key : keys)
+        for (const CString& name : store.GetValueNames(key)) {
+            std::vector<BYTE> bytes;
+            if (store.GetBinary(key, name, bytes) && !bytes.empty()) {
+                std::vector<BYTE> cut(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2));
+                for (BYTE& b : cut)
+                    b = static_cast<BYTE>(b ^ 0xA5);
+                ASSERT_TRUE(store.SetBinary(key, name, cut.data(), static_cast<UINT>(cut.size())));
+                ++broken;
+            } else {
+                DWORD value = 0;
+                if (store.GetDWord(key, name, value))
+                    ASSERT_TRUE(store.SetDWord(key, name, 0xFFFFFFF0u));
+            }
+        }
+    ASSERT_GT(broken, 0);
+
+    ASSERT_TRUE(Start());
+    CMainFrame* f = Frame();
+    EXPECT_TRUE(f->m_wndToolBar.IsVisible());
+    EXPECT_GT(f->m_wndToolBar.GetCount(), 0);
+    EXPECT_EQ(f->GetMethodButtonText(), "Shortest Path");
+    EXPECT_TRUE(f->m_wndShortestPathBar.IsVisible());
+    EXPECT_TRUE(f->m_wndMenuBar.IsVisible());
+}
+
 TEST_F(MainFrameTest, TheToolbarMenuListsTheUserToolbarsThatExistUnderTheirTitles)
 {
     CMainFrame* f = Frame();

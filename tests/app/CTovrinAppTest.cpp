@@ -73,6 +73,16 @@ TEST_F(TovrinAppTest, ASettingsFileWithoutTheSectionGivesTheInstallationsFolders
     EXPECT_EQ(std::string(g_szMapDir), (program + "Maps/").substr(0, 126));
 }
 
+TEST_F(TovrinAppTest, ASettingsFileOfOtherBytesGivesTheInstallationsFolders)
+{
+    std::string bytes;
+    for (int i = 0; i < 4096; ++i)
+        bytes.push_back(static_cast<char>((i * 37 + 11) % 256));
+    WriteSettings("[directory\nMapDir\n" + bytes);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(std::string(g_szMapDir), (GetProgramFolder() + "Maps/").substr(0, 126));
+}
+
 TEST_F(TovrinAppTest, StartUpLoadsTheLineStylesAndTheToolCursors)
 {
     WriteDefaultSettings();
