@@ -138,6 +138,10 @@ void CChildFrame::OnRefreshSearchPanes()
     CGfxOutBarCtrl& outBar = m_wndSearchBar.GetOutBar();
     CFormSearch* form = m_wndSearchBar.GetFormSearch();
     outBar.OpenMapDatabase();
+    // The map may have been painted before its configuration was read:
+    // paint it again so that the status panes show the configured unit.
+    if (CView* view = GetMapView())
+        view->Invalidate();
     if (form) {
         form->UpdateData(FALSE);
         form->Search();
@@ -152,10 +156,13 @@ void CChildFrame::OnRefreshSearchPanes()
         view->m_nRememberedLayer = layer;
 }
 
-int CChildFrame::GetFirstSelectedLayerRow()
+int CChildFrame::GetFirstSelectedLayer()
 {
     CLayerListCtrl& list = m_wndSearchBar.GetLayerList();
-    return list.GetSafeHwnd() ? list.GetNextItem(-1, LVNI_SELECTED) : -1;
+    if (!list.GetSafeHwnd())
+        return -1;
+    // The row names its layer by the table, as the layer list maps it.
+    return list.GetRowLayer(list.GetNextItem(-1, LVNI_SELECTED), GetMapDocument());
 }
 
 CDaoDatabase* CChildFrame::GetAttributeDatabase()

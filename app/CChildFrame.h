@@ -59,7 +59,7 @@ public:
     CStatusBar& GetStatusBar() { return m_wndStatusBar; }
 
     // The first selected row of the search bar's layer list; -1 for none.
-    int GetFirstSelectedLayerRow() override;
+    int GetFirstSelectedLayer() override;
     // The attribute database the search bar holds open; nullptr before the
     // map has opened it or when it did not open.
     CDaoDatabase* GetAttributeDatabase() override;

@@ -554,10 +554,9 @@ void CMainFrame::MakeSelectedLayerCurrent(CView* pView)
     auto* doc = dynamic_cast<CTovrinDoc*>(pView->GetDocument());
     if (!host || !doc)
         return;
-    const int row = host->GetFirstSelectedLayerRow();
-    const CByteArray& linked = doc->GetLinkedLayers();
-    if (row >= 0 && row < linked.GetSize())
-        doc->SetCurrentLayer(static_cast<short>(linked[row]));
+    const int layer = host->GetFirstSelectedLayer();
+    if (layer >= 0)
+        doc->SetCurrentLayer(static_cast<short>(layer));
 }
 
 void CMainFrame::OnUpdateMethod(CCmdUI* pCmdUI)

@@ -45,7 +45,7 @@ TEST_F(MapWindowTest, ChoosingARowSearchesItsTableAndMakesATickedRowsLayerCurren
     SelectRow(2);
     EXPECT_EQ(Results(Window()), std::vector<std::string>{"Main"}) << "the search runs all the same";
     EXPECT_EQ(m_doc->GetCurrentLayer(), 0) << "an unticked row leaves the current layer";
-    EXPECT_EQ(Window()->GetFirstSelectedLayerRow(), 2);
+    EXPECT_EQ(Window()->GetFirstSelectedLayer(), 1) << "the streets layer of the chosen row";
 }
 
 TEST_F(MapWindowTest, TheListDoesNothingBeforeItIsFilledOrOutsideTheSearchBar)

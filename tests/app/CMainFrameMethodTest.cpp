@@ -23,15 +23,15 @@
 #include <string>
 #include <vector>
 
-// A map window whose layer list has a row chosen.
+// A map window whose layer list has a layer chosen.
 class LayerListFrame : public CMDIChildWnd, public LayerListHost {
     DECLARE_DYNCREATE(LayerListFrame)
 public:
-    int GetFirstSelectedLayerRow() override { return s_row; }
-    static int s_row;
+    int GetFirstSelectedLayer() override { return s_layer; }
+    static int s_layer;
 };
 IMPLEMENT_DYNCREATE(LayerListFrame, CMDIChildWnd)
-int LayerListFrame::s_row = -1;
+int LayerListFrame::s_layer = -1;
 
 namespace {
 
@@ -216,25 +216,23 @@ TEST_F(MethodTest, EditPointMakesTheLayerChosenInTheLayerListCurrent)
     auto* doc = static_cast<CTovrinDoc*>(view->GetDocument());
     ASSERT_EQ(doc->GetLinkedLayers().GetSize(), 2);
 
-    // Row 1 of the list is "streets", the road graph.
+    // The list's row of "streets", the road graph.
     doc->SetCurrentLayer(PLACES_LAYER);
-    LayerListFrame::s_row = 1;
+    LayerListFrame::s_layer = GRAPH_LAYER;
     Command(ID_METHOD_EDIT_POINT);
     EXPECT_EQ(doc->GetCurrentLayer(), GRAPH_LAYER);
     EXPECT_EQ(view->m_nRouteMethod, 7);
 
-    // No row chosen, or one the list does not have: the layer stays.
-    for (int row : {-1, 2}) {
-        doc->SetCurrentLayer(PLACES_LAYER);
-        LayerListFrame::s_row = row;
-        Command(ID_METHOD_EDIT_POINT);
-        EXPECT_EQ(doc->GetCurrentLayer(), PLACES_LAYER) << row;
-    }
+    // No row chosen, or one that names no layer: the layer stays.
+    doc->SetCurrentLayer(PLACES_LAYER);
+    LayerListFrame::s_layer = -1;
+    Command(ID_METHOD_EDIT_POINT);
+    EXPECT_EQ(doc->GetCurrentLayer(), PLACES_LAYER);
     // Other methods leave the current layer alone.
-    LayerListFrame::s_row = 1;
+    LayerListFrame::s_layer = GRAPH_LAYER;
     Command(ID_METHOD_RELATION);
     EXPECT_EQ(doc->GetCurrentLayer(), PLACES_LAYER);
-    LayerListFrame::s_row = -1;
+    LayerListFrame::s_layer = -1;
 }
 
 TEST_F(MethodTest, AMapWindowThatBecomesActiveTakesTheMethodOfTheButton)
