@@ -12,6 +12,7 @@
 #include "engine/stringutil.h"
 
 #include "platform/base/msgbox.h"
+#include "platform/base/winpath.h"
 #include "platform/ui/CBCGPopupMenu.h"
 #include "platform/ui/CBCGToolbarComboBoxButton.h"
 #include "platform/ui/CBCGToolbarCustomize.h"
@@ -367,7 +368,10 @@ void CMainFrame::OnOpenMapFromList(UINT nID)
         return;
     // The open maps go without a question; a modified one loses its changes.
     app->m_pDocTemplate->CloseAllDocuments(FALSE);
-    const CString path = CString(g_szMapDir) + BUILT_IN_MAP_LIST[row];
+    // The table's rows are stored paths with backslashes; the document is
+    // given the path of this machine, which its title, the recent-file list
+    // and the map's own files are made from.
+    const CString path = ResolvePath((CString(g_szMapDir) + BUILT_IN_MAP_LIST[row]).GetString()).c_str();
     app->m_pDocTemplate->OpenDocumentFile(path, TRUE);
 }
 

@@ -340,6 +340,7 @@ TEST_F(MainFrameTest, TheMapListOpensABuiltInMapClosingTheOpenOnesWithoutAQuesti
     POSITION pos = m_app->m_pDocTemplate->GetFirstDocPosition();
     CDocument* open = m_app->m_pDocTemplate->GetNextDoc(pos);
     EXPECT_EQ(open->GetTitle(), "gothenburg.QLM");
+    EXPECT_EQ(open->GetPathName().Find('\\'), -1) << "a path of this machine: " << open->GetPathName().GetString();
 
     // A row of the table that names no map does nothing.
     Frame()->SendMessage(WM_COMMAND, ID_OPEN_BUILT_IN_MAP_LAST);
