@@ -19,10 +19,12 @@
 #include "platform/ui/CBCGToolbarCustomize.h"
 #include "platform/ui/CBCGToolbarMenuButton.h"
 #include "platform/ui/CDockBar.h"
+#include "platform/ui/CFileDialog.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CMultiDocTemplate.h"
 #include "platform/ui/PopupMenuHook.h"
 #include "platform/ui/bcgmessages.h"
+#include "platform/ui/commdlg.h"
 #include "platform/ui/toolbarresources.h"
 
 #include <string>
@@ -343,6 +345,81 @@ TEST_F(MainFrameTest, TheMapListOpensABuiltInMapClosingTheOpenOnesWithoutAQuesti
     // A row of the table that names no map does nothing.
     Frame()->SendMessage(WM_COMMAND, ID_OPEN_BUILT_IN_MAP_LAST);
     EXPECT_EQ(OpenDocumentCount(), 1);
+}
+
+// The standard and Shortest Path toolbars' commands that a map window
+// answers, greyed (true) or not as the last idle update left them.
+std::vector<bool> MapToolsGreyed(CMainFrame* f)
+{
+    const struct {
+        const CBCGToolBar& bar;
+        UINT id;
+    } tools[] = {
+        {f->m_wndToolBar, ID_FILE_SAVE},
+        {f->m_wndToolBar, ID_ZOOM_IN_RECT},
+        {f->m_wndToolBar, ID_MOVE_MAP},
+        {f->m_wndToolBar, ID_OBJECT_INFORMATION},
+        {f->m_wndShortestPathBar, ID_START_POSITION},
+        {f->m_wndShortestPathBar, ID_AGENT_POSITION},
+        {f->m_wndShortestPathBar, ID_END_POSITION},
+    };
+    std::vector<bool> greyed;
+    for (const auto& t : tools) {
+        const CBCGToolbarButton* button = t.bar.GetButton(t.bar.CommandToIndex(t.id));
+        EXPECT_NE(button, nullptr) << t.id;
+        greyed.push_back(button && (button->m_nStyle & TBBS_DISABLED) != 0);
+    }
+    return greyed;
+}
+
+// The map tools are greyed while no map is open, so that a map opened later
+// must bring them back: from the Map List's drop-down, from File Open, as a
+// second map, and after one of two maps has closed.
+TEST_F(MainFrameTest, TheMapToolsComeOnWithEveryMapWindowAndGoOffWithTheLast)
+{
+    const std::vector<bool> off(7, true), on(7, false);
+    CMainFrame* f = Frame();
+    Idle();
+    EXPECT_EQ(MapToolsGreyed(f), off);
+
+    // The Map List button's drop-down, as the user clicks it.
+    WriteMap("gothenburg", "gothenburg");
+    CBCGToolBar& bar = f->m_wndToolBar;
+    const CPoint centre = bar.GetButton(bar.CommandToIndex(ID_MAP_LIST))->m_rect.CenterPoint();
+    bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(centre.x, centre.y));
+    bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(centre.x, centre.y));
+    ASSERT_TRUE(PopupMenuHook::ChooseInOpenPopup(ID_OPEN_BUILT_IN_MAP_FIRST));
+    Idle();
+    ASSERT_EQ(OpenDocumentCount(), 1);
+    EXPECT_EQ(MapToolsGreyed(f), on) << "a map from the Map List";
+    f->SendMessage(WM_COMMAND, ID_FILE_CLOSE);
+    Idle();
+    ASSERT_EQ(OpenDocumentCount(), 0);
+    EXPECT_EQ(MapToolsGreyed(f), off);
+
+    auto openMap = [&](const std::string& path) {
+        ModalHook::QueueDialogAnswer(FILEOPENORD, IDOK,
+                                     [path](CObject& d) { static_cast<CFileDialog&>(d).SetChosenPath(path.c_str()); });
+        f->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+        Idle();
+    };
+    openMap(WriteMap("city", "city"));
+    ASSERT_EQ(OpenDocumentCount(), 1);
+    EXPECT_EQ(MapToolsGreyed(f), on) << "a map from File Open";
+    CView* first = f->GetActiveMapView();
+    openMap(WriteMap("town", "town"));
+    ASSERT_EQ(OpenDocumentCount(), 2);
+    EXPECT_NE(f->GetActiveMapView(), first);
+    EXPECT_EQ(MapToolsGreyed(f), on) << "a second map";
+
+    f->SendMessage(WM_COMMAND, ID_FILE_CLOSE);
+    Idle();
+    ASSERT_EQ(OpenDocumentCount(), 1);
+    EXPECT_EQ(f->GetActiveMapView(), first);
+    EXPECT_EQ(MapToolsGreyed(f), on) << "the map left open";
+    f->SendMessage(WM_COMMAND, ID_FILE_CLOSE);
+    Idle();
+    EXPECT_EQ(MapToolsGreyed(f), off);
 }
 
 // The build puts the delivered maps in the installation's map folder.

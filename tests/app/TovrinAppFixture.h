@@ -35,7 +35,11 @@ struct CommandState : CCmdUI {
     int check = 0;
     bool radio = false;
     bool handled = false;
-    void Enable(BOOL bOn) override { enabled = bOn != FALSE; }
+    void Enable(BOOL bOn) override
+    {
+        enabled = bOn != FALSE;
+        m_bEnableChanged = TRUE;
+    }
     void SetCheck(int nCheck) override { check = nCheck; }
     void SetRadio(BOOL bOn) override { radio = bOn != FALSE; }
     void SetText(const char*) override {}
