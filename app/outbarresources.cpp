@@ -91,12 +91,6 @@ const char* const kNoDropCursor[] = {
     "                ",
 };
 
-void PutLE(std::string& out, DWORD value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
 // Whether a point lies inside a five-pointed star filling a square of
 // `size` pixels.
 bool InStar(double x, double y, int size)
@@ -125,43 +119,15 @@ bool InStar(double x, double y, int size)
 // on magenta, which the image lists take as transparent.
 std::string StarBitmapFile(int size)
 {
-    const int rowBytes = (size * 3 + 3) & ~3;
-    const DWORD imageBytes = static_cast<DWORD>(rowBytes * size);
-    std::string out;
-    out += "BM";
-    PutLE(out, 14 + 40 + imageBytes, 4);
-    PutLE(out, 0, 4);
-    PutLE(out, 14 + 40, 4);
-    PutLE(out, 40, 4);
-    PutLE(out, static_cast<DWORD>(size), 4);
-    PutLE(out, static_cast<DWORD>(size), 4);
-    PutLE(out, 1, 2);
-    PutLE(out, 24, 2);
-    PutLE(out, 0, 4);
-    PutLE(out, imageBytes, 4);
-    PutLE(out, 2835, 4);
-    PutLE(out, 2835, 4);
-    PutLE(out, 0, 4);
-    PutLE(out, 0, 4);
-    for (int row = size - 1; row >= 0; --row) {
-        std::string line;
-        for (int x = 0; x < size; ++x) {
-            const double px = x + 0.5;
-            const double py = row + 0.5;
-            COLORREF color = RGB(255, 0, 255);
-            if (InStar(px, py, size)) {
-                const bool rim = !InStar(px - 1, py, size) || !InStar(px + 1, py, size) ||
-                                 !InStar(px, py - 1, size) || !InStar(px, py + 1, size);
-                color = rim ? RGB(128, 64, 0) : RGB(255, 204, 0);
-            }
-            line.push_back(static_cast<char>(GetBValue(color)));
-            line.push_back(static_cast<char>(GetGValue(color)));
-            line.push_back(static_cast<char>(GetRValue(color)));
-        }
-        line.resize(static_cast<std::size_t>(rowBytes), '\0');
-        out += line;
-    }
-    return out;
+    return MakeBitmapFile(size, size, [size](int x, int y) {
+        const double px = x + 0.5;
+        const double py = y + 0.5;
+        if (!InStar(px, py, size))
+            return RGB(255, 0, 255);
+        const bool rim = !InStar(px - 1, py, size) || !InStar(px + 1, py, size) || !InStar(px, py - 1, size) ||
+                         !InStar(px, py + 1, size);
+        return rim ? RGB(128, 64, 0) : RGB(255, 204, 0);
+    });
 }
 
 } // namespace

@@ -191,50 +191,6 @@ void RegisterAccelerators()
                                                   {FVIRTKEY | FCONTROL, 'P', static_cast<WORD>(ID_FILE_PRINT)}});
 }
 
-// ---- Bitmap files ------------------------------------------------------------------------
-
-void PutLE(std::string& out, DWORD value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-// A 24-bit bitmap file of the pixels that `colourAt` gives (x to the right,
-// y downwards).
-std::string BitmapFile(int width, int height, const std::function<COLORREF(int, int)>& colourAt)
-{
-    const int rowBytes = (width * 3 + 3) & ~3;
-    const DWORD imageBytes = static_cast<DWORD>(rowBytes * height);
-    std::string out;
-    out += "BM";
-    PutLE(out, 14 + 40 + imageBytes, 4);
-    PutLE(out, 0, 4);
-    PutLE(out, 14 + 40, 4);
-    PutLE(out, 40, 4);
-    PutLE(out, static_cast<DWORD>(width), 4);
-    PutLE(out, static_cast<DWORD>(height), 4);
-    PutLE(out, 1, 2);
-    PutLE(out, 24, 2);
-    PutLE(out, 0, 4);
-    PutLE(out, imageBytes, 4);
-    PutLE(out, 2835, 4);
-    PutLE(out, 2835, 4);
-    PutLE(out, 0, 4);
-    PutLE(out, 0, 4);
-    for (int y = height - 1; y >= 0; --y) {
-        std::string row;
-        for (int x = 0; x < width; ++x) {
-            const COLORREF c = colourAt(x, y);
-            row.push_back(static_cast<char>(GetBValue(c)));
-            row.push_back(static_cast<char>(GetGValue(c)));
-            row.push_back(static_cast<char>(GetRValue(c)));
-        }
-        row.resize(static_cast<std::size_t>(rowBytes), '\0');
-        out += row;
-    }
-    return out;
-}
-
 // ---- Toolbar button images ---------------------------------------------------------------
 //
 // Each image is 16 x 15 pixels, one character a pixel; '.' is the light
@@ -468,7 +424,7 @@ void RegisterToolBar(UINT id, std::vector<UINT> items)
     for (UINT command : resource.Commands())
         glyphs.push_back(GlyphOf(command));
     const int width = kImageWidth * static_cast<int>(glyphs.size());
-    RegisterBitmapResource(id, BitmapFile(width, kImageHeight, [&](int x, int y) {
+    RegisterBitmapResource(id, MakeBitmapFile(width, kImageHeight, [&](int x, int y) {
         const char* row = glyphs[static_cast<std::size_t>(x / kImageWidth)][y];
         assert(std::strlen(row) == kImageWidth && "toolbar image row of the wrong width");
         return PaletteColour(row[x % kImageWidth]);
@@ -606,7 +562,7 @@ void RegisterProgramResources()
         RegisterAccelerators();
         RegisterToolBars();
         RegisterIconResources({{IDR_MAINFRAME, kProgramIcon}, {IDR_MAPLISTTYPE, kMapListIcon}});
-        RegisterBitmapResource(IDB_SPLASH, BitmapFile(kSplashWidth, kSplashHeight, SplashColour));
+        RegisterBitmapResource(IDB_SPLASH, MakeBitmapFile(kSplashWidth, kSplashHeight, SplashColour));
         RegisterDialogTemplate(QuickViewTemplate());
         return true;
     }();

@@ -49,3 +49,47 @@ HBITMAP CreateBitmapFromBmpFile(const void* data, std::size_t size)
     DibToPixels(dib, reinterpret_cast<std::uint32_t*>(img.bits()), std::size_t(img.bytesPerLine() / 4));
     return CreateBitmapFromImage(img);
 }
+
+namespace {
+
+void PutLittleEndian(std::string& out, DWORD value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+} // namespace
+
+std::string MakeBitmapFile(int width, int height, const std::function<COLORREF(int, int)>& colourAt)
+{
+    const int rowBytes = (width * 3 + 3) & ~3;
+    const DWORD imageBytes = static_cast<DWORD>(rowBytes * height);
+    std::string out;
+    out += "BM";
+    PutLittleEndian(out, 14 + 40 + imageBytes, 4);
+    PutLittleEndian(out, 0, 4);
+    PutLittleEndian(out, 14 + 40, 4);
+    PutLittleEndian(out, 40, 4);
+    PutLittleEndian(out, static_cast<DWORD>(width), 4);
+    PutLittleEndian(out, static_cast<DWORD>(height), 4);
+    PutLittleEndian(out, 1, 2);
+    PutLittleEndian(out, 24, 2);
+    PutLittleEndian(out, 0, 4);
+    PutLittleEndian(out, imageBytes, 4);
+    PutLittleEndian(out, 2835, 4);
+    PutLittleEndian(out, 2835, 4);
+    PutLittleEndian(out, 0, 4);
+    PutLittleEndian(out, 0, 4);
+    for (int y = height - 1; y >= 0; --y) {
+        std::string row;
+        for (int x = 0; x < width; ++x) {
+            const COLORREF c = colourAt(x, y);
+            row.push_back(static_cast<char>(GetBValue(c)));
+            row.push_back(static_cast<char>(GetGValue(c)));
+            row.push_back(static_cast<char>(GetRValue(c)));
+        }
+        row.resize(static_cast<std::size_t>(rowBytes), '\0');
+        out += row;
+    }
+    return out;
+}

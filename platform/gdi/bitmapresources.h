@@ -7,6 +7,7 @@
 #include "platform/gdi/wingdi.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 void RegisterBitmapResource(UINT id, std::string bmpFile);
@@ -16,3 +17,6 @@ HBITMAP LoadBitmapResource(UINT id);
 HBITMAP LoadBitmapResource(const char* name);
 // A new bitmap from the bytes of a bitmap file; NULL when they do not hold together.
 HBITMAP CreateBitmapFromBmpFile(const void* data, std::size_t size);
+// The bytes of a 24-bit bitmap file of the pixels that `colourAt` gives
+// (x to the right, y downwards), for resources the program draws itself.
+std::string MakeBitmapFile(int width, int height, const std::function<COLORREF(int, int)>& colourAt);
