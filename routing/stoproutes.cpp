@@ -370,34 +370,41 @@ private:
 // ---- the fast form ------------------------------------------------------------
 
 // The place of a node in one search's node heap.
-struct CellSlots {
-    SearchCell* cells; // the search's own cells
-    DWORD& operator()(DWORD t) const { return cells[t].slot; }
+struct SearchSlots {
+    DWORD* slots; // the search's own places
+    DWORD& operator()(DWORD t) const { return slots[t]; }
 };
-using StopHeap = NodeHeap<CellSlots>;
+using StopHeap = NodeHeap<SearchSlots>;
 
-// Each search has its own cells (SearchCell: label, heap place, predecessor)
-// and keeps its candidates in a node heap, one entry per target
+// Each search keeps its candidates in a node heap, one entry per target
 // (costs are positive, so all candidates into a node stand or fall together
-// with the node's label). A join needs every joining link, though: its value
-// adds the far label. A joining link of s's forward search runs from a node
-// s has taken (labelled, or s's node) into one that qualifies for j; with
-// distinct stops that target is a forward candidate of s, so it waits in the
-// heap, or it is the target just taken. The join looks at those targets
-// alone and finds the links into each through its links back (the graph
-// being mirrored). A labelled node keeps its rank in its heap place.
+// with the node's label). Per node it has only its heap place, which turns
+// into the node's rank once labelled; the label and the predecessor of a
+// labelled node lie by rank beside it in its frontier list, so the per-node
+// arrays of all searches stay small enough to share the cache.
+//
+// A join needs every joining link, though: its value adds the far label. A
+// joining link of s's forward search runs from a node s has taken
+// (labelled, or s's node) into one that qualifies for j; with distinct stops
+// that target is a forward candidate of s, so it waits in the heap, or it is
+// the target just taken. The join looks at those targets alone and finds the
+// links into each through its links back (the graph being mirrored).
 class FastStops : public StopRounds<FastStops> {
 public:
     FastStops(const RouteGraph& graph, RouteWorkspace& work, const std::vector<DWORD>& stops, StopRoutes* routes)
         : StopRounds(stops, routes), m_graph(graph), m_work(work)
     {
         m_nodeCount = graph.NodeCount();
-        work.PrepareSearchCells(m_nodeCount, 2 * m_n);
-        if (work.stopFrontiers.size() < static_cast<std::size_t>(2 * m_n))
-            work.stopFrontiers.resize(static_cast<std::size_t>(2 * m_n));
-        if (work.stopNodeHeaps.size() < static_cast<std::size_t>(2 * m_n))
-            work.stopNodeHeaps.resize(static_cast<std::size_t>(2 * m_n));
-        m_cells = work.searchCells.data();
+        const std::size_t searches = static_cast<std::size_t>(2 * m_n);
+        work.PrepareSearchSlots(m_nodeCount, 2 * m_n);
+        for (auto* lists : {&work.stopFrontiers, &work.stopPreds})
+            if (lists->size() < searches)
+                lists->resize(searches);
+        if (work.stopLabels.size() < searches)
+            work.stopLabels.resize(searches);
+        if (work.stopNodeHeaps.size() < searches)
+            work.stopNodeHeaps.resize(searches);
+        m_slots = work.searchSlots.data();
         work.PrepareStopMasks(graph.NodeCount());
         m_masks[0] = work.stopMasks[0].data();
         m_masks[1] = work.stopMasks[1].data();
@@ -406,16 +413,18 @@ public:
             m_stopBits[m_stops[s]] |= static_cast<WORD>(1u << s);
         for (int s = 0; s < m_n; ++s)
             for (bool forward : {true, false})
-                m_heaps.emplace_back(work.stopNodeHeaps[static_cast<std::size_t>(2 * s + (forward ? 0 : 1))],
-                                     CellSlots{Cells(s, forward)});
+                m_heaps.emplace_back(work.stopNodeHeaps[Index(s, forward)], SearchSlots{Slots(s, forward)});
+        // A stop's own node has rank 0, label 0.0 and itself as predecessor;
+        // it never enters its own search's heap, so its place stays 0.
         for (int s = 0; s < m_n; ++s) {
             const DWORD node = m_stops[s];
-            At(node, s, true).pred = node;
-            At(node, s, false).pred = node;
-            Frontier(s, true).assign(1, node);
-            Frontier(s, false).assign(1, node);
-            Queue(s, true, node, 0);
-            Queue(s, false, node, 0);
+            for (bool forward : {true, false}) {
+                Frontier(s, forward).assign(1, node);
+                Labels(s, forward).assign(1, 0.0);
+                Preds(s, forward).assign(1, node);
+            }
+            QueueSide<true>(s, node, 0, 0.0);
+            QueueSide<false>(s, node, 0, 0.0);
         }
     }
     // Zeroes what the searches set: node by node where they labelled few,
@@ -428,12 +437,12 @@ public:
                 Heap(s, forward).Finish();
                 const std::vector<DWORD>& frontier = Frontier(s, forward);
                 labelled += frontier.size();
-                SearchCell* cells = Cells(s, forward);
-                if (frontier.size() * 4 > m_nodeCount) {
-                    std::fill(cells, cells + m_nodeCount, SearchCell{});
+                DWORD* slots = Slots(s, forward);
+                if (frontier.size() * 8 > m_nodeCount) {
+                    std::fill(slots, slots + m_nodeCount, DWORD(0));
                 } else {
                     for (DWORD node : frontier)
-                        cells[node] = SearchCell{};
+                        slots[node] = 0;
                 }
             }
         for (WORD* masks : m_masks) {
@@ -452,8 +461,9 @@ public:
     FastStops(const FastStops&) = delete;
     FastStops& operator=(const FastStops&) = delete;
 
-    double Forward(DWORD node, int s) const { return At(node, s, true).label; }
-    double Backward(DWORD node, int s) const { return At(node, s, false).label; }
+    // Labels of nodes the search has taken (labelled, or its stop's node).
+    double Forward(DWORD node, int s) const { return Labels(s, true)[Rank(node, s, true)]; }
+    double Backward(DWORD node, int s) const { return Labels(s, false)[Rank(node, s, false)]; }
     // With positive costs a label is set exactly when the node is labelled,
     // so a bit per stop and node tells it, in arrays that stay in cache.
     unsigned MeetsBackward(DWORD t) const { return m_masks[1][t] | m_stopBits[t]; }
@@ -496,8 +506,8 @@ public:
     {
         std::vector<DWORD> toFirst, fromSecond;
         const DWORD n = m_graph.NodeCount();
-        auto forwardPred = [&](DWORD x) { return At(x, firstStop, true).pred; };
-        auto backwardPred = [&](DWORD x) { return At(x, secondStop, false).pred; };
+        auto forwardPred = [&](DWORD x) { return Preds(firstStop, true)[Rank(x, firstStop, true)]; };
+        auto backwardPred = [&](DWORD x) { return Preds(secondStop, false)[Rank(x, secondStop, false)]; };
         if (!FollowChainOf(forwardPred, first, m_stops[firstStop], n, toFirst)
             || !FollowChainOf(backwardPred, second, m_stops[secondStop], n, fromSecond))
             return false;
@@ -541,7 +551,7 @@ private:
                     continue;
                 const double v = forward ? f.Forward(x, s) + link.cost + std::fabs(f.Backward(t, j))
                                          : f.Backward(x, s) - link.cost - f.Forward(t, j);
-                const uint64_t order = (static_cast<uint64_t>(f.At(x, s, forward).slot) << 32) | (span.position + k);
+                const uint64_t order = (static_cast<uint64_t>(f.Rank(x, s, forward)) << 32) | (span.position + k);
                 const bool better = forward ? v < best.value : v > best.value;
                 if (best.found ? better || (v == best.value && order < bestOrder)
                                : (forward ? v < DBL_MAX : v > -DBL_MAX)) {
@@ -552,21 +562,17 @@ private:
         }
     };
 
-    // The cells of one search: s's forward or backward search.
-    SearchCell* Cells(int s, bool forward) const
-    {
-        return m_cells + static_cast<std::size_t>(2 * s + (forward ? 0 : 1)) * m_nodeCount;
-    }
-    SearchCell& At(DWORD node, int s, bool forward) const { return Cells(s, forward)[node]; }
-    StopHeap& Heap(int s, bool forward) { return m_heaps[static_cast<std::size_t>(2 * s + (forward ? 0 : 1))]; }
-    const StopHeap& Heap(int s, bool forward) const
-    {
-        return m_heaps[static_cast<std::size_t>(2 * s + (forward ? 0 : 1))];
-    }
-    std::vector<DWORD>& Frontier(int s, bool forward) const
-    {
-        return m_work.stopFrontiers[static_cast<std::size_t>(2 * s + (forward ? 0 : 1))];
-    }
+    // Searches are numbered 2 per stop: forward, backward.
+    static std::size_t Index(int s, bool forward) { return static_cast<std::size_t>(2 * s + (forward ? 0 : 1)); }
+    DWORD* Slots(int s, bool forward) const { return m_slots + Index(s, forward) * m_nodeCount; }
+    // The rank of a node the search has taken: its place, 0 for the stop's
+    // own node.
+    DWORD Rank(DWORD node, int s, bool forward) const { return Slots(s, forward)[node]; }
+    StopHeap& Heap(int s, bool forward) { return m_heaps[Index(s, forward)]; }
+    const StopHeap& Heap(int s, bool forward) const { return m_heaps[Index(s, forward)]; }
+    std::vector<DWORD>& Frontier(int s, bool forward) const { return m_work.stopFrontiers[Index(s, forward)]; }
+    std::vector<double>& Labels(int s, bool forward) const { return m_work.stopLabels[Index(s, forward)]; }
+    std::vector<DWORD>& Preds(int s, bool forward) const { return m_work.stopPreds[Index(s, forward)]; }
     // Labelled by s's search of that direction, or s's own node.
     bool Taken(DWORD x, int s, bool forward) const { return x == m_stops[s] || Labelled(x, s, forward); }
     bool Labelled(DWORD x, int s, bool forward) const { return (m_masks[forward ? 0 : 1][x] >> s) & 1; }
@@ -579,19 +585,12 @@ private:
         return true;
     }
 
-    // Offers the links of node u (just taken, with this rank) into nodes
-    // this search has not labelled.
-    void Queue(int s, bool forward, DWORD u, DWORD rank)
-    {
-        if (forward)
-            QueueSide<true>(s, u, rank);
-        else
-            QueueSide<false>(s, u, rank);
-    }
-    // The bounds and arrays are held in locals: the heap writes memory in
-    // the loop, and they would be read again at every link otherwise.
+    // Offers the links of node u (just taken, with this rank and label) into
+    // nodes this search has not labelled. The bounds and arrays are held in
+    // locals: the heap writes memory in the loop, and they would be read
+    // again at every link otherwise.
     template <bool forward>
-    void QueueSide(int s, DWORD u, DWORD rank)
+    void QueueSide(int s, DWORD u, DWORD rank, double base)
     {
         const DWORD own = m_stops[s];
         constexpr WORD bit = forward ? DIR_FORWARD : DIR_BACKWARD;
@@ -601,7 +600,6 @@ private:
         const DWORD lineSlots = m_graph.LineSlotCount();
         StopHeap& heap = Heap(s, forward);
         const RouteGraph::LinkSpan span = m_graph.Links(u);
-        const double base = forward ? Forward(u, s) : Backward(u, s);
         for (DWORD k = 0; k < span.count; ++k) {
             const RouteLink& link = span.links[k];
             if (!RouteGraph::Usable(link, nodeCount, lineSlots) || !(link.bits & bit))
@@ -631,18 +629,20 @@ private:
     {
         std::vector<DWORD>& frontier = Frontier(s, forward);
         const DWORD rank = static_cast<DWORD>(frontier.size());
-        SearchCell& cell = At(c.t, s, forward);
-        cell.label = c.value;
-        cell.pred = c.u;
-        cell.slot = rank;
+        Slots(s, forward)[c.t] = rank;
         m_masks[forward ? 0 : 1][c.t] |= static_cast<WORD>(1u << s);
         frontier.push_back(c.t);
-        Queue(s, forward, c.t, rank);
+        Labels(s, forward).push_back(c.value);
+        Preds(s, forward).push_back(c.u);
+        if (forward)
+            QueueSide<true>(s, c.t, rank, c.value);
+        else
+            QueueSide<false>(s, c.t, rank, c.value);
     }
 
     const RouteGraph& m_graph;
     RouteWorkspace& m_work;
-    SearchCell* m_cells = nullptr;
+    DWORD* m_slots = nullptr;
     DWORD m_nodeCount = 0;
     WORD* m_masks[2] = {nullptr, nullptr}; // per node: the stops whose forward / backward search labelled it
     WORD* m_stopBits = nullptr;            // per node: the stops on it
