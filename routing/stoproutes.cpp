@@ -48,6 +48,25 @@ public:
         m_routes.path.assign(static_cast<std::size_t>(m_n * m_n), {});
     }
 
+    // Counts the pairs of an open route that no order reads as resolved from
+    // the start: into the start, out of the end, start to end. The searches
+    // that serve only those never run.
+    void LeaveOpen()
+    {
+        const int end = m_n - 1;
+        for (int s = 0; s < m_n; ++s) {
+            Resolve(s, 0);
+            Resolve(end, s);
+        }
+        Resolve(0, end);
+        for (int s = 0; s < m_n; ++s) {
+            if (ResolvedFromAll(s))
+                Stop(s, true);
+            if (ResolvedToAll(s))
+                Stop(s, false);
+        }
+    }
+
     BOOL Run()
     {
         for (;;) {
@@ -649,6 +668,56 @@ private:
     std::deque<StopHeap> m_heaps;
 };
 
+// TRUE when a route leads from a to b (a != b): a breadth-first search
+// forward from a and one backward from b, a node at a time each, until they
+// meet. The workspace's node flags hold 1 for reached from a, 2 for
+// reaching b.
+bool Reaches(const RouteGraph& graph, RouteWorkspace& work, DWORD a, DWORD b)
+{
+    work.Prepare(graph.NodeCount(), graph.LineSlotCount());
+    WorkspaceScope scope(work);
+    BYTE* flag = work.nodeFlag.data();
+    std::vector<DWORD>& forward = work.forwardFrontier;
+    std::vector<DWORD>& backward = work.backwardFrontier;
+    forward.assign(1, a);
+    backward.assign(1, b);
+    work.TouchNode(a);
+    work.TouchNode(b);
+    flag[a] = 1;
+    flag[b] = 2;
+    // Takes the next node of one side; false once that side is used up.
+    auto expand = [&](std::vector<DWORD>& queue, std::size_t& next, BYTE own, WORD bit, bool& met) {
+        if (next == queue.size())
+            return false;
+        const RouteGraph::LinkSpan span = graph.Links(queue[next++]);
+        for (DWORD k = 0; k < span.count && !met; ++k) {
+            const RouteLink& link = span.links[k];
+            if (!graph.Usable(link) || !(link.bits & bit))
+                continue;
+            const BYTE seen = flag[link.target];
+            if (seen == own)
+                continue;
+            if (seen != 0) {
+                met = true;
+            } else {
+                work.TouchNode(link.target);
+                flag[link.target] = own;
+                queue.push_back(link.target);
+            }
+        }
+        return true;
+    };
+    std::size_t nextForward = 0, nextBackward = 0;
+    bool met = false;
+    while (!met) {
+        if (!expand(forward, nextForward, 1, DIR_FORWARD, met) || met)
+            break;
+        if (!expand(backward, nextBackward, 2, DIR_BACKWARD, met))
+            break;
+    }
+    return met;
+}
+
 } // namespace
 
 BOOL FindStopRoutesLiteral(const RouteGraph& graph, RouteWorkspace& workspace, const std::vector<DWORD>& stops,
@@ -659,8 +728,17 @@ BOOL FindStopRoutesLiteral(const RouteGraph& graph, RouteWorkspace& workspace, c
 }
 
 BOOL FindStopRoutesFast(const RouteGraph& graph, RouteWorkspace& workspace, const std::vector<DWORD>& stops,
-                        StopRoutes* routes)
+                        StopRoutes* routes, StopPairs pairs)
 {
-    FastStops search(graph, workspace, stops, routes);
-    return search.Run();
+    const bool open = pairs == StopPairs::Open && stops.size() >= 3 && graph.ReachPlain();
+    {
+        FastStops search(graph, workspace, stops, routes);
+        if (open)
+            search.LeaveOpen();
+        if (!search.Run())
+            return FALSE;
+    }
+    // Every stop reaches the end and is reached from the start: with the
+    // end reaching the start, every stop reaches every other.
+    return !open || Reaches(graph, workspace, stops.back(), stops.front());
 }
