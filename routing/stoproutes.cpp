@@ -9,6 +9,7 @@
 #include <cfloat>
 #include <cmath>
 #include <deque>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -70,6 +71,7 @@ public:
     BOOL Run()
     {
         for (;;) {
+            Self().BeforeRound();
             bool ran = false;
             for (int s = 0; s < m_n; ++s) {
                 const StepResult r = ForwardStep(s);
@@ -89,6 +91,16 @@ public:
     }
 
 protected:
+    bool Resolved(int from, int to) const { return m_resolved[static_cast<std::size_t>(from * m_n + to)] != 0; }
+    // Gives up the route from s to j unfound, as no result can use it.
+    void Drop(int s, int j)
+    {
+        Resolve(s, j);
+        if (ResolvedFromAll(s))
+            Stop(s, true);
+        if (ResolvedToAll(j))
+            Stop(j, false);
+    }
     bool Alive(int s, bool forward) const { return m_alive[static_cast<std::size_t>(2 * s + (forward ? 0 : 1))] != 0; }
 
     const std::vector<DWORD>& m_stops;
@@ -97,7 +109,6 @@ protected:
 
 private:
     Search& Self() { return static_cast<Search&>(*this); }
-    bool Resolved(int from, int to) const { return m_resolved[static_cast<std::size_t>(from * m_n + to)] != 0; }
     void Resolve(int from, int to) { m_resolved[static_cast<std::size_t>(from * m_n + to)] = 1; }
     void Stop(int s, bool forward) { m_alive[static_cast<std::size_t>(2 * s + (forward ? 0 : 1))] = 0; }
     // s to every other stop.
@@ -250,6 +261,9 @@ public:
     // not taken into its frontier: a label of exactly 0.0 counts as none, but
     // a node reached at distance 0.0 is not taken again (a link of cost 0 out
     // of a stop would otherwise be chosen at every step).
+    // Every pair is searched to its end.
+    void BeforeRound() {}
+
     Choice ChooseForward(int s) const { return Choose(s, true); }
     Choice ChooseBackward(int s) const { return Choose(s, false); }
 
@@ -480,6 +494,22 @@ public:
     FastStops(const FastStops&) = delete;
     FastStops& operator=(const FastStops&) = delete;
 
+    // On an open route (LeaveOpen) with two middle stops or more: gives up,
+    // every few rounds, the routes between middle stops that no order can
+    // use any more. A route from s to j not yet found has a least cost from
+    // what the two searches have reached (DropHopeless; less a margin for
+    // the rounding of sums); an order whose legs, found or bounded so, add up to
+    // more than the cost of an order whose legs are all found cannot be the
+    // best, and a route that only such orders use need not be found. The
+    // routes from the start and to the end are always found: with the end
+    // reaching the start they show that every stop reaches every other.
+    void BoundOrders() { m_bounded = m_n >= 4; }
+    void BeforeRound()
+    {
+        if (m_bounded && ++m_rounds % BoundEvery() == 0)
+            DropHopeless();
+    }
+
     // Labels of nodes the search has taken (labelled, or its stop's node).
     double Forward(DWORD node, int s) const { return Labels(s, true)[Rank(node, s, true)]; }
     double Backward(DWORD node, int s) const { return Labels(s, false)[Rank(node, s, false)]; }
@@ -581,6 +611,90 @@ private:
         }
     };
 
+    // Rounds between two bounds: a bound looks at every heap entry, so it
+    // comes rarely on large graphs, at every round on small ones.
+    int BoundEvery() const { return static_cast<int>(std::clamp<DWORD>(m_nodeCount / 400, 1, 256)); }
+
+    // A leg's cost as far as known: found, a bound, or 0.0 for a route given
+    // up or not searched (an order with such a leg is never taken).
+    double Leg(int s, int j) const { return m_legs[static_cast<std::size_t>(s * m_n + j)]; }
+
+    void DropHopeless()
+    {
+        const int m = m_n - 2;
+        const int end = m_n - 1;
+        // Rounded sums over at most 2^32 links stray far less than this.
+        constexpr double margin = 1.0 - 1e-5;
+        m_legs.assign(static_cast<std::size_t>(m_n * m_n), 0.0);
+        for (int s = 0; s < m_n; ++s)
+            for (int j = 0; j < m_n; ++j) {
+                if (j == s)
+                    continue;
+                double& leg = m_legs[static_cast<std::size_t>(s * m_n + j)];
+                if (Resolved(s, j)) {
+                    leg = m_routes.Distance(s, j);
+                    continue;
+                }
+                // A search about to run dry ends the call soon anyway.
+                if (!Alive(s, true) || !Alive(j, false) || Heap(s, true).Empty() || Heap(j, false).Empty())
+                    return;
+                leg = Heap(s, true).Top().Value() + Heap(j, false).Top().Value();
+            }
+        // A route still to be found either runs through a node neither
+        // search has taken, costing at least both heap tops, or over a link
+        // into a node j's search has taken that is a candidate of s's: the
+        // candidate's value and j's label.
+        for (int s = 0; s < end; ++s) {
+            if (!Alive(s, true))
+                continue;
+            Heap(s, true).ForEach([&](const NodeHeapEntry& e) {
+                const unsigned meets = MeetsBackward(e.target);
+                if (meets == 0)
+                    return;
+                for (int j = 1; j < m_n; ++j)
+                    if (((meets >> j) & 1) && j != s && !Resolved(s, j)) {
+                        double& leg = m_legs[static_cast<std::size_t>(s * m_n + j)];
+                        leg = std::min(leg, e.Value() + std::fabs(Backward(e.target, j)));
+                    }
+            });
+        }
+        for (int s = 0; s < m_n; ++s)
+            for (int j = 0; j < m_n; ++j)
+                if (j != s && !Resolved(s, j))
+                    m_legs[static_cast<std::size_t>(s * m_n + j)] *= margin;
+        // The sums run as the order search adds them, so a bound adds up to
+        // no more than the found legs will.
+        double best = DBL_MAX;
+        m_useful.assign(static_cast<std::size_t>(m_n * m_n), DBL_MAX);
+        std::vector<int> order(static_cast<std::size_t>(m));
+        std::iota(order.begin(), order.end(), 1);
+        do {
+            double total = Leg(0, order[0]);
+            bool found = total != 0.0 && Resolved(0, order[0]);
+            bool usable = total != 0.0;
+            for (int i = 0; usable && i + 1 < m; ++i) {
+                const double leg = Leg(order[i], order[i + 1]);
+                usable = leg != 0.0;
+                found = found && Resolved(order[i], order[i + 1]);
+                total += leg;
+            }
+            const double last = Leg(order[m - 1], end);
+            if (!usable || last == 0.0)
+                continue;
+            const double cost = total + last;
+            if (found && Resolved(order[m - 1], end))
+                best = std::min(best, cost);
+            for (int i = 0; i + 1 < m; ++i) {
+                double& useful = m_useful[static_cast<std::size_t>(order[i] * m_n + order[i + 1])];
+                useful = std::min(useful, cost);
+            }
+        } while (std::next_permutation(order.begin(), order.end()));
+        for (int s = 1; s < end; ++s)
+            for (int j = 1; j < end; ++j)
+                if (j != s && !Resolved(s, j) && m_useful[static_cast<std::size_t>(s * m_n + j)] > best)
+                    Drop(s, j);
+    }
+
     // Searches are numbered 2 per stop: forward, backward.
     static std::size_t Index(int s, bool forward) { return static_cast<std::size_t>(2 * s + (forward ? 0 : 1)); }
     DWORD* Slots(int s, bool forward) const { return m_slots + Index(s, forward) * m_nodeCount; }
@@ -666,6 +780,10 @@ private:
     WORD* m_masks[2] = {nullptr, nullptr}; // per node: the stops whose forward / backward search labelled it
     WORD* m_stopBits = nullptr;            // per node: the stops on it
     std::deque<StopHeap> m_heaps;
+    bool m_bounded = false;
+    int m_rounds = 0;
+    std::vector<double> m_legs;   // stops x stops: DropHopeless's legs
+    std::vector<double> m_useful; // stops x stops: the cheapest order bound using the leg
 };
 
 // TRUE when a route leads from a to b (a != b): a breadth-first search
@@ -733,8 +851,10 @@ BOOL FindStopRoutesFast(const RouteGraph& graph, RouteWorkspace& workspace, cons
     const bool open = pairs == StopPairs::Open && stops.size() >= 3 && graph.ReachPlain();
     {
         FastStops search(graph, workspace, stops, routes);
-        if (open)
+        if (open) {
             search.LeaveOpen();
+            search.BoundOrders();
+        }
         if (!search.Run())
             return FALSE;
     }
