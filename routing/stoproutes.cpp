@@ -500,9 +500,10 @@ public:
     // what the two searches have reached (DropHopeless; less a margin for
     // the rounding of sums); an order whose legs, found or bounded so, add up to
     // more than the cost of an order whose legs are all found cannot be the
-    // best, and a route that only such orders use need not be found. The
-    // routes from the start and to the end are always found: with the end
-    // reaching the start they show that every stop reaches every other.
+    // best, and a route that only such orders use need not be found. An
+    // order whose legs are all found is never given up, so the best order
+    // is found whole, and with the end reaching the start its legs show that
+    // every stop reaches every other.
     void BoundOrders() { m_bounded = m_n >= 4; }
     void BeforeRound()
     {
@@ -684,13 +685,17 @@ private:
             const double cost = total + last;
             if (found && Resolved(order[m - 1], end))
                 best = std::min(best, cost);
-            for (int i = 0; i + 1 < m; ++i) {
-                double& useful = m_useful[static_cast<std::size_t>(order[i] * m_n + order[i + 1])];
+            auto use = [&](int from, int to) {
+                double& useful = m_useful[static_cast<std::size_t>(from * m_n + to)];
                 useful = std::min(useful, cost);
-            }
+            };
+            use(0, order[0]);
+            for (int i = 0; i + 1 < m; ++i)
+                use(order[i], order[i + 1]);
+            use(order[m - 1], end);
         } while (std::next_permutation(order.begin(), order.end()));
-        for (int s = 1; s < end; ++s)
-            for (int j = 1; j < end; ++j)
+        for (int s = 0; s < end; ++s)
+            for (int j = 1; j < m_n; ++j)
                 if (j != s && !Resolved(s, j) && m_useful[static_cast<std::size_t>(s * m_n + j)] > best)
                     Drop(s, j);
     }
@@ -858,7 +863,8 @@ BOOL FindStopRoutesFast(const RouteGraph& graph, RouteWorkspace& workspace, cons
         if (!search.Run())
             return FALSE;
     }
-    // Every stop reaches the end and is reached from the start: with the
-    // end reaching the start, every stop reaches every other.
+    // The legs of the best order lead from the start through every stop to
+    // the end: with the end reaching the start, every stop reaches every
+    // other.
     return !open || Reaches(graph, workspace, stops.back(), stops.front());
 }
