@@ -19,6 +19,7 @@
 // without an overview.
 
 #include "app/CTopoMapListView.h"
+#include "app/QuickViewTarget.h"
 
 #include "platform/base/CRect.h"
 #include "platform/gdi/CBitmap.h"
@@ -38,7 +39,7 @@ inline constexpr UINT IDS_METHOD_RELATION = 32906;
 // registered itself are kept).
 void RegisterMapViewResources();
 
-class CTovrinView : public CTopoMapListView {
+class CTovrinView : public CTopoMapListView, public QuickViewTarget {
     DECLARE_DYNCREATE(CTovrinView)
 public:
     ~CTovrinView() override;
@@ -83,10 +84,10 @@ public:
     // sent to the quick-view bar.
     void UpdateQuickViewRect();
     // Moves the window to a rectangle of the overview (overview pixels).
-    void ScrollToQuickViewRect(int left, int top, int right, int bottom);
-    CBitmap* GetQuickViewBitmap() { return m_quickViewBitmap.GetSafeHandle() ? &m_quickViewBitmap : nullptr; }
-    CSize GetQuickViewBitmapSize() const { return m_sizeQuickView; }
-    CRect GetQuickViewRect() const { return m_rcQuickView; }
+    void ScrollToQuickViewRect(int left, int top, int right, int bottom) override;
+    CBitmap* GetQuickViewBitmap() override { return m_quickViewBitmap.GetSafeHandle() ? &m_quickViewBitmap : nullptr; }
+    CSize GetQuickViewBitmapSize() const override { return m_sizeQuickView; }
+    CRect GetQuickViewRect() const override { return m_rcQuickView; }
     double GetQuickViewScale() const { return m_dQuickViewScale; }
 
     BOOL m_bDrawingEnabled = FALSE;

@@ -1,12 +1,9 @@
-// Start-up of the Tovrin program.
-#include <QApplication>
-#include <QMainWindow>
+// The Tovrin program: its one application object and the framework's start.
+#include "app/CTovrinApp.h"
+
+CTovrinApp theApp;
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QMainWindow frame;
-    frame.setWindowTitle("Tovrin");
-    frame.showMaximized();
-    return app.exec();
+    return AfxWinMain(argc, argv);
 }

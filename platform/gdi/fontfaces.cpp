@@ -1,5 +1,7 @@
 #include "platform/gdi/fontfaces.h"
 
+#include "platform/gdi/programfonts.h"
+
 #include <QFontDatabase>
 #include <QHash>
 
@@ -132,6 +134,9 @@ FontKind FontKindForFace(const char* face, BYTE pitchAndFamily, BYTE charSet, bo
 
 QString ResolveFontFamily(const char* face, BYTE pitchAndFamily, BYTE charSet)
 {
+    // The program's own fonts count as installed, so they must be known
+    // before the first answer is given and remembered.
+    LoadProgramFonts();
     // Asking the font database goes through fontconfig, which is slow, and
     // every label drawn makes a font: remember the answers.
     static QHash<QByteArray, QString> cache;

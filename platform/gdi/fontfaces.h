@@ -3,7 +3,8 @@
 // Which installed font family draws a font that the system asks for by its
 // Windows face name.
 //
-// A face the machine has is used as it is. Other faces go through one
+// A face the machine has is used as it is; the fonts that come with the
+// program (programfonts.h) count as the machine's. Other faces go through one
 // substitution table into one of four kinds (serif, sans, monospace,
 // symbol), each drawn with the first installed family of its list; the
 // fonts of the bootstrap (Liberation, DejaVu) head the lists. "VNI-" faces

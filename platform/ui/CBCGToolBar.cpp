@@ -436,9 +436,15 @@ void CBCGToolBar::InvalidateButton(int iIndex)
     CBCGToolbarButton* button = GetButton(iIndex);
     if (!button || !::IsWindow(m_hWnd))
         return;
+    const CRect before = button->m_rect;
     LayoutButtons(IsHorz());
     CRect rect = button->m_rect;
-    InvalidateRect(&rect);
+    // A button that changed its size moved the buttons after it and left
+    // part of its old place bare: the whole bar is painted again.
+    if (rect.Size() != before.Size())
+        Invalidate();
+    else
+        InvalidateRect(&rect);
 }
 
 int CBCGToolBar::HitTest(CPoint point) const

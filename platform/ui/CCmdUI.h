@@ -7,10 +7,10 @@
 // (menus, toolbar buttons, panes) derive their own CCmdUI and apply it.
 //
 // Kept: Enable, SetCheck, SetRadio, SetText, ContinueRouting, DoUpdate with
-// disabling of items whose command has no handler. The base object applies
-// Enable to the window it names in m_pOther (a control), and all four to
-// the item at m_nIndex of m_pMenu (a menu item being opened; an item that
-// opens the popup m_pSubMenu is left as it is).
+// items enabled by whether their command has a handler. The base object
+// applies Enable to the window it names in m_pOther (a control), and all
+// four to the item at m_nIndex of m_pMenu (a menu item being opened; an
+// item that opens the popup m_pSubMenu is left as it is).
 
 #include "platform/base/wintypes.h"
 
@@ -33,9 +33,9 @@ public:
     void ContinueRouting() { m_bContinueRouting = TRUE; }
 
     // Routes the update through pTarget (OnCmdMsg with CN_UPDATE_COMMAND_UI).
-    // With bDisableIfNoHndler, an item that no handler enabled or disabled is
-    // disabled when no target on the route handles its command. TRUE when an
-    // update handler ran.
+    // With bDisableIfNoHndler, an item that no update handler enabled or
+    // disabled is enabled when a target on the route handles its command and
+    // disabled when none does. TRUE when an update handler ran.
     BOOL DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHndler);
 
     UINT m_nID = 0;

@@ -21,6 +21,8 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
 
 #include <cstdint>
 #include <cstdlib>
@@ -329,6 +331,26 @@ void CWinApp::OnAppExit()
 {
     if (m_pMainWnd && m_pMainWnd->GetSafeHwnd())
         m_pMainWnd->SendMessage(WM_CLOSE);
+}
+
+// ---- Help ---------------------------------------------------------------------------------
+
+CString CWinApp::GetHelpFilePath() const
+{
+    const CString name = m_strExeName.IsEmpty() ? CString(m_pszAppName ? m_pszAppName : "") : m_strExeName;
+    return CString(GetProgramFolder().c_str()) + name + ".html";
+}
+
+void CWinApp::OnHelpFinder()
+{
+    const CString path = GetHelpFilePath();
+    std::error_code error;
+    if (std::filesystem::is_regular_file(static_cast<const char*>(path), error) &&
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromLocal8Bit(static_cast<const char*>(path)))))
+        return;
+    CString text;
+    text.Format("Cannot find the help file %s.", static_cast<const char*>(path));
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
 // ---- Command line ---------------------------------------------------------------------

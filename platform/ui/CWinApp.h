@@ -19,7 +19,11 @@
 // ProcessShellCommand, SetRegistryKey, LoadStdProfileSettings,
 // GetProfileString/Int/Binary and WriteProfile*, AddToRecentFileList,
 // LoadCursor, LoadStandardCursor, the wait cursor.
-// Left out: OLE, DDE, help files, printer setup (with the print engine).
+// Help: the help index (OnHelpFinder) opens the program's help file, the
+// program's name with ".html" beside the program, in the desktop's viewer;
+// without that file it says so in a message box.
+// Left out: OLE, DDE, context help and help ids, printer setup (with the
+// print engine).
 // DoPromptFileName asks through the framework's file dialog (CFileDialog,
 // with the templates' filter and extension), which answers "cancel" where
 // no person can answer and no answer is queued (the tests).
@@ -115,6 +119,10 @@ public:
     // Puts the recent files into the File menu as it opens (recentfilemenu.h).
     void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
     void OnAppExit();
+    // Help Topics: the program's help file (GetHelpFilePath) in the
+    // desktop's viewer; a message box when there is none or it cannot open.
+    void OnHelpFinder();
+    CString GetHelpFilePath() const;
 
 protected:
     // Runs OnIdle while Qt's loop is about to wait for events.

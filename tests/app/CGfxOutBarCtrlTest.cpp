@@ -405,9 +405,10 @@ TEST_F(OutBarTest, UpdateHandlersFollowTheIconSizeAndTheFavoritesFolder)
     EXPECT_FALSE(state(ID_OUTBAR_SMALLICON));
     EXPECT_FALSE(state(ID_FAVORITE_VIEW));
     EXPECT_FALSE(state(ID_FAVORITE_INFORMATION));
-    // Delete and Rename have handlers that leave them as they are.
-    EXPECT_EQ(state(ID_OUTBAR_DELETE), -1);
-    EXPECT_EQ(state(ID_OUTBAR_RENAME), -1);
+    // Delete and Rename have update handlers that leave them to their
+    // command handlers: enabled.
+    EXPECT_EQ(state(ID_OUTBAR_DELETE), TRUE);
+    EXPECT_EQ(state(ID_OUTBAR_RENAME), TRUE);
     bar.SelectFolder(1);
     bar.OnLargeIcon();
     EXPECT_FALSE(state(ID_OUTBAR_LARGEICON));

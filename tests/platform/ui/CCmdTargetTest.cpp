@@ -99,11 +99,20 @@ TEST_F(CmdTargetTest, UpdateHandlersSetTheItemAndCanPassTheUpdateOn)
     EXPECT_TRUE(save.DoUpdate(&target, TRUE));
     EXPECT_FALSE(save.m_enabled) << "the base class's update handler disables it";
 
+    // Items greyed at an earlier update, while nothing handled them, come
+    // back once their commands have handlers: with an update handler that
+    // only checks them, or with none.
     RecordingCmdUI method;
     method.m_nID = 32892;
+    method.m_enabled = FALSE;
     EXPECT_TRUE(method.DoUpdate(&target, TRUE));
     EXPECT_EQ(method.m_check, 1);
-    EXPECT_TRUE(method.m_enabled) << "a command with a handler stays enabled";
+    EXPECT_TRUE(method.m_enabled) << "a command with a handler is enabled";
+    RecordingCmdUI open;
+    open.m_nID = 100;
+    open.m_enabled = FALSE;
+    EXPECT_FALSE(open.DoUpdate(&target, TRUE)) << "no update handler ran";
+    EXPECT_TRUE(open.m_enabled);
 
     RecordingCmdUI passOn;
     passOn.m_nID = 102;

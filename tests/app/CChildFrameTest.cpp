@@ -1,0 +1,183 @@
+#include "app/CChildFrame.h"
+
+#include "MapWindowFixture.h"
+
+#include "app/CFormSearch.h"
+#include "app/CMainFrame.h"
+#include "app/CTovrinDoc.h"
+#include "app/MapWindowHost.h"
+#include "app/mapfiles.h"
+#include "app/programresources.h"
+#include "app/resource.h"
+
+#include "engine/CEditLayerView.h"
+#include "engine/CScrollMapView.h"
+#include "engine/units.h"
+
+#include "routing/CTopoLayerProcessView.h"
+
+#include "platform/base/ModalHook.h"
+#include "platform/ui/CMDIChildWnd.h"
+#include "tests/support/AttributeDatabase.h"
+
+#include <filesystem>
+
+namespace {
+
+TEST_F(MapWindowTest, AMapWindowHasItsStatusBarAndItsSearchBarDockedLeft)
+{
+    OpenCity();
+    CChildFrame* window = Window();
+    EXPECT_EQ(window->GetStyle() & (WS_CHILD | WS_MAXIMIZE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME),
+              WS_CHILD | WS_MAXIMIZE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME);
+
+    // The panes' ids; the route view writes its texts into panes 1 to 3
+    // on every paint of the map.
+    CStatusBar& status = window->GetStatusBar();
+    ASSERT_EQ(status.GetCount(), 4);
+    EXPECT_EQ(status.GetItemID(0), ID_SEPARATOR);
+    for (int pane = 1; pane <= 3; ++pane)
+        EXPECT_EQ(status.GetItemID(pane), ID_INDICATOR_DISTANCE + pane - 1);
+    m_doc->m_nUnitType = 2;
+    MapView()->Invalidate();
+    MapView()->UpdateWindow();
+    EXPECT_STREQ(status.GetPaneText(1), "Distance 0.000") << "no route yet";
+    EXPECT_STREQ(status.GetPaneText(2), GetUnitName(UnitCodeFromIndex(2)));
+    EXPECT_STREQ(status.GetPaneText(3), "Crosses 0");
+
+    CSearchBar& bar = window->GetSearchBar();
+    EXPECT_EQ(bar.GetDlgCtrlID(), static_cast<int>(IDW_SEARCH_BAR));
+    EXPECT_TRUE(bar.IsVisible());
+    EXPECT_FALSE(bar.IsFloating());
+    EXPECT_EQ(bar.GetParent()->GetDlgCtrlID(), static_cast<int>(AFX_IDW_DOCKBAR_LEFT));
+    EXPECT_EQ(window->GetMapView(), MapView()) << "the map view, not the search form";
+}
+
+TEST_F(MapWindowTest, OpeningFillsTheLayerListAndMakesTheFirstTableCurrent)
+{
+    OpenCity();
+    EXPECT_EQ(Tables(), (std::vector<std::string>{"Areas +", "places +", "streets +"}));
+    EXPECT_EQ(m_doc->GetCurrentLayer(), 2) << "Areas sorts first";
+    EXPECT_EQ(MapView()->m_nRememberedLayer, 2);
+    EXPECT_EQ(Window()->GetSearchBar().GetOutBar().GetMapDocument(), m_doc);
+    ASSERT_NE(Window()->GetAttributeDatabase(), nullptr);
+    EXPECT_EQ(GetMapWindowHost(MapView())->GetAttributeDatabase(), Window()->GetAttributeDatabase())
+        << "the route view's object information reads the bar's database";
+}
+
+TEST_F(MapWindowTest, AMapWhoseLayersNameNoTableKeepsTheCurrentLayerOfItsRecord)
+{
+    OpenCity(false);
+    EXPECT_EQ(m_doc->GetLinkedLayers().GetSize(), 0);
+    EXPECT_EQ(m_doc->GetCurrentLayer(), 0);
+}
+
+TEST_F(MapWindowTest, MapAndRouteCommandsReachTheMapViewWhileTheSearchFormIsActive)
+{
+    OpenCity();
+    CChildFrame* window = Window();
+    auto* view = dynamic_cast<CTopoLayerProcessView*>(MapView());
+    ASSERT_NE(view, nullptr);
+    window->SetActiveView(window->GetSearchBar().GetFormSearch(), FALSE);
+    ASSERT_NE(window->GetActiveView(), view);
+
+    const double scale = view->GetScale();
+    Command(ID_VIEW_ZOOM_IN);
+    EXPECT_GT(view->GetScale(), scale);
+    Command(ID_VIEW_ZOOM_OUT);
+    EXPECT_DOUBLE_EQ(view->GetScale(), scale);
+
+    Command(ID_MOVE_MAP);
+    EXPECT_EQ(view->m_dwToolMode & TOOL_NAVIGATION_MASK, TOOL_PAN);
+    EXPECT_EQ(StateOf(window, ID_MOVE_MAP).check, 1) << "the view's update handler answers";
+    Command(ID_BEST_WAY);
+    EXPECT_TRUE(StateOf(window, ID_BEST_WAY).check);
+
+    // Configuration is the document's, with the search form active too.
+    ModalHook::QueueDialogAnswer(IDD_CONFIGURATION, IDCANCEL);
+    Command(ID_CONFIGURATION);
+    ASSERT_NE(ModalHook::LastShown(), nullptr);
+    EXPECT_EQ(ModalHook::LastShown()->dialogId, IDD_CONFIGURATION);
+
+    // 32914 and 32915 do nothing, and are no command of the view.
+    EXPECT_TRUE(StateOf(window, 32914).enabled);
+    Command(32914);
+    EXPECT_FALSE(CChildFrame::IsMapViewCommand(32915));
+}
+
+TEST_F(MapWindowTest, TheSearchBarIsToggledAndStaysHiddenForTheNextWindow)
+{
+    OpenCity();
+    CommandState state = StateOf(Window(), ID_TOGGLE_SEARCH_BAR);
+    EXPECT_TRUE(state.enabled);
+    EXPECT_EQ(state.check, 1);
+    EXPECT_EQ(StateOf(Window(), ID_VIEW_STATUS_BAR).check, 1);
+
+    Command(ID_TOGGLE_SEARCH_BAR);
+    EXPECT_FALSE(Window()->GetSearchBar().IsVisible()) << "at once";
+    EXPECT_EQ(StateOf(Window(), ID_TOGGLE_SEARCH_BAR).check, 0);
+
+    Command(ID_FILE_CLOSE);
+    EXPECT_EQ(OpenDocumentCount(), 0);
+    Reopen();
+    EXPECT_FALSE(Window()->GetSearchBar().IsVisible());
+    Command(ID_TOGGLE_SEARCH_BAR);
+    EXPECT_TRUE(Window()->GetSearchBar().IsVisible());
+}
+
+// The "places" rows of the database as stored.
+std::vector<std::vector<std::string>> PlaceRows(const std::string& database)
+{
+    return ReadStoredRows(database, "SELECT \"VemOra_GraphicID\" FROM \"places\" ORDER BY 1");
+}
+
+TEST_F(MapWindowTest, CloseNeverAsksAndRollsTheMapsRowsBackWhileSaveMapCommitsThem)
+{
+    OpenCity();
+    const std::string stem = m_path.substr(0, m_path.size() - 4);
+    m_doc->SetCurrentLayer(0);
+    ASSERT_TRUE(m_doc->AddAttributeRecord(77, "new", "", "", ""));
+    m_doc->SetModifiedFlag(TRUE);
+    Command(ID_FILE_CLOSE);
+    EXPECT_EQ(OpenDocumentCount(), 0);
+    EXPECT_EQ(ModalHook::LastShown(), nullptr) << "no question to save";
+    EXPECT_EQ(PlaceRows(m_databasePath), (std::vector<std::vector<std::string>>{{"1"}}));
+    EXPECT_TRUE(std::filesystem::exists(stem + ".cfg")) << "the search bar writes the map's files";
+    EXPECT_TRUE(std::filesystem::exists(stem + ".fvr"));
+
+    Reopen();
+    m_doc->SetCurrentLayer(0);
+    ASSERT_TRUE(m_doc->AddAttributeRecord(78, "new", "", "", ""));
+    m_doc->SetModifiedFlag(TRUE);
+    Command(ID_FILE_SAVE);
+    EXPECT_FALSE(m_doc->IsModified());
+    EXPECT_EQ(ModalHook::LastShown(), nullptr);
+    Command(ID_FILE_CLOSE);
+    EXPECT_EQ(PlaceRows(m_databasePath), (std::vector<std::vector<std::string>>{{"1"}, {"78"}}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MapWindowTest, ClosingOneOfTwoMapWindowsLeavesTheOtherTheActiveMapView)
+{
+    OpenCity();
+    CTovrinDoc* first = m_doc;
+    CView* firstView = MapView();
+    std::filesystem::copy_file(m_path, m_dir.File("maps/city/town.QLM"));
+    std::filesystem::copy_file(m_dir.File("maps/city/city.ini"), m_dir.File("maps/city/town.ini"));
+    m_path = m_dir.File("maps/city/town.QLM");
+    Reopen();
+    EXPECT_EQ(Frame()->GetActiveMapView(), MapView());
+    Command(ID_FILE_CLOSE);
+    Idle();
+    EXPECT_EQ(OpenDocumentCount(), 1);
+    EXPECT_EQ(Frame()->GetActiveMapView(), firstView);
+    EXPECT_EQ(Frame()->GetQuickViewBar()->GetView(), firstView);
+    m_doc = first;
+    Tick(1, false);
+    EXPECT_FALSE(m_doc->IsLayerVisible(0));
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+#include "app/CLayerListCtrl.h"
+
+#include "MapWindowFixture.h"
+
+#include "app/CFormSearch.h"
+#include "app/CTovrinDoc.h"
+
+#include "engine/CEditLayerView.h"
+
+namespace {
+
+// The names of the search form's results.
+std::vector<std::string> Results(CChildFrame* window)
+{
+    std::vector<std::string> names;
+    CListCtrl& list = window->GetSearchBar().GetFormSearch()->m_lstResults;
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        names.push_back(list.GetItemText(i, 0).GetString());
+    return names;
+}
+
+TEST_F(MapWindowTest, UntickingARowHidesItsLayerAtOnceAndTickingShowsItAgain)
+{
+    OpenCity();
+    const std::size_t shown = ViewPixels();
+    Tick(0, false); // Areas, layer 2
+    EXPECT_FALSE(m_doc->IsLayerVisible(2));
+    EXPECT_TRUE(m_doc->IsLayerVisible(0));
+    const std::size_t hidden = ViewPixels();
+    EXPECT_NE(hidden, shown) << "the map is drawn again without the layer";
+    Tick(0, true);
+    EXPECT_TRUE(m_doc->IsLayerVisible(2));
+    EXPECT_EQ(ViewPixels(), shown);
+}
+
+TEST_F(MapWindowTest, ChoosingARowSearchesItsTableAndMakesATickedRowsLayerCurrent)
+{
+    OpenCity();
+    SelectRow(1); // places, layer 0
+    EXPECT_EQ(Results(Window()), std::vector<std::string>{"First"});
+    EXPECT_EQ(m_doc->GetCurrentLayer(), 0);
+    EXPECT_EQ(MapView()->m_nRememberedLayer, 0);
+
+    Tick(2, false); // streets, layer 1
+    SelectRow(2);
+    EXPECT_EQ(Results(Window()), std::vector<std::string>{"Main"}) << "the search runs all the same";
+    EXPECT_EQ(m_doc->GetCurrentLayer(), 0) << "an unticked row leaves the current layer";
+    EXPECT_EQ(Window()->GetFirstSelectedLayer(), 1) << "the streets layer of the chosen row";
+}
+
+TEST_F(MapWindowTest, TheListDoesNothingBeforeItIsFilledOrOutsideTheSearchBar)
+{
+    OpenCity();
+    CLayerListCtrl& list = LayerList();
+    list.m_bEnabled = 0;
+    Tick(1, false);
+    SelectRow(1);
+    EXPECT_TRUE(m_doc->IsLayerVisible(0));
+    EXPECT_EQ(m_doc->GetCurrentLayer(), 2);
+    list.m_bEnabled = 1;
+}
+
+} // namespace

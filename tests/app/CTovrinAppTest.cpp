@@ -1,0 +1,225 @@
+// The application object: start-up with its settings, cursors, line styles
+// and command line; the managers' states kept over a restart; the splash.
+#include "app/CTovrinApp.h"
+
+#include "TovrinAppFixture.h"
+
+#include "app/CSplashWnd.h"
+#include "app/CTovrinDoc.h"
+#include "app/appfolders.h"
+#include "app/programresources.h"
+
+#include "routing/CTopoLayerProcessView.h"
+
+#include "engine/CEditLayerView.h"
+#include "engine/toolcursors.h"
+
+#include "kavel/kavel.h"
+
+#include "platform/base/ModalHook.h"
+#include "platform/base/msgbox.h"
+#include "platform/base/SettingsStore.h"
+#include "platform/base/appinfo.h"
+#include "platform/ui/CMultiDocTemplate.h"
+#include "platform/ui/accelerators.h"
+#include "platform/ui/cursors.h"
+
+#include <string>
+
+namespace {
+
+TEST_F(TovrinAppTest, AStartWithoutAFileShowsTheMainWindowMaximisedWithNoMap)
+{
+    WriteDefaultSettings();
+    ASSERT_TRUE(Start());
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_TRUE(Frame()->IsWindowVisible());
+    EXPECT_TRUE(Frame()->IsZoomed());
+    EXPECT_EQ(OpenDocumentCount(), 0);
+    EXPECT_TRUE(ModalHook::Shown().empty()) << "nothing to report";
+
+    // The one template: map documents, with the map list's file type.
+    ASSERT_NE(m_app->m_pDocTemplate, nullptr);
+    CString filter;
+    m_app->m_pDocTemplate->GetDocString(filter, CDocTemplate::filterName);
+    EXPECT_EQ(filter, "Map List File (*.QLM)");
+    EXPECT_EQ(m_app->m_pDocTemplate->m_pDocClass, RUNTIME_CLASS(CTovrinDoc));
+
+    // File New makes no map either.
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW);
+    EXPECT_EQ(OpenDocumentCount(), 0);
+}
+
+TEST_F(TovrinAppTest, TheFolderSettingsComeFromTheSettingsFileCutTo126Characters)
+{
+    const std::string longFolder = "/" + std::string(140, 'p') + "/";
+    WriteSettings("[directory]\nSymbolDir=/opt/tovrin/symbols/\nPatternDir=" + longFolder +
+                  "\nSystemLibDir=/opt/tovrin/lib/\nMapDir=/srv/maps/\n");
+    ASSERT_TRUE(Start());
+    EXPECT_STREQ(g_szSymbolDir, "/opt/tovrin/symbols/");
+    EXPECT_EQ(std::string(g_szPatternDir), longFolder.substr(0, 126));
+    EXPECT_STREQ(g_szSystemLibDir, "/opt/tovrin/lib/");
+    EXPECT_STREQ(g_szMapDir, "/srv/maps/");
+}
+
+TEST_F(TovrinAppTest, ASettingsFileWithoutTheSectionGivesTheInstallationsFolders)
+{
+    WriteSettings("[elsewhere]\nMapDir=/srv/maps/\n");
+    ASSERT_TRUE(Start());
+    const std::string program = GetProgramFolder();
+    EXPECT_EQ(std::string(g_szSymbolDir), (program + "symbols/").substr(0, 126));
+    EXPECT_EQ(std::string(g_szPatternDir), (program + "patterns/").substr(0, 126));
+    EXPECT_EQ(std::string(g_szSystemLibDir), (program + "SystemLib/").substr(0, 126));
+    EXPECT_EQ(std::string(g_szMapDir), (program + "Maps/").substr(0, 126));
+}
+
+TEST_F(TovrinAppTest, ASettingsFileOfOtherBytesGivesTheInstallationsFolders)
+{
+    std::string bytes;
+    for (int i = 0; i < 4096; ++i)
+        bytes.push_back(static_cast<char>((i * 37 + 11) % 256));
+    WriteSettings("[directory\nMapDir\n" + bytes);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(std::string(g_szMapDir), (GetProgramFolder() + "Maps/").substr(0, 126));
+}
+
+TEST_F(TovrinAppTest, StartUpLoadsTheLineStylesAndTheToolCursors)
+{
+    WriteDefaultSettings();
+    ASSERT_TRUE(Start());
+    EXPECT_GT(QLGetNumUseStyles(), 0) << "linestyles.lnz from the system-library folder";
+
+    // The table shares its handles with the views' own loads.
+    const HCURSOR table[] = {m_app->m_hAddPointCursor, m_app->m_hCopyMoveCursor,   m_app->m_hZoomInCursor,
+                             m_app->m_hZoomOutCursor,  m_app->m_hPanCursor,        m_app->m_hArrowCursor,
+                             m_app->m_hBoxSelectCursor, m_app->m_hMoveCursor,      m_app->m_hTextCursor,
+                             m_app->m_hBoxSelect2Cursor, m_app->m_hRouteRemoveCursor, m_app->m_hRouteInfoCursor};
+    for (HCURSOR cursor : table)
+        EXPECT_NE(cursor, nullptr);
+    EXPECT_EQ(m_app->m_hZoomInCursor, LoadToolCursor(CURSOR_ZOOM_IN));
+    EXPECT_EQ(m_app->m_hArrowCursor, ::LoadCursor(nullptr, IDC_ARROW));
+    EXPECT_NE(m_app->m_hAddPointCursor, m_app->m_hBoxSelectCursor);
+}
+
+TEST_F(TovrinAppTest, WithoutTheLineStyleFileTheProgramStillStarts)
+{
+    WriteSettings("[directory]\nSystemLibDir=" + m_dir.File("nothing/") + "\n");
+    ASSERT_TRUE(Start());
+    EXPECT_NE(Frame(), nullptr);
+}
+
+TEST_F(TovrinAppTest, AMapListOnTheCommandLineOpensAndOneThatCannotOpenEndsTheStart)
+{
+    WriteDefaultSettings();
+    const std::string map = WriteMap("city", "city");
+    ASSERT_TRUE(Start({"/nologo", map}));
+    ASSERT_EQ(OpenDocumentCount(), 1);
+    Stop();
+
+    ModalHook::QueueMessageBoxAnswer(IDOK);
+    EXPECT_FALSE(Start({"/nologo", m_dir.File("maps/missing.QLM")}));
+    EXPECT_FALSE(ModalHook::Shown().empty()) << "the failed open was reported";
+}
+
+// The map list of the command line opens once the frame is made, the
+// folders are read and the line styles and cursors are loaded; the window
+// shows only after it.
+TEST_F(TovrinAppTest, TheCommandLinesMapOpensAfterTheSetUpAndBeforeTheWindowShows)
+{
+    WriteDefaultSettings();
+    QLFreeStyleLib();
+    ModalHook::QueueMessageBoxAnswer(IDOK);
+    ASSERT_FALSE(Start({"/nologo", m_dir.File("maps/missing.QLM")}, true));
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_FALSE(Frame()->IsWindowVisible());
+    EXPECT_EQ(std::string(g_szMapDir), m_dir.File("maps/"));
+    EXPECT_GT(QLGetNumUseStyles(), 0);
+    EXPECT_NE(m_app->m_hRouteInfoCursor, nullptr);
+    EXPECT_EQ(Frame()->GetMethodButtonText(), "Shortest Path") << "the frame made whole";
+}
+
+TEST_F(TovrinAppTest, TheManagersStatesAreSavedAtTheEndAndComeBackAtTheNextStart)
+{
+    WriteDefaultSettings();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(m_app->m_MouseManager.SetCommandForDblClick(1, ID_VIEW_ZOOM_IN));
+    // A key of the user's: Ctrl+K opens a map.
+    HACCEL accel = Frame()->m_hAccelTable;
+    const ACCEL keys[] = {{FVIRTKEY | FCONTROL, 'K', static_cast<WORD>(ID_FILE_OPEN)}};
+    ASSERT_TRUE(SetAcceleratorTableEntries(accel, keys, 1));
+
+    // Closing the frame saves the keys; the end of the program the menus and the mouse.
+    Frame()->SendMessage(WM_CLOSE);
+    SettingsStore& store = SettingsStore::Get();
+    EXPECT_TRUE(store.KeyExists(KEYBOARD_STATE_KEY));
+    EXPECT_FALSE(store.KeyExists(MOUSE_STATE_KEY));
+    m_running = false;
+    m_app->ExitInstance();
+    EXPECT_TRUE(store.KeyExists(MOUSE_STATE_KEY));
+    EXPECT_TRUE(store.KeyExists(MENUS_STATE_KEY));
+    m_app.reset();
+
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(m_app->m_MouseManager.GetViewDblClickCommand(1), ID_VIEW_ZOOM_IN);
+    EXPECT_EQ(m_app->m_MouseManager.GetViewIdByName("Test view"), 1);
+    EXPECT_NE(m_app->m_ContextMenuManager.GetMenuByName("Test menu"), nullptr);
+    ACCEL loaded[4] = {};
+    ASSERT_EQ(CopyAcceleratorTable(Frame()->m_hAccelTable, loaded, 4), 1);
+    EXPECT_EQ(loaded[0].key, 'K');
+}
+
+TEST_F(TovrinAppTest, ADoubleClickRunsTheCommandBoundToItsViewOrBeeps)
+{
+    WriteDefaultSettings();
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(m_app->OnViewDoubleClick(1));
+    EXPECT_FALSE(m_app->OnViewDoubleClick(7)) << "no such view";
+    m_app->m_MouseManager.SetCommandForDblClick(1, ID_METHOD_RELATION);
+    EXPECT_TRUE(m_app->OnViewDoubleClick(1));
+    EXPECT_EQ(Frame()->GetMethodButtonText(), "Relation");
+}
+
+TEST_F(TovrinAppTest, TheSplashShowsOverTheStartAndOnlyItsTimerClosesIt)
+{
+    WriteDefaultSettings();
+    ASSERT_TRUE(Start({}));
+    CSplashWnd* splash = CSplashWnd::c_pSplashWnd;
+    ASSERT_NE(splash, nullptr);
+    CRect rect;
+    splash->GetWindowRect(&rect);
+    EXPECT_EQ(rect.Width(), 360);
+    EXPECT_EQ(rect.Height(), 220);
+    EXPECT_TRUE(splash->IsWindowVisible());
+
+    // The program passes no messages to the splash: a click leaves it.
+    splash->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    EXPECT_EQ(CSplashWnd::c_pSplashWnd, splash);
+    splash->SendMessage(WM_TIMER, SPLASH_TIMER);
+    EXPECT_EQ(CSplashWnd::c_pSplashWnd, nullptr);
+    EXPECT_NE(Frame(), nullptr);
+}
+
+TEST_F(TovrinAppTest, TheSplashHidesForAKeyOrButtonPassedToIt)
+{
+    EXPECT_FALSE(CSplashWnd::PreTranslateAppMessage(nullptr)) << "no splash, nothing to do";
+    WriteDefaultSettings();
+    ASSERT_TRUE(Start({}));
+    ASSERT_NE(CSplashWnd::c_pSplashWnd, nullptr);
+    MSG move{};
+    move.message = WM_MOUSEMOVE;
+    EXPECT_FALSE(CSplashWnd::PreTranslateAppMessage(&move));
+    EXPECT_NE(CSplashWnd::c_pSplashWnd, nullptr);
+    MSG key{};
+    key.message = WM_KEYDOWN;
+    EXPECT_TRUE(CSplashWnd::PreTranslateAppMessage(&key));
+    EXPECT_EQ(CSplashWnd::c_pSplashWnd, nullptr);
+}
+
+TEST_F(TovrinAppTest, NoLogoOnTheCommandLineShowsNoSplash)
+{
+    WriteDefaultSettings();
+    ASSERT_TRUE(Start({"-nologo"}));
+    EXPECT_EQ(CSplashWnd::c_pSplashWnd, nullptr);
+}
+
+} // namespace
