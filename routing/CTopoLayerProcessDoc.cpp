@@ -380,7 +380,7 @@ BOOL CTopoLayerProcessDoc::FindMultiStopRoute(const RoutePositionArray& stops, C
     const bool fast = UseFastForm(graph.CostsPositive() && graph.LinksPaired() && DistinctNodes(nodes));
     const BOOL found = Guarded([&] {
         return fast ? FindStopRoutesFast(graph, Workspace(), nodes, &routes,
-                                         roundTrip ? StopPairs::All : StopPairs::Open)
+                                         roundTrip ? StopPairs::Round : StopPairs::Open)
                     : FindStopRoutesLiteral(graph, Workspace(), nodes, &routes);
     });
     if (!found)

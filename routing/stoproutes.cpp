@@ -36,6 +36,7 @@ enum class StepResult { Idle, Ran, Fail };
 //   Choice JoinForward(int s, int j, const Choice& trigger), JoinBackward(...)
 //   void LabelForward(int s, const Choice& c), LabelBackward(...)
 //   bool ReadRoute(DWORD first, int firstStop, DWORD second, int secondStop, route)
+//   void BeforeRound()                     called at the start of every round
 template <class Search>
 class StopRounds {
 public:
@@ -494,17 +495,23 @@ public:
     FastStops(const FastStops&) = delete;
     FastStops& operator=(const FastStops&) = delete;
 
-    // On an open route (LeaveOpen) with two middle stops or more: gives up,
-    // every few rounds, the routes between middle stops that no order can
-    // use any more. A route from s to j not yet found has a least cost from
+    // On a route from stop 0 through all others to the end stop (the last
+    // one of an open route, LeaveOpen, or stop 0 again on a round trip) with
+    // two middle stops or more: gives up, every few rounds, the routes that
+    // no order of the middle stops can use any more. A route from s to j not yet found has a least cost from
     // what the two searches have reached (DropHopeless; less a margin for
     // the rounding of sums); an order whose legs, found or bounded so, add up to
     // more than the cost of an order whose legs are all found cannot be the
     // best, and a route that only such orders use need not be found. An
     // order whose legs are all found is never given up, so the best order
-    // is found whole, and with the end reaching the start its legs show that
-    // every stop reaches every other.
-    void BoundOrders() { m_bounded = m_n >= 4; }
+    // is found whole; its legs lead through every stop to the end, so with
+    // the end reaching the start every stop reaches every other.
+    void BoundOrders(int end)
+    {
+        m_end = end;
+        m_middles = end == 0 ? m_n - 1 : m_n - 2;
+        m_bounded = m_middles >= 2;
+    }
     void BeforeRound()
     {
         if (m_bounded && ++m_rounds % BoundEvery() == 0)
@@ -622,8 +629,8 @@ private:
 
     void DropHopeless()
     {
-        const int m = m_n - 2;
-        const int end = m_n - 1;
+        const int m = m_middles;
+        const int end = m_end;
         // Rounded sums over at most 2^32 links stray far less than this.
         constexpr double margin = 1.0 - 1e-5;
         m_legs.assign(static_cast<std::size_t>(m_n * m_n), 0.0);
@@ -645,14 +652,14 @@ private:
         // search has taken, costing at least both heap tops, or over a link
         // into a node j's search has taken that is a candidate of s's: the
         // candidate's value and j's label.
-        for (int s = 0; s < end; ++s) {
+        for (int s = 0; s < m_n; ++s) {
             if (!Alive(s, true))
                 continue;
             Heap(s, true).ForEach([&](const NodeHeapEntry& e) {
                 const unsigned meets = MeetsBackward(e.target);
                 if (meets == 0)
                     return;
-                for (int j = 1; j < m_n; ++j)
+                for (int j = 0; j < m_n; ++j)
                     if (((meets >> j) & 1) && j != s && !Resolved(s, j)) {
                         double& leg = m_legs[static_cast<std::size_t>(s * m_n + j)];
                         leg = std::min(leg, e.Value() + std::fabs(Backward(e.target, j)));
@@ -694,8 +701,8 @@ private:
                 use(order[i], order[i + 1]);
             use(order[m - 1], end);
         } while (std::next_permutation(order.begin(), order.end()));
-        for (int s = 0; s < end; ++s)
-            for (int j = 1; j < m_n; ++j)
+        for (int s = 0; s < m_n; ++s)
+            for (int j = 0; j < m_n; ++j)
                 if (j != s && !Resolved(s, j) && m_useful[static_cast<std::size_t>(s * m_n + j)] > best)
                     Drop(s, j);
     }
@@ -786,6 +793,8 @@ private:
     WORD* m_stopBits = nullptr;            // per node: the stops on it
     std::deque<StopHeap> m_heaps;
     bool m_bounded = false;
+    int m_end = 0;     // the stop a bounded route ends at
+    int m_middles = 0; // and the number of stops it orders: 1, 2, ...
     int m_rounds = 0;
     std::vector<double> m_legs;   // stops x stops: DropHopeless's legs
     std::vector<double> m_useful; // stops x stops: the cheapest order bound using the leg
@@ -853,18 +862,18 @@ BOOL FindStopRoutesLiteral(const RouteGraph& graph, RouteWorkspace& workspace, c
 BOOL FindStopRoutesFast(const RouteGraph& graph, RouteWorkspace& workspace, const std::vector<DWORD>& stops,
                         StopRoutes* routes, StopPairs pairs)
 {
-    const bool open = pairs == StopPairs::Open && stops.size() >= 3 && graph.ReachPlain();
+    const bool bounded = pairs != StopPairs::All && stops.size() >= 3 && graph.ReachPlain();
+    const bool open = bounded && pairs == StopPairs::Open;
     {
         FastStops search(graph, workspace, stops, routes);
-        if (open) {
+        if (open)
             search.LeaveOpen();
-            search.BoundOrders();
-        }
+        if (bounded)
+            search.BoundOrders(open ? static_cast<int>(stops.size()) - 1 : 0);
         if (!search.Run())
             return FALSE;
     }
     // The legs of the best order lead from the start through every stop to
-    // the end: with the end reaching the start, every stop reaches every
-    // other.
+    // the end; a round trip ends at the start.
     return !open || Reaches(graph, workspace, stops.back(), stops.front());
 }

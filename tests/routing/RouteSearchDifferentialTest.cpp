@@ -207,15 +207,15 @@ protected:
         // leaves out the routes no order reads (and must still fail where
         // one of them is missing: one-way streets make that common).
         for (int q = 0; q < 8; ++q) {
-            Stops(stops, 3 + Pick(4), q % 4 == 1, q % 2 == 0);
+            Stops(stops, 3 + Pick(4), q % 4 >= 2, q % 2 == 0);
             BOOL last = FALSE;
             Compare("best order", [&] {
                 path.RemoveAll();
                 last = doc->FindMultiStopRoute(stops, &path, &cost);
                 return Of(last, path, cost);
             }, false);
-            if (doc->GetLastSearchForm() == RouteSearchForm::Automatic && stops[0].nNode != stops[stops.GetSize() - 1].nNode)
-                ++(last ? openFound : openFailed);
+            if (doc->GetLastSearchForm() == RouteSearchForm::Automatic)
+                ++(stops[0].nNode == stops[stops.GetSize() - 1].nNode ? roundRuns : last ? openFound : openFailed);
         }
         for (int q = 0; q < 6; ++q) {
             Stops(stops, 2 + Pick(4), false);
@@ -256,6 +256,7 @@ protected:
     int foundRuns = 0;
     int openFound = 0; // fast best orders without a round trip, found and not
     int openFailed = 0;
+    int roundRuns = 0; // fast round trips
 };
 
 } // namespace
@@ -285,4 +286,5 @@ TEST_F(Differential, FastFormsGiveTheLiteralResults)
     EXPECT_GT(foundRuns, comparisons / 4);
     EXPECT_GT(openFound, 100);
     EXPECT_GT(openFailed, 50);
+    EXPECT_GT(roundRuns, 100);
 }
