@@ -348,7 +348,9 @@ const CTopoLayerDoc::CompactGraph& CTopoLayerDoc::Compact()
         m_compact.spans[i] = ClampSpan(nodeLock.As<TOPO_NODE>()[i], links);
     m_compact.linesPaired = LinesArePaired();
     m_compact.linksMirrored = LinksAreMirrored();
-    m_compact.directionsMirrored = DirectionsAreMirrored();
+    // Built spliced, the test cannot see the redirected links: it counts as
+    // failed until the graph is built again without the splice.
+    m_compact.directionsMirrored = m_savedLinks.GetSize() == 0 && DirectionsAreMirrored();
     m_compact.largestCost = 0.0;
     for (const RouteLink& link : m_compact.links)
         m_compact.largestCost = std::max(m_compact.largestCost, link.cost);

@@ -163,7 +163,7 @@ public:
         bool linksMirrored = true;
         // Every link's link back over the same line carries the exchanged
         // direction bits, so a route found forward can also be found
-        // backward.
+        // backward (pieces of spliced lines keep this).
         bool directionsMirrored = true;
         // The largest link cost (never below a link's cost, even after
         // links were refreshed).
