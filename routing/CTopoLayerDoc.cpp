@@ -348,6 +348,12 @@ const CTopoLayerDoc::CompactGraph& CTopoLayerDoc::Compact()
         m_compact.spans[i] = ClampSpan(nodeLock.As<TOPO_NODE>()[i], links);
     m_compact.linesPaired = LinesArePaired();
     m_compact.linksMirrored = LinksAreMirrored();
+    // Built spliced, the test cannot see the redirected links: it counts as
+    // failed until the graph is built again without the splice.
+    m_compact.directionsMirrored = m_savedLinks.GetSize() == 0 && DirectionsAreMirrored();
+    m_compact.largestCost = 0.0;
+    for (const RouteLink& link : m_compact.links)
+        m_compact.largestCost = std::max(m_compact.largestCost, link.cost);
     m_compact.built = true;
     m_compact.builtSpliced = m_savedLinks.GetSize() != 0;
     return m_compact;
@@ -400,13 +406,37 @@ bool CTopoLayerDoc::LinksAreMirrored() const
     return true;
 }
 
+bool CTopoLayerDoc::DirectionsAreMirrored() const
+{
+    const std::vector<RouteSpan>& spans = m_compact.spans;
+    const std::vector<RouteLink>& links = m_compact.links;
+    const DWORD nodes = static_cast<DWORD>(spans.size());
+    for (DWORD u = 0; u < nodes; ++u) {
+        for (DWORD k = spans[u].first; k < spans[u].first + spans[u].count; ++k) {
+            const RouteLink& link = links[k];
+            if (link.target == u || link.target >= nodes)
+                continue;
+            const DWORD exchanged = ((link.bits & DIR_FORWARD) << 1) | ((link.bits & DIR_BACKWARD) >> 1);
+            const RouteSpan& back = spans[link.target];
+            bool found = false;
+            for (DWORD j = back.first; j < back.first + back.count && !found; ++j)
+                found = links[j].target == u && links[j].line == link.line && links[j].bits == exchanged;
+            if (!found)
+                return false;
+        }
+    }
+    return true;
+}
+
 void CTopoLayerDoc::RefreshCompactLink(DWORD k)
 {
     if (!m_compact.built || k >= m_compact.links.size())
         return;
     BlockLock linkLock(&m_linkBlock);
-    if (k < linkLock.Size() / TOPO_RECORD_SIZE)
+    if (k < linkLock.Size() / TOPO_RECORD_SIZE) {
         m_compact.links[k] = MakeRouteLink(linkLock.As<TOPO_LINK>()[k]);
+        m_compact.largestCost = std::max(m_compact.largestCost, m_compact.links[k].cost);
+    }
 }
 
 RouteWorkspace& CTopoLayerDoc::Workspace()

@@ -161,6 +161,13 @@ public:
         bool linesPaired = true;
         // Every link from u to t has a link back from t to u.
         bool linksMirrored = true;
+        // Every link's link back over the same line carries the exchanged
+        // direction bits, so a route found forward can also be found
+        // backward (pieces of spliced lines keep this).
+        bool directionsMirrored = true;
+        // The largest link cost (never below a link's cost, even after
+        // links were refreshed).
+        double largestCost = 0.0;
         bool built = false;
         // Built while route positions were spliced in: the two tests above
         // then did not see the links the splice had redirected.
@@ -198,6 +205,8 @@ private:
     bool LinesArePaired() const;
     // CompactGraph::linksMirrored of the compact links.
     bool LinksAreMirrored() const;
+    // CompactGraph::directionsMirrored of the compact links.
+    bool DirectionsAreMirrored() const;
 
     RouteSearchForm m_searchForm = RouteSearchForm::Automatic;
     RouteSearchForm m_lastSearchForm = RouteSearchForm::Automatic;

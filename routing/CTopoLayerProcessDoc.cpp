@@ -379,7 +379,8 @@ BOOL CTopoLayerProcessDoc::FindMultiStopRoute(const RoutePositionArray& stops, C
     StopRoutes routes;
     const bool fast = UseFastForm(graph.CostsPositive() && graph.LinksPaired() && DistinctNodes(nodes));
     const BOOL found = Guarded([&] {
-        return fast ? FindStopRoutesFast(graph, Workspace(), nodes, &routes)
+        return fast ? FindStopRoutesFast(graph, Workspace(), nodes, &routes,
+                                         roundTrip ? StopPairs::Round : StopPairs::Open)
                     : FindStopRoutesLiteral(graph, Workspace(), nodes, &routes);
     });
     if (!found)

@@ -3,6 +3,7 @@
 #include "routing/CTopoLayerDoc.h"
 
 #include <algorithm>
+#include <cfloat>
 
 RouteGraph::RouteGraph(CTopoLayerDoc& doc, bool withTemporary)
     : m_baseNodeLock(&doc.m_nodeBlock), m_baseLinkLock(&doc.m_linkBlock),
@@ -34,6 +35,13 @@ RouteGraph::RouteGraph(CTopoLayerDoc& doc, bool withTemporary)
     m_lineSlots = std::min(doc.GetLineSlotCount(), ROUTE_LINE_LIMIT);
     m_costsPositive = doc.LinkCostsPositive(withTemporary);
     m_linksPaired = doc.LinksPaired(withTemporary);
+    // Pieces of lines take their bits from their line's links, so the
+    // spliced graph mirrors directions when the base graph does.
+    double largest = compact.largestCost;
+    for (const RouteLink& link : m_tempLinks)
+        largest = std::max(largest, link.cost);
+    m_reachPlain = m_linksPaired && m_costsPositive && compact.directionsMirrored
+                   && largest < DBL_MAX / 4.0 / (static_cast<double>(m_nodeCount) + 1.0);
 }
 
 RouteGraph::RecordSpan RouteGraph::RecordLinks(DWORD u) const

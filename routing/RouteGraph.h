@@ -46,6 +46,12 @@ public:
     // Every line's links join one pair of nodes and every link has a link
     // back, as the two links of a street have (CTopoLayerDoc::LinksPaired).
     bool LinksPaired() const { return m_linksPaired; }
+    // Besides paired links: every link back carries the exchanged direction
+    // bits, and no route over distinct nodes, nor two such routes and a link
+    // joined, can add up to infinity. A node can then be reached from
+    // another exactly when a route leads there, whichever way it is
+    // searched, and routes chain: a reaches c when a reaches b and b c.
+    bool ReachPlain() const { return m_reachPlain; }
 
     const TOPO_NODE& Node(DWORD u) const
     {
@@ -108,4 +114,5 @@ private:
     DWORD m_lineSlots = 0;
     bool m_costsPositive = true;
     bool m_linksPaired = true;
+    bool m_reachPlain = false;
 };

@@ -23,7 +23,6 @@ template void GrowZeroed<double>(std::vector<double>&, std::size_t);
 template void GrowZeroed<DWORD>(std::vector<DWORD>&, std::size_t);
 template void GrowZeroed<BYTE>(std::vector<BYTE>&, std::size_t);
 template void GrowZeroed<WORD>(std::vector<WORD>&, std::size_t);
-template void GrowZeroed<SearchCell>(std::vector<SearchCell>&, std::size_t);
 template void GrowZeroed<FastNode>(std::vector<FastNode>&, std::size_t);
 
 void RouteWorkspace::Prepare(DWORD nodes, DWORD lineSlots)
@@ -41,9 +40,9 @@ void RouteWorkspace::PrepareFast(DWORD nodes)
     GrowZeroed(pred, nodes);
 }
 
-void RouteWorkspace::PrepareSearchCells(DWORD nodes, int searches)
+void RouteWorkspace::PrepareSearchSlots(DWORD nodes, int searches)
 {
-    GrowZeroed(searchCells, static_cast<std::size_t>(nodes) * static_cast<std::size_t>(searches));
+    GrowZeroed(searchSlots, static_cast<std::size_t>(nodes) * static_cast<std::size_t>(searches));
 }
 
 void RouteWorkspace::PrepareStopMasks(DWORD nodes)

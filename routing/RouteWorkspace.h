@@ -27,15 +27,6 @@ struct FastNode {
 };
 static_assert(sizeof(FastNode) == 16);
 
-// What one search of the fast stop search keeps of a node, together: its
-// label, its heap place (the rank once labelled) and its predecessor.
-struct SearchCell {
-    double label;
-    DWORD slot;
-    DWORD pred;
-};
-static_assert(sizeof(SearchCell) == 16);
-
 class RouteWorkspace {
 public:
     // The per-node and per-line arrays of the literal forms, the nearest-node
@@ -43,9 +34,9 @@ public:
     void Prepare(DWORD nodes, DWORD lineSlots);
     // The nodes of the fast shortest path.
     void PrepareFast(DWORD nodes);
-    // The cells of the fast stop search, for each of its searches, and its
-    // bits per node.
-    void PrepareSearchCells(DWORD nodes, int searches);
+    // The heap places of the fast stop search, for each of its searches, and
+    // its bits per node.
+    void PrepareSearchSlots(DWORD nodes, int searches);
     void PrepareStopMasks(DWORD nodes);
     // The per-stop labels, predecessors and flags of the literal stop search.
     void PrepareStops(DWORD nodes, int stops);
@@ -86,7 +77,13 @@ public:
     std::vector<FastNode> fastNodes;               // the shortest path's nodes
     std::vector<NodeHeapEntry> forwardNodes;       // and its node heaps
     std::vector<NodeHeapEntry> backwardNodes;
-    std::vector<SearchCell> searchCells;           // the stop search's cells, search-major
+    // The stop search keeps one heap place per node and search (the rank once
+    // the search has labelled the node), search-major, and what it learns of
+    // a labelled node by rank, beside the node itself in stopFrontiers: 4
+    // bytes per node and search keep all searches in cache together.
+    std::vector<DWORD> searchSlots;
+    std::vector<std::vector<double>> stopLabels;   // 2 per stop: by rank, the label
+    std::vector<std::vector<DWORD>> stopPreds;     // 2 per stop: by rank, the predecessor
     std::vector<std::vector<NodeHeapEntry>> stopNodeHeaps; // its node heaps, 2 per stop
     std::vector<WORD> stopMasks[2];                // per node: a bit per stop, labelled forward, backward
     std::vector<WORD> stopNodeBits;                // per node: a bit per stop on it

@@ -9,6 +9,7 @@
 #include <cfloat>
 #include <cmath>
 #include <deque>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -35,6 +36,7 @@ enum class StepResult { Idle, Ran, Fail };
 //   Choice JoinForward(int s, int j, const Choice& trigger), JoinBackward(...)
 //   void LabelForward(int s, const Choice& c), LabelBackward(...)
 //   bool ReadRoute(DWORD first, int firstStop, DWORD second, int secondStop, route)
+//   void BeforeRound()                     called at the start of every round
 template <class Search>
 class StopRounds {
 public:
@@ -48,9 +50,29 @@ public:
         m_routes.path.assign(static_cast<std::size_t>(m_n * m_n), {});
     }
 
+    // Counts the pairs of an open route that no order reads as resolved from
+    // the start: into the start, out of the end, start to end. The searches
+    // that serve only those never run.
+    void LeaveOpen()
+    {
+        const int end = m_n - 1;
+        for (int s = 0; s < m_n; ++s) {
+            Resolve(s, 0);
+            Resolve(end, s);
+        }
+        Resolve(0, end);
+        for (int s = 0; s < m_n; ++s) {
+            if (ResolvedFromAll(s))
+                Stop(s, true);
+            if (ResolvedToAll(s))
+                Stop(s, false);
+        }
+    }
+
     BOOL Run()
     {
         for (;;) {
+            Self().BeforeRound();
             bool ran = false;
             for (int s = 0; s < m_n; ++s) {
                 const StepResult r = ForwardStep(s);
@@ -70,6 +92,16 @@ public:
     }
 
 protected:
+    bool Resolved(int from, int to) const { return m_resolved[static_cast<std::size_t>(from * m_n + to)] != 0; }
+    // Gives up the route from s to j unfound, as no result can use it.
+    void Drop(int s, int j)
+    {
+        Resolve(s, j);
+        if (ResolvedFromAll(s))
+            Stop(s, true);
+        if (ResolvedToAll(j))
+            Stop(j, false);
+    }
     bool Alive(int s, bool forward) const { return m_alive[static_cast<std::size_t>(2 * s + (forward ? 0 : 1))] != 0; }
 
     const std::vector<DWORD>& m_stops;
@@ -78,7 +110,6 @@ protected:
 
 private:
     Search& Self() { return static_cast<Search&>(*this); }
-    bool Resolved(int from, int to) const { return m_resolved[static_cast<std::size_t>(from * m_n + to)] != 0; }
     void Resolve(int from, int to) { m_resolved[static_cast<std::size_t>(from * m_n + to)] = 1; }
     void Stop(int s, bool forward) { m_alive[static_cast<std::size_t>(2 * s + (forward ? 0 : 1))] = 0; }
     // s to every other stop.
@@ -231,6 +262,9 @@ public:
     // not taken into its frontier: a label of exactly 0.0 counts as none, but
     // a node reached at distance 0.0 is not taken again (a link of cost 0 out
     // of a stop would otherwise be chosen at every step).
+    // Every pair is searched to its end.
+    void BeforeRound() {}
+
     Choice ChooseForward(int s) const { return Choose(s, true); }
     Choice ChooseBackward(int s) const { return Choose(s, false); }
 
@@ -370,34 +404,41 @@ private:
 // ---- the fast form ------------------------------------------------------------
 
 // The place of a node in one search's node heap.
-struct CellSlots {
-    SearchCell* cells; // the search's own cells
-    DWORD& operator()(DWORD t) const { return cells[t].slot; }
+struct SearchSlots {
+    DWORD* slots; // the search's own places
+    DWORD& operator()(DWORD t) const { return slots[t]; }
 };
-using StopHeap = NodeHeap<CellSlots>;
+using StopHeap = NodeHeap<SearchSlots>;
 
-// Each search has its own cells (SearchCell: label, heap place, predecessor)
-// and keeps its candidates in a node heap, one entry per target
+// Each search keeps its candidates in a node heap, one entry per target
 // (costs are positive, so all candidates into a node stand or fall together
-// with the node's label). A join needs every joining link, though: its value
-// adds the far label. A joining link of s's forward search runs from a node
-// s has taken (labelled, or s's node) into one that qualifies for j; with
-// distinct stops that target is a forward candidate of s, so it waits in the
-// heap, or it is the target just taken. The join looks at those targets
-// alone and finds the links into each through its links back (the graph
-// being mirrored). A labelled node keeps its rank in its heap place.
+// with the node's label). Per node it has only its heap place, which turns
+// into the node's rank once labelled; the label and the predecessor of a
+// labelled node lie by rank beside it in its frontier list, so the per-node
+// arrays of all searches stay small enough to share the cache.
+//
+// A join needs every joining link, though: its value adds the far label. A
+// joining link of s's forward search runs from a node s has taken
+// (labelled, or s's node) into one that qualifies for j; with distinct stops
+// that target is a forward candidate of s, so it waits in the heap, or it is
+// the target just taken. The join looks at those targets alone and finds the
+// links into each through its links back (the graph being mirrored).
 class FastStops : public StopRounds<FastStops> {
 public:
     FastStops(const RouteGraph& graph, RouteWorkspace& work, const std::vector<DWORD>& stops, StopRoutes* routes)
         : StopRounds(stops, routes), m_graph(graph), m_work(work)
     {
         m_nodeCount = graph.NodeCount();
-        work.PrepareSearchCells(m_nodeCount, 2 * m_n);
-        if (work.stopFrontiers.size() < static_cast<std::size_t>(2 * m_n))
-            work.stopFrontiers.resize(static_cast<std::size_t>(2 * m_n));
-        if (work.stopNodeHeaps.size() < static_cast<std::size_t>(2 * m_n))
-            work.stopNodeHeaps.resize(static_cast<std::size_t>(2 * m_n));
-        m_cells = work.searchCells.data();
+        const std::size_t searches = static_cast<std::size_t>(2 * m_n);
+        work.PrepareSearchSlots(m_nodeCount, 2 * m_n);
+        for (auto* lists : {&work.stopFrontiers, &work.stopPreds})
+            if (lists->size() < searches)
+                lists->resize(searches);
+        if (work.stopLabels.size() < searches)
+            work.stopLabels.resize(searches);
+        if (work.stopNodeHeaps.size() < searches)
+            work.stopNodeHeaps.resize(searches);
+        m_slots = work.searchSlots.data();
         work.PrepareStopMasks(graph.NodeCount());
         m_masks[0] = work.stopMasks[0].data();
         m_masks[1] = work.stopMasks[1].data();
@@ -406,16 +447,18 @@ public:
             m_stopBits[m_stops[s]] |= static_cast<WORD>(1u << s);
         for (int s = 0; s < m_n; ++s)
             for (bool forward : {true, false})
-                m_heaps.emplace_back(work.stopNodeHeaps[static_cast<std::size_t>(2 * s + (forward ? 0 : 1))],
-                                     CellSlots{Cells(s, forward)});
+                m_heaps.emplace_back(work.stopNodeHeaps[Index(s, forward)], SearchSlots{Slots(s, forward)});
+        // A stop's own node has rank 0, label 0.0 and itself as predecessor;
+        // it never enters its own search's heap, so its place stays 0.
         for (int s = 0; s < m_n; ++s) {
             const DWORD node = m_stops[s];
-            At(node, s, true).pred = node;
-            At(node, s, false).pred = node;
-            Frontier(s, true).assign(1, node);
-            Frontier(s, false).assign(1, node);
-            Queue(s, true, node, 0);
-            Queue(s, false, node, 0);
+            for (bool forward : {true, false}) {
+                Frontier(s, forward).assign(1, node);
+                Labels(s, forward).assign(1, 0.0);
+                Preds(s, forward).assign(1, node);
+            }
+            QueueSide<true>(s, node, 0, 0.0);
+            QueueSide<false>(s, node, 0, 0.0);
         }
     }
     // Zeroes what the searches set: node by node where they labelled few,
@@ -428,12 +471,12 @@ public:
                 Heap(s, forward).Finish();
                 const std::vector<DWORD>& frontier = Frontier(s, forward);
                 labelled += frontier.size();
-                SearchCell* cells = Cells(s, forward);
-                if (frontier.size() * 4 > m_nodeCount) {
-                    std::fill(cells, cells + m_nodeCount, SearchCell{});
+                DWORD* slots = Slots(s, forward);
+                if (frontier.size() * 8 > m_nodeCount) {
+                    std::fill(slots, slots + m_nodeCount, DWORD(0));
                 } else {
                     for (DWORD node : frontier)
-                        cells[node] = SearchCell{};
+                        slots[node] = 0;
                 }
             }
         for (WORD* masks : m_masks) {
@@ -452,8 +495,32 @@ public:
     FastStops(const FastStops&) = delete;
     FastStops& operator=(const FastStops&) = delete;
 
-    double Forward(DWORD node, int s) const { return At(node, s, true).label; }
-    double Backward(DWORD node, int s) const { return At(node, s, false).label; }
+    // On a route from stop 0 through all others to the end stop (the last
+    // one of an open route, LeaveOpen, or stop 0 again on a round trip) with
+    // two middle stops or more: gives up, every few rounds, the routes that
+    // no order of the middle stops can use any more. A route from s to j not yet found has a least cost from
+    // what the two searches have reached (DropHopeless; less a margin for
+    // the rounding of sums); an order whose legs, found or bounded so, add up to
+    // more than the cost of an order whose legs are all found cannot be the
+    // best, and a route that only such orders use need not be found. An
+    // order whose legs are all found is never given up, so the best order
+    // is found whole; its legs lead through every stop to the end, so with
+    // the end reaching the start every stop reaches every other.
+    void BoundOrders(int end)
+    {
+        m_end = end;
+        m_middles = end == 0 ? m_n - 1 : m_n - 2;
+        m_bounded = m_middles >= 2;
+    }
+    void BeforeRound()
+    {
+        if (m_bounded && ++m_rounds % BoundEvery() == 0)
+            DropHopeless();
+    }
+
+    // Labels of nodes the search has taken (labelled, or its stop's node).
+    double Forward(DWORD node, int s) const { return Labels(s, true)[Rank(node, s, true)]; }
+    double Backward(DWORD node, int s) const { return Labels(s, false)[Rank(node, s, false)]; }
     // With positive costs a label is set exactly when the node is labelled,
     // so a bit per stop and node tells it, in arrays that stay in cache.
     unsigned MeetsBackward(DWORD t) const { return m_masks[1][t] | m_stopBits[t]; }
@@ -496,8 +563,8 @@ public:
     {
         std::vector<DWORD> toFirst, fromSecond;
         const DWORD n = m_graph.NodeCount();
-        auto forwardPred = [&](DWORD x) { return At(x, firstStop, true).pred; };
-        auto backwardPred = [&](DWORD x) { return At(x, secondStop, false).pred; };
+        auto forwardPred = [&](DWORD x) { return Preds(firstStop, true)[Rank(x, firstStop, true)]; };
+        auto backwardPred = [&](DWORD x) { return Preds(secondStop, false)[Rank(x, secondStop, false)]; };
         if (!FollowChainOf(forwardPred, first, m_stops[firstStop], n, toFirst)
             || !FollowChainOf(backwardPred, second, m_stops[secondStop], n, fromSecond))
             return false;
@@ -541,7 +608,7 @@ private:
                     continue;
                 const double v = forward ? f.Forward(x, s) + link.cost + std::fabs(f.Backward(t, j))
                                          : f.Backward(x, s) - link.cost - f.Forward(t, j);
-                const uint64_t order = (static_cast<uint64_t>(f.At(x, s, forward).slot) << 32) | (span.position + k);
+                const uint64_t order = (static_cast<uint64_t>(f.Rank(x, s, forward)) << 32) | (span.position + k);
                 const bool better = forward ? v < best.value : v > best.value;
                 if (best.found ? better || (v == best.value && order < bestOrder)
                                : (forward ? v < DBL_MAX : v > -DBL_MAX)) {
@@ -552,21 +619,105 @@ private:
         }
     };
 
-    // The cells of one search: s's forward or backward search.
-    SearchCell* Cells(int s, bool forward) const
+    // Rounds between two bounds: a bound looks at every heap entry, so it
+    // comes rarely on large graphs, at every round on small ones.
+    int BoundEvery() const { return static_cast<int>(std::clamp<DWORD>(m_nodeCount / 400, 1, 256)); }
+
+    // A leg's cost as far as known: found, a bound, or 0.0 for a route given
+    // up or not searched (an order with such a leg is never taken).
+    double Leg(int s, int j) const { return m_legs[static_cast<std::size_t>(s * m_n + j)]; }
+
+    void DropHopeless()
     {
-        return m_cells + static_cast<std::size_t>(2 * s + (forward ? 0 : 1)) * m_nodeCount;
+        const int m = m_middles;
+        const int end = m_end;
+        // Rounded sums over at most 2^32 links stray far less than this.
+        constexpr double margin = 1.0 - 1e-5;
+        m_legs.assign(static_cast<std::size_t>(m_n * m_n), 0.0);
+        for (int s = 0; s < m_n; ++s)
+            for (int j = 0; j < m_n; ++j) {
+                if (j == s)
+                    continue;
+                double& leg = m_legs[static_cast<std::size_t>(s * m_n + j)];
+                if (Resolved(s, j)) {
+                    leg = m_routes.Distance(s, j);
+                    continue;
+                }
+                // A search about to run dry ends the call soon anyway.
+                if (!Alive(s, true) || !Alive(j, false) || Heap(s, true).Empty() || Heap(j, false).Empty())
+                    return;
+                leg = Heap(s, true).Top().Value() + Heap(j, false).Top().Value();
+            }
+        // A route still to be found either runs through a node neither
+        // search has taken, costing at least both heap tops, or over a link
+        // into a node j's search has taken that is a candidate of s's: the
+        // candidate's value and j's label.
+        for (int s = 0; s < m_n; ++s) {
+            if (!Alive(s, true))
+                continue;
+            Heap(s, true).ForEach([&](const NodeHeapEntry& e) {
+                const unsigned meets = MeetsBackward(e.target);
+                if (meets == 0)
+                    return;
+                for (int j = 0; j < m_n; ++j)
+                    if (((meets >> j) & 1) && j != s && !Resolved(s, j)) {
+                        double& leg = m_legs[static_cast<std::size_t>(s * m_n + j)];
+                        leg = std::min(leg, e.Value() + std::fabs(Backward(e.target, j)));
+                    }
+            });
+        }
+        for (int s = 0; s < m_n; ++s)
+            for (int j = 0; j < m_n; ++j)
+                if (j != s && !Resolved(s, j))
+                    m_legs[static_cast<std::size_t>(s * m_n + j)] *= margin;
+        // The sums run as the order search adds them, so a bound adds up to
+        // no more than the found legs will.
+        double best = DBL_MAX;
+        m_useful.assign(static_cast<std::size_t>(m_n * m_n), DBL_MAX);
+        std::vector<int> order(static_cast<std::size_t>(m));
+        std::iota(order.begin(), order.end(), 1);
+        do {
+            double total = Leg(0, order[0]);
+            bool found = total != 0.0 && Resolved(0, order[0]);
+            bool usable = total != 0.0;
+            for (int i = 0; usable && i + 1 < m; ++i) {
+                const double leg = Leg(order[i], order[i + 1]);
+                usable = leg != 0.0;
+                found = found && Resolved(order[i], order[i + 1]);
+                total += leg;
+            }
+            const double last = Leg(order[m - 1], end);
+            if (!usable || last == 0.0)
+                continue;
+            const double cost = total + last;
+            if (found && Resolved(order[m - 1], end))
+                best = std::min(best, cost);
+            auto use = [&](int from, int to) {
+                double& useful = m_useful[static_cast<std::size_t>(from * m_n + to)];
+                useful = std::min(useful, cost);
+            };
+            use(0, order[0]);
+            for (int i = 0; i + 1 < m; ++i)
+                use(order[i], order[i + 1]);
+            use(order[m - 1], end);
+        } while (std::next_permutation(order.begin(), order.end()));
+        for (int s = 0; s < m_n; ++s)
+            for (int j = 0; j < m_n; ++j)
+                if (j != s && !Resolved(s, j) && m_useful[static_cast<std::size_t>(s * m_n + j)] > best)
+                    Drop(s, j);
     }
-    SearchCell& At(DWORD node, int s, bool forward) const { return Cells(s, forward)[node]; }
-    StopHeap& Heap(int s, bool forward) { return m_heaps[static_cast<std::size_t>(2 * s + (forward ? 0 : 1))]; }
-    const StopHeap& Heap(int s, bool forward) const
-    {
-        return m_heaps[static_cast<std::size_t>(2 * s + (forward ? 0 : 1))];
-    }
-    std::vector<DWORD>& Frontier(int s, bool forward) const
-    {
-        return m_work.stopFrontiers[static_cast<std::size_t>(2 * s + (forward ? 0 : 1))];
-    }
+
+    // Searches are numbered 2 per stop: forward, backward.
+    static std::size_t Index(int s, bool forward) { return static_cast<std::size_t>(2 * s + (forward ? 0 : 1)); }
+    DWORD* Slots(int s, bool forward) const { return m_slots + Index(s, forward) * m_nodeCount; }
+    // The rank of a node the search has taken: its place, 0 for the stop's
+    // own node.
+    DWORD Rank(DWORD node, int s, bool forward) const { return Slots(s, forward)[node]; }
+    StopHeap& Heap(int s, bool forward) { return m_heaps[Index(s, forward)]; }
+    const StopHeap& Heap(int s, bool forward) const { return m_heaps[Index(s, forward)]; }
+    std::vector<DWORD>& Frontier(int s, bool forward) const { return m_work.stopFrontiers[Index(s, forward)]; }
+    std::vector<double>& Labels(int s, bool forward) const { return m_work.stopLabels[Index(s, forward)]; }
+    std::vector<DWORD>& Preds(int s, bool forward) const { return m_work.stopPreds[Index(s, forward)]; }
     // Labelled by s's search of that direction, or s's own node.
     bool Taken(DWORD x, int s, bool forward) const { return x == m_stops[s] || Labelled(x, s, forward); }
     bool Labelled(DWORD x, int s, bool forward) const { return (m_masks[forward ? 0 : 1][x] >> s) & 1; }
@@ -579,19 +730,12 @@ private:
         return true;
     }
 
-    // Offers the links of node u (just taken, with this rank) into nodes
-    // this search has not labelled.
-    void Queue(int s, bool forward, DWORD u, DWORD rank)
-    {
-        if (forward)
-            QueueSide<true>(s, u, rank);
-        else
-            QueueSide<false>(s, u, rank);
-    }
-    // The bounds and arrays are held in locals: the heap writes memory in
-    // the loop, and they would be read again at every link otherwise.
+    // Offers the links of node u (just taken, with this rank and label) into
+    // nodes this search has not labelled. The bounds and arrays are held in
+    // locals: the heap writes memory in the loop, and they would be read
+    // again at every link otherwise.
     template <bool forward>
-    void QueueSide(int s, DWORD u, DWORD rank)
+    void QueueSide(int s, DWORD u, DWORD rank, double base)
     {
         const DWORD own = m_stops[s];
         constexpr WORD bit = forward ? DIR_FORWARD : DIR_BACKWARD;
@@ -601,7 +745,6 @@ private:
         const DWORD lineSlots = m_graph.LineSlotCount();
         StopHeap& heap = Heap(s, forward);
         const RouteGraph::LinkSpan span = m_graph.Links(u);
-        const double base = forward ? Forward(u, s) : Backward(u, s);
         for (DWORD k = 0; k < span.count; ++k) {
             const RouteLink& link = span.links[k];
             if (!RouteGraph::Usable(link, nodeCount, lineSlots) || !(link.bits & bit))
@@ -631,23 +774,81 @@ private:
     {
         std::vector<DWORD>& frontier = Frontier(s, forward);
         const DWORD rank = static_cast<DWORD>(frontier.size());
-        SearchCell& cell = At(c.t, s, forward);
-        cell.label = c.value;
-        cell.pred = c.u;
-        cell.slot = rank;
+        Slots(s, forward)[c.t] = rank;
         m_masks[forward ? 0 : 1][c.t] |= static_cast<WORD>(1u << s);
         frontier.push_back(c.t);
-        Queue(s, forward, c.t, rank);
+        Labels(s, forward).push_back(c.value);
+        Preds(s, forward).push_back(c.u);
+        if (forward)
+            QueueSide<true>(s, c.t, rank, c.value);
+        else
+            QueueSide<false>(s, c.t, rank, c.value);
     }
 
     const RouteGraph& m_graph;
     RouteWorkspace& m_work;
-    SearchCell* m_cells = nullptr;
+    DWORD* m_slots = nullptr;
     DWORD m_nodeCount = 0;
     WORD* m_masks[2] = {nullptr, nullptr}; // per node: the stops whose forward / backward search labelled it
     WORD* m_stopBits = nullptr;            // per node: the stops on it
     std::deque<StopHeap> m_heaps;
+    bool m_bounded = false;
+    int m_end = 0;     // the stop a bounded route ends at
+    int m_middles = 0; // and the number of stops it orders: 1, 2, ...
+    int m_rounds = 0;
+    std::vector<double> m_legs;   // stops x stops: DropHopeless's legs
+    std::vector<double> m_useful; // stops x stops: the cheapest order bound using the leg
 };
+
+// TRUE when a route leads from a to b (a != b): a breadth-first search
+// forward from a and one backward from b, a node at a time each, until they
+// meet. The workspace's node flags hold 1 for reached from a, 2 for
+// reaching b.
+bool Reaches(const RouteGraph& graph, RouteWorkspace& work, DWORD a, DWORD b)
+{
+    work.Prepare(graph.NodeCount(), graph.LineSlotCount());
+    WorkspaceScope scope(work);
+    BYTE* flag = work.nodeFlag.data();
+    std::vector<DWORD>& forward = work.forwardFrontier;
+    std::vector<DWORD>& backward = work.backwardFrontier;
+    forward.assign(1, a);
+    backward.assign(1, b);
+    work.TouchNode(a);
+    work.TouchNode(b);
+    flag[a] = 1;
+    flag[b] = 2;
+    // Takes the next node of one side; false once that side is used up.
+    auto expand = [&](std::vector<DWORD>& queue, std::size_t& next, BYTE own, WORD bit, bool& met) {
+        if (next == queue.size())
+            return false;
+        const RouteGraph::LinkSpan span = graph.Links(queue[next++]);
+        for (DWORD k = 0; k < span.count && !met; ++k) {
+            const RouteLink& link = span.links[k];
+            if (!graph.Usable(link) || !(link.bits & bit))
+                continue;
+            const BYTE seen = flag[link.target];
+            if (seen == own)
+                continue;
+            if (seen != 0) {
+                met = true;
+            } else {
+                work.TouchNode(link.target);
+                flag[link.target] = own;
+                queue.push_back(link.target);
+            }
+        }
+        return true;
+    };
+    std::size_t nextForward = 0, nextBackward = 0;
+    bool met = false;
+    while (!met) {
+        if (!expand(forward, nextForward, 1, DIR_FORWARD, met) || met)
+            break;
+        if (!expand(backward, nextBackward, 2, DIR_BACKWARD, met))
+            break;
+    }
+    return met;
+}
 
 } // namespace
 
@@ -659,8 +860,20 @@ BOOL FindStopRoutesLiteral(const RouteGraph& graph, RouteWorkspace& workspace, c
 }
 
 BOOL FindStopRoutesFast(const RouteGraph& graph, RouteWorkspace& workspace, const std::vector<DWORD>& stops,
-                        StopRoutes* routes)
+                        StopRoutes* routes, StopPairs pairs)
 {
-    FastStops search(graph, workspace, stops, routes);
-    return search.Run();
+    const bool bounded = pairs != StopPairs::All && stops.size() >= 3 && graph.ReachPlain();
+    const bool open = bounded && pairs == StopPairs::Open;
+    {
+        FastStops search(graph, workspace, stops, routes);
+        if (open)
+            search.LeaveOpen();
+        if (bounded)
+            search.BoundOrders(open ? static_cast<int>(stops.size()) - 1 : 0);
+        if (!search.Run())
+            return FALSE;
+    }
+    // The legs of the best order lead from the start through every stop to
+    // the end; a round trip ends at the start.
+    return !open || Reaches(graph, workspace, stops.back(), stops.front());
 }

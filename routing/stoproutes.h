@@ -54,5 +54,17 @@ struct StopRoutes {
 // read off its predecessors (over links of cost 0 or below).
 BOOL FindStopRoutesLiteral(const RouteGraph& graph, RouteWorkspace& workspace, const std::vector<DWORD>& stops,
                            StopRoutes* routes);
+//
+// The fast form can leave out the routes that a route from stop 0 through
+// all stops cannot use: on an open route (StopPairs::Open, the last stop the
+// end) those into the start, out of the end and from the start straight to
+// the end, and on an open route or a round trip (StopPairs::Round, back to
+// stop 0) the routes that, by bounds on their cost, no order of the middle
+// stops can use any more; they stay 0.0 and empty. The best order and its
+// legs stay those of all pairs; where routes chain (RouteGraph::ReachPlain)
+// every stop reaches every other exactly when the legs of that order are
+// found and the end reaches the start (tried apart on an open route).
+// Elsewhere, and with fewer than three stops, all pairs are searched.
+enum class StopPairs { All, Open, Round };
 BOOL FindStopRoutesFast(const RouteGraph& graph, RouteWorkspace& workspace, const std::vector<DWORD>& stops,
-                        StopRoutes* routes);
+                        StopRoutes* routes, StopPairs pairs = StopPairs::All);

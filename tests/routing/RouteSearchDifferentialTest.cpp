@@ -161,11 +161,19 @@ protected:
         return static_cast<DWORD>(Pick(static_cast<int>(doc->GetNodeCount() + temporary)));
     }
 
-    void Stops(RoutePositionArray& stops, int count, bool roundTrip)
+    // With distinct, the stops lie on distinct nodes as far as the graph
+    // has them.
+    void Stops(RoutePositionArray& stops, int count, bool roundTrip, bool distinct = false)
     {
         stops.RemoveAll();
-        for (int i = 0; i < count; ++i)
-            stops.Add(ROUTE_POSITION{ROUTE_AGENT, static_cast<LONG>(AnyNode()), -1, 0, 0});
+        std::vector<LONG> taken;
+        for (int i = 0; i < count; ++i) {
+            LONG node = static_cast<LONG>(AnyNode());
+            for (int tries = 0; distinct && tries < 20 && std::count(taken.begin(), taken.end(), node); ++tries)
+                node = static_cast<LONG>(AnyNode());
+            taken.push_back(node);
+            stops.Add(ROUTE_POSITION{ROUTE_AGENT, node, -1, 0, 0});
+        }
         if (roundTrip)
             stops.Add(stops[0]);
     }
@@ -195,13 +203,19 @@ protected:
             }, false);
         }
         RoutePositionArray stops;
-        for (int q = 0; q < 4; ++q) {
-            Stops(stops, 3 + Pick(4), q % 2 == 1);
+        // Distinct stops let the fast form run; without a round trip it
+        // leaves out the routes no order reads (and must still fail where
+        // one of them is missing: one-way streets make that common).
+        for (int q = 0; q < 8; ++q) {
+            Stops(stops, 3 + Pick(4), q % 4 >= 2, q % 2 == 0);
+            BOOL last = FALSE;
             Compare("best order", [&] {
                 path.RemoveAll();
-                const BOOL ok = doc->FindMultiStopRoute(stops, &path, &cost);
-                return Of(ok, path, cost);
+                last = doc->FindMultiStopRoute(stops, &path, &cost);
+                return Of(last, path, cost);
             }, false);
+            if (doc->GetLastSearchForm() == RouteSearchForm::Automatic)
+                ++(stops[0].nNode == stops[stops.GetSize() - 1].nNode ? roundRuns : last ? openFound : openFailed);
         }
         for (int q = 0; q < 6; ++q) {
             Stops(stops, 2 + Pick(4), false);
@@ -240,6 +254,9 @@ protected:
     int comparisons = 0;
     int fastRuns = 0;
     int foundRuns = 0;
+    int openFound = 0; // fast best orders without a round trip, found and not
+    int openFailed = 0;
+    int roundRuns = 0; // fast round trips
 };
 
 } // namespace
@@ -267,4 +284,7 @@ TEST_F(Differential, FastFormsGiveTheLiteralResults)
     // The comparisons must have exercised the fast forms on real routes.
     EXPECT_GT(fastRuns, comparisons / 2);
     EXPECT_GT(foundRuns, comparisons / 4);
+    EXPECT_GT(openFound, 100);
+    EXPECT_GT(openFailed, 50);
+    EXPECT_GT(roundRuns, 100);
 }

@@ -5,10 +5,13 @@
 
 #include "routing/RouteGraph.h"
 
+#include "engine/CMemBlock.h"
+
 #include "tests/routing/RouteSearchTest.h"
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <vector>
 
 namespace {
@@ -89,6 +92,24 @@ TEST_P(BestOrder, AnAgentThatCannotBeReachedFailsTheRoute)
     EXPECT_FALSE(Find({0, 4, 2}));
 }
 
+TEST_P(BestOrder, AnEndThatCannotReachTheStartFailsTheRoute)
+{
+    // Start 0, agents 1 and 2, end 3 on one-way streets: every leg an order
+    // takes exists, but no way leads from the end back to the others.
+    for (int i = 0; i < 4; ++i)
+        roads.AddNode(10.0 * i, 0);
+    roads.AddStreet(0, 1, DIR_FORWARD);
+    roads.AddStreet(1, 2);
+    roads.AddStreet(2, 3, DIR_FORWARD);
+    Open();
+    EXPECT_FALSE(Find({0, 1, 2, 3}));
+    EXPECT_EQ(cost, 0.0);
+    roads.AddStreet(3, 0, DIR_FORWARD, 100.0, {{15, 30}});
+    Open();
+    ASSERT_TRUE(Find({0, 1, 2, 3}));
+    EXPECT_EQ(Nodes(path), (Path{0, 1, 2, 3}));
+}
+
 TEST_P(BestOrder, OfEquallyCheapOrdersTheFirstInExchangeOrderWins)
 {
     // A square S(0) A(1) E(2) B(3): S A B E and S B A E both cost 40.
@@ -152,6 +173,40 @@ TEST_P(BestOrder, StopRoutesJoinEveryOrderedPair)
             EXPECT_EQ(routes.Distance(s, j), expected[s][j]) << s << " to " << j;
     EXPECT_EQ(routes.Path(2, 0), (Path{2, 0}));
     EXPECT_EQ(routes.Path(0, 2), (Path{0, 1, 2}));
+}
+
+// Whether the searches may treat reaching as plain reachability: paired
+// links with exchanged direction bits and costs that cannot add up to
+// infinity.
+TEST(RouteGraphReach, NeedsMirroredDirectionsAndBoundedCosts)
+{
+    TempDir dir;
+    TopologyFixture roads;
+    roads.AddNode(0, 0);
+    roads.AddNode(10, 0);
+    roads.AddNode(20, 0);
+    roads.AddStreet(0, 1, DIR_FORWARD);
+    roads.AddStreet(1, 2);
+    auto doc = roads.SaveAndOpen(dir.File("roads.glt"));
+    ASSERT_TRUE(doc);
+    EXPECT_TRUE(RouteGraph(*doc, true).ReachPlain());
+    auto changeFirstLink = [&](auto change) {
+        CMemBlock::Lock(&doc->m_linkBlock);
+        change(CMemBlock::GetPointerAs<TOPO_LINK>(&doc->m_linkBlock)[0]);
+        CMemBlock::Unlock(&doc->m_linkBlock);
+        doc->LinksChanged();
+    };
+    const TOPO_LINK kept = [&] {
+        TOPO_LINK copy{};
+        changeFirstLink([&](TOPO_LINK& link) { copy = link; });
+        return copy;
+    }();
+    changeFirstLink([](TOPO_LINK& link) { link.wDirection = DIR_FORWARD | DIR_BACKWARD; });
+    EXPECT_FALSE(RouteGraph(*doc, true).ReachPlain());
+    changeFirstLink([&](TOPO_LINK& link) { link = kept; });
+    EXPECT_TRUE(RouteGraph(*doc, true).ReachPlain());
+    changeFirstLink([](TOPO_LINK& link) { link.dCost = DBL_MAX / 4; });
+    EXPECT_FALSE(RouteGraph(*doc, true).ReachPlain());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, BestOrder, ::testing::Values(RouteSearchForm::Literal, RouteSearchForm::Automatic),
