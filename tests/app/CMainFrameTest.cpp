@@ -207,8 +207,9 @@ TEST_F(MainFrameTest, BrokenBarStatesStillGiveAWholeFrame)
                 ++broken;
             } else {
                 DWORD value = 0;
-                if (store.GetDWord(key, name, value))
+                if (store.GetDWord(key, name, value)) {
                     ASSERT_TRUE(store.SetDWord(key, name, 0xFFFFFFF0u));
+                }
             }
         }
     ASSERT_GT(broken, 0);
