@@ -44,7 +44,7 @@ const StringResource kStrings[] = {
     {ID_FILE_OPEN, "Open a map list\nOpen Map"},
     {ID_FILE_CLOSE, "Close the map without saving it\nClose Map"},
     {ID_FILE_SAVE, "Save the map\nSave Map"},
-    {ID_FILE_PAGE_SETUP, "Change the page settings of the map\nPage Setup"},
+    {ID_FILE_PRINT_SETUP, "Change the page settings of the map\nPage Setup"},
     {ID_FILE_PRINT, "Print the map\nPrint"},
     {ID_FILE_PRINT_PREVIEW, "Show the map's pages as they will print\nPrint Preview"},
     {ID_APP_ABOUT, "Show the program's information\nAbout"},
@@ -136,7 +136,7 @@ void RegisterMenus()
     RegisterMenuResource(IDR_MAPLISTTYPE, {
         Popup("&File", {Item(ID_FILE_OPEN, "&Open Map...\tCtrl+O"), Item(ID_FILE_CLOSE, "&Close Map"),
                         Item(ID_FILE_SAVE, "&Save Map\tCtrl+S"), kSeparator, Item(ID_OPEN_WAY, "Open Way..."),
-                        Item(ID_SAVE_WAY, "Save Way ..."), kSeparator, Item(ID_FILE_PAGE_SETUP, "Page Set&up..."),
+                        Item(ID_SAVE_WAY, "Save Way ..."), kSeparator, Item(ID_FILE_PRINT_SETUP, "Page Set&up..."),
                         Item(ID_FILE_PRINT_PREVIEW, "Print Pre&view"), Item(ID_FILE_PRINT, "&Print...\tCtrl+P"),
                         kSeparator, Item(ID_FILE_MRU_FILE1, "Recent File"), kSeparator, Item(ID_APP_EXIT, "E&xit")}),
         Popup("&View", {Item(ID_VIEW_TOOLBAR, "Standard Toolbar"), Item(ID_VIEW_STATUS_BAR, "&Status Bar"),

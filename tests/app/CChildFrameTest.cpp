@@ -17,6 +17,8 @@
 #include "routing/CTopoLayerProcessView.h"
 
 #include "platform/base/ModalHook.h"
+#include "platform/gdi/CPageSetupDialog.h"
+#include "platform/ui/CMenu.h"
 #include "platform/ui/CMDIChildWnd.h"
 #include "tests/support/AttributeDatabase.h"
 
@@ -98,6 +100,18 @@ TEST_F(MapWindowTest, MapAndRouteCommandsReachTheMapViewWhileTheSearchFormIsActi
     Command(ID_CONFIGURATION);
     ASSERT_NE(ModalHook::LastShown(), nullptr);
     EXPECT_EQ(ModalHook::LastShown()->dialogId, IDD_CONFIGURATION);
+
+    // Page Setup is the menu's 57606 and opens the view's page setup.
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_MAPLISTTYPE));
+    CMenu* file = menu.GetSubMenu(0);
+    ASSERT_NE(file, nullptr);
+    EXPECT_NE(file->GetMenuState(ID_FILE_PRINT_SETUP, MF_BYCOMMAND), 0xFFFFFFFFu);
+    EXPECT_EQ(file->GetMenuState(ID_FILE_PAGE_SETUP, MF_BYCOMMAND), 0xFFFFFFFFu);
+    ModalHook::QueueDialogAnswer(PAGESETUPDLGORD, IDCANCEL);
+    Command(ID_FILE_PRINT_SETUP);
+    ASSERT_NE(ModalHook::LastShown(), nullptr);
+    EXPECT_EQ(ModalHook::LastShown()->dialogId, PAGESETUPDLGORD);
 
     // 32914 and 32915 do nothing, and are no command of the view.
     EXPECT_TRUE(StateOf(window, 32914).enabled);
