@@ -1977,9 +1977,11 @@ void CGfxOutBarCtrl::LoadFavorites(const CString& path)
 {
     CArray<CFavoriteRecord> records;
     CString reason;
+    m_bFavoritesFileDamaged = false;
     switch (ReadFavoritesFile(path, records, &reason)) {
     case FavoritesFileRead::cannotOpen: return;
     case FavoritesFileRead::damaged: {
+        m_bFavoritesFileDamaged = true;
         const CString message = CString("The favourites file \"") + path + "\" cannot be read: " + reason +
                                 ". The map opens without these favourites.";
         AfxMessageBox(message.GetString(), MB_ICONEXCLAMATION);
@@ -2003,7 +2005,9 @@ void CGfxOutBarCtrl::LoadFavorites(const CString& path)
 
 void CGfxOutBarCtrl::SaveFavorites(const CString& path)
 {
-    WriteFavoritesFile(path, m_favorites);
+    if (!(m_bFavoritesFileDamaged && m_favorites.GetSize() == 0))
+        WriteFavoritesFile(path, m_favorites);
+    m_bFavoritesFileDamaged = false;
     m_favorites.RemoveAll();
 }
 

@@ -197,7 +197,9 @@ public:
     // together is refused whole, with a message, and changes nothing.
     void LoadFavorites(const CString& path);
     // Writes the favourites array (through a replacing write, so a failure
-    // leaves the old file whole; it is not reported), then empties it.
+    // leaves the old file whole; it is not reported), then empties it. A
+    // file refused at loading is left as it is while no favourite has been
+    // added, so closing the map does not put an empty list over it.
     void SaveFavorites(const CString& path);
 
     // ---- geometry (client coordinates) ------------------------------------------------
@@ -371,6 +373,8 @@ public:
 protected:
     // ---- fields, in the bar's order ---------------------------------------------------
     CArray<CFavoriteRecord> m_favorites;
+    // The last favourites file loaded was refused as damaged.
+    bool m_bFavoritesFileDamaged = false;
     CDaoDatabase* m_pDatabase = nullptr;
     BOOL m_bUpArrow = FALSE;
     BOOL m_bDownArrow = FALSE;

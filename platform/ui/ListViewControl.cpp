@@ -37,14 +37,22 @@ protected:
         QPoint p = viewport()->mapTo(m_window->m_widget, event->position().toPoint());
         return p - windowsystem::ClientRectInWidget(m_window).topLeft();
     }
+    // The table's mouse input is the program's pointer too: a handler of the
+    // click that asks for the pointer (to open a menu there) finds it here.
+    static void RecordPointer(const QMouseEvent* event)
+    {
+        windowsystem::RecordInputState(event->buttons(), event->modifiers(), event->globalPosition().toPoint());
+    }
     void mousePressEvent(QMouseEvent* event) override
     {
+        RecordPointer(event);
         QTableWidget::mousePressEvent(event);
         if (m_owner)
             m_owner->UserSelectionChanged();
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
+        RecordPointer(event);
         QTableWidget::mouseReleaseEvent(event);
         if (!m_owner)
             return;
@@ -55,6 +63,7 @@ protected:
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override
     {
+        RecordPointer(event);
         QTableWidget::mouseDoubleClickEvent(event);
         if (m_owner)
             m_owner->Clicked(event->button() == Qt::RightButton ? NM_RDBLCLK : NM_DBLCLK, ClientPoint(event));

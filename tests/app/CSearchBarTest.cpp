@@ -245,6 +245,25 @@ TEST_F(SearchBarTest, ADamagedFavouritesFileIsRefusedWholeAndSaysSo)
     EXPECT_EQ(LastMessage(), "");
 }
 
+TEST_F(SearchBarTest, ADamagedFavouritesFileIsNotOverwrittenByAnEmptyList)
+{
+    const std::string damaged = U32(3) + Favourite(0, 1, "A", "B");
+    m_dir.Write("city.fvr", damaged);
+    Open();
+    OutBar().GetFavorites().RemoveAll();
+    OutBar().SaveFavorites(m_dir.File("city.fvr").c_str());
+    EXPECT_EQ(TempDir::Read(m_dir.File("city.fvr")), damaged) << "kept for its owner to mend";
+
+    // A favourite added since is saved over it.
+    m_dir.Write("city.fvr", damaged);
+    OutBar().LoadFavorites(m_dir.File("city.fvr").c_str());
+    CFavoriteRecord record;
+    record.m_strName = "ACB";
+    OutBar().GetFavorites().Add(record);
+    OutBar().SaveFavorites(m_dir.File("city.fvr").c_str());
+    EXPECT_NE(TempDir::Read(m_dir.File("city.fvr")), damaged);
+}
+
 TEST_F(SearchBarTest, TheFavouriteCommandsLocateAndInformThroughTheForm)
 {
     m_dir.Write("city.fvr", U32(2) + Favourite(0, obrien, "O'Brien", "") + Favourite(2, leloi, "Le Loi", "Q1"));

@@ -135,6 +135,12 @@ TEST_F(ListCtrlTest, ResultRowsKeepTheirBytesAndClicksNameTheirItem)
     std::vector<Notification> rights = m_parent.Notifications(NM_RCLICK);
     ASSERT_EQ(rights.size(), 1u);
     EXPECT_EQ(rights[0].item, -1);
+    // A menu opened for the click opens where it was.
+    const QPoint clicked = Table(results)->viewport()->mapToGlobal(QPoint(5, Table(results)->viewport()->height() - 2));
+    POINT pointer{};
+    ASSERT_TRUE(::GetCursorPos(&pointer));
+    EXPECT_EQ(pointer.x, clicked.x());
+    EXPECT_EQ(pointer.y, clicked.y());
 
     POSITION pos = results.GetFirstSelectedItemPosition();
     EXPECT_EQ(results.GetNextSelectedItem(pos), 1);
