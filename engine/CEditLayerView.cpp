@@ -984,6 +984,9 @@ void CEditLayerView::ReleaseAddTool()
     dialog.m_strCaption = "Active Layer : ";
     if (map)
         dialog.m_strCaption += map->GetAttributeTableName(map->GetCurrentLayer());
+    // The dialog holds its caption to 50 characters when it ends; a longer
+    // table name would keep OK from ever closing it.
+    dialog.m_strCaption = dialog.m_strCaption.Left(POINT_DATA_MAX_CHARS);
     if (dialog.DoModal() != IDOK)
         return;
     // The row names the new point, so it is only added for a point that was.
