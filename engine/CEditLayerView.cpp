@@ -713,6 +713,14 @@ void CEditLayerView::OnSelectPointOrText()
     PrepareToolMode();
 }
 
+void CEditLayerView::OnSelectTool()
+{
+    SetToolMode(TOOL_SELECT);
+    PrepareToolMode();
+}
+
+void CEditLayerView::OnUpdateSelectTool(CCmdUI* pCmdUI) { OnUpdateSelectPointOrText(pCmdUI); }
+
 void CEditLayerView::OnUpdateZoomInRect(CCmdUI* pCmdUI)
 {
     pCmdUI->SetCheck(NavigationOf(m_dwToolMode) == TOOL_ZOOM_RECT);
