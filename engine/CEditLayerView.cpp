@@ -472,12 +472,22 @@ void CEditLayerView::OnLButtonDown(UINT nFlags, CPoint point)
         if (!(nFlags & MK_SHIFT))
             SelectClick(x, y);
     } else if (EditOf(m_dwToolMode) == TOOL_VERTEX_EDIT) {
-        // Marks the listed objects whose vertex or corner is under the pointer.
+        // Marks the listed objects whose vertex or corner is under the
+        // pointer; with Ctrl and Shift held the pointer snaps to each of them.
         const int selected = GetDocument()->GetSelectedCount();
         if (selected >= 1 && selected <= 9 && (GetDocument()->GetSelectionKinds() & ~KIND_TEXT)) {
             double hx = x;
             double hy = y;
             HitTestHandles(&m_selectionList, hx, hy, GetScale());
+            if ((nFlags & MK_CONTROL) && (nFlags & MK_SHIFT)) {
+                for (int i = 0; i < m_selectionList.GetSize(); ++i) {
+                    if (!m_selectionList[i].bHandleHit)
+                        continue;
+                    double sx = x;
+                    double sy = y;
+                    SnapToGraphicObject(&m_selectionList[i], sx, sy);
+                }
+            }
         }
     }
 }
