@@ -472,12 +472,22 @@ void CEditLayerView::OnLButtonDown(UINT nFlags, CPoint point)
         if (!(nFlags & MK_SHIFT))
             SelectClick(x, y);
     } else if (EditOf(m_dwToolMode) == TOOL_VERTEX_EDIT) {
-        // Marks the listed objects whose vertex or corner is under the pointer.
+        // Marks the listed objects whose vertex or corner is under the
+        // pointer; with Ctrl and Shift held the pointer snaps to each of them.
         const int selected = GetDocument()->GetSelectedCount();
         if (selected >= 1 && selected <= 9 && (GetDocument()->GetSelectionKinds() & ~KIND_TEXT)) {
             double hx = x;
             double hy = y;
             HitTestHandles(&m_selectionList, hx, hy, GetScale());
+            if ((nFlags & MK_CONTROL) && (nFlags & MK_SHIFT)) {
+                for (int i = 0; i < m_selectionList.GetSize(); ++i) {
+                    if (!m_selectionList[i].bHandleHit)
+                        continue;
+                    double sx = x;
+                    double sy = y;
+                    SnapToGraphicObject(&m_selectionList[i], sx, sy);
+                }
+            }
         }
     }
 }
@@ -712,6 +722,14 @@ void CEditLayerView::OnSelectPointOrText()
     SetToolMode(TOOL_SELECT);
     PrepareToolMode();
 }
+
+void CEditLayerView::OnSelectTool()
+{
+    SetToolMode(TOOL_SELECT);
+    PrepareToolMode();
+}
+
+void CEditLayerView::OnUpdateSelectTool(CCmdUI* pCmdUI) { OnUpdateSelectPointOrText(pCmdUI); }
 
 void CEditLayerView::OnUpdateZoomInRect(CCmdUI* pCmdUI)
 {
@@ -984,6 +1002,9 @@ void CEditLayerView::ReleaseAddTool()
     dialog.m_strCaption = "Active Layer : ";
     if (map)
         dialog.m_strCaption += map->GetAttributeTableName(map->GetCurrentLayer());
+    // The dialog holds its caption to 50 characters when it ends; a longer
+    // table name would keep OK from ever closing it.
+    dialog.m_strCaption = dialog.m_strCaption.Left(POINT_DATA_MAX_CHARS);
     if (dialog.DoModal() != IDOK)
         return;
     // The row names the new point, so it is only added for a point that was.

@@ -235,6 +235,10 @@ protected:
     void OnMovePointOrText();
     void OnRotateText();
     void OnDeletePointOrText();
+    // The select tool without going back to the remembered layer, and its
+    // update handler; no command is bound to them.
+    void OnSelectTool();
+    void OnUpdateSelectTool(CCmdUI* pCmdUI);
     void OnUpdateZoomInRect(CCmdUI* pCmdUI);
     void OnUpdateMoveMap(CCmdUI* pCmdUI);
     void OnUpdateSelectPointOrText(CCmdUI* pCmdUI);

@@ -97,6 +97,20 @@ TEST_F(EditToolsTest, APointIsAddedWithItsAttributeRowAndTheToolReturnsToSelect)
     EXPECT_EQ(m_view->m_dwToolMode, TOOL_SELECT);
 }
 
+TEST_F(EditToolsTest, ALongTableNameIsCutToTheCaptionLineAndThePointIsStillAdded)
+{
+    const std::string table(60, 't');
+    m_map.m_tables[0] = table;
+    Command(ID_ADD_POINT);
+    Press({120, 80});
+    AnswerPointData(IDOK);
+    Release({120, 80});
+    EXPECT_EQ(std::string(m_caption), ("Active Layer : " + table).substr(0, 50));
+    EXPECT_EQ(Points().size(), 3u);
+    ASSERT_EQ(m_map.m_added.size(), 1u);
+    EXPECT_EQ(m_map.m_added[0].name, "Kiosk");
+}
+
 TEST_F(EditToolsTest, AfterCancelThePointStaysWhereItWasStarted)
 {
     Command(ID_ADD_POINT);
