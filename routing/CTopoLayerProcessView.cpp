@@ -976,28 +976,35 @@ BOOL CTopoLayerProcessView::FindMethodPath(CTopoLayerProcessDoc* topo, RoutePosi
     RoutePositionArray ordered;
     CopyPositions(&ordered, positions);
     const bool back = (m_nRouteFlags & static_cast<int>(ROUTE_FLAG_RETURN)) != 0;
-    if (back) {
-        for (int i = 0, j = positions.GetSize() - 1; i < j; ++i, --j) {
-            const ROUTE_POSITION p = positions[i];
-            positions[i] = positions[j];
-            positions[j] = p;
-        }
-    }
     bool joined = false;
-    if ((m_nRouteFlags & static_cast<int>(ROUTE_FLAG_ROUND_WAY)) && positions.GetSize() > 0
-        && positions[0].bKind != positions[positions.GetSize() - 1].bKind) {
-        const ROUTE_POSITION first = positions[0];
-        positions.Add(first);
-        joined = true;
-    }
     BOOL found = FALSE;
-    if (positions.GetSize() == 2)
-        found = topo->FindShortestPathEx(static_cast<DWORD>(positions[0].nNode), static_cast<DWORD>(positions[1].nNode),
-                                         path, cost);
-    else if (m_nRouteFlags & static_cast<int>(ROUTE_FLAG_BEST_WAY))
-        found = topo->FindMultiStopRoute(positions, path, cost);
-    else
-        found = FindLegByLeg(topo, positions, path, cost);
+    try {
+        if (back) {
+            for (int i = 0, j = positions.GetSize() - 1; i < j; ++i, --j) {
+                const ROUTE_POSITION p = positions[i];
+                positions[i] = positions[j];
+                positions[j] = p;
+            }
+        }
+        if ((m_nRouteFlags & static_cast<int>(ROUTE_FLAG_ROUND_WAY)) && positions.GetSize() > 0
+            && positions[0].bKind != positions[positions.GetSize() - 1].bKind) {
+            const ROUTE_POSITION first = positions[0];
+            positions.Add(first);
+            joined = true;
+        }
+        if (positions.GetSize() == 2)
+            found = topo->FindShortestPathEx(static_cast<DWORD>(positions[0].nNode),
+                                             static_cast<DWORD>(positions[1].nNode), path, cost);
+        else if (m_nRouteFlags & static_cast<int>(ROUTE_FLAG_BEST_WAY))
+            found = topo->FindMultiStopRoute(positions, path, cost);
+        else
+            found = FindLegByLeg(topo, positions, path, cost);
+    } catch (CMemoryException&) {
+        // A search that runs out of memory must not leave the user's
+        // positions reversed or with the round trip's extra stop.
+        CopyPositions(&positions, ordered);
+        throw;
+    }
     if (joined)
         positions.RemoveAt(positions.GetSize() - 1);
     if (back)

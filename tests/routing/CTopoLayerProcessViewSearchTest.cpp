@@ -10,6 +10,7 @@
 #include "engine/BlockLock.h"
 #include "engine/units.h"
 
+#include "platform/base/CException.h"
 #include "platform/base/ModalHook.h"
 #include "platform/ui/CFileDialog.h"
 #include "platform/ui/commdlg.h"
@@ -179,6 +180,38 @@ INSTANTIATE_TEST_SUITE_P(
                  {{ID_AGENT_POSITION, N4}, {ID_AGENT_POSITION, N3}, {ID_END_POSITION, N2}, {ID_START_POSITION, N0}},
                  ROUTE_FLAG_BEST_WAY, "n0 n1 n3 n4 n2", "Distance 650.000"}),
     [](const testing::TestParamInfo<FlagsRow>& info) { return std::string(info.param.name); });
+
+// A topology layer whose best-order search runs out of memory.
+class OutOfMemoryStops : public CTopoLayerProcessDoc {
+public:
+    BOOL FindMultiStopRoute(const RoutePositionArray&, CDWordArray*, double*) override
+    {
+        AfxThrowMemoryException();
+    }
+};
+
+TEST_F(RouteSearchTest, ASearchOutOfMemoryLeavesThePositionsAsRecorded)
+{
+    Open();
+    OutOfMemoryStops failing;
+    ASSERT_TRUE(failing.OnOpenDocument(m_dir.File("streets.glt").c_str()));
+    m_map->m_layers[1] = &failing;
+    m_view->Refresh();
+    Record(ID_START_POSITION, {N0});
+    Record(ID_AGENT_POSITION, {N3});
+    Record(ID_END_POSITION, {N2});
+    const std::string before = Describe(m_view->m_shortestPath.positions);
+    // Return turns the stops round and Round Way adds a stop before the
+    // best order is searched.
+    Command(ID_BEST_WAY);
+    Command(ID_ROUND_WAY);
+    Command(ID_RETURN);
+    Search();
+    EXPECT_EQ(Messages().size(), 1u) << (Messages().empty() ? "" : Messages()[0]);
+    EXPECT_EQ(Describe(m_view->m_shortestPath.positions), before);
+    EXPECT_EQ(Route(), "");
+    m_map->m_layers[1] = m_topo.get();
+}
 
 TEST_F(RouteSearchTest, TheNearestNodeMethodsRouteToTheNearestOfTheirPositions)
 {
