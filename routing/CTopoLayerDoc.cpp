@@ -14,7 +14,6 @@
 #include "platform/base/winpath.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cstring>
 #include <new>
 #include <string>
@@ -778,19 +777,8 @@ BOOL CTopoLayerDoc::FindCheapestLinkEx(DWORD a, DWORD b, double* cost, DWORD* li
     if (a == b)
         return FALSE;
     *cost = 0.0;
-    RouteGraph graph(*this, true);
-    if (a >= graph.NodeCount())
-        return FALSE;
-    const RouteGraph::RecordSpan span = graph.RecordLinks(a);
-    const TOPO_LINK* best = nullptr;
-    double bestCost = DBL_MAX;
-    for (DWORD k = 0; k < span.count; ++k) {
-        const TOPO_LINK& link = span.links[k];
-        if ((link.wDirection & DIR_FORWARD) && link.dwTarget == b && link.dCost < bestCost) {
-            bestCost = link.dCost;
-            best = &link;
-        }
-    }
+    const RouteGraph graph(*this, true);
+    const TOPO_LINK* best = graph.CheapestForwardLink(a, b);
     if (!best)
         return FALSE;
     *cost = best->dCost;

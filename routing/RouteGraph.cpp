@@ -52,3 +52,20 @@ RouteGraph::RecordSpan RouteGraph::RecordLinks(DWORD u) const
         return {nullptr, 0};
     return {(base ? m_baseRecords : m_tempRecords) + span.first, span.count};
 }
+
+const TOPO_LINK* RouteGraph::CheapestForwardLink(DWORD a, DWORD b) const
+{
+    if (a >= NodeCount())
+        return nullptr;
+    const RecordSpan span = RecordLinks(a);
+    const TOPO_LINK* best = nullptr;
+    double bestCost = DBL_MAX;
+    for (DWORD k = 0; k < span.count; ++k) {
+        const TOPO_LINK& link = span.links[k];
+        if ((link.wDirection & DIR_FORWARD) && link.dwTarget == b && link.dCost < bestCost) {
+            bestCost = link.dCost;
+            best = &link;
+        }
+    }
+    return best;
+}

@@ -92,6 +92,9 @@ public:
     };
     // The link records of node u, cut to its link block.
     RecordSpan RecordLinks(DWORD u) const;
+    // The cheapest forward link record from a to b (the first of equally
+    // cheap ones); nullptr when a is no node or there is none.
+    const TOPO_LINK* CheapestForwardLink(DWORD a, DWORD b) const;
 
 private:
     BlockLock m_baseNodeLock;
