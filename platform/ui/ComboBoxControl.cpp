@@ -1,5 +1,6 @@
 #include "platform/ui/ComboBoxControl.h"
 
+#include "platform/base/textbuffer.h"
 #include "platform/gdi/qtgdi.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/ui/WindowWidget.h"
@@ -666,20 +667,9 @@ bool ComboBoxControl::Proc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
         *result = found == CB_ERR ? CB_ERR : TRUE;
         return true;
     }
-    case WM_GETTEXT: {
-        auto* buffer = reinterpret_cast<char*>(lParam);
-        int max = static_cast<int>(wParam);
-        if (!buffer || max <= 0) {
-            *result = 0;
-            return true;
-        }
-        std::string text = EditText();
-        int n = std::min(static_cast<int>(text.size()), max - 1);
-        std::memcpy(buffer, text.data(), static_cast<std::size_t>(n));
-        buffer[n] = '\0';
-        *result = n;
+    case WM_GETTEXT:
+        *result = CopyTextToBuffer(EditText(), reinterpret_cast<char*>(lParam), static_cast<int>(wParam));
         return true;
-    }
     case WM_GETTEXTLENGTH:
         *result = static_cast<LRESULT>(EditText().size());
         return true;

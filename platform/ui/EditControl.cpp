@@ -1,5 +1,6 @@
 #include "platform/ui/EditControl.h"
 
+#include "platform/base/textbuffer.h"
 #include "platform/ui/dialogtypes.h"
 #include "platform/ui/windowapi.h"
 #include "platform/ui/WindowWidget.h"
@@ -286,20 +287,9 @@ bool EditControl::Proc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* resu
             Notify(EN_CHANGE);
         return true;
     }
-    case WM_GETTEXT: {
-        auto* buffer = reinterpret_cast<char*>(lParam);
-        int max = static_cast<int>(wParam);
-        if (!buffer || max <= 0) {
-            *result = 0;
-            return true;
-        }
-        std::string bytes = Bytes();
-        int n = std::min(static_cast<int>(bytes.size()), max - 1);
-        std::memcpy(buffer, bytes.data(), static_cast<std::size_t>(n));
-        buffer[n] = '\0';
-        *result = n;
+    case WM_GETTEXT:
+        *result = CopyTextToBuffer(Bytes(), reinterpret_cast<char*>(lParam), static_cast<int>(wParam));
         return true;
-    }
     case WM_GETTEXTLENGTH:
         *result = static_cast<LRESULT>(Bytes().size());
         return true;

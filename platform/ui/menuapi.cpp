@@ -1,5 +1,6 @@
 #include "platform/ui/menuapi.h"
 
+#include "platform/base/textbuffer.h"
 #include "platform/ui/menudata.h"
 #include "platform/ui/qtmenus.h"
 #include "platform/ui/WindowWidget.h"
@@ -404,10 +405,7 @@ int GetMenuString(HMENU hMenu, UINT uIDItem, LPSTR lpString, int nMaxCount, UINT
     int length = text.GetLength();
     if (!lpString || nMaxCount <= 0)
         return length;
-    int copied = std::min(length, nMaxCount - 1);
-    std::memcpy(lpString, text.GetString(), static_cast<std::size_t>(copied));
-    lpString[copied] = '\0';
-    return copied;
+    return CopyTextToBuffer(text.str(), lpString, nMaxCount);
 }
 
 HMENU GetSubMenu(HMENU hMenu, int nPos)

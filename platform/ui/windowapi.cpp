@@ -1,5 +1,6 @@
 #include "platform/ui/windowapi.h"
 
+#include "platform/base/textbuffer.h"
 #include "platform/ui/CWnd.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/qtgdi.h"
@@ -257,16 +258,8 @@ LRESULT DefWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return TRUE;
 
-    case WM_GETTEXT: {
-        auto* buffer = reinterpret_cast<LPSTR>(lParam);
-        int max = static_cast<int>(wParam);
-        if (!buffer || max <= 0)
-            return 0;
-        int n = std::min(w->m_text.GetLength(), max - 1);
-        std::memcpy(buffer, w->m_text.GetString(), static_cast<std::size_t>(n));
-        buffer[n] = '\0';
-        return n;
-    }
+    case WM_GETTEXT:
+        return CopyTextToBuffer(w->m_text.str(), reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam));
 
     case WM_GETTEXTLENGTH:
         return w->m_text.GetLength();
