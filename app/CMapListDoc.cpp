@@ -576,7 +576,7 @@ void CMapListDoc::ReleaseDatabases()
     std::erase_if(DatabaseClaims(), [this](const auto& claim) { return claim.second == this; });
 }
 
-BOOL CMapListDoc::AddAttributeRecord(DWORD id, CString text1, CString text2, CString text3, CString text4)
+BOOL CMapListDoc::EditAttributeTable(const std::function<bool(CDaoDatabase&, CDaoTableDef&)>& edit)
 {
     const CString table = CurrentTableName();
     if (table.IsEmpty() || !m_workspace.IsOpen())
@@ -591,6 +591,20 @@ BOOL CMapListDoc::AddAttributeRecord(DWORD id, CString text1, CString text2, CSt
         // of a table that exists.
         CDaoTableDef definition(&db);
         definition.Open(table);
+        if (!edit(db, definition))
+            return FALSE;
+        definition.Close();
+        db.Close();
+    } catch (CDaoException&) {
+        return FALSE;
+    }
+    ClaimDatabase(path);
+    return TRUE;
+}
+
+BOOL CMapListDoc::AddAttributeRecord(DWORD id, CString text1, CString text2, CString text3, CString text4)
+{
+    return EditAttributeTable([&](CDaoDatabase& db, CDaoTableDef& definition) {
         CDaoRecordset rs(&db);
         rs.Open(&definition, dbOpenDynaset, dbAppendOnly);
         rs.AddNew();
@@ -606,48 +620,29 @@ BOOL CMapListDoc::AddAttributeRecord(DWORD id, CString text1, CString text2, CSt
         rs.SetFieldValue(5, text4.GetString());
         rs.Update();
         rs.Close();
-        definition.Close();
-        db.Close();
-    } catch (CDaoException&) {
-        return FALSE;
-    }
-    ClaimDatabase(path);
-    return TRUE;
+        return true;
+    });
 }
 
 BOOL CMapListDoc::DeleteAttributeRecord(DWORD id)
 {
-    const CString table = CurrentTableName();
-    if (table.IsEmpty() || !m_workspace.IsOpen())
-        return FALSE;
-    const CString path = GetAttributeDatabasePath();
-    if (!MayWriteDatabase(path))
-        return FALSE;
     CString itemText;
-    try {
-        CDaoDatabase db(&m_workspace);
-        db.Open(path, FALSE, FALSE, "");
-        CDaoTableDef definition(&db);
-        definition.Open(table);
+    const BOOL deleted = EditAttributeTable([&](CDaoDatabase& db, CDaoTableDef& definition) {
         CDaoRecordset rs(&db);
         rs.Open(&definition);
         rs.SetCurrentIndex("VemORA_GraphicID");
         COleVariant key(static_cast<LONG>(id));
         if (!rs.Seek("=", &key))
-            return FALSE;
+            return false;
         itemText = VariantToString(rs.GetFieldValue(2)) + " [" + VariantToString(rs.GetFieldValue(3)) + "]";
         rs.Delete();
         rs.Close();
-        definition.Close();
-        db.Close();
-    } catch (CDaoException&) {
-        return FALSE;
-    }
-    ClaimDatabase(path);
+        return true;
+    });
     // The favourites go once their row is gone.
-    if (m_pFavorites)
+    if (deleted && m_pFavorites)
         m_pFavorites->RemoveFavoritesWithText(itemText);
-    return TRUE;
+    return deleted;
 }
 
 // ---- the transaction --------------------------------------------------------------

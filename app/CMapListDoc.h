@@ -39,6 +39,10 @@
 #include "platform/base/CStringArray.h"
 #include "platform/dao/CDaoWorkspace.h"
 
+#include <functional>
+
+class CDaoDatabase;
+class CDaoTableDef;
 class MapFavorites;
 
 class CMapListDoc : public CTopoLayerProcessDoc, public MapLayerSource {
@@ -253,6 +257,11 @@ private:
     // entries or they cannot be read.
     BOOL GetEntry(int layer, MAP_LAYER_ENTRY* out);
     CString CurrentTableName();
+    // Runs `edit` on the current layer's attribute table in the map's
+    // workspace and claims the database for this map; FALSE when there is
+    // no table, another map holds the database, a database call fails or
+    // `edit` answers false.
+    BOOL EditAttributeTable(const std::function<bool(CDaoDatabase&, CDaoTableDef&)>& edit);
     // Saves the layers in array order, asking whether to go on after one
     // that fails; TRUE when every layer was saved.
     BOOL SaveLayers();
