@@ -15,24 +15,14 @@
 // back those of the nodes still queued. A 4-ary heap over a vector that the
 // caller keeps for its memory.
 
+#include "routing/RouteHeap.h"
+
 #include "platform/base/wintypes.h"
 
-#include <bit>
-#include <cstdint>
 #include <vector>
 
-struct NodeHeapEntry {
-    uint64_t value; // value bits
-    uint64_t order; // rank << 32 | link position
-    DWORD target;
-    DWORD owner;    // the node whose link it is
-
-    double Value() const { return std::bit_cast<double>(value); }
-    DWORD Rank() const { return static_cast<DWORD>(order >> 32); }
-    DWORD Position() const { return static_cast<DWORD>(order); }
-    bool operator<(const NodeHeapEntry& o) const { return value < o.value || (value == o.value && order < o.order); }
-};
-static_assert(sizeof(NodeHeapEntry) == 24);
+// The same candidate entry, ordered the same way, as the route heap's.
+using NodeHeapEntry = RouteHeapEntry;
 
 template <class Slots>
 class NodeHeap {

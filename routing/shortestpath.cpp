@@ -127,30 +127,32 @@ Choice BackwardJoinScan(const Search<Labels>& s, const std::vector<DWORD>& front
     return best;
 }
 
+// The path a ... first, second ... b where the two searches met, and its cost.
+template <class Labels>
+BOOL FinishJoin(const Search<Labels>& s, DWORD first, DWORD second, double joinCost, CDWordArray* path,
+                double* cost)
+{
+    std::vector<DWORD> toStart, toEnd;
+    const DWORD n = s.graph.NodeCount();
+    if (!FollowChain(s.pred, 1, 0, first, s.a, n, toStart) || !FollowChain(s.pred, 1, 0, second, s.b, n, toEnd))
+        return FALSE;
+    AppendJoinedRoute(toStart, toEnd, path);
+    *cost = joinCost;
+    return TRUE;
+}
+
 // The path a ... u*, t* ... b of a forward join.
 template <class Labels>
 BOOL FinishForward(const Search<Labels>& s, const Choice& join, CDWordArray* path, double* cost)
 {
-    std::vector<DWORD> toStart, toEnd;
-    const DWORD n = s.graph.NodeCount();
-    if (!FollowChain(s.pred, 1, 0, join.u, s.a, n, toStart) || !FollowChain(s.pred, 1, 0, join.t, s.b, n, toEnd))
-        return FALSE;
-    AppendJoinedRoute(toStart, toEnd, path);
-    *cost = join.value;
-    return TRUE;
+    return FinishJoin(s, join.u, join.t, join.value, path, cost);
 }
 
-// The path a ... t*, u* ... b of a backward join.
+// The path a ... t*, u* ... b of a backward join, whose value is negated.
 template <class Labels>
 BOOL FinishBackward(const Search<Labels>& s, const Choice& join, CDWordArray* path, double* cost)
 {
-    std::vector<DWORD> toStart, toEnd;
-    const DWORD n = s.graph.NodeCount();
-    if (!FollowChain(s.pred, 1, 0, join.t, s.a, n, toStart) || !FollowChain(s.pred, 1, 0, join.u, s.b, n, toEnd))
-        return FALSE;
-    AppendJoinedRoute(toStart, toEnd, path);
-    *cost = std::fabs(join.value);
-    return TRUE;
+    return FinishJoin(s, join.t, join.u, std::fabs(join.value), path, cost);
 }
 
 // ---- the literal form ---------------------------------------------------------
