@@ -39,6 +39,8 @@
 #include "platform/base/CString.h"
 #include "platform/gdi/CRgn.h"
 
+#include <vector>
+
 class CBlockArchive;
 class CCmdUI;
 class CDC;
@@ -171,6 +173,10 @@ public:
     // The selection list.
     void ToggleSelection(GRAPHIC_OBJECT* object);
     BOOL IsInSelectionList(DWORD id) const;
+    // TRUE when the selection list holds what the current layer has selected,
+    // the objects the move and rotate tools work on: a list made here goes
+    // stale when another part of the program changes the layer's selection.
+    BOOL HasListedSelection();
 
     // The remembered layer: stored from and made current in the map.
     void SaveActiveLayer();
@@ -183,6 +189,12 @@ public:
     void UpdateToolCursor(HCURSOR cursor);
     // TRUE, with the id, when the current layer's first selected object is a point.
     BOOL GetSelectedPointId(DWORD& id);
+    // The current layer's selected points and texts, in selection order: the
+    // only objects "Delete point or text" deletes.
+    std::vector<DWORD> SelectedPointAndTextIds();
+    // The attribute rows of the deleted points among `ids`; "Data could not
+    // be deleted." when one of them stays.
+    void DeleteAttributeRows(const std::vector<DWORD>& ids);
     // Translated or rotated copy of an object over the back buffer; each
     // ignores a call made while it runs. No tool uses them.
     void DrawMovedCopy(GRAPHIC_OBJECT* object, double dx, double dy);
