@@ -23,6 +23,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CFont.h"
 #include "platform/ui/CCmdUI.h"
+#include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CWaitCursor.h"
 #include "platform/ui/cursors.h"
 #include "platform/ui/windowapi.h"
@@ -73,6 +74,7 @@ constexpr double FlatBoxPixels = 5.0;
 // Half size of the marker of a point being added, in pixels.
 constexpr double NewPointMarkerPixels = 3.0;
 constexpr COLORREF MoveFeedbackColour = 0xFFFF00; // cyan
+constexpr const char* NoTextLayerText = "This map has no layer for texts besides its road graph.";
 
 const StringResource Prompts[] = {
     {ID_ZOOM_IN_RECT, "Zoom in rect"},
@@ -1206,6 +1208,13 @@ void CEditLayerView::OnAddPoint()
 void CEditLayerView::OnAddText()
 {
     RestoreActiveLayer();
+    const short layer = TextLayerIndex();
+    if (layer < 0)
+        return;
+    // The text goes into its layer until the next edit command makes the
+    // remembered layer current again.
+    if (MapLayerSource* map = GetMapLayerSource())
+        map->SetCurrentLayer(layer);
     SetToolMode(TOOL_ADD_TEXT);
     PrepareToolMode();
     BeginNewObject(TYPE_TEXT);
@@ -1223,8 +1232,38 @@ void CEditLayerView::OnUpdateAddPoint(CCmdUI* pCmdUI)
 
 void CEditLayerView::OnUpdateAddText(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(GetCurrentLayerDoc() != nullptr);
+    const BOOL missing = TextLayerIndex() < 0;
+    // The map window's status bar tells once why the command went off, not
+    // on every update.
+    if (missing && !m_bTextLayerMissing)
+        if (CFrameWnd* frame = GetParentFrame())
+            frame->SetMessageText(NoTextLayerText);
+    m_bTextLayerMissing = missing;
+    pCmdUI->Enable(!missing);
     pCmdUI->SetCheck(AddOf(m_dwToolMode) == TOOL_ADD_TEXT);
+}
+
+short CEditLayerView::TextLayerIndex()
+{
+    MapLayerSource* map = GetMapLayerSource();
+    if (!map)
+        return GetDocument() ? 0 : -1;
+    auto editable = [map](int i) { return map->GetVectorLayer(i) != nullptr && !map->IsRoadGraphLayer(i); };
+    const short current = m_nRememberedLayer >= 0 ? m_nRememberedLayer : map->GetCurrentLayer();
+    if (!map->GetVectorLayer(current))
+        return -1;
+    if (!map->IsRoadGraphLayer(current))
+        return current;
+    short first = -1;
+    for (int i = 0, n = std::min(map->GetLayerCount(), 0x7fff); i < n; ++i) {
+        if (!editable(i))
+            continue;
+        if (map->GetVectorLayer(i)->GetTextCount() > 0)
+            return static_cast<short>(i);
+        if (first < 0)
+            first = static_cast<short>(i);
+    }
+    return first;
 }
 
 // ---- moving and rotating -----------------------------------------------------------------------

@@ -192,6 +192,12 @@ public:
     // The current layer's selected points and texts, in selection order: the
     // only objects "Delete point or text" deletes.
     std::vector<DWORD> SelectedPointAndTextIds();
+    // The map layer that a text typed now goes into: the vector layer an
+    // edit command makes current, unless it is a road graph (whose clicks go
+    // to the route tools); then the first other vector layer that holds
+    // texts, else the first other vector layer. -1 when there is none; 0 for
+    // a view of a plain layer.
+    short TextLayerIndex();
     // The attribute rows of the deleted points among `ids`; "Data could not
     // be deleted." when one of them stays.
     void DeleteAttributeRows(const std::vector<DWORD>& ids);
@@ -227,6 +233,7 @@ public:
     CPoint m_ptGrabOffset{0, 0};
     CPoint m_ptGrabPoint{0, 0};
     short m_nRememberedLayer = -1; // -1: none remembered yet
+    BOOL m_bTextLayerMissing = FALSE; // "Add text" is off for want of a layer
 
 protected:
     CEditLayerView();
