@@ -208,7 +208,11 @@ void CGfxOutBarCtrl::RemoveFolder(int nIndex)
     if (CWnd* child = m_folders[nIndex]->m_pChild; child && child->GetSafeHwnd())
         child->ShowWindow(SW_HIDE);
     m_folders.erase(m_folders.begin() + nIndex);
-    if (m_nCurrentFolder >= nIndex)
+    // A folder after the removed one stays current at its new index; when
+    // the current folder itself goes, the one before it takes its place.
+    if (m_nCurrentFolder > nIndex)
+        --m_nCurrentFolder;
+    else if (m_nCurrentFolder == nIndex)
         m_nCurrentFolder = nIndex - 1;
     if (m_nCurrentFolder < 0 && GetFolderCount() > 0)
         m_nCurrentFolder = 0;
@@ -324,8 +328,14 @@ int CGfxOutBarCtrl::InsertFolderItem(int nFolder, int nIndex, LPCSTR lpszText, i
     if (!folder)
         return -1;
     int index = folder->InsertItem(nIndex, lpszText, nImage, dwData);
-    if (FolderIndexOrCurrent(nFolder) == m_nCurrentFolder)
+    if (FolderIndexOrCurrent(nFolder) == m_nCurrentFolder) {
+        // The marks of the current folder stay with their items.
+        if (m_nSelectedItem >= index)
+            ++m_nSelectedItem;
+        if (m_nFramedItem >= index)
+            ++m_nFramedItem;
         RepaintInside();
+    }
     return index;
 }
 

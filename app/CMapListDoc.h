@@ -92,6 +92,9 @@ public:
     // The layer document at index i when it passes the CEditLayerDoc test
     // (topology layers do); nullptr otherwise.
     CEditLayerDoc* GetVectorLayer(int i) const override;
+    int GetLayerCount() const override { return static_cast<int>(m_layers.GetSize()); }
+    // Every topology layer: its clicks go to the route tools.
+    BOOL IsRoadGraphLayer(int index) override { return GetTopologyLayer(index) != nullptr; }
     // The layer document at index i when it is a topology layer; nullptr
     // otherwise.
     CTopoLayerProcessDoc* GetTopologyLayer(int i) const;

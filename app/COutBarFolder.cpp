@@ -15,6 +15,8 @@ int COutBarFolder::InsertItem(int nIndex, LPCSTR lpszLabel, int nImageIndex, DWO
     m_items.insert(m_items.begin() + nIndex, std::make_unique<COutBarItem>(lpszLabel, nImageIndex, dwData));
     if (m_nSelectedItem < 0)
         m_nSelectedItem = nIndex;
+    else if (m_nSelectedItem >= nIndex)
+        ++m_nSelectedItem; // the selection stays with its item
     return nIndex;
 }
 

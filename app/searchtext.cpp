@@ -195,7 +195,11 @@ void ReplaceAll(CString& text, const char* search, const char* replacement)
     if (std::strcmp(search, replacement) == 0 || *search == '\0')
         return;
     const int searchLength = static_cast<int>(std::strlen(search));
-    for (int at = text.Find(search); at >= 0; at = text.Find(search))
+    // A replacement that holds the search string would be found again from
+    // the start forever: then the search goes on after each replacement.
+    const bool holdsSearch = std::strstr(replacement, search) != nullptr;
+    const int skip = holdsSearch ? static_cast<int>(std::strlen(replacement)) : 0;
+    for (int at = text.Find(search); at >= 0; at = text.Find(search, holdsSearch ? at + skip : 0))
         text = text.Left(at) + replacement + text.Mid(at + searchLength);
 }
 

@@ -19,8 +19,9 @@ struct VARIANT;
 
 // Replaces every occurrence of `search` in `text` by `replacement`, the
 // first occurrence from the start each time. Nothing happens when the two are
-// equal. Callers pass a non-empty search string and a replacement that does
-// not contain it.
+// equal or the search string is empty. When the replacement contains the
+// search string, each occurrence is replaced once, left to right, and the
+// replaced text is not searched again.
 void ReplaceAll(CString& text, const char* search, const char* replacement);
 
 // The folded search key of a text: 34 tone and modifier byte values removed

@@ -23,10 +23,12 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CFont.h"
 #include "platform/ui/CCmdUI.h"
+#include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CWaitCursor.h"
 #include "platform/ui/cursors.h"
 #include "platform/ui/windowapi.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -72,6 +74,7 @@ constexpr double FlatBoxPixels = 5.0;
 // Half size of the marker of a point being added, in pixels.
 constexpr double NewPointMarkerPixels = 3.0;
 constexpr COLORREF MoveFeedbackColour = 0xFFFF00; // cyan
+constexpr const char* NoTextLayerText = "This map has no layer for texts besides its road graph.";
 
 const StringResource Prompts[] = {
     {ID_ZOOM_IN_RECT, "Zoom in rect"},
@@ -402,6 +405,20 @@ BOOL CEditLayerView::IsInSelectionList(DWORD id) const
         if (m_selectionList[i].record.dwId == id)
             return TRUE;
     return FALSE;
+}
+
+BOOL CEditLayerView::HasListedSelection()
+{
+    CEditLayerDoc* layer = GetCurrentLayerDoc();
+    if (!layer || m_selectionList.GetSize() == 0 || layer->GetSelectedCount() <= 0)
+        return FALSE;
+    // The search form, for one, deselects the layer and selects a street
+    // without telling the view: then the first listed object is no longer
+    // selected, and a tool would move the street in its place.
+    OBJECT_RECORD record{};
+    if (layer->FindIndexRecordById(&record, m_selectionList[0].record.dwId) < 0)
+        return FALSE;
+    return (record.wType & OBJ_SELECTED) != 0;
 }
 
 BOOL CEditLayerView::HasSelection() { return GetDocument()->GetSelectedCount() > 0; }
@@ -1191,6 +1208,13 @@ void CEditLayerView::OnAddPoint()
 void CEditLayerView::OnAddText()
 {
     RestoreActiveLayer();
+    const short layer = TextLayerIndex();
+    if (layer < 0)
+        return;
+    // The text goes into its layer until the next edit command makes the
+    // remembered layer current again.
+    if (MapLayerSource* map = GetMapLayerSource())
+        map->SetCurrentLayer(layer);
     SetToolMode(TOOL_ADD_TEXT);
     PrepareToolMode();
     BeginNewObject(TYPE_TEXT);
@@ -1208,8 +1232,38 @@ void CEditLayerView::OnUpdateAddPoint(CCmdUI* pCmdUI)
 
 void CEditLayerView::OnUpdateAddText(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(GetCurrentLayerDoc() != nullptr);
+    const BOOL missing = TextLayerIndex() < 0;
+    // The map window's status bar tells once why the command went off, not
+    // on every update.
+    if (missing && !m_bTextLayerMissing)
+        if (CFrameWnd* frame = GetParentFrame())
+            frame->SetMessageText(NoTextLayerText);
+    m_bTextLayerMissing = missing;
+    pCmdUI->Enable(!missing);
     pCmdUI->SetCheck(AddOf(m_dwToolMode) == TOOL_ADD_TEXT);
+}
+
+short CEditLayerView::TextLayerIndex()
+{
+    MapLayerSource* map = GetMapLayerSource();
+    if (!map)
+        return GetDocument() ? 0 : -1;
+    auto editable = [map](int i) { return map->GetVectorLayer(i) != nullptr && !map->IsRoadGraphLayer(i); };
+    const short current = m_nRememberedLayer >= 0 ? m_nRememberedLayer : map->GetCurrentLayer();
+    if (!map->GetVectorLayer(current))
+        return -1;
+    if (!map->IsRoadGraphLayer(current))
+        return current;
+    short first = -1;
+    for (int i = 0, n = std::min(map->GetLayerCount(), 0x7fff); i < n; ++i) {
+        if (!editable(i))
+            continue;
+        if (map->GetVectorLayer(i)->GetTextCount() > 0)
+            return static_cast<short>(i);
+        if (first < 0)
+            first = static_cast<short>(i);
+    }
+    return first;
 }
 
 // ---- moving and rotating -----------------------------------------------------------------------
@@ -1218,8 +1272,8 @@ void CEditLayerView::OnMovePointOrText()
 {
     RestoreActiveLayer();
     // The tool works on the first listed object; a selection made elsewhere
-    // in the program leaves the list empty and the tool off.
-    if (m_selectionList.GetSize() == 0)
+    // in the program is not listed and leaves the tool off.
+    if (!HasListedSelection())
         return;
     SetToolMode(TOOL_MOVE);
     PrepareToolMode();
@@ -1228,7 +1282,7 @@ void CEditLayerView::OnMovePointOrText()
 void CEditLayerView::OnRotateText()
 {
     RestoreActiveLayer();
-    if (m_selectionList.GetSize() == 0)
+    if (!HasListedSelection())
         return;
     SetToolMode(TOOL_ROTATE);
     PrepareToolMode();
@@ -1236,7 +1290,7 @@ void CEditLayerView::OnRotateText()
 
 void CEditLayerView::OnUpdateMovePointOrText(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(GetCurrentLayerDoc() != nullptr && HasSelection());
+    pCmdUI->Enable(HasListedSelection());
     pCmdUI->SetCheck(EditOf(m_dwToolMode) == TOOL_MOVE);
 }
 
@@ -1244,7 +1298,7 @@ void CEditLayerView::OnUpdateRotateText(CCmdUI* pCmdUI)
 {
     DWORD id = 0;
     BOOL enable = FALSE;
-    if (GetCurrentLayerDoc() && !GetSelectedPointId(id)) {
+    if (HasListedSelection() && !GetSelectedPointId(id)) {
         const int selected = GetDocument()->GetSelectedCount();
         // Rectangles and ellipses stay axis-parallel, so one alone does not turn.
         const DWORD shapes = KIND_RECT_LINE | KIND_ELLIPSE_LINE | KIND_RECT_REGION | KIND_ELLIPSE_REGION;
@@ -1585,10 +1639,10 @@ void CEditLayerView::DrawRotatedCopy(GRAPHIC_OBJECT* object, double angle, doubl
 
 namespace {
 
-// Why the selection of a layer may not be deleted, or nullptr when it may:
-// a layer keeps at least one live point and one live text. The kind of the
-// first selected object is asked first; a selection made elsewhere in the
-// program may also hold every point or every text.
+// Why the selected points and texts of a layer may not be deleted, or
+// nullptr when they may: a layer keeps at least one live point and one live
+// text. The kind of the first of them is asked first; a selection made
+// elsewhere in the program may also hold every point or every text.
 const char* DeleteRefusal(CEditLayerDoc* layer, bool firstIsPoint)
 {
     constexpr const char* lastPoint = "You can not delete the last point.";
@@ -1606,35 +1660,74 @@ const char* DeleteRefusal(CEditLayerDoc* layer, bool firstIsPoint)
 
 } // namespace
 
+std::vector<DWORD> CEditLayerView::SelectedPointAndTextIds()
+{
+    std::vector<DWORD> ids;
+    CEditLayerDoc* layer = GetCurrentLayerDoc();
+    if (!layer)
+        return ids;
+    for (int i = 0, n = layer->GetSelectedCount(); i < n; ++i) {
+        const DWORD id = layer->GetSelectedId(i);
+        const int table = GetIdTable(id);
+        if (id != 0xffffffff && (table == TABLE_POINTS || table == TABLE_TEXTS))
+            ids.push_back(id);
+    }
+    return ids;
+}
+
 void CEditLayerView::OnDeletePointOrText()
 {
     RestoreActiveLayer();
     CWaitCursor wait;
     CEditLayerDoc* layer = GetCurrentLayerDoc();
-    if (layer && AfxMessageBox("Are you sure you want to delete this point or text ?", MB_OKCANCEL) == IDOK) {
-        DWORD id = 0;
-        const bool point = GetSelectedPointId(id);
-        if (const char* refusal = DeleteRefusal(layer, point)) {
+    const std::vector<DWORD> doomed = SelectedPointAndTextIds();
+    if (layer && !doomed.empty()
+        && AfxMessageBox("Are you sure you want to delete this point or text ?", MB_OKCANCEL) == IDOK) {
+        if (const char* refusal = DeleteRefusal(layer, GetIdTable(doomed.front()) == TABLE_POINTS)) {
             AfxMessageBox(refusal, MB_OK);
             return;
         }
+        // Lines and regions selected elsewhere (a street the search form
+        // located) leave the selection first, so the delete reaches only the
+        // points and texts.
+        for (int i = layer->GetSelectedCount() - 1; i >= 0; --i) {
+            const DWORD id = layer->GetSelectedId(i);
+            if (std::find(doomed.begin(), doomed.end(), id) == doomed.end())
+                layer->DeselectObject(id);
+        }
         if (GetDocument()->DeleteObject(ID_ALL_SELECTED, 0) > 0) {
             ClearSelectionList();
-            if (MapLayerSource* map = point ? GetMapLayerSource() : nullptr) {
-                if (!map->DeleteAttributeRecord(id))
-                    AfxMessageBox("Data could not be deleted.", MB_OK);
-                else
-                    map->RefreshAttributeSearch();
-            }
+            DeleteAttributeRows(doomed);
             RedrawBackBuffer();
         }
     }
     Invalidate(TRUE);
 }
 
+void CEditLayerView::DeleteAttributeRows(const std::vector<DWORD>& ids)
+{
+    MapLayerSource* map = GetMapLayerSource();
+    if (!map)
+        return;
+    bool deleted = false;
+    bool failed = false;
+    for (DWORD id : ids) {
+        if (GetIdTable(id) != TABLE_POINTS)
+            continue;
+        if (map->DeleteAttributeRecord(id))
+            deleted = true;
+        else
+            failed = true;
+    }
+    if (failed)
+        AfxMessageBox("Data could not be deleted.", MB_OK);
+    if (deleted)
+        map->RefreshAttributeSearch();
+}
+
 void CEditLayerView::OnUpdateDeletePointOrText(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(GetCurrentLayerDoc() != nullptr && HasSelection());
+    pCmdUI->Enable(!SelectedPointAndTextIds().empty());
 }
 
 // ---- archiving -------------------------------------------------------------------------------------------

@@ -39,6 +39,8 @@
 #include "platform/base/CString.h"
 #include "platform/gdi/CRgn.h"
 
+#include <vector>
+
 class CBlockArchive;
 class CCmdUI;
 class CDC;
@@ -171,6 +173,10 @@ public:
     // The selection list.
     void ToggleSelection(GRAPHIC_OBJECT* object);
     BOOL IsInSelectionList(DWORD id) const;
+    // TRUE when the selection list holds what the current layer has selected,
+    // the objects the move and rotate tools work on: a list made here goes
+    // stale when another part of the program changes the layer's selection.
+    BOOL HasListedSelection();
 
     // The remembered layer: stored from and made current in the map.
     void SaveActiveLayer();
@@ -183,6 +189,18 @@ public:
     void UpdateToolCursor(HCURSOR cursor);
     // TRUE, with the id, when the current layer's first selected object is a point.
     BOOL GetSelectedPointId(DWORD& id);
+    // The current layer's selected points and texts, in selection order: the
+    // only objects "Delete point or text" deletes.
+    std::vector<DWORD> SelectedPointAndTextIds();
+    // The map layer that a text typed now goes into: the vector layer an
+    // edit command makes current, unless it is a road graph (whose clicks go
+    // to the route tools); then the first other vector layer that holds
+    // texts, else the first other vector layer. -1 when there is none; 0 for
+    // a view of a plain layer.
+    short TextLayerIndex();
+    // The attribute rows of the deleted points among `ids`; "Data could not
+    // be deleted." when one of them stays.
+    void DeleteAttributeRows(const std::vector<DWORD>& ids);
     // Translated or rotated copy of an object over the back buffer; each
     // ignores a call made while it runs. No tool uses them.
     void DrawMovedCopy(GRAPHIC_OBJECT* object, double dx, double dy);
@@ -215,6 +233,7 @@ public:
     CPoint m_ptGrabOffset{0, 0};
     CPoint m_ptGrabPoint{0, 0};
     short m_nRememberedLayer = -1; // -1: none remembered yet
+    BOOL m_bTextLayerMissing = FALSE; // "Add text" is off for want of a layer
 
 protected:
     CEditLayerView();

@@ -91,16 +91,21 @@ void CMapPrintView::OnSize(UINT nType, int cx, int cy)
     CScrollView::OnSize(nType, cx, cy);
     if (nType != SIZE_MINIMIZED) {
         CWaitCursor wait;
-        m_rcWorld.right = m_rcWorld.left + cx / GetScale();
-        m_rcWorld.bottom = m_rcWorld.top + cy / GetScale();
-        // The bars are sized against the client rectangle as it was before
-        // this resize; it is read again once they have settled.
-        UpdateScrollBars();
+        // The bars are sized against the client area this resize gives.
+        // Showing or hiding one changes that area again, and the WM_SIZE
+        // saying so is ignored while this one runs: the bars are sized once
+        // more against what they leave, until it holds still.
+        CSize size(cx, cy);
+        for (int pass = 0; pass < 3; ++pass) {
+            FollowClientSize(size.cx, size.cy);
+            CRect client;
+            GetClientRect(&client);
+            if (client.Size() == size)
+                break;
+            size = client.Size();
+        }
         SyncScrollPositions();
         MarkVisibleObjects(nullptr);
-        CRect client;
-        GetClientRect(&client);
-        m_rcClient.SetRect(client.left, client.top, client.right, client.bottom);
         CreateBackBuffer();
         Refresh();
     }

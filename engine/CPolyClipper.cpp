@@ -102,6 +102,10 @@ void CPolyClipper::CloseRing()
 void CPolyClipper::BeginCall()
 {
     m_outCount = 0;
+    // Every call starts with fresh stages, whichever kind of call came
+    // before: a stage still holding the previous call's last point would join
+    // it to this call's first ring as a phantom edge.
+    BeginRing();
 }
 
 void CPolyClipper::BeginRing()
@@ -144,9 +148,6 @@ int CPolyClipper::ClipRings(const POINT* points, const int* counts, int ringCoun
 int CPolyClipper::ClipOne(const POINT* points, int count, bool close)
 {
     BeginCall();
-    // Every call is a ring of its own: the stages forget the previous call's
-    // points, or its last point would join this ring as a phantom edge.
-    BeginRing();
     for (int i = 0; i < count; ++i)
         Receive(0, points[i]);
     if (close)

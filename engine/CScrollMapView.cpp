@@ -122,6 +122,15 @@ void CScrollMapView::ApplyClientSize()
     m_rcWorld.bottom = m_rcWorld.top + m_rcClient.Height() / GetScale();
 }
 
+void CScrollMapView::FollowClientSize(int cx, int cy)
+{
+    m_rcWorld.right = m_rcWorld.left + cx / GetScale();
+    m_rcWorld.bottom = m_rcWorld.top + cy / GetScale();
+    m_rcClient.right = m_rcClient.left + cx;
+    m_rcClient.bottom = m_rcClient.top + cy;
+    UpdateScrollBars();
+}
+
 void CScrollMapView::OnFitInWindow()
 {
     FitToClient();
@@ -329,11 +338,7 @@ void CScrollMapView::OnSize(UINT nType, int cx, int cy)
     if (nType == SIZE_MINIMIZED)
         return;
     CWaitCursor wait;
-    m_rcWorld.right = m_rcWorld.left + cx / GetScale();
-    m_rcWorld.bottom = m_rcWorld.top + cy / GetScale();
-    m_rcClient.right = m_rcClient.left + cx;
-    m_rcClient.bottom = m_rcClient.top + cy;
-    UpdateScrollBars();
+    FollowClientSize(cx, cy);
     SyncScrollPositions();
     MarkVisibleObjects(nullptr);
 }

@@ -87,6 +87,9 @@ protected:
     void FitToClient();
     // The world window right and bottom by the invariant.
     void ApplyClientSize();
+    // The world window and the client rectangle follow a client area of
+    // cx x cy pixels, and the bars are sized against it.
+    void FollowClientSize(int cx, int cy);
     // The map after a finished scroll on one bar (SB_HORZ or SB_VERT).
     void FollowScrollBar(int nBar);
 

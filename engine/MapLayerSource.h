@@ -26,6 +26,8 @@ public:
     // The layer document at an index when it is a vector layer (topology
     // layers are too); nullptr for any other element and outside the array.
     virtual CEditLayerDoc* GetVectorLayer(int index) const = 0;
+    // The number of elements of the layer array, vector layers or not.
+    virtual int GetLayerCount() const = 0;
     // The attribute table named by a layer's entry; empty for none.
     virtual CString GetAttributeTableName(int layer) = 0;
 
@@ -42,4 +44,7 @@ public:
     // the road graph (0: none) and the street layer (-1: none).
     virtual int GetTopologyLayerIndex() { return 0; }
     virtual int GetStreetLayerIndex() { return -1; }
+    // TRUE for a road-graph layer: while it is current, the map window gives
+    // clicks to the route tools, not to the edit tools.
+    virtual BOOL IsRoadGraphLayer(int index) { return index > 0 && index == GetTopologyLayerIndex(); }
 };

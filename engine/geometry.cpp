@@ -242,9 +242,12 @@ int ConvexHull(CDoublePoint* points, int n)
 {
     if (n <= 0)
         return 0;
+    // Of the lowest points the rightmost starts the wrap: from any other, a
+    // lowest point to its right has angle 0, which the strictly rising angles
+    // below never take, and the hull would lose a corner.
     int min = 0;
     for (int i = 1; i < n; ++i)
-        if (points[i].y < points[min].y)
+        if (points[i].y < points[min].y || (points[i].y == points[min].y && points[i].x > points[min].x))
             min = i;
     // The lowest point waits in the spare slot, so the wrap ends when it is
     // reached again.

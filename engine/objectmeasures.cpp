@@ -274,7 +274,8 @@ namespace {
 
 // The distance from (x, y) to an object's anchor (points and texts) or to
 // the nearest vertex of its outline, made from `source`; -1 when the outline
-// cannot get its memory.
+// cannot get its memory or has no vertex to measure to (a vertex list whose
+// data cannot be read is no hit, not one at distance 0).
 template <class... OutlineSource>
 double DistanceToObject(const OBJECT_RECORD& record, double x, double y, BYTE unitCode, OutlineSource... source)
 {
@@ -285,7 +286,7 @@ double DistanceToObject(const OBJECT_RECORD& record, double x, double y, BYTE un
         fy = record.y1;
     } else {
         ObjectOutline vertices(source...);
-        if (vertices.Failed())
+        if (vertices.Failed() || vertices.Count() <= 0)
             return -1.0;
         FindNearestVertex(vertices.Vertices(), vertices.Count(), fx, fy);
     }

@@ -47,7 +47,8 @@ BOOL ObjectLabelCrossesRect(GRAPHIC_OBJECT* object, double left, double top, dou
 // Distance from (x, y) to a point's or text's anchor, or to the nearest vertex
 // of a line's or region's outline. For unit code 15 (degrees) east-west
 // differences shrink with the cosine of the found point's latitude and the
-// result is in metres. -1.0 when memory for an outline cannot be had.
+// result is in metres. -1.0 (no hit) when memory for an outline cannot be had
+// or a line or region has no readable vertex.
 double DistanceToGraphicObject(GRAPHIC_OBJECT* object, double x, double y, BYTE unitCode);
 double DistanceToGraphicObject(const OBJECT_RECORD* record, const void* data, double x, double y, BYTE unitCode);
 

@@ -37,6 +37,7 @@ CJXTextObj::CJXTextObj(LPCSTR text, int x, int y, const LOGFONT* font, const COL
     m_crText = color ? *color : 0;
     m_strText = text ? text : "";
     m_rect = CRect(x, y, x, y);
+    m_ptAnchor = CPoint(x, y);
 
     if (HasFlags(flags, 0x801))
         m_nAlign = alignLeft;
@@ -78,21 +79,21 @@ CSize CJXTextObj::ComputeExtent()
             h += s.cy;
         }
     }
-    const int left = m_rect.left;
-    const int top = m_rect.top;
+    const int x = m_ptAnchor.x;
+    const int y = m_ptAnchor.y;
     if (m_nAlign == alignRight) {
-        m_rect.right = left;
-        m_rect.left = left - w;
+        m_rect.right = x;
+        m_rect.left = x - w;
     } else {
-        if (m_bCenterBlock)
-            m_rect.left = left - w / 2;
+        m_rect.left = m_bCenterBlock ? x - w / 2 : x;
         m_rect.right = m_rect.left + w;
     }
     if (m_bBottom) {
-        m_rect.bottom = top;
-        m_rect.top = top - h;
+        m_rect.bottom = y;
+        m_rect.top = y - h;
     } else {
-        m_rect.bottom = top + h;
+        m_rect.top = y;
+        m_rect.bottom = y + h;
     }
     return CJXObj::ComputeExtent();
 }
@@ -130,6 +131,13 @@ void CJXTextObj::EditProperties()
     CStringPropDlg dlg(this, CWnd::GetActiveWindow());
     dlg.DoModal();
     ComputeExtent();
+}
+
+void CJXTextObj::MoveBoxTo(int left, int top)
+{
+    const CPoint by(left - m_rect.left, top - m_rect.top);
+    m_ptAnchor += by;
+    m_rect.OffsetRect(by);
 }
 
 void CJXTextObj::LayoutInRect(CDC* pDC, int left, int right)

@@ -26,6 +26,9 @@ public:
     // with the object's font; the size becomes that of the wrapped text and
     // the box stays as it was. Nothing happens on a DC without contexts.
     void LayoutInRect(CDC* pDC, int left, int right);
+    // Moves the text so that its box's left and top come to (left, top); the
+    // anchor moves with it.
+    void MoveBoxTo(int left, int top);
 
     COLORREF m_crText = 0;
     LOGFONT m_logFont{};
@@ -34,6 +37,9 @@ public:
     BOOL m_bBottom = FALSE;
     BOOL m_bCenterBlock = FALSE;
     BOOL m_bStoredFlag = FALSE;
+    // The point the text is placed at: each recompute of the box starts from
+    // it, so measuring again never moves the text.
+    CPoint m_ptAnchor;
 
 private:
     // Each line's size, measured with the object's font.

@@ -51,8 +51,7 @@ void CStringPropDlg::OnOK()
 {
     if (!UpdateData(TRUE))
         return;
-    m_pObj->m_rect.left = m_nPosX;
-    m_pObj->m_rect.top = m_nPosY;
+    m_pObj->MoveBoxTo(m_nPosX, m_nPosY);
     m_pObj->m_strText = m_strText;
     EndDialog(IDOK);
 }

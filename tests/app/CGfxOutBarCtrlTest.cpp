@@ -54,14 +54,30 @@ TEST_F(OutBarTest, ItemsInsertedOutsideTheRangeAreAppendedAndTheFirstBecomesSele
     EXPECT_EQ(bar.InsertFolderItem(1, -3, "c", 0, 8), 1);
     EXPECT_EQ(bar.InsertFolderItem(1, 0, "a", 0, 9), 0);
     EXPECT_EQ(Labels(1), (std::vector<std::string>{"a", "b", "c"}));
-    // The folder remembers the first item it got as selected; the bar shows
-    // it once the folder is selected.
+    // The folder remembers the first item it got as selected, and the mark
+    // moves down with it when an item goes in before it; the bar shows it once
+    // the folder is selected.
     EXPECT_EQ(bar.GetFolderSelectedItem(0), -1);
-    EXPECT_EQ(bar.GetFolderSelectedItem(1), 0);
-    EXPECT_EQ(bar.GetFolderItemText(-1, 1), "a");
+    EXPECT_EQ(bar.GetFolderSelectedItem(1), 1);
+    EXPECT_EQ(bar.GetFolderItemText(-1, 1), "b");
     bar.SelectFolder(1);
-    EXPECT_EQ(bar.GetSelectedItem(), 0);
-    EXPECT_EQ(bar.GetFramedItem(), 0);
+    EXPECT_EQ(bar.GetSelectedItem(), 1);
+    EXPECT_EQ(bar.GetFramedItem(), 1);
+}
+
+TEST_F(OutBarTest, AnItemInsertedAtTheTopOfTheCurrentFolderShiftsItsMarks)
+{
+    MakeBar();
+    MakeFolders(3, 1);
+    bar.SetSelectedItem(2);
+    bar.SetFramedItem(1);
+    bar.InsertFolderItem(1, 0, "new", 0, 0);
+    EXPECT_EQ(bar.GetFolderItemText(bar.GetSelectedItem()), "Item 2");
+    EXPECT_EQ(bar.GetFolderItemText(bar.GetFramedItem()), "Item 1");
+    // Past the marks, nothing moves.
+    bar.InsertFolderItem(1, 4, "end", 0, 0);
+    EXPECT_EQ(bar.GetSelectedItem(), 3);
+    EXPECT_EQ(bar.GetFramedItem(), 2);
 }
 
 TEST_F(OutBarTest, ItemOperationsOnBadIndexesDoNothingAndBadFoldersMeanTheCurrentOne)
@@ -113,6 +129,16 @@ TEST_F(OutBarTest, RemovingFoldersMovesTheCurrentFolder)
     bar.RemoveFolder(0);
     EXPECT_EQ(bar.GetFolderItemCount(), 0);
     EXPECT_EQ(bar.InsertFolderItem(-1, 0, "x", 0, 0), -1);
+}
+
+TEST_F(OutBarTest, RemovingAFolderBeforeTheCurrentOneKeepsThatFolderCurrent)
+{
+    MakeBar();
+    for (const char* name : {"a", "b", "c", "d"})
+        bar.AppendFolder(name, 0);
+    bar.SelectFolder(3);
+    bar.RemoveFolder(1);
+    EXPECT_EQ(bar.GetFolderText(bar.GetCurrentFolder()), "d");
 }
 
 TEST_F(OutBarTest, SelectingAFolderTellsTheOwnerAndRestoresWhatTheFolderRemembers)

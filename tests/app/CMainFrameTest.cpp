@@ -6,6 +6,7 @@
 #include "TovrinAppFixture.h"
 
 #include "app/CTovrinDoc.h"
+#include "app/appfolders.h"
 #include "app/programresources.h"
 #include "app/resource.h"
 
@@ -27,6 +28,7 @@
 #include "platform/ui/commdlg.h"
 #include "platform/ui/toolbarresources.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -434,6 +436,37 @@ TEST_F(TovrinAppTest, WithoutSettingsTheMapListOpensTheDeliveredMap)
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->GetTitle(), "gothenburg.QLM");
     EXPECT_NE(map->GetTopoLayer(), 0) << "its road graph";
+}
+
+// On the delivered map the layer the window makes current is the road
+// graph; a text typed there goes into the map's labels.
+TEST_F(TovrinAppTest, AddTextOnTheDeliveredMapStoresTheTextInItsLabels)
+{
+    ASSERT_TRUE(Start());
+    const std::string copy = m_dir.File("delivered");
+    std::filesystem::copy(std::string(g_szMapDir) + "/gothenburg", copy, std::filesystem::copy_options::recursive);
+    CTovrinDoc* map = Open(copy + "/gothenburg.QLM");
+    ASSERT_NE(map, nullptr);
+    Idle();
+    auto* view = dynamic_cast<CEditLayerView*>(ViewOf(map));
+    ASSERT_NE(view, nullptr);
+    CEditLayerDoc* labels = map->GetVectorLayer(0);
+    ASSERT_NE(labels, nullptr);
+    ASSERT_TRUE(map->IsRoadGraphLayer(view->m_nRememberedLayer));
+    const int texts = labels->GetTextCount();
+
+    EXPECT_TRUE(StateOf(Frame(), ID_ADD_TEXT).enabled);
+    Frame()->SendMessage(WM_COMMAND, ID_ADD_TEXT);
+    CRect client;
+    view->GetClientRect(&client);
+    const LPARAM at = MAKELPARAM(client.Width() / 2, client.Height() / 2);
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    view->SendMessage(WM_LBUTTONUP, 0, at);
+    for (char c : std::string("Kiosk"))
+        view->SendMessage(WM_CHAR, static_cast<WPARAM>(c), 1);
+    view->SendMessage(WM_CHAR, 10, 1);
+    EXPECT_EQ(labels->GetTextCount(), texts + 1);
+    m_app->CloseAllDocuments(FALSE);
 }
 
 TEST_F(MainFrameTest, HelpTopicsSaysSoWhenThereIsNoHelpFile)

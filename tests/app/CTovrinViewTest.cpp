@@ -8,6 +8,7 @@
 
 #include "platform/base/ModalHook.h"
 #include "platform/gdi/CClientDC.h"
+#include "platform/ui/CCmdUI.h"
 
 class TovrinViewTest : public MapViewTest {};
 
@@ -105,6 +106,48 @@ TEST_F(TovrinViewTest, TypedTextTakesTheLookOfTheLayersFirstTextUnrotated)
     }
     BlockLock data(&layer->m_blocks[BLOCK_TEXT_DATA]);
     EXPECT_EQ(reinterpret_cast<const TEXT_HEADER*>(data.Data() + first.dwOffset)->lf.lfOrientation, 450);
+}
+
+TEST_F(TovrinViewTest, AddTextOverTheRoadGraphTypesIntoTheLayerThatHoldsTexts)
+{
+    // The road graph is the layer the map window made current, as the
+    // delivered map has it: its clicks go to the route tools.
+    Open();
+    ShowAtScaleOne();
+    m_doc->SetCurrentLayer(ROADS);
+    m_view->m_nRememberedLayer = ROADS;
+    CEditLayerDoc* places = m_doc->GetVectorLayer(PLACES);
+    CEditLayerDoc* roads = m_doc->GetVectorLayer(ROADS);
+    const int placeTexts = places->GetTextCount();
+    const int roadTexts = roads->GetTextCount();
+    Command(ID_ADD_TEXT);
+    Click({150, 280});
+    for (char c : std::string("Kiosk"))
+        m_view->SendMessage(WM_CHAR, static_cast<WPARAM>(c), 1);
+    m_view->SendMessage(WM_CHAR, 10, 1);
+    EXPECT_EQ(places->GetTextCount(), placeTexts + 1);
+    EXPECT_EQ(roads->GetTextCount(), roadTexts);
+}
+
+TEST_F(TovrinViewTest, AddTextIsOffWithTheReasonWhenOnlyTheRoadGraphCouldHoldIt)
+{
+    m_entries = {m_entries[1]};
+    m_ini = "[TopoView]\nTopo=Roads\n[RoadView]\nRoad=Roads\n";
+    Open();
+    m_doc->SetCurrentLayer(0);
+    m_view->m_nRememberedLayer = 0;
+    struct : CCmdUI {
+        void Enable(BOOL bOn) override
+        {
+            enabled = bOn != FALSE;
+            m_bEnableChanged = TRUE;
+        }
+        bool enabled = true;
+    } state;
+    state.m_nID = ID_ADD_TEXT;
+    state.DoUpdate(m_view, FALSE);
+    EXPECT_FALSE(state.enabled);
+    EXPECT_STREQ(m_frame->m_statusBar.GetPaneText(0), "This map has no layer for texts besides its road graph.");
 }
 
 TEST_F(TovrinViewTest, ANewPointTakesTheLayersFirstPointStyleOverride)

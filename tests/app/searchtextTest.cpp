@@ -30,6 +30,10 @@ TEST(ReplaceAll, ReplacesEveryOccurrenceFromTheStart)
         // A replacement that joins the parts around it into a new match is
         // searched again from the start.
         {"aabb", "ab", "", ""},
+        // A replacement holding the search string is not searched again.
+        {"a-b-c", "-", "--", "a--b--c"},
+        {"abab", "ab", "xaby", "xabyxaby"},
+        {"aaa", "a", "ba", "bababa"},
     };
     for (const Row& row : rows) {
         CString text = row.text;

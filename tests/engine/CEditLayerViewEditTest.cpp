@@ -383,10 +383,28 @@ TEST_F(EditToolsTest, ATextFollowsThePointerAroundItsAnchor)
 TEST_F(EditToolsTest, MoveAndRotateStayOffForASelectionTheViewDidNotMake)
 {
     Layer().SelectObject(m_text, 0);
-    EXPECT_TRUE(Update(ID_MOVE_POINT_OR_TEXT).enabled);
+    EXPECT_FALSE(Update(ID_MOVE_POINT_OR_TEXT).enabled);
+    EXPECT_FALSE(Update(ID_ROTATE_TEXT).enabled);
     Command(ID_MOVE_POINT_OR_TEXT);
     EXPECT_EQ(m_view->m_dwToolMode, TOOL_SELECT);
     Command(ID_ROTATE_TEXT);
+    EXPECT_EQ(m_view->m_dwToolMode, TOOL_SELECT);
+}
+
+TEST_F(EditToolsTest, MoveAndRotateGoOffWhenTheSelectionIsChangedElsewhere)
+{
+    // A text clicked here, then a street located by the search form: the
+    // tools must not work on the street in the text's place.
+    const DWORD street = m_layer.AddLine({{10, 150}, {390, 150}});
+    Click(DeviceOf(205, 210));
+    ASSERT_TRUE(m_view->IsInSelectionList(m_text));
+    EXPECT_TRUE(Update(ID_MOVE_POINT_OR_TEXT).enabled);
+    EXPECT_TRUE(Update(ID_ROTATE_TEXT).enabled);
+    Layer().DeselectObject(ID_ALL_SELECTED);
+    Layer().SelectObject(street, 0);
+    EXPECT_FALSE(Update(ID_MOVE_POINT_OR_TEXT).enabled);
+    EXPECT_FALSE(Update(ID_ROTATE_TEXT).enabled);
+    Command(ID_MOVE_POINT_OR_TEXT);
     EXPECT_EQ(m_view->m_dwToolMode, TOOL_SELECT);
 }
 
@@ -458,6 +476,46 @@ TEST_F(EditToolsTest, ASelectionOfEveryPointIsNotDeleted)
     Command(ID_DELETE_POINT_OR_TEXT);
     EXPECT_EQ(Points().size(), 2u);
     EXPECT_EQ(Messages().back(), "You can not delete the last point.");
+}
+
+TEST_F(EditToolsTest, DeleteReachesOnlyTheSelectedPointsAndTexts)
+{
+    // A street and a park selected beside the edit view's objects, as the
+    // search form selects what it locates.
+    const DWORD street = m_layer.AddLine({{10, 150}, {390, 150}});
+    const DWORD park = m_layer.AddRegion({{320, 200}, {380, 200}, {380, 260}, {320, 260}});
+    struct Row {
+        const char* name;
+        std::vector<DWORD> selected;
+        bool enabled;
+        std::vector<DWORD> gone;
+    } rows[] = {
+        {"a street alone", {street}, false, {}},
+        {"a park alone", {park}, false, {}},
+        {"a street first, then a point", {street, m_point}, true, {m_point}},
+        {"a text, then a park", {m_text, park}, true, {m_text}},
+    };
+    std::vector<DWORD> gone; // by this row and the rows before it
+    for (const Row& row : rows) {
+        gone.insert(gone.end(), row.gone.begin(), row.gone.end());
+        Layer().DeselectObject(ID_ALL_SELECTED);
+        for (DWORD id : row.selected)
+            Layer().SelectObject(id, 0);
+        EXPECT_EQ(Update(ID_DELETE_POINT_OR_TEXT).enabled, row.enabled) << row.name;
+        const std::size_t shown = Messages().size();
+        if (row.enabled)
+            ModalHook::QueueMessageBoxAnswer(IDOK);
+        Command(ID_DELETE_POINT_OR_TEXT);
+        EXPECT_EQ(Messages().size() - shown, row.enabled ? 1u : 0u) << row.name << ": only the question";
+        for (DWORD id : {street, park, m_point, m_text}) {
+            const std::vector<DWORD> live = LiveIds(Layer(), GetIdTable(id));
+            const bool alive = std::find(live.begin(), live.end(), id) != live.end();
+            const bool doomed = std::find(gone.begin(), gone.end(), id) != gone.end();
+            EXPECT_EQ(alive, !doomed) << row.name << ", object " << id;
+        }
+        if (!row.gone.empty() && GetIdTable(row.gone[0]) == TABLE_POINTS)
+            EXPECT_EQ(m_map.m_deleted, row.gone) << "its attribute row goes with the point";
+    }
 }
 
 // ---- the edit state archive ------------------------------------------------------------------

@@ -409,6 +409,42 @@ TEST_F(EditLayerViewTest, AddPointIsOffOnTheStreetLayerAndOnALayerWithoutPoints)
     EXPECT_FALSE(Update(ID_ADD_TEXT).enabled) << "no current layer";
 }
 
+TEST_F(EditLayerViewTest, TextsTypedOverTheRoadGraphGoIntoALayerForTexts)
+{
+    // Layer 0 holds points only, layer 1 is the road graph (its clicks belong
+    // to the route tools), layer 2 the map's labels.
+    LayerFixture places("places");
+    places.AddPoint(50, 50);
+    LayerFixture graph("graph");
+    graph.AddText(10, 10, "x");
+    LayerFixture labels("labels");
+    labels.AddText(20, 20, "Haga");
+    MapDouble map({&places.Doc(), &graph.Doc(), &labels.Doc()});
+    Open(&map);
+    map.m_topology = 1;
+    map.m_current = 1;
+    m_view->SaveActiveLayer();
+
+    EXPECT_TRUE(Update(ID_ADD_TEXT).enabled);
+    Command(ID_ADD_TEXT);
+    EXPECT_EQ(map.m_current, 2);
+    Press({100, 100});
+    Type("Kiosk");
+    Char(10);
+    EXPECT_EQ(LiveIds(labels.Doc(), TABLE_TEXTS).size(), 2u);
+    EXPECT_EQ(LiveIds(graph.Doc(), TABLE_TEXTS).size(), 1u);
+    Command(ID_SELECT_POINT_OR_TEXT);
+    EXPECT_EQ(map.m_current, 1) << "the next edit command brings the remembered layer back";
+
+    // Without a layer beside the road graph the command is off.
+    map.m_layers[0] = nullptr;
+    map.m_layers[2] = nullptr;
+    EXPECT_FALSE(Update(ID_ADD_TEXT).enabled);
+    Command(ID_ADD_TEXT);
+    EXPECT_NE(m_view->m_dwToolMode & TOOL_ADD_MASK, TOOL_ADD_TEXT);
+    map.m_layers = {&places.Doc(), &graph.Doc(), &labels.Doc()};
+}
+
 TEST_F(EditLayerViewTest, EditCommandsMakeTheRememberedLayerCurrent)
 {
     LayerFixture second("labels");

@@ -153,6 +153,39 @@ TEST_F(MapPrintViewTest, AResizeMakesAWhiteBufferOfTheNewClientSize)
     EXPECT_LT(ink, size.cx * size.cy / 10);
 }
 
+TEST_F(MapPrintViewTest, TheBarsFollowTheClientAreaTheResizeLeaves)
+{
+    // The map of 400 x 300 pixels fits the window it opened in.
+    Open();
+    auto hasBar = [this](DWORD style) { return (m_view->GetStyle() & style) != 0; };
+    auto page = [this](int bar) {
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        m_view->GetScrollInfo(bar, &info, SIF_PAGE);
+        return static_cast<int>(info.nPage);
+    };
+    ASSERT_FALSE(hasBar(WS_HSCROLL) || hasBar(WS_VSCROLL));
+
+    // Smaller: both bars, each page the part of the map the window shows.
+    m_host->Resize(320, 180);
+    ProcessEvents();
+    ASSERT_TRUE(hasBar(WS_HSCROLL));
+    ASSERT_TRUE(hasBar(WS_VSCROLL));
+    const CRect shrunk = m_host->Client();
+    EXPECT_EQ(page(SB_HORZ), shrunk.Width());
+    EXPECT_EQ(page(SB_VERT), shrunk.Height());
+    EXPECT_EQ(m_view->m_rcWorld.Width(), shrunk.Width() / m_view->GetScale());
+    ExpectBufferIsClientSized();
+
+    // Larger than the map again: no bar.
+    m_host->Resize(500, 400);
+    ProcessEvents();
+    EXPECT_FALSE(hasBar(WS_HSCROLL));
+    EXPECT_FALSE(hasBar(WS_VSCROLL));
+    EXPECT_EQ(m_host->Client().Width(), 500);
+    ExpectBufferIsClientSized();
+}
+
 TEST_F(MapPrintViewTest, MinimisingKeepsTheBuffer)
 {
     Open();

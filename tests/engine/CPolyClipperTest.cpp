@@ -154,6 +154,18 @@ TEST(CPolyClipper, EachSingleRingCallStartsAfresh)
     EXPECT_EQ(again, (Points{{200, 200}, {300, 200}, {300, 300}, {200, 200}}));
 }
 
+TEST(CPolyClipper, AMultiRingCallAfterASingleRingCallStartsAfresh)
+{
+    // The single ring ends outside the left edge; the ring clipped next lies
+    // wholly inside and must come out unchanged.
+    const POINT single[] = {{-50, 50}, {100, 0}, {100, 100}, {-50, 60}};
+    CPolyClipper clipper;
+    int n = 0;
+    clipper.ClipPolygonCount(single, 4, 10, -5, 645, 485, 0, n);
+    const Points inside = {{20, 20}, {30, 20}, {30, 30}, {20, 20}};
+    EXPECT_EQ(Clip(clipper, {inside}, 10, -5, 645, 485).rings, (std::vector<Points>{inside}));
+}
+
 TEST(CPolyClipper, SegmentsAndOutcodes)
 {
     CPolyClipper clipper;

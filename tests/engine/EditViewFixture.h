@@ -36,6 +36,7 @@ public:
     short GetCurrentLayer() const override { return m_current; }
     void SetCurrentLayer(short index) override { m_current = index; }
     CEditLayerDoc* GetVectorLayer(int index) const override;
+    int GetLayerCount() const override { return static_cast<int>(m_layers.size()); }
     CString GetAttributeTableName(int layer) override;
     BOOL AddAttributeRecord(DWORD id, CString text1, CString text2, CString text3, CString text4) override;
     BOOL DeleteAttributeRecord(DWORD id) override;

@@ -196,10 +196,9 @@ TEST(ConvexHull, GiftWrappingOverPseudoAngles)
         EXPECT_EQ(diamond[i].x, expected[i].x) << i;
         EXPECT_EQ(diamond[i].y, expected[i].y) << i;
     }
-    // A point level with the lowest one and to its right has angle 0, which
-    // is not greater than the starting angle: it is not taken.
+    // Two lowest points: the hull keeps all four corners of a square.
     CDoublePoint square[5] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {}};
-    EXPECT_EQ(ConvexHull(square, 4), 3);
+    EXPECT_EQ(ConvexHull(square, 4), 4);
 }
 
 TEST(Toolkit, FurtherOperations)

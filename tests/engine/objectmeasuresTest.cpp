@@ -259,6 +259,15 @@ TEST(objectmeasures, DistancesInDegreesShrinkEastWest)
     EXPECT_EQ(DistanceToGraphicObject(line.get(), 9, 3, 4), std::sqrt(10.0));
 }
 
+TEST(objectmeasures, AVertexListWithoutReadableDataIsNoHit)
+{
+    // The record counts vertices, but no block holds them.
+    Object line(TYPE_POLYLINE);
+    line->record.dwCount = 3;
+    EXPECT_EQ(DistanceToGraphicObject(line.get(), 9, 3, 4), -1.0);
+    EXPECT_EQ(DistanceToGraphicObject(&line->record, nullptr, 9, 3, 4), -1.0);
+}
+
 TEST(objectmeasures, AppendingObjectsOfTheSameType)
 {
     Object a(TYPE_POLYLINE, {{0, 0, 1}, {1, 0}});

@@ -166,6 +166,27 @@ TEST_F(ShapeDialogsTest, StringPropertiesStoresTheAnchorAndTheText)
     EXPECT_GT(text.m_size.cy, before.cy) << "the extent is measured again: two lines";
 }
 
+TEST_F(ShapeDialogsTest, OpeningTheStringPropertiesNeverMovesTheText)
+{
+    // Right-aligned, bottom-anchored and centred texts grow their box away
+    // from the anchor; measuring them again must start from the anchor.
+    for (UINT flags : {0x804u, 0x810u, 0x820u, 0x814u}) {
+        CJXTextObj text("Placed", 500, 300, nullptr, nullptr, flags);
+        const CRect placed = text.m_rect;
+        for (int answer : {IDCANCEL, IDOK, IDCANCEL}) {
+            ModalHook::QueueDialogAnswer(IDD_JX_STRING_PROP, answer, [](CObject&) {});
+            text.EditProperties();
+            EXPECT_EQ(text.m_rect, placed) << std::hex << flags << " after " << answer;
+        }
+        // A position typed in moves the box's corner there.
+        ModalHook::QueueDialogAnswer(IDD_JX_STRING_PROP, IDOK, [](CObject& dialog) {
+            static_cast<CDialog&>(dialog).SetDlgItemText(IDC_JX_STR_POS_X, "1000");
+        });
+        text.EditProperties();
+        EXPECT_EQ(text.m_rect, placed + CPoint(1000 - placed.left, 0)) << std::hex << flags;
+    }
+}
+
 TEST_F(ShapeDialogsTest, TheFontIsReplacedAtOnceEvenWhenTheDialogIsCancelled)
 {
     CJXTextObj text("Hello", 100, 200, nullptr, nullptr, 0);
