@@ -9,6 +9,7 @@
 
 #include "platform/base/CException.h"
 #include "platform/base/CFile.h"
+#include "platform/base/ReplacementBatch.h"
 #include "platform/base/SafeFileWriter.h"
 #include "platform/base/fileapi.h"
 #include "platform/base/msgbox.h"
@@ -187,6 +188,11 @@ int CMapListDoc::ReadMapList(LPCTSTR lpszPathName, int& mapIndex)
 
 int CMapListDoc::WriteMapList(LPCTSTR lpszPathName, int mapIndex)
 {
+    return WriteMapListInto(lpszPathName, lpszPathName, mapIndex);
+}
+
+int CMapListDoc::WriteMapListInto(LPCTSTR source, LPCTSTR target, int mapIndex)
+{
     if (mapIndex < 0)
         mapIndex = m_nMapIndex;
     if (mapIndex < 0)
@@ -198,14 +204,14 @@ int CMapListDoc::WriteMapList(LPCTSTR lpszPathName, int mapIndex)
     {
         CFile file;
         CFileException error;
-        if (!file.Open(lpszPathName, CFile::modeRead | CFile::shareExclusive | CFile::typeBinary, &error)) {
-            ReportSaveLoadException(lpszPathName, &error, TRUE, AFX_IDP_FAILED_TO_OPEN_DOC);
+        if (!file.Open(source, CFile::modeRead | CFile::shareExclusive | CFile::typeBinary, &error)) {
+            ReportSaveLoadException(source, &error, TRUE, AFX_IDP_FAILED_TO_OPEN_DOC);
             return -7;
         }
         try {
             image.resize(file.GetLength());
             if (!image.empty() && file.Read(image.data(), static_cast<UINT>(image.size())) != image.size())
-                AfxThrowFileException(CFileException::endOfFile, -1, lpszPathName);
+                AfxThrowFileException(CFileException::endOfFile, -1, source);
             file.Close();
         } catch (CFileException&) {
             file.Abort();
@@ -217,8 +223,8 @@ int CMapListDoc::WriteMapList(LPCTSTR lpszPathName, int mapIndex)
     }
 
     auto refuse = [&]() {
-        CFileException broken = NotAMapList(lpszPathName);
-        ReportSaveLoadException(lpszPathName, &broken, TRUE, AFX_IDP_FAILED_TO_OPEN_DOC);
+        CFileException broken = NotAMapList(source);
+        ReportSaveLoadException(source, &broken, TRUE, AFX_IDP_FAILED_TO_OPEN_DOC);
         return -7;
     };
     if (image.size() < MAP_LIST_HEADER_SIZE)
@@ -287,9 +293,9 @@ int CMapListDoc::WriteMapList(LPCTSTR lpszPathName, int mapIndex)
     // The old file is replaced only once every byte of the new one is written.
     SafeFileWriter file;
     CFileException error;
-    if (!file.Open(lpszPathName, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::typeBinary,
+    if (!file.Open(target, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::typeBinary,
                    &error)) {
-        ReportSaveLoadException(lpszPathName, &error, TRUE, AFX_IDP_FAILED_TO_OPEN_DOC);
+        ReportSaveLoadException(target, &error, TRUE, AFX_IDP_FAILED_TO_OPEN_DOC);
         return -7;
     }
     try {
@@ -717,9 +723,7 @@ BOOL CMapListDoc::OnNewDocument()
 
 BOOL CMapListDoc::SaveLayers()
 {
-    BOOL allSaved = TRUE;
-    int answer = IDYES;
-    for (int i = 0; i < m_layers.GetSize() && answer == IDYES; ++i) {
+    for (int i = 0; i < m_layers.GetSize(); ++i) {
         CEditLayerDoc* layer = GetVectorLayer(i);
         if (!layer)
             continue;
@@ -733,41 +737,65 @@ BOOL CMapListDoc::SaveLayers()
         }
         if (layer->OnSaveDocument(path))
             continue;
-        allSaved = FALSE;
-        const CString question = path + "\nThis layer could not be saved. Save the other layers of the map?";
-        answer = AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION);
+        AfxMessageBox(path + "\nThis layer could not be saved, so nothing of the map was saved.",
+                      MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
     }
-    return allSaved;
+    return TRUE;
+}
+
+BOOL CMapListDoc::WriteMapFiles(const CString& target)
+{
+    std::vector<CEditLayerDoc*> modified;
+    for (int i = 0; i < m_layers.GetSize(); ++i)
+        if (CEditLayerDoc* layer = GetVectorLayer(i); layer && layer->IsModified())
+            modified.push_back(layer);
+
+    // Every file is first written beside the one it replaces; only when all
+    // of them were written are they put in place, together.
+    BOOL written = FALSE;
+    {
+        ReplacementBatch batch;
+        if (SaveLayers() && SaveMapListInto(target)) {
+            try {
+                batch.Commit();
+                written = TRUE;
+            } catch (CFileException& e) {
+                ReportSaveLoadException(e.m_strFileName.c_str(), &e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+            }
+        }
+    }
+    if (!written)
+        // The layers written into the abandoned batch still differ from
+        // their files.
+        for (CEditLayerDoc* layer : modified)
+            layer->SetModifiedFlag(TRUE);
+    return written;
+}
+
+BOOL CMapListDoc::SaveMapListInto(const CString& target)
+{
+    const int written = WriteMapListInto(GetPathName(), target, m_nMapIndex);
+    // A map list that cannot be opened has been reported already.
+    if (written == -5) {
+        CFileException failed(CFileException::generic, -1, target);
+        ReportSaveLoadException(target, &failed, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+    } else if (written == -2) {
+        CMemoryException failed;
+        ReportSaveLoadException(target, &failed, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+    }
+    return written >= 0;
 }
 
 BOOL CMapListDoc::OnSaveDocument(LPCTSTR lpszPathName)
 {
-    if (lpszPathName && *lpszPathName && GetPathName() != lpszPathName) {
-        // Save as: the map list is copied first, then this map's record is
-        // written into the copy. A copy that fails leaves the map where it was.
-        if (!CopyFile(GetPathName(), lpszPathName, FALSE)) {
-            CFileException failed(CFileException::generic, -1, lpszPathName);
-            ReportSaveLoadException(lpszPathName, &failed, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
-            return FALSE;
-        }
-        SetPathName(lpszPathName, TRUE);
-    }
-
-    BOOL saved = SaveLayers();
-    const int written = WriteMapList(GetPathName(), m_nMapIndex);
-    // A map list that cannot be opened has been reported already.
-    if (written == -5) {
-        CFileException failed(CFileException::generic, -1, GetPathName());
-        ReportSaveLoadException(GetPathName(), &failed, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
-    } else if (written == -2) {
-        CMemoryException failed;
-        ReportSaveLoadException(GetPathName(), &failed, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
-    }
-    if (written < 0)
-        saved = FALSE;
-    if (!saved)
+    // Save as writes this map's record into a copy of the map list at the
+    // new path; the map moves there only once everything was written.
+    const CString target = lpszPathName && *lpszPathName ? CString(lpszPathName) : GetPathName();
+    if (!WriteMapFiles(target))
         return FALSE;
-
+    if (target != GetPathName())
+        SetPathName(target, TRUE);
     if (!CommitAndBeginAgain())
         return FALSE;
     SetModifiedFlag(FALSE);

@@ -158,11 +158,12 @@ public:
     // ---- framework operations -----------------------------------------------
 
     BOOL OnNewDocument() override;
-    // Saves every layer, then the record and entries into the map-list file
-    // (first copied to a new path), then commits the attribute rows and
-    // begins a new transaction. TRUE only when everything was written and
-    // committed; otherwise FALSE and the map stays modified (with its rows
-    // still in the open transaction when the files could not be written).
+    // Saves the modified layers and the record and entries (into a copy of
+    // the map list for a new path) as one step, then commits the attribute
+    // rows and begins a new transaction. TRUE only when everything was
+    // written and committed. When any file cannot be written, none is
+    // replaced, the failure names the file, and the map stays modified with
+    // its rows still in the open transaction.
     BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
     // Ends the transaction as EndMapTransaction says, then the framework's
     // close.
@@ -262,9 +263,16 @@ private:
     // no table, another map holds the database, a database call fails or
     // `edit` answers false.
     BOOL EditAttributeTable(const std::function<bool(CDaoDatabase&, CDaoTableDef&)>& edit);
-    // Saves the layers in array order, asking whether to go on after one
-    // that fails; TRUE when every layer was saved.
+    // Saves the modified layers in array order, up to the first that fails
+    // (reported with its path); TRUE when every layer was saved.
     BOOL SaveLayers();
+    // WriteMapList of the open map's file into `target` (the same file, or
+    // the new one of a save as); FALSE after reporting a failure.
+    BOOL SaveMapListInto(const CString& target);
+    int WriteMapListInto(LPCTSTR source, LPCTSTR target, int mapIndex);
+    // The layers and the map list written as one step: every file is
+    // replaced, or none is and the layers stay modified.
+    BOOL WriteMapFiles(const CString& target);
 
     bool m_bInTransaction = false;
     MapFavorites* m_pFavorites = nullptr;

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -225,42 +226,82 @@ TEST_F(MapListSave, SavingUnderAnotherNameCopiesTheMapListFirst)
     EXPECT_EQ(PointsIn(m_dir.File("places.GLB")), 3);
 }
 
-TEST_F(MapListSave, ALayerThatCannotBeSavedAsksWhetherToGoOn)
+TEST_F(MapListSave, ALayerThatCannotBeSavedLeavesEveryFileAsItWas)
 {
     ASSERT_TRUE(WriteLayerFile(m_dir.File("third.GLB"), {{1, 1}}, {}, {}, {}));
     m_map.entries.push_back(NewLayerEntry("C:\\Moved\\third.GLB", "Third"));
-    for (int answer : {IDNO, IDYES}) {
-        const std::string path = WriteList(m_map);
+    const std::string path = WriteList(m_map);
+    CMapListDoc doc;
+    ASSERT_TRUE(doc.OpenMap(path.c_str(), 0));
+    for (short layer = 0; layer < 3; ++layer) {
+        doc.SetCurrentLayer(layer);
+        ASSERT_EQ(AddPoint(doc, 7, 7), 1);
+    }
+    const std::vector<std::string> files{path, m_dir.File("places.GLB"), m_dir.File("roads.GLB"),
+                                         m_dir.File("third.GLB")};
+    std::vector<std::string> before;
+    for (const std::string& file : files)
+        before.push_back(TempDir::Read(file));
+    doc.GetVectorLayer(1)->m_header.wWritable = 0;
+
+    EXPECT_FALSE(doc.OnSaveDocument(nullptr));
+    // One message, naming the layer that failed; no question.
+    ASSERT_EQ(ModalHook::Shown().size(), 1u);
+    EXPECT_EQ(ModalHook::Shown()[0].text.rfind(doc.GetVectorLayer(1)->GetPathName().str(), 0), 0u);
+    EXPECT_EQ(ModalHook::Shown()[0].type & MB_TYPEMASK, MB_OK);
+    for (std::size_t i = 0; i < files.size(); ++i)
+        EXPECT_TRUE(TempDir::Read(files[i]) == before[i]) << files[i];
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_FALSE(doc.IsSavedSinceOpen());
+    EXPECT_TRUE(doc.GetVectorLayer(0)->IsModified());
+
+    // Once the layer can be written the save succeeds, with every layer.
+    doc.GetVectorLayer(1)->m_header.wWritable = 1;
+    ModalHook::Reset();
+    EXPECT_TRUE(doc.OnSaveDocument(nullptr));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(ModalHook::Shown().empty());
+    EXPECT_EQ(PointsIn(m_dir.File("places.GLB")), 3);
+    EXPECT_EQ(PointsIn(m_dir.File("roads.GLB")), 1);
+    EXPECT_EQ(PointsIn(m_dir.File("third.GLB")), 2);
+    EXPECT_EQ(RecordOf(TempDir::Read(path), 0).nCurrentLayer, 2);
+}
+
+// Every write of the save fails in turn: until the save succeeds, each
+// failure leaves every file as it was and nothing written beside them.
+TEST_F(MapListSave, AWriteThatFailsAnywhereLeavesEveryFileAsItWas)
+{
+    const std::string path = WriteList(m_map);
+    const std::vector<std::string> files{path, m_dir.File("places.GLB"), m_dir.File("roads.GLB")};
+    std::vector<std::string> before;
+    for (const std::string& file : files)
+        before.push_back(TempDir::Read(file));
+    bool saved = false;
+    for (int skip = 0; !saved && skip < 100; ++skip) {
         CMapListDoc doc;
         ASSERT_TRUE(doc.OpenMap(path.c_str(), 0));
-        for (short layer = 0; layer < 3; ++layer) {
+        for (short layer = 0; layer < 2; ++layer) {
             doc.SetCurrentLayer(layer);
             ASSERT_EQ(AddPoint(doc, 7, 7), 1);
         }
-        doc.GetVectorLayer(1)->m_header.wWritable = 0;
         ModalHook::Reset();
-        ModalHook::QueueMessageBoxAnswer(answer);
-
-        EXPECT_FALSE(doc.OnSaveDocument(nullptr)) << answer;
-        ASSERT_EQ(ModalHook::Shown().size(), 1u);
-        EXPECT_EQ(ModalHook::Shown()[0].text.rfind(doc.GetVectorLayer(1)->GetPathName().str(), 0), 0u);
-        EXPECT_EQ(ModalHook::Shown()[0].type & MB_TYPEMASK, MB_YESNO);
-        EXPECT_EQ(PointsIn(m_dir.File("places.GLB")), 3);
-        EXPECT_EQ(PointsIn(m_dir.File("third.GLB")), answer == IDYES ? 2 : 1);
-        // The map list is still written, but the map is not saved.
-        EXPECT_EQ(RecordOf(TempDir::Read(path), 0).nCurrentLayer, 2);
-        EXPECT_TRUE(doc.IsModified());
-        EXPECT_FALSE(doc.IsSavedSinceOpen());
-        // Once the layer can be written the save succeeds.
-        doc.GetVectorLayer(1)->m_header.wWritable = 1;
-        ModalHook::Reset();
-        EXPECT_TRUE(doc.OnSaveDocument(nullptr));
-        EXPECT_FALSE(doc.IsModified());
-        EXPECT_TRUE(ModalHook::Shown().empty());
-        EXPECT_EQ(PointsIn(m_dir.File("third.GLB")), 2);
-        ASSERT_TRUE(WriteLayerFile(m_dir.File("third.GLB"), {{1, 1}}, {}, {}, {}));
-        ASSERT_TRUE(WriteLayerFile(m_dir.File("places.GLB"), {{10, 20}, {100, 80}}, {}, {}, {}));
+        SetFileWriteFailures(1, skip);
+        saved = doc.OnSaveDocument(nullptr);
+        SetFileWriteFailures(0);
+        if (saved)
+            break;
+        EXPECT_TRUE(doc.IsModified()) << skip;
+        EXPECT_FALSE(ModalHook::Shown().empty()) << skip;
+        for (std::size_t i = 0; i < files.size(); ++i)
+            EXPECT_TRUE(TempDir::Read(files[i]) == before[i]) << files[i] << " after failure " << skip;
+        std::size_t entries = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path()))
+            entries += entry.is_regular_file();
+        EXPECT_EQ(entries, files.size()) << skip;
     }
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(PointsIn(m_dir.File("places.GLB")), 3);
+    EXPECT_EQ(PointsIn(m_dir.File("roads.GLB")), 1);
 }
 
 TEST_F(MapListSave, AMapListThatCannotBeWrittenFailsTheSave)
