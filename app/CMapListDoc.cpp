@@ -182,6 +182,7 @@ int CMapListDoc::ReadMapList(LPCTSTR lpszPathName, int& mapIndex)
     m_record = record;
     CMemBlock::Free(&m_entries);
     m_entries = entries;
+    m_relocated.clear();
     mapIndex = index;
     return 1;
 }
@@ -249,18 +250,25 @@ int CMapListDoc::WriteMapListInto(LPCTSTR source, LPCTSTR target, int mapIndex)
     const DWORD oldSize = MAP_LAYER_ENTRY_SIZE * old.nLayerCount;
     const DWORD entryBytes = MAP_LAYER_ENTRY_SIZE * m_record.nLayerCount;
 
-    BlockLock entries(&m_entries);
-    if (entryBytes != 0 && (!entries.Ok() || entries.Size() < entryBytes))
-        return -5;
-
     MAP_RECORD record = m_record;
+    std::vector<MAP_LAYER_ENTRY> stored;
+    try {
+        BlockLock entries(&m_entries);
+        if (entryBytes != 0 && (!entries.Ok() || entries.Size() < entryBytes))
+            return -5;
+        stored.assign(entries.As<MAP_LAYER_ENTRY>(), entries.As<MAP_LAYER_ENTRY>() + m_record.nLayerCount);
+    } catch (std::bad_alloc&) {
+        return -2;
+    }
+    StoredForm(record, stored.data(), m_record.nLayerCount);
+    const BYTE* storedBytes = reinterpret_cast<const BYTE*>(stored.data());
     try {
         if (old.nLayerCount == m_record.nLayerCount) {
             // The map keeps its place: only its record and its run change.
             record.dwEntryOffset = oldStart;
             std::memcpy(recordAt(mapIndex), &record, sizeof record);
             if (entryBytes != 0)
-                std::memcpy(image.data() + areaStart + oldStart, entries.Data(), entryBytes);
+                std::memcpy(image.data() + areaStart + oldStart, storedBytes, entryBytes);
         } else {
             // The map gained or lost layers: its old run leaves the entry
             // area, the runs behind it move down, and its new run goes last.
@@ -283,7 +291,7 @@ int CMapListDoc::WriteMapListInto(LPCTSTR source, LPCTSTR target, int mapIndex)
             image.erase(runBegin, runBegin + oldSize);
             record.dwEntryOffset = static_cast<DWORD>(image.size() - areaStart);
             if (entryBytes != 0)
-                image.insert(image.end(), entries.Data(), entries.Data() + entryBytes);
+                image.insert(image.end(), storedBytes, storedBytes + entryBytes);
             std::memcpy(recordAt(mapIndex), &record, sizeof record);
         }
     } catch (std::bad_alloc&) {
@@ -313,6 +321,14 @@ int CMapListDoc::WriteMapListInto(LPCTSTR source, LPCTSTR target, int mapIndex)
 
 void CMapListDoc::RelocateLayerPaths(LPCTSTR folder)
 {
+    auto relocate = [&](StoredField kind, char* field, std::size_t size) {
+        const std::string before(field, size);
+        // A relocated path that does not fit its field is left as it was:
+        // the layer then fails to load instead of opening a file cut short
+        // to another name.
+        RelocateStoredPath(field, size, folder);
+        NoteRelocation(kind, before, field, size);
+    };
     bool noneFound = true;
     {
         BlockLock lock(&m_entries);
@@ -324,22 +340,54 @@ void CMapListDoc::RelocateLayerPaths(LPCTSTR folder)
                     noneFound = false;
                     continue;
                 }
-                // A relocated path that does not fit its field is left as it
-                // was: the layer then fails to load instead of opening a file
-                // cut short to another name.
-                RelocateStoredPath(e[i].szPath, sizeof e[i].szPath, folder);
+                relocate(StoredField::Path, e[i].szPath, sizeof e[i].szPath);
                 if (IsMapImagePath(GetFieldText(e[i].szPath)))
-                    RelocateStoredPath(e[i].szTable, sizeof e[i].szTable, folder);
+                    relocate(StoredField::Path, e[i].szTable, sizeof e[i].szTable);
             }
         }
     }
     const CString database = GetFieldText(m_record.szDatabase);
     if (!database.IsEmpty() && !FileExists(database))
-        RelocateStoredPath(m_record.szDatabase, sizeof m_record.szDatabase, folder);
+        relocate(StoredField::Database, m_record.szDatabase, sizeof m_record.szDatabase);
     if (noneFound) {
+        const std::string before(m_record.szFolder, sizeof m_record.szFolder);
         // The field holds up to 128 characters; a folder that fills it has no NUL.
         std::memset(m_record.szFolder, 0, sizeof m_record.szFolder);
         std::memcpy(m_record.szFolder, folder, strnlen(folder, sizeof m_record.szFolder));
+        NoteRelocation(StoredField::Folder, before, m_record.szFolder, sizeof m_record.szFolder);
+    }
+}
+
+void CMapListDoc::NoteRelocation(StoredField kind, const std::string& before, const char* field, std::size_t size)
+{
+    std::string moved(field, size);
+    if (moved == before)
+        return;
+    std::string read = before;
+    // A field moved twice is stored as it was first read.
+    for (const RelocatedField& earlier : m_relocated)
+        if (earlier.kind == kind && earlier.moved == before)
+            read = earlier.read;
+    m_relocated.push_back({kind, std::move(read), std::move(moved)});
+}
+
+void CMapListDoc::RestoreReadForm(StoredField kind, char* field, std::size_t size) const
+{
+    for (auto it = m_relocated.rbegin(); it != m_relocated.rend(); ++it) {
+        if (it->kind == kind && it->moved.size() == size && std::memcmp(it->moved.data(), field, size) == 0) {
+            std::memcpy(field, it->read.data(), size);
+            return;
+        }
+    }
+}
+
+void CMapListDoc::StoredForm(MAP_RECORD& record, MAP_LAYER_ENTRY* entries, int count) const
+{
+    RestoreReadForm(StoredField::Database, record.szDatabase, sizeof record.szDatabase);
+    RestoreReadForm(StoredField::Folder, record.szFolder, sizeof record.szFolder);
+    for (int i = 0; i < count; ++i) {
+        RestoreReadForm(StoredField::Path, entries[i].szPath, sizeof entries[i].szPath);
+        RestoreReadForm(StoredField::Path, entries[i].szTable, sizeof entries[i].szTable);
     }
 }
 

@@ -39,7 +39,10 @@
 #include "platform/base/CStringArray.h"
 #include "platform/dao/CDaoWorkspace.h"
 
+#include <cstddef>
 #include <functional>
+#include <string>
+#include <vector>
 
 class CDaoDatabase;
 class CDaoTableDef;
@@ -75,7 +78,9 @@ public:
     virtual int ReadMapList(LPCTSTR lpszPathName, int& mapIndex);
     // Points every entry whose file is missing, and the database path when
     // its file is missing, into `folder`; when no entry's file was found the
-    // record's folder field takes `folder`.
+    // record's folder field takes `folder`. The moves live in memory only:
+    // WriteMapList stores every moved field as it was read unless it was
+    // changed since.
     virtual void RelocateLayerPaths(LPCTSTR folder);
 
     // ---- current and alternate layer ----------------------------------------
@@ -274,6 +279,21 @@ private:
     // replaced, or none is and the layers stay modified.
     BOOL WriteMapFiles(const CString& target);
 
+    // What relocation changed, so that saving writes each moved field back
+    // as it was read unless it was changed since: the move holds for this
+    // machine and this session only.
+    enum class StoredField { Path, Database, Folder };
+    struct RelocatedField {
+        StoredField kind;
+        std::string read;  // the field's bytes as read
+        std::string moved; // and as relocation left them
+    };
+    void NoteRelocation(StoredField kind, const std::string& before, const char* field, std::size_t size);
+    void RestoreReadForm(StoredField kind, char* field, std::size_t size) const;
+    // The record and entries as they are to be stored.
+    void StoredForm(MAP_RECORD& record, MAP_LAYER_ENTRY* entries, int count) const;
+
+    std::vector<RelocatedField> m_relocated;
     bool m_bInTransaction = false;
     MapFavorites* m_pFavorites = nullptr;
 };

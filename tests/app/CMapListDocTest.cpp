@@ -4,6 +4,7 @@
 #include "MapListFixture.h"
 
 #include "engine/CEditLayerDoc.h"
+#include "engine/CMemBlock.h"
 
 #include "platform/base/CFile.h"
 #include "platform/base/ModalHook.h"
@@ -15,6 +16,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -201,8 +203,71 @@ TEST_F(MapListSave, SavesTheLayersAndTheRecord)
     const MAP_RECORD record = RecordOf(bytes, 0);
     EXPECT_EQ(record.nCurrentLayer, 0);
     EXPECT_EQ(record.dMaxX, 500.0);
-    // The relocated paths were saved with the map.
-    EXPECT_EQ(std::string(EntriesOf(bytes, 0)[0].szPath), m_dir.Path() + "\\places.GLB");
+    // The paths were moved into the map's folder for this session only: the
+    // file keeps them, and the database path and folder field, as read.
+    EXPECT_STREQ(EntriesOf(bytes, 0)[0].szPath, "C:\\Moved\\places.GLB");
+    EXPECT_STREQ(EntriesOf(bytes, 0)[1].szPath, "C:\\Moved\\roads.GLB");
+    EXPECT_STREQ(record.szDatabase, "C:\\Data\\city.db");
+    EXPECT_EQ(std::memcmp(record.szFolder, m_map.record.szFolder, sizeof record.szFolder), 0);
+}
+
+// The delivered map names its files relative to its folder. Saved once and
+// then copied, the copy still names them so, and saving the copy writes
+// only into the copy's folder.
+TEST_F(MapListSave, ACopiedMapWritesOnlyIntoItsOwnFolder)
+{
+    namespace fs = std::filesystem;
+    const std::string original = m_dir.File("original");
+    const std::string copy = m_dir.File("copy");
+    fs::copy(TOVRIN_SOURCE_DIR "/maps/gothenburg", original, fs::copy_options::recursive);
+    const std::string delivered = TempDir::Read(original + "/gothenburg.QLM");
+    auto editAndSave = [&](const std::string& list) {
+        CMapListDoc doc;
+        ASSERT_TRUE(doc.OpenMap(list.c_str(), 0));
+        const short current = doc.GetCurrentLayer();
+        doc.SetCurrentLayer(0);
+        ASSERT_EQ(AddPoint(doc, doc.GetMinX() + 1.0, doc.GetMinY() + 1.0), 1);
+        doc.SetCurrentLayer(current);
+        ASSERT_TRUE(doc.OnSaveDocument(nullptr));
+    };
+    auto snapshot = [](const std::string& folder) {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(folder))
+            files[entry.path().filename().string()] = TempDir::Read(entry.path().string());
+        return files;
+    };
+
+    editAndSave(original + "/gothenburg.QLM");
+    // Nothing but a layer changed: the map list is as delivered.
+    EXPECT_TRUE(TempDir::Read(original + "/gothenburg.QLM") == delivered);
+    fs::copy(original, copy, fs::copy_options::recursive);
+    const auto before = snapshot(original);
+    editAndSave(copy + "/gothenburg.QLM");
+    EXPECT_TRUE(snapshot(original) == before);
+    EXPECT_TRUE(TempDir::Read(copy + "/gothenburg.QLM") == delivered);
+    EXPECT_FALSE(TempDir::Read(copy + "/labels.GLB") == before.at("labels.GLB"));
+}
+
+// An entry the user points elsewhere is stored as changed; the others keep
+// the form they were read in.
+TEST_F(MapListSave, AChangedEntryIsStoredAsChanged)
+{
+    const std::string path = WriteList(m_map);
+    CMapListDoc doc;
+    ASSERT_TRUE(doc.OpenMap(path.c_str(), 0));
+    const std::string moved = m_dir.File("elsewhere.GLB");
+    CMemBlock entries = doc.GetLayerEntryBlock();
+    CMemBlock::Lock(&entries);
+    MAP_LAYER_ENTRY* e = CMemBlock::GetPointerAs<MAP_LAYER_ENTRY>(&entries);
+    ASSERT_NE(e, nullptr);
+    std::memset(e[1].szPath, 0, sizeof e[1].szPath);
+    std::memcpy(e[1].szPath, moved.c_str(), moved.size());
+    CMemBlock::Unlock(&entries);
+    doc.SetModifiedFlag();
+    ASSERT_TRUE(doc.OnSaveDocument(nullptr));
+    const std::string bytes = TempDir::Read(path);
+    EXPECT_STREQ(EntriesOf(bytes, 0)[0].szPath, "C:\\Moved\\places.GLB");
+    EXPECT_EQ(std::string(EntriesOf(bytes, 0)[1].szPath), moved);
 }
 
 TEST_F(MapListSave, SavingUnderAnotherNameCopiesTheMapListFirst)
