@@ -260,7 +260,11 @@ int CMapListDoc::WriteMapListInto(LPCTSTR source, LPCTSTR target, int mapIndex)
     } catch (std::bad_alloc&) {
         return -2;
     }
-    StoredForm(record, stored.data(), m_record.nLayerCount);
+    // A map list saved into another folder keeps the paths that reach the
+    // layers from here: the form they were read in named them from the old
+    // folder.
+    if (ResolvePath(FolderOf(source)) == ResolvePath(FolderOf(target)))
+        StoredForm(record, stored.data(), m_record.nLayerCount);
     const BYTE* storedBytes = reinterpret_cast<const BYTE*>(stored.data());
     try {
         if (old.nLayerCount == m_record.nLayerCount) {

@@ -291,6 +291,24 @@ TEST_F(MapListSave, SavingUnderAnotherNameCopiesTheMapListFirst)
     EXPECT_EQ(PointsIn(m_dir.File("places.GLB")), 3);
 }
 
+// Saved into another folder, the map list names the layers where they are,
+// so that it opens them from there.
+TEST_F(MapListSave, SavingIntoAnotherFolderKeepsThePathsThatReachTheLayers)
+{
+    const std::string path = WriteList(m_map);
+    m_dir.Write("elsewhere/.keep", "");
+    const std::string copy = m_dir.File("elsewhere/copy.QLM");
+    {
+        CMapListDoc doc;
+        ASSERT_TRUE(doc.OpenMap(path.c_str(), 0));
+        ASSERT_TRUE(doc.OnSaveDocument(copy.c_str()));
+    }
+    EXPECT_EQ(std::string(EntriesOf(TempDir::Read(copy), 0)[0].szPath), m_dir.Path() + "\\places.GLB");
+    CMapListDoc reopened;
+    EXPECT_TRUE(reopened.OpenMap(copy.c_str(), 0));
+    EXPECT_TRUE(ModalHook::Shown().empty());
+}
+
 TEST_F(MapListSave, ALayerThatCannotBeSavedLeavesEveryFileAsItWas)
 {
     ASSERT_TRUE(WriteLayerFile(m_dir.File("third.GLB"), {{1, 1}}, {}, {}, {}));
