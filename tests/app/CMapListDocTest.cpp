@@ -377,10 +377,7 @@ TEST_F(MapListSave, AWriteThatFailsAnywhereLeavesEveryFileAsItWas)
         EXPECT_FALSE(ModalHook::Shown().empty()) << skip;
         for (std::size_t i = 0; i < files.size(); ++i)
             EXPECT_TRUE(TempDir::Read(files[i]) == before[i]) << files[i] << " after failure " << skip;
-        std::size_t entries = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path()))
-            entries += entry.is_regular_file();
-        EXPECT_EQ(entries, files.size()) << skip;
+        EXPECT_EQ(TempDir::EntryCount(m_dir.Path()), static_cast<int>(files.size())) << skip;
     }
     ASSERT_TRUE(saved);
     EXPECT_EQ(PointsIn(m_dir.File("places.GLB")), 3);

@@ -19,14 +19,6 @@ void Save(const std::string& path, const std::string& bytes)
     f.Close();
 }
 
-int FilesIn(const std::string& folder)
-{
-    int n = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
-        ++n;
-    return n;
-}
-
 } // namespace
 
 TEST(ReplacementBatch, FilesAreReplacedOnlyByTheCommit)
@@ -45,7 +37,7 @@ TEST(ReplacementBatch, FilesAreReplacedOnlyByTheCommit)
     }
     EXPECT_EQ(TempDir::Read(a), "new a");
     EXPECT_EQ(TempDir::Read(b), "new b");
-    EXPECT_EQ(FilesIn(dir.Path()), 2);
+    EXPECT_EQ(TempDir::EntryCount(dir.Path()), 2);
     // With no batch open a writer replaces its file at once again.
     Save(a, "later a");
     EXPECT_EQ(TempDir::Read(a), "later a");
@@ -61,7 +53,7 @@ TEST(ReplacementBatch, ABatchLeftWithoutCommitChangesNothing)
         Save(dir.File("b.GLB"), "new b");
     }
     EXPECT_EQ(TempDir::Read(a), "old a");
-    EXPECT_EQ(FilesIn(dir.Path()), 1);
+    EXPECT_EQ(TempDir::EntryCount(dir.Path()), 1);
 }
 
 // The second target turns into a folder before the commit, so it cannot be
@@ -87,5 +79,5 @@ TEST(ReplacementBatch, ATargetThatCannotBeReplacedUndoesTheOthers)
     EXPECT_EQ(TempDir::Read(a), "old a");
     EXPECT_FALSE(std::filesystem::exists(c));
     EXPECT_TRUE(std::filesystem::is_directory(b + "/inside"));
-    EXPECT_EQ(FilesIn(dir.Path()), 2);
+    EXPECT_EQ(TempDir::EntryCount(dir.Path()), 2);
 }
