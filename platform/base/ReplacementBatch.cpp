@@ -1,5 +1,6 @@
 #include "platform/base/ReplacementBatch.h"
 
+#include "platform/base/CException.h"
 #include "platform/base/fileapi.h"
 #include "platform/base/winpath.h"
 
@@ -9,7 +10,6 @@
 
 #include <cassert>
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 
 namespace {

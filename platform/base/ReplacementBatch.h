@@ -17,8 +17,6 @@
 // file. Keeps: the old file of each target is held as a hard link (a copy
 // on file systems without links) until every rename has succeeded.
 
-#include "platform/base/CException.h"
-
 #include <string>
 #include <vector>
 
