@@ -366,13 +366,20 @@ void CMainFrame::OnOpenMapFromList(UINT nID)
     CTovrinApp* app = TovrinApp();
     if (!app || !app->m_pDocTemplate || row < 0 || row >= BUILT_IN_MAP_COUNT || !BUILT_IN_MAP_LIST[row][0])
         return;
-    // The open maps go without a question; a modified one loses its changes.
-    app->m_pDocTemplate->CloseAllDocuments(FALSE);
     // The table's rows are stored paths with backslashes; the document is
     // given the path of this machine, which its title, the recent-file list
     // and the map's own files are made from.
     const CString path = ResolvePath((CString(g_szMapDir) + BUILT_IN_MAP_LIST[row]).GetString()).c_str();
-    app->m_pDocTemplate->OpenDocumentFile(path, TRUE);
+    CDocument* open = nullptr;
+    if (app->m_pDocTemplate->MatchDocType(path, open) != CDocTemplate::yesAlreadyOpen) {
+        // The chosen map takes the place of the open ones, each modified one
+        // offered for saving first; Cancel keeps them all.
+        if (!app->m_pDocTemplate->SaveAllModified())
+            return;
+        app->m_pDocTemplate->CloseAllDocuments(FALSE);
+    }
+    // A map already open is only brought forward, with its route and view.
+    app->OpenDocumentFile(path);
 }
 
 // The button only drops its menu down.

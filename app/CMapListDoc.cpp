@@ -9,6 +9,7 @@
 
 #include "platform/base/CException.h"
 #include "platform/base/CFile.h"
+#include "platform/base/ReplacementBatch.h"
 #include "platform/base/SafeFileWriter.h"
 #include "platform/base/fileapi.h"
 #include "platform/base/msgbox.h"
@@ -181,11 +182,17 @@ int CMapListDoc::ReadMapList(LPCTSTR lpszPathName, int& mapIndex)
     m_record = record;
     CMemBlock::Free(&m_entries);
     m_entries = entries;
+    m_relocated.clear();
     mapIndex = index;
     return 1;
 }
 
 int CMapListDoc::WriteMapList(LPCTSTR lpszPathName, int mapIndex)
+{
+    return WriteMapListInto(lpszPathName, lpszPathName, mapIndex);
+}
+
+int CMapListDoc::WriteMapListInto(LPCTSTR source, LPCTSTR target, int mapIndex)
 {
     if (mapIndex < 0)
         mapIndex = m_nMapIndex;
@@ -198,14 +205,14 @@ int CMapListDoc::WriteMapList(LPCTSTR lpszPathName, int mapIndex)
     {
         CFile file;
         CFileException error;
-        if (!file.Open(lpszPathName, CFile::modeRead | CFile::shareExclusive | CFile::typeBinary, &error)) {
-            ReportSaveLoadException(lpszPathName, &error, TRUE, AFX_IDP_FAILED_TO_OPEN_DOC);
+        if (!file.Open(source, CFile::modeRead | CFile::shareExclusive | CFile::typeBinary, &error)) {
+            ReportSaveLoadException(source, &error, TRUE, AFX_IDP_FAILED_TO_OPEN_DOC);
             return -7;
         }
         try {
             image.resize(file.GetLength());
             if (!image.empty() && file.Read(image.data(), static_cast<UINT>(image.size())) != image.size())
-                AfxThrowFileException(CFileException::endOfFile, -1, lpszPathName);
+                AfxThrowFileException(CFileException::endOfFile, -1, source);
             file.Close();
         } catch (CFileException&) {
             file.Abort();
@@ -217,8 +224,8 @@ int CMapListDoc::WriteMapList(LPCTSTR lpszPathName, int mapIndex)
     }
 
     auto refuse = [&]() {
-        CFileException broken = NotAMapList(lpszPathName);
-        ReportSaveLoadException(lpszPathName, &broken, TRUE, AFX_IDP_FAILED_TO_OPEN_DOC);
+        CFileException broken = NotAMapList(source);
+        ReportSaveLoadException(source, &broken, TRUE, AFX_IDP_FAILED_TO_OPEN_DOC);
         return -7;
     };
     if (image.size() < MAP_LIST_HEADER_SIZE)
@@ -243,18 +250,29 @@ int CMapListDoc::WriteMapList(LPCTSTR lpszPathName, int mapIndex)
     const DWORD oldSize = MAP_LAYER_ENTRY_SIZE * old.nLayerCount;
     const DWORD entryBytes = MAP_LAYER_ENTRY_SIZE * m_record.nLayerCount;
 
-    BlockLock entries(&m_entries);
-    if (entryBytes != 0 && (!entries.Ok() || entries.Size() < entryBytes))
-        return -5;
-
     MAP_RECORD record = m_record;
+    std::vector<MAP_LAYER_ENTRY> stored;
+    try {
+        BlockLock entries(&m_entries);
+        if (entryBytes != 0 && (!entries.Ok() || entries.Size() < entryBytes))
+            return -5;
+        stored.assign(entries.As<MAP_LAYER_ENTRY>(), entries.As<MAP_LAYER_ENTRY>() + m_record.nLayerCount);
+    } catch (std::bad_alloc&) {
+        return -2;
+    }
+    // A map list saved into another folder keeps the paths that reach the
+    // layers from here: the form they were read in named them from the old
+    // folder.
+    if (ResolvePath(FolderOf(source)) == ResolvePath(FolderOf(target)))
+        StoredForm(record, stored.data(), m_record.nLayerCount);
+    const BYTE* storedBytes = reinterpret_cast<const BYTE*>(stored.data());
     try {
         if (old.nLayerCount == m_record.nLayerCount) {
             // The map keeps its place: only its record and its run change.
             record.dwEntryOffset = oldStart;
             std::memcpy(recordAt(mapIndex), &record, sizeof record);
             if (entryBytes != 0)
-                std::memcpy(image.data() + areaStart + oldStart, entries.Data(), entryBytes);
+                std::memcpy(image.data() + areaStart + oldStart, storedBytes, entryBytes);
         } else {
             // The map gained or lost layers: its old run leaves the entry
             // area, the runs behind it move down, and its new run goes last.
@@ -277,7 +295,7 @@ int CMapListDoc::WriteMapList(LPCTSTR lpszPathName, int mapIndex)
             image.erase(runBegin, runBegin + oldSize);
             record.dwEntryOffset = static_cast<DWORD>(image.size() - areaStart);
             if (entryBytes != 0)
-                image.insert(image.end(), entries.Data(), entries.Data() + entryBytes);
+                image.insert(image.end(), storedBytes, storedBytes + entryBytes);
             std::memcpy(recordAt(mapIndex), &record, sizeof record);
         }
     } catch (std::bad_alloc&) {
@@ -287,9 +305,9 @@ int CMapListDoc::WriteMapList(LPCTSTR lpszPathName, int mapIndex)
     // The old file is replaced only once every byte of the new one is written.
     SafeFileWriter file;
     CFileException error;
-    if (!file.Open(lpszPathName, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::typeBinary,
+    if (!file.Open(target, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::typeBinary,
                    &error)) {
-        ReportSaveLoadException(lpszPathName, &error, TRUE, AFX_IDP_FAILED_TO_OPEN_DOC);
+        ReportSaveLoadException(target, &error, TRUE, AFX_IDP_FAILED_TO_OPEN_DOC);
         return -7;
     }
     try {
@@ -307,6 +325,14 @@ int CMapListDoc::WriteMapList(LPCTSTR lpszPathName, int mapIndex)
 
 void CMapListDoc::RelocateLayerPaths(LPCTSTR folder)
 {
+    auto relocate = [&](StoredField kind, char* field, std::size_t size) {
+        const std::string before(field, size);
+        // A relocated path that does not fit its field is left as it was:
+        // the layer then fails to load instead of opening a file cut short
+        // to another name.
+        RelocateStoredPath(field, size, folder);
+        NoteRelocation(kind, before, field, size);
+    };
     bool noneFound = true;
     {
         BlockLock lock(&m_entries);
@@ -318,22 +344,54 @@ void CMapListDoc::RelocateLayerPaths(LPCTSTR folder)
                     noneFound = false;
                     continue;
                 }
-                // A relocated path that does not fit its field is left as it
-                // was: the layer then fails to load instead of opening a file
-                // cut short to another name.
-                RelocateStoredPath(e[i].szPath, sizeof e[i].szPath, folder);
+                relocate(StoredField::Path, e[i].szPath, sizeof e[i].szPath);
                 if (IsMapImagePath(GetFieldText(e[i].szPath)))
-                    RelocateStoredPath(e[i].szTable, sizeof e[i].szTable, folder);
+                    relocate(StoredField::Path, e[i].szTable, sizeof e[i].szTable);
             }
         }
     }
     const CString database = GetFieldText(m_record.szDatabase);
     if (!database.IsEmpty() && !FileExists(database))
-        RelocateStoredPath(m_record.szDatabase, sizeof m_record.szDatabase, folder);
+        relocate(StoredField::Database, m_record.szDatabase, sizeof m_record.szDatabase);
     if (noneFound) {
+        const std::string before(m_record.szFolder, sizeof m_record.szFolder);
         // The field holds up to 128 characters; a folder that fills it has no NUL.
         std::memset(m_record.szFolder, 0, sizeof m_record.szFolder);
         std::memcpy(m_record.szFolder, folder, strnlen(folder, sizeof m_record.szFolder));
+        NoteRelocation(StoredField::Folder, before, m_record.szFolder, sizeof m_record.szFolder);
+    }
+}
+
+void CMapListDoc::NoteRelocation(StoredField kind, const std::string& before, const char* field, std::size_t size)
+{
+    std::string moved(field, size);
+    if (moved == before)
+        return;
+    std::string read = before;
+    // A field moved twice is stored as it was first read.
+    for (const RelocatedField& earlier : m_relocated)
+        if (earlier.kind == kind && earlier.moved == before)
+            read = earlier.read;
+    m_relocated.push_back({kind, std::move(read), std::move(moved)});
+}
+
+void CMapListDoc::RestoreReadForm(StoredField kind, char* field, std::size_t size) const
+{
+    for (auto it = m_relocated.rbegin(); it != m_relocated.rend(); ++it) {
+        if (it->kind == kind && it->moved.size() == size && std::memcmp(it->moved.data(), field, size) == 0) {
+            std::memcpy(field, it->read.data(), size);
+            return;
+        }
+    }
+}
+
+void CMapListDoc::StoredForm(MAP_RECORD& record, MAP_LAYER_ENTRY* entries, int count) const
+{
+    RestoreReadForm(StoredField::Database, record.szDatabase, sizeof record.szDatabase);
+    RestoreReadForm(StoredField::Folder, record.szFolder, sizeof record.szFolder);
+    for (int i = 0; i < count; ++i) {
+        RestoreReadForm(StoredField::Path, entries[i].szPath, sizeof entries[i].szPath);
+        RestoreReadForm(StoredField::Path, entries[i].szTable, sizeof entries[i].szTable);
     }
 }
 
@@ -717,9 +775,7 @@ BOOL CMapListDoc::OnNewDocument()
 
 BOOL CMapListDoc::SaveLayers()
 {
-    BOOL allSaved = TRUE;
-    int answer = IDYES;
-    for (int i = 0; i < m_layers.GetSize() && answer == IDYES; ++i) {
+    for (int i = 0; i < m_layers.GetSize(); ++i) {
         CEditLayerDoc* layer = GetVectorLayer(i);
         if (!layer)
             continue;
@@ -733,41 +789,65 @@ BOOL CMapListDoc::SaveLayers()
         }
         if (layer->OnSaveDocument(path))
             continue;
-        allSaved = FALSE;
-        const CString question = path + "\nThis layer could not be saved. Save the other layers of the map?";
-        answer = AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION);
+        AfxMessageBox(path + "\nThis layer could not be saved, so nothing of the map was saved.",
+                      MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
     }
-    return allSaved;
+    return TRUE;
+}
+
+BOOL CMapListDoc::WriteMapFiles(const CString& target)
+{
+    std::vector<CEditLayerDoc*> modified;
+    for (int i = 0; i < m_layers.GetSize(); ++i)
+        if (CEditLayerDoc* layer = GetVectorLayer(i); layer && layer->IsModified())
+            modified.push_back(layer);
+
+    // Every file is first written beside the one it replaces; only when all
+    // of them were written are they put in place, together.
+    BOOL written = FALSE;
+    {
+        ReplacementBatch batch;
+        if (SaveLayers() && SaveMapListInto(target)) {
+            try {
+                batch.Commit();
+                written = TRUE;
+            } catch (CFileException& e) {
+                ReportSaveLoadException(e.m_strFileName.c_str(), &e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+            }
+        }
+    }
+    if (!written)
+        // The layers written into the abandoned batch still differ from
+        // their files.
+        for (CEditLayerDoc* layer : modified)
+            layer->SetModifiedFlag(TRUE);
+    return written;
+}
+
+BOOL CMapListDoc::SaveMapListInto(const CString& target)
+{
+    const int written = WriteMapListInto(GetPathName(), target, m_nMapIndex);
+    // A map list that cannot be opened has been reported already.
+    if (written == -5) {
+        CFileException failed(CFileException::generic, -1, target);
+        ReportSaveLoadException(target, &failed, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+    } else if (written == -2) {
+        CMemoryException failed;
+        ReportSaveLoadException(target, &failed, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+    }
+    return written >= 0;
 }
 
 BOOL CMapListDoc::OnSaveDocument(LPCTSTR lpszPathName)
 {
-    if (lpszPathName && *lpszPathName && GetPathName() != lpszPathName) {
-        // Save as: the map list is copied first, then this map's record is
-        // written into the copy. A copy that fails leaves the map where it was.
-        if (!CopyFile(GetPathName(), lpszPathName, FALSE)) {
-            CFileException failed(CFileException::generic, -1, lpszPathName);
-            ReportSaveLoadException(lpszPathName, &failed, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
-            return FALSE;
-        }
-        SetPathName(lpszPathName, TRUE);
-    }
-
-    BOOL saved = SaveLayers();
-    const int written = WriteMapList(GetPathName(), m_nMapIndex);
-    // A map list that cannot be opened has been reported already.
-    if (written == -5) {
-        CFileException failed(CFileException::generic, -1, GetPathName());
-        ReportSaveLoadException(GetPathName(), &failed, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
-    } else if (written == -2) {
-        CMemoryException failed;
-        ReportSaveLoadException(GetPathName(), &failed, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
-    }
-    if (written < 0)
-        saved = FALSE;
-    if (!saved)
+    // Save as writes this map's record into a copy of the map list at the
+    // new path; the map moves there only once everything was written.
+    const CString target = lpszPathName && *lpszPathName ? CString(lpszPathName) : GetPathName();
+    if (!WriteMapFiles(target))
         return FALSE;
-
+    if (target != GetPathName())
+        SetPathName(target, TRUE);
     if (!CommitAndBeginAgain())
         return FALSE;
     SetModifiedFlag(FALSE);

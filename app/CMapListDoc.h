@@ -39,7 +39,10 @@
 #include "platform/base/CStringArray.h"
 #include "platform/dao/CDaoWorkspace.h"
 
+#include <cstddef>
 #include <functional>
+#include <string>
+#include <vector>
 
 class CDaoDatabase;
 class CDaoTableDef;
@@ -75,7 +78,9 @@ public:
     virtual int ReadMapList(LPCTSTR lpszPathName, int& mapIndex);
     // Points every entry whose file is missing, and the database path when
     // its file is missing, into `folder`; when no entry's file was found the
-    // record's folder field takes `folder`.
+    // record's folder field takes `folder`. The moves live in memory only:
+    // WriteMapList stores every moved field as it was read unless it was
+    // changed since.
     virtual void RelocateLayerPaths(LPCTSTR folder);
 
     // ---- current and alternate layer ----------------------------------------
@@ -161,11 +166,12 @@ public:
     // ---- framework operations -----------------------------------------------
 
     BOOL OnNewDocument() override;
-    // Saves every layer, then the record and entries into the map-list file
-    // (first copied to a new path), then commits the attribute rows and
-    // begins a new transaction. TRUE only when everything was written and
-    // committed; otherwise FALSE and the map stays modified (with its rows
-    // still in the open transaction when the files could not be written).
+    // Saves the modified layers and the record and entries (into a copy of
+    // the map list for a new path) as one step, then commits the attribute
+    // rows and begins a new transaction. TRUE only when everything was
+    // written and committed. When any file cannot be written, none is
+    // replaced, the failure names the file, and the map stays modified with
+    // its rows still in the open transaction.
     BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
     // Ends the transaction as EndMapTransaction says, then the framework's
     // close.
@@ -265,10 +271,32 @@ private:
     // no table, another map holds the database, a database call fails or
     // `edit` answers false.
     BOOL EditAttributeTable(const std::function<bool(CDaoDatabase&, CDaoTableDef&)>& edit);
-    // Saves the layers in array order, asking whether to go on after one
-    // that fails; TRUE when every layer was saved.
+    // Saves the modified layers in array order, up to the first that fails
+    // (reported with its path); TRUE when every layer was saved.
     BOOL SaveLayers();
+    // WriteMapList of the open map's file into `target` (the same file, or
+    // the new one of a save as); FALSE after reporting a failure.
+    BOOL SaveMapListInto(const CString& target);
+    int WriteMapListInto(LPCTSTR source, LPCTSTR target, int mapIndex);
+    // The layers and the map list written as one step: every file is
+    // replaced, or none is and the layers stay modified.
+    BOOL WriteMapFiles(const CString& target);
 
+    // What relocation changed, so that saving writes each moved field back
+    // as it was read unless it was changed since: the move holds for this
+    // machine and this session only.
+    enum class StoredField { Path, Database, Folder };
+    struct RelocatedField {
+        StoredField kind;
+        std::string read;  // the field's bytes as read
+        std::string moved; // and as relocation left them
+    };
+    void NoteRelocation(StoredField kind, const std::string& before, const char* field, std::size_t size);
+    void RestoreReadForm(StoredField kind, char* field, std::size_t size) const;
+    // The record and entries as they are to be stored.
+    void StoredForm(MAP_RECORD& record, MAP_LAYER_ENTRY* entries, int count) const;
+
+    std::vector<RelocatedField> m_relocated;
     bool m_bInTransaction = false;
     MapFavorites* m_pFavorites = nullptr;
 };

@@ -200,14 +200,15 @@ BOOL CLayerDoc::OnOpenDocument(LPCTSTR lpszPathName)
         return FALSE;
     }
 
-    // The counts must give the file's length exactly: a file cut short or
-    // carrying counts that do not belong to it is not read at all.
+    // The counted blocks must lie in the file: a file cut short or carrying
+    // counts that do not belong to it is not read at all. Bytes after them
+    // (other writers leave some) are not part of the layer and are ignored.
     unsigned long long sizes[LAYER_BLOCK_COUNT];
     BlockSizesOf(header, sizes);
     unsigned long long expected = LAYER_HEADER_SIZE;
     for (unsigned long long size : sizes)
         expected += size;
-    if (got != sizeof header || expected != length) {
+    if (got != sizeof header || expected > length) {
         file.Abort();
         CFileException truncated(CFileException::invalidFile, -1, lpszPathName);
         ReportSaveLoadException(lpszPathName, &truncated, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);

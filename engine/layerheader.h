@@ -5,7 +5,8 @@
 // offers beside the document.
 //
 // A ".GLB" file is this header followed by ten blocks back to back, in this
-// file order, with no gap, no trailer and no checksum:
+// file order, with no gap and no checksum (bytes that another writer leaves
+// after the last block are not read, and are gone once the layer is saved):
 //
 //   block                   length in the file
 //   point table             point records x 64 (OBJECT_RECORD)

@@ -438,6 +438,12 @@ void CTopoLayerDoc::RefreshCompactLink(DWORD k)
     }
 }
 
+void CTopoLayerDoc::RefreshCompactDirections()
+{
+    if (m_compact.built && !m_compact.builtSpliced)
+        m_compact.directionsMirrored = DirectionsAreMirrored();
+}
+
 RouteWorkspace& CTopoLayerDoc::Workspace()
 {
     if (!m_workspace)

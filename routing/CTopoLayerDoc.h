@@ -201,6 +201,10 @@ private:
     void FreeTemporaryBlocks();
     // The compact copy of base link k follows its record again.
     void RefreshCompactLink(DWORD k);
+    // After direction bits changed: CompactGraph::directionsMirrored is
+    // tested again, so no search takes the graph for mirrored when a change
+    // left it otherwise (or the other way round).
+    void RefreshCompactDirections();
     // The line pairing of the compact links (CompactGraph::linesPaired).
     bool LinesArePaired() const;
     // CompactGraph::linksMirrored of the compact links.

@@ -103,6 +103,7 @@ void CTopoLayerProcessDoc::SetLineDirection(DWORD a, DWORD b, DWORD lineId, BYTE
     }
     for (DWORD k : changed)
         RefreshCompactLink(k);
+    RefreshCompactDirections();
     BlockLock pointLock(&m_blocks[BLOCK_POINTS]);
     BlockLock lineLock(&m_blocks[BLOCK_LINES]);
     const DWORD points = std::min(m_header.dwPointCount, pointLock.Size() / DWORD(sizeof(OBJECT_RECORD)));

@@ -626,6 +626,10 @@ void CTopoLayerProcessView::ChangeDirectionAt(CTopoLayerProcessDoc* topo, double
         topo->SetLineDirection(from, to, id, 1, 1);
         break;
     }
+    // The layer is reached directly, not through the map, which would
+    // otherwise never learn that it has something to save.
+    topo->SetModifiedFlag();
+    GetDocument()->SetModifiedFlag();
     topo->DeselectObject(ID_ALL_SELECTED);
     RedrawBackBuffer();
 }

@@ -52,7 +52,6 @@ public:
         return true;
     }
 
-    bool AtEnd() const { return m_at == m_size; }
 
 private:
     const BYTE* m_data;
@@ -134,10 +133,7 @@ BOOL ParseWayFile(const BYTE* data, std::size_t size, const WayGraphBounds* grap
         *why = "its counts do not fit the length of the file";
         return FALSE;
     }
-    if (!reader.AtEnd()) {
-        *why = "longer than its counts say";
-        return FALSE;
-    }
+    // Bytes after the counted data (other writers leave some) are ignored.
     for (const ROUTE_POSITION& p : content.positions)
         if (!PositionHoldsTogether(p, graph, why))
             return FALSE;

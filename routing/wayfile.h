@@ -6,7 +6,8 @@
 // the topology layer that was loaded when it was written.
 //
 // Byte layout, little-endian, byte-packed, with no signature, version or
-// checksum; the file is exactly as long as its fields:
+// checksum; this program writes exactly these fields (bytes that another
+// writer leaves after them are ignored):
 //
 //   OFFSET SIZE DESCRIPTION
 //        0    4 route method (3, 4, 5 or 6 carry a body; any other value ends
@@ -31,8 +32,8 @@
 // Positions are stored as the view holds them between searches: on a node,
 // its node index and line -1; on a line, node -1 and its line record index.
 //
-// Reading takes nothing from a file that does not hold together: its length
-// must be exactly what its counts say, every position must be of a known
+// Reading takes nothing from a file that does not hold together: it must be
+// at least as long as its counts say, every position must be of a known
 // kind and lie on a node or on a line (and, when the road graph is given,
 // on one of its nodes or lines), and every coordinate must be finite.
 

@@ -1,5 +1,6 @@
 #include "platform/base/SafeFileWriter.h"
 
+#include "platform/base/ReplacementBatch.h"
 #include "platform/base/fileapi.h"
 #include "platform/base/winpath.h"
 
@@ -128,6 +129,13 @@ void SafeFileWriter::Commit(bool replace)
     int failure = ::fsync(static_cast<int>(m_hFile)) == 0 ? 0 : errno;
     if (int closeFailure = CloseDescriptor(); !failure)
         failure = closeFailure;
+    if (!failure && replace && ReplacementBatch::Current()) {
+        // The open batch puts the file in place together with the others.
+        ReplacementBatch::Current()->Hold(m_tempPath, m_targetPath);
+        m_tempPath.clear();
+        m_targetPath.clear();
+        return;
+    }
     if (!failure) {
         int renamed = replace ? ::rename(m_tempPath.c_str(), m_targetPath.c_str())
                               : ::renameat2(AT_FDCWD, m_tempPath.c_str(), AT_FDCWD, m_targetPath.c_str(),

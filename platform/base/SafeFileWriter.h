@@ -16,7 +16,8 @@
 // target gets 0666 less the umask); a target that is a symbolic link has the
 // file it points at replaced. With modeNoTruncate the temporary file starts
 // as a copy of the target, for writers that change a file in place. The file
-// is always open for reading and writing.
+// is always open for reading and writing. While a ReplacementBatch is open,
+// Close leaves the new file to the batch, which puts it in place.
 
 #include "platform/base/CFile.h"
 

@@ -21,6 +21,7 @@
 #include "platform/ui/CBCGToolbarMenuButton.h"
 #include "platform/ui/CDockBar.h"
 #include "platform/ui/CFileDialog.h"
+#include "platform/ui/CMDIChildWnd.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CMultiDocTemplate.h"
 #include "platform/ui/PopupMenuHook.h"
@@ -324,7 +325,7 @@ TEST_F(MainFrameTest, TheQuickViewBarShowsWhileMapsAreOpenAndTargetsTheActiveVie
     EXPECT_EQ(f->GetActiveMapView(), nullptr);
 }
 
-TEST_F(MainFrameTest, TheMapListOpensABuiltInMapClosingTheOpenOnesWithoutAQuestion)
+TEST_F(MainFrameTest, TheMapListOpensABuiltInMapInPlaceOfTheOpenOnes)
 {
     const CBCGToolbarMenuButton* button = MenuButtonOf(Frame()->m_wndToolBar, ID_MAP_LIST);
     ASSERT_NE(button, nullptr);
@@ -337,17 +338,45 @@ TEST_F(MainFrameTest, TheMapListOpensABuiltInMapClosingTheOpenOnesWithoutAQuesti
     CTovrinDoc* other = Open(WriteMap("city", "city"));
     ASSERT_NE(other, nullptr);
     other->SetModifiedFlag(TRUE);
+    // A modified map is offered for saving; Cancel keeps it, and no map opens.
+    ModalHook::Reset();
+    ModalHook::QueueMessageBoxAnswer(IDCANCEL);
     Frame()->SendMessage(WM_COMMAND, ID_OPEN_BUILT_IN_MAP_FIRST);
-    EXPECT_TRUE(ModalHook::Shown().empty()) << "no save prompt";
+    ASSERT_EQ(ModalHook::Shown().size(), 1u);
+    EXPECT_EQ(ModalHook::Shown()[0].text.rfind("Save changes to ", 0), 0u) << ModalHook::Shown()[0].text;
+    EXPECT_EQ(ModalHook::Shown()[0].type & MB_TYPEMASK, MB_YESNOCANCEL);
+    ASSERT_EQ(OpenDocumentCount(), 1);
+    EXPECT_TRUE(other->IsModified());
+
+    // No closes it unsaved and opens the chosen map.
+    ModalHook::Reset();
+    ModalHook::QueueMessageBoxAnswer(IDNO);
+    Frame()->SendMessage(WM_COMMAND, ID_OPEN_BUILT_IN_MAP_FIRST);
+    EXPECT_EQ(ModalHook::Shown().size(), 1u);
     ASSERT_EQ(OpenDocumentCount(), 1);
     POSITION pos = m_app->m_pDocTemplate->GetFirstDocPosition();
     CDocument* open = m_app->m_pDocTemplate->GetNextDoc(pos);
     EXPECT_EQ(open->GetTitle(), "gothenburg.QLM");
     EXPECT_EQ(open->GetPathName().Find('\\'), -1) << "a path of this machine: " << open->GetPathName().GetString();
 
+    // Chosen again while it is open (and modified), behind another map: it
+    // is brought forward as it is, and nothing is asked or closed.
+    open->SetModifiedFlag(TRUE);
+    CTovrinDoc* front = Open(WriteMap("city", "city"));
+    ASSERT_NE(front, nullptr);
+    ModalHook::Reset();
+    Frame()->SendMessage(WM_COMMAND, ID_OPEN_BUILT_IN_MAP_FIRST);
+    EXPECT_TRUE(ModalHook::Shown().empty());
+    EXPECT_EQ(OpenDocumentCount(), 2);
+    EXPECT_TRUE(open->IsModified());
+    CMDIChildWnd* active = Frame()->MDIGetActive();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->GetActiveDocument(), open);
+
     // A row of the table that names no map does nothing.
     Frame()->SendMessage(WM_COMMAND, ID_OPEN_BUILT_IN_MAP_LAST);
-    EXPECT_EQ(OpenDocumentCount(), 1);
+    EXPECT_EQ(OpenDocumentCount(), 2);
+    open->SetModifiedFlag(FALSE);
 }
 
 // The standard and Shortest Path toolbars' commands that a map window

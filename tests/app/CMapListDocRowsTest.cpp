@@ -6,6 +6,8 @@
 
 #include "app/MapFavorites.h"
 
+#include "engine/CEditLayerDoc.h"
+
 #include "platform/base/ModalHook.h"
 #include "platform/dao/CDaoDatabase.h"
 #include "platform/dao/CDaoRecordset.h"
@@ -376,6 +378,56 @@ TEST_F(AttributeRows, AMissingDatabaseOrLayerGivesFalse)
     EXPECT_FALSE(doc->AddAttributeRecord(8, "x", "", "", ""));
     EXPECT_FALSE(doc->DeleteAttributeRecord(4));
     doc->OnCloseDocument();
+}
+
+// A point added with its row to the first of two layers, and an edit of the
+// second: when the second layer cannot be written, the save keeps nothing,
+// and closing without saving leaves files and rows as they were.
+TEST_F(AttributeRows, ASaveIsAllOrNothingForLayersAndRows)
+{
+    const std::string path = MakeMap("hanoi", "Banks", {Banks()});
+    const std::string folder = m_dir.Path() + "/hanoi";
+    ASSERT_TRUE(WriteLayerFile(folder + "/second.GLB", {{2, 2}}, {}, {}, {}));
+    FixtureMap map = NewFixtureMap("hanoi", (folder + "/hanoi.db").c_str());
+    map.record.nCurrentLayer = 0;
+    map.entries.push_back(NewLayerEntry(folder + "/points.GLB", "Banks"));
+    map.entries.push_back(NewLayerEntry(folder + "/second.GLB"));
+    m_dir.Write("hanoi/hanoi.QLM", MapListBytes({map}));
+    const std::vector<std::string> files{path, folder + "/points.GLB", folder + "/second.GLB"};
+    std::vector<std::string> before;
+    for (const std::string& file : files)
+        before.push_back(TempDir::Read(file));
+    auto pointsIn = [](const std::string& file) {
+        CEditLayerDoc layer;
+        return layer.OnOpenDocument(file.c_str()) ? layer.GetPointCount() : -1;
+    };
+
+    for (bool writable : {false, true}) {
+        CMapListDoc* doc = Open(path);
+        Edit(*doc);
+        ASSERT_TRUE(doc->AddAttributeRecord(8, "Vietcombank", "Q1", "", ""));
+        doc->SetCurrentLayer(1);
+        Edit(*doc);
+        doc->GetVectorLayer(1)->m_header.wWritable = writable ? 1 : 0;
+        ModalHook::Reset();
+        EXPECT_EQ(doc->OnSaveDocument(nullptr), writable ? TRUE : FALSE);
+        if (!writable) {
+            ASSERT_EQ(ModalHook::Shown().size(), 1u);
+            EXPECT_NE(ModalHook::Shown()[0].text.find("second.GLB"), std::string::npos);
+            EXPECT_TRUE(doc->IsModified());
+        }
+        doc->OnCloseDocument();
+        if (!writable) {
+            for (std::size_t i = 0; i < files.size(); ++i)
+                EXPECT_TRUE(TempDir::Read(files[i]) == before[i]) << files[i];
+            EXPECT_EQ(ReadStoredRows(folder + "/hanoi.db", "SELECT \"VemOra_GraphicID\" FROM \"Banks\" ORDER BY 1"),
+                      Rows({{"4"}}));
+        }
+    }
+    EXPECT_EQ(pointsIn(folder + "/points.GLB"), 2);
+    EXPECT_EQ(pointsIn(folder + "/second.GLB"), 2);
+    EXPECT_EQ(ReadStoredRows(folder + "/hanoi.db", "SELECT \"VemOra_GraphicID\" FROM \"Banks\" ORDER BY 1"),
+              Rows({{"4"}, {"8"}}));
 }
 
 TEST_F(AttributeRows, TheRecordedDatabaseIsFoundBesideTheMapList)

@@ -4,6 +4,7 @@
 #include "MapListFixture.h"
 
 #include "engine/CEditLayerDoc.h"
+#include "engine/CMemBlock.h"
 
 #include "platform/base/CFile.h"
 #include "platform/base/ModalHook.h"
@@ -15,7 +16,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -200,8 +203,71 @@ TEST_F(MapListSave, SavesTheLayersAndTheRecord)
     const MAP_RECORD record = RecordOf(bytes, 0);
     EXPECT_EQ(record.nCurrentLayer, 0);
     EXPECT_EQ(record.dMaxX, 500.0);
-    // The relocated paths were saved with the map.
-    EXPECT_EQ(std::string(EntriesOf(bytes, 0)[0].szPath), m_dir.Path() + "\\places.GLB");
+    // The paths were moved into the map's folder for this session only: the
+    // file keeps them, and the database path and folder field, as read.
+    EXPECT_STREQ(EntriesOf(bytes, 0)[0].szPath, "C:\\Moved\\places.GLB");
+    EXPECT_STREQ(EntriesOf(bytes, 0)[1].szPath, "C:\\Moved\\roads.GLB");
+    EXPECT_STREQ(record.szDatabase, "C:\\Data\\city.db");
+    EXPECT_EQ(std::memcmp(record.szFolder, m_map.record.szFolder, sizeof record.szFolder), 0);
+}
+
+// The delivered map names its files relative to its folder. Saved once and
+// then copied, the copy still names them so, and saving the copy writes
+// only into the copy's folder.
+TEST_F(MapListSave, ACopiedMapWritesOnlyIntoItsOwnFolder)
+{
+    namespace fs = std::filesystem;
+    const std::string original = m_dir.File("original");
+    const std::string copy = m_dir.File("copy");
+    fs::copy(TOVRIN_SOURCE_DIR "/maps/gothenburg", original, fs::copy_options::recursive);
+    const std::string delivered = TempDir::Read(original + "/gothenburg.QLM");
+    auto editAndSave = [&](const std::string& list) {
+        CMapListDoc doc;
+        ASSERT_TRUE(doc.OpenMap(list.c_str(), 0));
+        const short current = doc.GetCurrentLayer();
+        doc.SetCurrentLayer(0);
+        ASSERT_EQ(AddPoint(doc, doc.GetMinX() + 1.0, doc.GetMinY() + 1.0), 1);
+        doc.SetCurrentLayer(current);
+        ASSERT_TRUE(doc.OnSaveDocument(nullptr));
+    };
+    auto snapshot = [](const std::string& folder) {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(folder))
+            files[entry.path().filename().string()] = TempDir::Read(entry.path().string());
+        return files;
+    };
+
+    editAndSave(original + "/gothenburg.QLM");
+    // Nothing but a layer changed: the map list is as delivered.
+    EXPECT_TRUE(TempDir::Read(original + "/gothenburg.QLM") == delivered);
+    fs::copy(original, copy, fs::copy_options::recursive);
+    const auto before = snapshot(original);
+    editAndSave(copy + "/gothenburg.QLM");
+    EXPECT_TRUE(snapshot(original) == before);
+    EXPECT_TRUE(TempDir::Read(copy + "/gothenburg.QLM") == delivered);
+    EXPECT_FALSE(TempDir::Read(copy + "/labels.GLB") == before.at("labels.GLB"));
+}
+
+// An entry the user points elsewhere is stored as changed; the others keep
+// the form they were read in.
+TEST_F(MapListSave, AChangedEntryIsStoredAsChanged)
+{
+    const std::string path = WriteList(m_map);
+    CMapListDoc doc;
+    ASSERT_TRUE(doc.OpenMap(path.c_str(), 0));
+    const std::string moved = m_dir.File("elsewhere.GLB");
+    CMemBlock entries = doc.GetLayerEntryBlock();
+    CMemBlock::Lock(&entries);
+    MAP_LAYER_ENTRY* e = CMemBlock::GetPointerAs<MAP_LAYER_ENTRY>(&entries);
+    ASSERT_NE(e, nullptr);
+    std::memset(e[1].szPath, 0, sizeof e[1].szPath);
+    std::memcpy(e[1].szPath, moved.c_str(), moved.size());
+    CMemBlock::Unlock(&entries);
+    doc.SetModifiedFlag();
+    ASSERT_TRUE(doc.OnSaveDocument(nullptr));
+    const std::string bytes = TempDir::Read(path);
+    EXPECT_STREQ(EntriesOf(bytes, 0)[0].szPath, "C:\\Moved\\places.GLB");
+    EXPECT_EQ(std::string(EntriesOf(bytes, 0)[1].szPath), moved);
 }
 
 TEST_F(MapListSave, SavingUnderAnotherNameCopiesTheMapListFirst)
@@ -225,42 +291,97 @@ TEST_F(MapListSave, SavingUnderAnotherNameCopiesTheMapListFirst)
     EXPECT_EQ(PointsIn(m_dir.File("places.GLB")), 3);
 }
 
-TEST_F(MapListSave, ALayerThatCannotBeSavedAsksWhetherToGoOn)
+// Saved into another folder, the map list names the layers where they are,
+// so that it opens them from there.
+TEST_F(MapListSave, SavingIntoAnotherFolderKeepsThePathsThatReachTheLayers)
+{
+    const std::string path = WriteList(m_map);
+    m_dir.Write("elsewhere/.keep", "");
+    const std::string copy = m_dir.File("elsewhere/copy.QLM");
+    {
+        CMapListDoc doc;
+        ASSERT_TRUE(doc.OpenMap(path.c_str(), 0));
+        ASSERT_TRUE(doc.OnSaveDocument(copy.c_str()));
+    }
+    EXPECT_EQ(std::string(EntriesOf(TempDir::Read(copy), 0)[0].szPath), m_dir.Path() + "\\places.GLB");
+    CMapListDoc reopened;
+    EXPECT_TRUE(reopened.OpenMap(copy.c_str(), 0));
+    EXPECT_TRUE(ModalHook::Shown().empty());
+}
+
+TEST_F(MapListSave, ALayerThatCannotBeSavedLeavesEveryFileAsItWas)
 {
     ASSERT_TRUE(WriteLayerFile(m_dir.File("third.GLB"), {{1, 1}}, {}, {}, {}));
     m_map.entries.push_back(NewLayerEntry("C:\\Moved\\third.GLB", "Third"));
-    for (int answer : {IDNO, IDYES}) {
-        const std::string path = WriteList(m_map);
+    const std::string path = WriteList(m_map);
+    CMapListDoc doc;
+    ASSERT_TRUE(doc.OpenMap(path.c_str(), 0));
+    for (short layer = 0; layer < 3; ++layer) {
+        doc.SetCurrentLayer(layer);
+        ASSERT_EQ(AddPoint(doc, 7, 7), 1);
+    }
+    const std::vector<std::string> files{path, m_dir.File("places.GLB"), m_dir.File("roads.GLB"),
+                                         m_dir.File("third.GLB")};
+    std::vector<std::string> before;
+    for (const std::string& file : files)
+        before.push_back(TempDir::Read(file));
+    doc.GetVectorLayer(1)->m_header.wWritable = 0;
+
+    EXPECT_FALSE(doc.OnSaveDocument(nullptr));
+    // One message, naming the layer that failed; no question.
+    ASSERT_EQ(ModalHook::Shown().size(), 1u);
+    EXPECT_EQ(ModalHook::Shown()[0].text.rfind(doc.GetVectorLayer(1)->GetPathName().str(), 0), 0u);
+    EXPECT_EQ(ModalHook::Shown()[0].type & MB_TYPEMASK, MB_OK);
+    for (std::size_t i = 0; i < files.size(); ++i)
+        EXPECT_TRUE(TempDir::Read(files[i]) == before[i]) << files[i];
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_FALSE(doc.IsSavedSinceOpen());
+    EXPECT_TRUE(doc.GetVectorLayer(0)->IsModified());
+
+    // Once the layer can be written the save succeeds, with every layer.
+    doc.GetVectorLayer(1)->m_header.wWritable = 1;
+    ModalHook::Reset();
+    EXPECT_TRUE(doc.OnSaveDocument(nullptr));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(ModalHook::Shown().empty());
+    EXPECT_EQ(PointsIn(m_dir.File("places.GLB")), 3);
+    EXPECT_EQ(PointsIn(m_dir.File("roads.GLB")), 1);
+    EXPECT_EQ(PointsIn(m_dir.File("third.GLB")), 2);
+    EXPECT_EQ(RecordOf(TempDir::Read(path), 0).nCurrentLayer, 2);
+}
+
+// Every write of the save fails in turn: until the save succeeds, each
+// failure leaves every file as it was and nothing written beside them.
+TEST_F(MapListSave, AWriteThatFailsAnywhereLeavesEveryFileAsItWas)
+{
+    const std::string path = WriteList(m_map);
+    const std::vector<std::string> files{path, m_dir.File("places.GLB"), m_dir.File("roads.GLB")};
+    std::vector<std::string> before;
+    for (const std::string& file : files)
+        before.push_back(TempDir::Read(file));
+    bool saved = false;
+    for (int skip = 0; !saved && skip < 100; ++skip) {
         CMapListDoc doc;
         ASSERT_TRUE(doc.OpenMap(path.c_str(), 0));
-        for (short layer = 0; layer < 3; ++layer) {
+        for (short layer = 0; layer < 2; ++layer) {
             doc.SetCurrentLayer(layer);
             ASSERT_EQ(AddPoint(doc, 7, 7), 1);
         }
-        doc.GetVectorLayer(1)->m_header.wWritable = 0;
         ModalHook::Reset();
-        ModalHook::QueueMessageBoxAnswer(answer);
-
-        EXPECT_FALSE(doc.OnSaveDocument(nullptr)) << answer;
-        ASSERT_EQ(ModalHook::Shown().size(), 1u);
-        EXPECT_EQ(ModalHook::Shown()[0].text.rfind(doc.GetVectorLayer(1)->GetPathName().str(), 0), 0u);
-        EXPECT_EQ(ModalHook::Shown()[0].type & MB_TYPEMASK, MB_YESNO);
-        EXPECT_EQ(PointsIn(m_dir.File("places.GLB")), 3);
-        EXPECT_EQ(PointsIn(m_dir.File("third.GLB")), answer == IDYES ? 2 : 1);
-        // The map list is still written, but the map is not saved.
-        EXPECT_EQ(RecordOf(TempDir::Read(path), 0).nCurrentLayer, 2);
-        EXPECT_TRUE(doc.IsModified());
-        EXPECT_FALSE(doc.IsSavedSinceOpen());
-        // Once the layer can be written the save succeeds.
-        doc.GetVectorLayer(1)->m_header.wWritable = 1;
-        ModalHook::Reset();
-        EXPECT_TRUE(doc.OnSaveDocument(nullptr));
-        EXPECT_FALSE(doc.IsModified());
-        EXPECT_TRUE(ModalHook::Shown().empty());
-        EXPECT_EQ(PointsIn(m_dir.File("third.GLB")), 2);
-        ASSERT_TRUE(WriteLayerFile(m_dir.File("third.GLB"), {{1, 1}}, {}, {}, {}));
-        ASSERT_TRUE(WriteLayerFile(m_dir.File("places.GLB"), {{10, 20}, {100, 80}}, {}, {}, {}));
+        SetFileWriteFailures(1, skip);
+        saved = doc.OnSaveDocument(nullptr);
+        SetFileWriteFailures(0);
+        if (saved)
+            break;
+        EXPECT_TRUE(doc.IsModified()) << skip;
+        EXPECT_FALSE(ModalHook::Shown().empty()) << skip;
+        for (std::size_t i = 0; i < files.size(); ++i)
+            EXPECT_TRUE(TempDir::Read(files[i]) == before[i]) << files[i] << " after failure " << skip;
+        EXPECT_EQ(TempDir::EntryCount(m_dir.Path()), static_cast<int>(files.size())) << skip;
     }
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(PointsIn(m_dir.File("places.GLB")), 3);
+    EXPECT_EQ(PointsIn(m_dir.File("roads.GLB")), 1);
 }
 
 TEST_F(MapListSave, AMapListThatCannotBeWrittenFailsTheSave)

@@ -359,6 +359,27 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"TextWithoutAnyBytes", [](LayerBytes& f) { f.texts[0].dwCount = 0; }, false}),
     [](const ::testing::TestParamInfo<BrokenFile>& info) { return std::string(info.param.name); });
 
+// Another writer's bytes after the last block: the layer opens with its
+// counted objects, and opening leaves the file as it was.
+TEST_F(CLayerDocFile, BytesAfterTheBlocksAreIgnored)
+{
+    LayerBytes file;
+    file.AddLine(5, {V(0, 0, 1), V(1, 1), V(2, 2)});
+    file.AddText(7, "Hello");
+    file.Count();
+    const std::string bytes = file.Bytes() + std::string("trailer\0\x01", 9);
+    const std::string path = dir.Write("padded.glb", bytes);
+
+    CEditLayerDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+    EXPECT_TRUE(ModalHook::Shown().empty());
+    EXPECT_EQ(doc.GetLineCount(), 1);
+    EXPECT_EQ(doc.GetTextCount(), 1);
+    EXPECT_EQ(doc.m_blocks[BLOCK_TEXT_DATA].m_dwUsedSize, file.header.dwTextBytes);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(TempDir::Read(path) == bytes);
+}
+
 TEST_F(CLayerDocFile, SavingRecomputesTheExtentOverDeletedRecordsAndTextAnchors)
 {
     LayerFixture layer;

@@ -250,6 +250,22 @@ TEST_F(RouteToolsTest, ChangeDirectionCyclesARoadThroughForwardBackwardClosedAnd
     }
 }
 
+// The road graph is changed behind the map's back, so the view tells both:
+// the layer must be written and the map offered for saving.
+TEST_F(RouteToolsTest, ChangeDirectionLeavesTheLayerAndTheMapToBeSaved)
+{
+    Open();
+    m_topo->SetModifiedFlag(FALSE);
+    m_map->SetModifiedFlag(FALSE);
+    Command(ID_CHANGE_DIRECTION);
+    Click({100, 250}); // no road there
+    EXPECT_FALSE(m_topo->IsModified());
+    EXPECT_FALSE(m_map->IsModified());
+    Click({275, 52});
+    EXPECT_TRUE(m_topo->IsModified());
+    EXPECT_TRUE(m_map->IsModified());
+}
+
 TEST_F(RouteToolsTest, ARoadDrawnClosedBecomesTwoWayAtTheFirstClick)
 {
     Open();

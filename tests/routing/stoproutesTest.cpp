@@ -209,5 +209,35 @@ TEST(RouteGraphReach, NeedsMirroredDirectionsAndBoundedCosts)
     EXPECT_FALSE(RouteGraph(*doc, true).ReachPlain());
 }
 
+// A direction set on a line is seen by the test at once, whichever way it
+// turns out.
+TEST(RouteGraphReach, FollowsDirectionsSetOnALine)
+{
+    TempDir dir;
+    TopologyFixture roads;
+    roads.AddNode(0, 0);
+    roads.AddNode(10, 0);
+    roads.AddNode(20, 0);
+    roads.AddStreet(0, 1);
+    roads.AddStreet(1, 2);
+    auto doc = roads.SaveAndOpen(dir.File("roads.glt"));
+    ASSERT_TRUE(doc);
+    CMemBlock::Lock(&doc->m_linkBlock);
+    const DWORD street = CMemBlock::GetPointerAs<TOPO_LINK>(&doc->m_linkBlock)[0].dwLineId;
+    CMemBlock::Unlock(&doc->m_linkBlock);
+    ASSERT_TRUE(RouteGraph(*doc, true).ReachPlain());
+
+    // Both ends named: the links stay each other's mirror.
+    doc->SetLineDirection(0, 1, street, 1, 0);
+    EXPECT_TRUE(RouteGraph(*doc, true).ReachPlain());
+    // An end that has no link over the line (as a line record naming the
+    // wrong node gives): only the first link changes.
+    doc->SetLineDirection(0, 2, street, 1, 1);
+    EXPECT_FALSE(RouteGraph(*doc, true).ReachPlain());
+    // Setting both ends again mirrors them again.
+    doc->SetLineDirection(0, 1, street, 0, 1);
+    EXPECT_TRUE(RouteGraph(*doc, true).ReachPlain());
+}
+
 INSTANTIATE_TEST_SUITE_P(BothForms, BestOrder, ::testing::Values(RouteSearchForm::Literal, RouteSearchForm::Automatic),
                          FormName);

@@ -246,7 +246,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileRow{"RelationWithoutItsBody", Bytes().I32(3).I32(7).I32(0).str(), "counts"},
         BadFileRow{"RelationVerticesCutShort",
                    Bytes().I32(3).I32(7).I32(0).I32(0).I32(2).U16(1).F64(1).F64(2).str(), "counts"},
-        BadFileRow{"TrailingBytes", OnePosition(1, 0, -1) + "x", "longer"},
         BadFileRow{"UnknownKind", OnePosition(5, 0, -1), "kind"},
         BadFileRow{"KindZero", OnePosition(0, 0, -1), "kind"},
         BadFileRow{"NodeBeyondTheGraph", OnePosition(1, 5, -1), "node 5"},
@@ -279,6 +278,13 @@ TEST(WayFileFormat, ParsesWhatItFormatsAndChecksIndexesOnlyAgainstAGivenGraph)
     EXPECT_FALSE(ParseWayFile(bytes.data(), bytes.size(), &small, &read, &why));
     const WayGraphBounds enough{41, 8};
     EXPECT_TRUE(ParseWayFile(bytes.data(), bytes.size(), &enough, &read, &why));
+
+    // Bytes that another writer leaves after the counted data are ignored.
+    std::vector<BYTE> longer = bytes;
+    longer.insert(longer.end(), {'x', 'y', 0, 7});
+    WayFileContent padded;
+    ASSERT_TRUE(ParseWayFile(longer.data(), longer.size(), nullptr, &padded, &why)) << static_cast<const char*>(why);
+    EXPECT_EQ(FormatWayFile(padded), bytes);
 }
 
 } // namespace

@@ -41,3 +41,11 @@ std::string TempDir::Read(const std::string& path)
     all << in.rdbuf();
     return all.str();
 }
+
+int TempDir::EntryCount(const std::string& folder)
+{
+    int n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
+        ++n;
+    return n;
+}

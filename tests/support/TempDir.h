@@ -19,6 +19,8 @@ public:
     std::string Write(const std::string& name, const std::string& bytes) const;
     // Reads a whole file; an empty string when it cannot be read.
     static std::string Read(const std::string& path);
+    // The number of entries in a folder (files and folders alike).
+    static int EntryCount(const std::string& folder);
 
 private:
     std::string m_path;

@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -17,14 +16,6 @@ struct stat LinkStat(const std::string& path)
     struct stat st{};
     EXPECT_EQ(::lstat(path.c_str(), &st), 0);
     return st;
-}
-
-int FilesIn(const std::string& folder)
-{
-    int n = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
-        ++n;
-    return n;
 }
 
 } // namespace
@@ -48,7 +39,7 @@ TEST(PrivateFile, CreateReplacesWhatStoodThereWithAnEmptyFileOnlyTheUserMayUse)
     EXPECT_TRUE(S_ISREG(st.st_mode));
     EXPECT_EQ(st.st_mode & 07777, 0600u);
     EXPECT_EQ(TempDir::Read(work), "rows");
-    EXPECT_EQ(FilesIn(dir.Path()), 2); // no temporary name left behind
+    EXPECT_EQ(TempDir::EntryCount(dir.Path()), 2); // no temporary name left behind
 
     PrivateFile again;
     ASSERT_TRUE(again.Create(work.c_str()));

@@ -7,18 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
 namespace {
-
-int FilesIn(const std::string& folder)
-{
-    int n = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
-        ++n;
-    return n;
-}
 
 mode_t ModeOf(const std::string& path)
 {
@@ -55,7 +46,7 @@ TEST(SafeFileWriter, AFailedSaveLeavesTheOldFileWholeForEveryFailingWrite)
             EXPECT_EQ(e.m_cause, CFileException::diskFull);
         }
         SetFileWriteFailures(0);
-        EXPECT_EQ(FilesIn(dir.Path()), 1) << "no temporary file is left behind, write " << skip + 1;
+        EXPECT_EQ(TempDir::EntryCount(dir.Path()), 1) << "no temporary file is left behind, write " << skip + 1;
         if (!failed)
             break;
         EXPECT_EQ(TempDir::Read(path), "old layer") << "write " << skip + 1 << " failed";
@@ -77,14 +68,14 @@ TEST(SafeFileWriter, NothingReplacesTheTargetBeforeClose)
         EXPECT_EQ(f.TargetPath(), path);
     } // destroyed without Close, as when an exception passes
     EXPECT_EQ(TempDir::Read(path), "old");
-    EXPECT_EQ(FilesIn(dir.Path()), 1);
+    EXPECT_EQ(TempDir::EntryCount(dir.Path()), 1);
 
     SafeFileWriter g;
     ASSERT_TRUE(g.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite));
     g.Write("x", 1);
     g.Abort();
     EXPECT_EQ(TempDir::Read(path), "old");
-    EXPECT_EQ(FilesIn(dir.Path()), 1);
+    EXPECT_EQ(TempDir::EntryCount(dir.Path()), 1);
 }
 
 TEST(SafeFileWriter, NoTruncateStartsFromTheOldBytesForInPlaceChanges)
@@ -134,7 +125,7 @@ TEST(SafeFileWriter, NewFilesLinksAndRefusals)
     EXPECT_EQ(error.m_cause, CFileException::accessDenied);
     EXPECT_FALSE(f.Open(dir.File("Nowhere/x").c_str(), CFile::modeCreate | CFile::modeWrite, &error));
     EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
-    EXPECT_EQ(FilesIn(dir.File("Maps")), 3);
+    EXPECT_EQ(TempDir::EntryCount(dir.File("Maps")), 3);
 }
 
 } // namespace
