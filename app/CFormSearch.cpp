@@ -29,11 +29,15 @@
 #include "platform/ui/windowapi.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 IMPLEMENT_DYNCREATE(CFormSearch, CFormView)
+
+// The form's own message: the next step of a listing.
+static constexpr UINT WM_FILL_RESULTS = WM_APP + 1;
 
 BEGIN_MESSAGE_MAP(CFormSearch, CFormView)
     ON_EN_CHANGE(IDC_SEARCH_KEYWORD, OnChangeKeyword)
@@ -44,6 +48,7 @@ BEGIN_MESSAGE_MAP(CFormSearch, CFormView)
     ON_COMMAND(ID_FAVORITE_VIEW, OnView)
     ON_COMMAND(ID_FAVORITE_INFORMATION, OnShowInformation)
     ON_WM_SIZE()
+    ON_MESSAGE(WM_FILL_RESULTS, OnFillResults)
 END_MESSAGE_MAP()
 
 namespace {
@@ -52,6 +57,11 @@ namespace {
 // the folder of the favourites.
 constexpr int kLayerListFolder = 0;
 constexpr int kFavoritesFolder = 1;
+
+// How long one step lists rows before the message loop runs again.
+constexpr std::chrono::milliseconds kFillStep{20};
+// How many rows go between two looks at the clock.
+constexpr int kRowsPerClockCheck = 256;
 
 constexpr const char* kSelectItemText = "You must select an item in list.";
 constexpr const char* kUnknown = "(unknown)";
@@ -107,6 +117,11 @@ CFormSearch::CFormSearch()
 }
 
 CFormSearch::~CFormSearch() = default;
+
+BOOL CFormSearch::IsFilling() const
+{
+    return m_pFilling != nullptr;
+}
 
 void CFormSearch::DoDataExchange(CDataExchange* pDX)
 {
@@ -233,6 +248,7 @@ void CFormSearch::Search()
 {
     if (!m_pOutBar)
         return;
+    StopFilling();
     m_graphicIds.RemoveAll();
     if (m_lstResults.GetSafeHwnd())
         m_lstResults.DeleteAllItems();
@@ -253,28 +269,64 @@ void CFormSearch::Search()
                         table + "] WHERE [" + field[1] + "] LIKE ? ORDER BY [" + field[2] + "]";
     m_strLastKey = m_strCurrentKey;
 
-    // Every record is read before a row is shown, so a failure leaves the
-    // list empty.
-    std::vector<ResultRow> rows;
+    auto records = std::make_unique<CDaoRecordset>(db);
     try {
-        CDaoRecordset rs(db);
-        rs.Open(dbOpenDynaset, sql.GetString(), {COleVariant(("*" + m_strCurrentKey + "*").GetString())});
-        for (; !rs.IsEOF(); rs.MoveNext()) {
-            rows.push_back({ShownOrUnknown(rs.GetFieldValue(2)), ShownOrUnknown(rs.GetFieldValue(3))});
-            m_graphicIds.Add(LeadingNumber(VariantToString(rs.GetFieldValue(0))));
-        }
-        rs.Close();
+        records->Open(dbOpenDynaset, sql.GetString(), {COleVariant(("*" + m_strCurrentKey + "*").GetString())});
     } catch (CDaoException&) {
+        return;
+    }
+    m_pFilling = std::move(records);
+    FillResults();
+}
+
+void CFormSearch::StopFilling()
+{
+    m_pFilling.reset();
+}
+
+void CFormSearch::FillResults()
+{
+    if (!m_pFilling || !m_lstResults.GetSafeHwnd())
+        return;
+    const auto until = std::chrono::steady_clock::now() + kFillStep;
+    std::vector<ResultRow> rows;
+    bool done = false;
+    try {
+        for (int n = 1;; ++n) {
+            if (!m_pFilling->IsOpen() || m_pFilling->IsEOF()) {
+                done = true;
+                break;
+            }
+            rows.push_back({ShownOrUnknown(m_pFilling->GetFieldValue(2)), ShownOrUnknown(m_pFilling->GetFieldValue(3))});
+            m_graphicIds.Add(LeadingNumber(VariantToString(m_pFilling->GetFieldValue(0))));
+            m_pFilling->MoveNext();
+            if (n % kRowsPerClockCheck == 0 && std::chrono::steady_clock::now() >= until)
+                break;
+        }
+    } catch (CDaoException&) {
+        // A search that fails lists nothing, whenever it fails.
+        StopFilling();
         m_graphicIds.RemoveAll();
+        m_lstResults.DeleteAllItems();
         return;
     }
 
     m_lstResults.SetRedraw(FALSE);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const int item = m_lstResults.InsertItem(static_cast<int>(i), rows[i].name.GetString());
-        m_lstResults.SetItemText(item, 1, rows[i].district.GetString());
+    for (const ResultRow& result : rows) {
+        const int item = m_lstResults.InsertItem(m_lstResults.GetItemCount(), result.name.GetString());
+        m_lstResults.SetItemText(item, 1, result.district.GetString());
     }
     m_lstResults.SetRedraw(TRUE);
+    if (done)
+        StopFilling();
+    else
+        PostMessage(WM_FILL_RESULTS);
+}
+
+LRESULT CFormSearch::OnFillResults(WPARAM, LPARAM)
+{
+    FillResults();
+    return 0;
 }
 
 // ---- locating and information ---------------------------------------------------------------

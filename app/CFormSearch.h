@@ -13,6 +13,12 @@
 // as part of its text, so a quote or a bracket typed cannot change what is
 // asked.
 //
+// A long listing fills the list in steps from the message loop: the first
+// rows show at once, the rest follow between the user's input, and a new
+// search (the next keystroke's) ends the one still filling. The rows and
+// their order are those of the whole query; a database failure part way
+// leaves the list empty, as one before the first row does.
+//
 // A table row of the "Layer list" stands for the layer of the map document
 // that names its table (CLayerListCtrl::GetRowLayer). The map document and
 // view acted on are those of the active map view (ActiveMapViewHost.h).
@@ -27,6 +33,9 @@
 #include "platform/ui/CFormView.h"
 #include "platform/ui/CListCtrl.h"
 
+#include <memory>
+
+class CDaoRecordset;
 class CFavoriteRecord;
 class CGfxOutBarCtrl;
 class CTovrinDoc;
@@ -41,6 +50,8 @@ public:
     // the list stays empty without the outlook bar, its database or a
     // selected table, and when the database fails.
     void Search();
+    // TRUE while a search still has rows to list.
+    BOOL IsFilling() const;
     // Shows an object of a layer of the active map: a point is centred on
     // and becomes the route view's one marker, any other object is selected
     // and zoomed to. An id the layer no longer has changes nothing.
@@ -80,6 +91,7 @@ protected:
     void OnView();
     void OnShowInformation();
     void OnSize(UINT nType, int cx, int cy);
+    LRESULT OnFillResults(WPARAM wParam, LPARAM lParam);
 
 private:
     // The "Layer list" in folder 0 of the outlook bar; nullptr without it.
@@ -91,6 +103,13 @@ private:
     // FALSE without a selected row, a map, or a layer naming its table.
     BOOL SelectedLayer(int& layer) const;
     void ReadFieldNames(const CString& table, CString names[4]);
+    // Lists the next rows of the search being filled, for a short while,
+    // and asks the message loop for the next step while rows remain.
+    void FillResults();
+    void StopFilling();
+
+    // The records of the search still being listed; null when none.
+    std::unique_ptr<CDaoRecordset> m_pFilling;
 
     DECLARE_MESSAGE_MAP()
 };
