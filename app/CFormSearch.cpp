@@ -97,6 +97,18 @@ DWORD LeadingNumber(const CString& text)
     return static_cast<DWORD>(static_cast<LONG>(value));
 }
 
+// The graphic id of a row: the decimal value of the field's text. A whole
+// number field is that value already, without the text.
+DWORD GraphicIdOf(const COleVariant& value)
+{
+    switch (value.vt) {
+    case VT_I4: return static_cast<DWORD>(value.lVal);
+    case VT_I2: return static_cast<DWORD>(static_cast<LONG>(value.iVal));
+    case VT_UI1: return value.bVal;
+    default: return LeadingNumber(VariantToString(value));
+    }
+}
+
 CString ShownOrUnknown(const COleVariant& value)
 {
     CString text = VariantToString(value);
@@ -106,6 +118,7 @@ CString ShownOrUnknown(const COleVariant& value)
 struct ResultRow {
     CString name;
     CString district;
+    DWORD graphicId;
 };
 
 } // namespace
@@ -271,7 +284,7 @@ void CFormSearch::Search()
 
     auto records = std::make_unique<CDaoRecordset>(db);
     try {
-        records->Open(dbOpenDynaset, sql.GetString(), {COleVariant(("*" + m_strCurrentKey + "*").GetString())});
+        records->Open(dbOpenForwardOnly, sql.GetString(), {COleVariant(("*" + m_strCurrentKey + "*").GetString())});
     } catch (CDaoException&) {
         return;
     }
@@ -297,8 +310,8 @@ void CFormSearch::FillResults()
                 done = true;
                 break;
             }
-            rows.push_back({ShownOrUnknown(m_pFilling->GetFieldValue(2)), ShownOrUnknown(m_pFilling->GetFieldValue(3))});
-            m_graphicIds.Add(LeadingNumber(VariantToString(m_pFilling->GetFieldValue(0))));
+            rows.push_back({ShownOrUnknown(m_pFilling->GetFieldValue(2)), ShownOrUnknown(m_pFilling->GetFieldValue(3)),
+                            GraphicIdOf(m_pFilling->GetFieldValue(0))});
             m_pFilling->MoveNext();
             if (n % kRowsPerClockCheck == 0 && std::chrono::steady_clock::now() >= until)
                 break;
@@ -311,6 +324,12 @@ void CFormSearch::FillResults()
         return;
     }
 
+    // The ids grow by as many as they hold, so that a long listing copies
+    // them a few times only.
+    const int first = m_graphicIds.GetSize();
+    m_graphicIds.SetSize(first + static_cast<int>(rows.size()), std::max(first, 1024));
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        m_graphicIds[first + static_cast<int>(i)] = rows[i].graphicId;
     m_lstResults.SetRedraw(FALSE);
     for (const ResultRow& result : rows) {
         const int item = m_lstResults.InsertItem(m_lstResults.GetItemCount(), result.name.GetString());

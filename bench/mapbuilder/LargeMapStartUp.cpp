@@ -30,6 +30,11 @@
 #include "app/CTovrinDoc.h"
 
 #include "platform/base/appinfo.h"
+#include "platform/dao/COleVariant.h"
+#include "platform/dao/JetQuery.h"
+#include "platform/dao/SqliteConnection.h"
+#include "platform/dao/fieldvalue.h"
+#include "platform/dao/sqltext.h"
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/windowhandle.h"
 #include "platform/ui/WindowWidget.h"
@@ -65,7 +70,8 @@ double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Cl
 
 // ---- the maps --------------------------------------------------------------------
 
-fs::path MapCache() { return fs::path(GetProgramFolder()).parent_path() / "bench-maps"; }
+// Beside the program's folder ("build/bin/"), in the build folder.
+fs::path MapCache() { return (fs::path(GetProgramFolder()) / "..").lexically_normal().parent_path() / "bench-maps"; }
 
 // A square grid of `side` streets each way, every street crossing every
 // other: 2 x side x (side - 1) segments, each with a named row.
@@ -258,30 +264,37 @@ std::vector<double> Measure(const char* what, const std::string& map)
     return numbers;
 }
 
-// The reference of the search: the statement of the search form, as SQLite
-// reads it, with every row's four fields read as text.
+// The reference of the search: the search form's statement, translated as
+// the database classes translate it (the engine's LIKE and its order of
+// text), run by SQLite on a connection of the database classes, with every
+// row's four fields read as SQLite hands them.
 double ReadRowsWithSqlite(const std::string& map, long& rows)
 {
     const std::string db = (fs::path(map).replace_extension(".db")).string();
     const Clock::time_point start = Clock::now();
-    sqlite3* handle = nullptr;
-    sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(handle,
-                       "SELECT \"VemOra_GraphicID\", \"Key\", \"Name\", \"District\" FROM \"Streets\" "
-                       "WHERE \"Key\" LIKE ? ORDER BY \"Name\"",
-                       -1, &statement, nullptr);
-    sqlite3_bind_text(statement, 1, "%%%", -1, SQLITE_STATIC);
+    std::shared_ptr<SqliteConnection> connection = SqliteConnection::Acquire(db);
+    const JetQuery query = TranslateJetQuery(
+        connection->Handle(),
+        "SELECT [VemOra_GraphicID], [Key], [Name], [District] FROM [Streets] WHERE [Key] LIKE ? ORDER BY [Name]",
+        {StoredFromParameter(COleVariant("***"))});
+    std::string columns;
+    for (int field : query.fields)
+        columns += (columns.empty() ? "" : ", ") + QuoteIdentifier(query.table.Columns()[field].name);
+    const std::string sql = "SELECT " + columns + " FROM " + query.table.QuotedName() + " WHERE " + query.where +
+                            " ORDER BY " + query.orderBy + ", " + query.table.RowId();
+    sqlite3_stmt* raw = nullptr;
+    sqlite3_prepare_v2(connection->Handle(), sql.c_str(), -1, &raw, nullptr);
+    const std::string key = ToSqlText(query.parameters.at(0).bytes);
+    sqlite3_bind_text(raw, 1, key.c_str(), -1, SQLITE_TRANSIENT);
     rows = 0;
     std::size_t bytes = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
+    while (sqlite3_step(raw) == SQLITE_ROW) {
         for (int i = 0; i < 4; ++i)
-            if (const unsigned char* text = sqlite3_column_text(statement, i))
+            if (const unsigned char* text = sqlite3_column_text(raw, i))
                 bytes += std::strlen(reinterpret_cast<const char*>(text));
         ++rows;
     }
-    sqlite3_finalize(statement);
-    sqlite3_close(handle);
+    sqlite3_finalize(raw);
     benchmark::DoNotOptimize(bytes);
     return Seconds(start);
 }

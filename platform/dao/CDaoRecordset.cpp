@@ -34,6 +34,9 @@ struct CDaoRecordset::State {
     std::vector<int> indexColumns; // table type: the current index
     std::vector<std::int64_t> keys;
     std::size_t position = 0; // keys.size() at the end
+    bool forwardOnly = false;  // read through `fetch`, without keys
+    bool atEnd = false;        // forward-only: no record left
+    std::size_t read = 0;      // forward-only: records read
     bool bof = true;
     SqlStatement fetch;
     std::optional<std::vector<COleVariant>> current;
@@ -118,7 +121,7 @@ void CDaoRecordset::OpenOn(int type, int options, const JetQuery& query)
 {
     if (type == AFX_DAO_USE_DEFAULT_TYPE)
         type = dbOpenDynaset;
-    if (type != dbOpenTable && type != dbOpenDynaset && type != dbOpenSnapshot)
+    if (type != dbOpenTable && type != dbOpenDynaset && type != dbOpenSnapshot && type != dbOpenForwardOnly)
         ThrowDaoError(daoerr::kNotSupported, "This kind of recordset is not offered.");
     if (query.table.RowId().empty())
         ThrowDaoError(daoerr::kNotSupported,
@@ -126,17 +129,36 @@ void CDaoRecordset::OpenOn(int type, int options, const JetQuery& query)
 
     auto state = std::make_unique<State>();
     state->connection = m_pDatabase->GetConnection();
-    state->type = type == dbOpenSnapshot ? dbOpenDynaset : type;
+    state->forwardOnly = type == dbOpenForwardOnly;
+    state->type = type == dbOpenSnapshot || type == dbOpenForwardOnly ? dbOpenDynaset : type;
     state->query = query;
     if (state->query.fields.empty())
         for (std::size_t i = 0; i < state->query.table.Columns().size(); ++i)
             state->query.fields.push_back(static_cast<int>(i));
-    state->readOnly = !m_pDatabase->CanUpdate() || (options & dbReadOnly) || type == dbOpenSnapshot;
+    state->readOnly = !m_pDatabase->CanUpdate() || (options & dbReadOnly) || type == dbOpenSnapshot ||
+                      type == dbOpenForwardOnly;
     state->appendOnly = (options & dbAppendOnly) && state->type == dbOpenDynaset;
 
     std::string columns;
     for (std::size_t i = 0; i < state->query.fields.size(); ++i)
         columns += (i ? ", " : "") + state->ColumnName(state->query.fields[i]);
+    if (state->forwardOnly) {
+        const JetQuery& q = state->query;
+        state->fetch = SqlStatement(state->Db(), "SELECT " + columns + " FROM " + q.table.QuotedName() +
+                                                     (q.where.empty() ? "" : " WHERE " + q.where) + " ORDER BY " +
+                                                     (q.orderBy.empty() ? "" : q.orderBy + ", ") + q.table.RowId());
+        state->fetch.BindAll(q.parameters);
+        m_state = std::move(state);
+        try {
+            ReadForward();
+        } catch (...) {
+            m_state.reset();
+            throw;
+        }
+        m_state->bof = m_state->atEnd;
+        m_pDatabase->Attach(this);
+        return;
+    }
     state->fetch = SqlStatement(state->Db(), "SELECT " + columns + " FROM " + state->query.table.QuotedName() +
                                                  " WHERE " + state->query.table.RowId() + " = ?");
     m_state = std::move(state);
@@ -175,6 +197,17 @@ void CDaoRecordset::LoadKeys()
         s.keys.push_back(keys.ColumnInteger(0));
 }
 
+void CDaoRecordset::ReadForward()
+{
+    State& s = *m_state;
+    s.current.reset();
+    if (!s.fetch.Step()) {
+        s.atEnd = true;
+        return;
+    }
+    ++s.read;
+}
+
 void CDaoRecordset::Close()
 {
     if (!m_state)
@@ -199,7 +232,7 @@ CDaoRecordset::State& CDaoRecordset::Opened() const
 BOOL CDaoRecordset::IsEOF() const
 {
     const State& s = Opened();
-    return s.position >= s.keys.size();
+    return s.forwardOnly ? s.atEnd : s.position >= s.keys.size();
 }
 
 BOOL CDaoRecordset::IsBOF() const
@@ -210,6 +243,13 @@ BOOL CDaoRecordset::IsBOF() const
 void CDaoRecordset::MoveNext()
 {
     State& s = Opened();
+    if (s.forwardOnly) {
+        if (s.atEnd)
+            ThrowDaoError(daoerr::kNoCurrentRecord, "No current record.");
+        ReadForward();
+        s.bof = false;
+        return;
+    }
     if (s.position >= s.keys.size())
         ThrowDaoError(daoerr::kNoCurrentRecord, "No current record.");
     do
@@ -222,6 +262,8 @@ void CDaoRecordset::MoveNext()
 LONG CDaoRecordset::GetRecordCount() const
 {
     const State& s = Opened();
+    if (s.forwardOnly)
+        return static_cast<LONG>(std::min<std::size_t>(s.read, LONG_MAX));
     auto live = std::count_if(s.keys.begin(), s.keys.end(), [](std::int64_t k) { return k != kDeletedRow; });
     return static_cast<LONG>(std::min<std::ptrdiff_t>(live, LONG_MAX));
 }
@@ -289,6 +331,13 @@ COleVariant CDaoRecordset::GetFieldValue(int nIndex)
     if (s.editMode == dbEditAdd) {
         const auto& value = s.newValues[static_cast<std::size_t>(nIndex)];
         return VariantFromStored(value ? *value : SqlValue::Null(), s.Column(nIndex));
+    }
+    // A forward-only record is the statement's current row: each field is
+    // read from it when asked.
+    if (s.forwardOnly) {
+        if (s.atEnd)
+            ThrowDaoError(daoerr::kNoCurrentRecord, "No current record.");
+        return VariantFromStored(s.fetch.Column(nIndex), s.Column(nIndex));
     }
     LoadCurrent();
     return (*s.current)[static_cast<std::size_t>(nIndex)];
