@@ -58,9 +58,11 @@ namespace {
 constexpr int kLayerListFolder = 0;
 constexpr int kFavoritesFolder = 1;
 
-// How long one step lists rows before the message loop runs again.
+// The first step of a search lists a list's first page or so at once; each
+// later step lists rows for a short while before the message loop runs again,
+// looking at the clock every so many rows.
+constexpr int kFirstRows = 256;
 constexpr std::chrono::milliseconds kFillStep{20};
-// How many rows go between two looks at the clock.
 constexpr int kRowsPerClockCheck = 256;
 
 constexpr const char* kSelectItemText = "You must select an item in list.";
@@ -289,7 +291,8 @@ void CFormSearch::Search()
         return;
     }
     m_pFilling = std::move(records);
-    FillResults();
+    ++m_nFillSearch;
+    FillResults(kFirstRows);
 }
 
 void CFormSearch::StopFilling()
@@ -297,7 +300,7 @@ void CFormSearch::StopFilling()
     m_pFilling.reset();
 }
 
-void CFormSearch::FillResults()
+void CFormSearch::FillResults(int nMostRows)
 {
     if (!m_pFilling || !m_lstResults.GetSafeHwnd())
         return;
@@ -313,7 +316,7 @@ void CFormSearch::FillResults()
             rows.push_back({ShownOrUnknown(m_pFilling->GetFieldValue(2)), ShownOrUnknown(m_pFilling->GetFieldValue(3)),
                             GraphicIdOf(m_pFilling->GetFieldValue(0))});
             m_pFilling->MoveNext();
-            if (n % kRowsPerClockCheck == 0 && std::chrono::steady_clock::now() >= until)
+            if (n == nMostRows || (n % kRowsPerClockCheck == 0 && std::chrono::steady_clock::now() >= until))
                 break;
         }
     } catch (CDaoException&) {
@@ -339,12 +342,14 @@ void CFormSearch::FillResults()
     if (done)
         StopFilling();
     else
-        PostMessage(WM_FILL_RESULTS);
+        PostMessage(WM_FILL_RESULTS, static_cast<WPARAM>(m_nFillSearch));
 }
 
-LRESULT CFormSearch::OnFillResults(WPARAM, LPARAM)
+LRESULT CFormSearch::OnFillResults(WPARAM wParam, LPARAM)
 {
-    FillResults();
+    // A step asked for by a search that a newer one replaced is dropped.
+    if (static_cast<unsigned>(wParam) == m_nFillSearch)
+        FillResults(0);
     return 0;
 }
 

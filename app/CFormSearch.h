@@ -103,13 +103,16 @@ private:
     // FALSE without a selected row, a map, or a layer naming its table.
     BOOL SelectedLayer(int& layer) const;
     void ReadFieldNames(const CString& table, CString names[4]);
-    // Lists the next rows of the search being filled, for a short while,
-    // and asks the message loop for the next step while rows remain.
-    void FillResults();
+    // Lists the next rows of the search being filled, for a short while or
+    // up to `nMostRows` rows (0 for no such bound), and asks the message loop
+    // for the next step while rows remain.
+    void FillResults(int nMostRows);
     void StopFilling();
 
     // The records of the search still being listed; null when none.
     std::unique_ptr<CDaoRecordset> m_pFilling;
+    // Counts the searches, so that the steps of an older one are told apart.
+    unsigned m_nFillSearch = 0;
 
     DECLARE_MESSAGE_MAP()
 };
