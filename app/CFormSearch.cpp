@@ -36,8 +36,10 @@
 
 IMPLEMENT_DYNCREATE(CFormSearch, CFormView)
 
-// The form's own message: the next step of a listing.
-static constexpr UINT WM_FILL_RESULTS = WM_APP + 1;
+// The form's own messages: the search of a typed key, and the next step of
+// a listing.
+static constexpr UINT WM_SEARCH_KEYWORD = WM_APP + 1;
+static constexpr UINT WM_FILL_RESULTS = WM_APP + 2;
 
 BEGIN_MESSAGE_MAP(CFormSearch, CFormView)
     ON_EN_CHANGE(IDC_SEARCH_KEYWORD, OnChangeKeyword)
@@ -48,6 +50,7 @@ BEGIN_MESSAGE_MAP(CFormSearch, CFormView)
     ON_COMMAND(ID_FAVORITE_VIEW, OnView)
     ON_COMMAND(ID_FAVORITE_INFORMATION, OnShowInformation)
     ON_WM_SIZE()
+    ON_MESSAGE(WM_SEARCH_KEYWORD, OnSearchKeyword)
     ON_MESSAGE(WM_FILL_RESULTS, OnFillResults)
 END_MESSAGE_MAP()
 
@@ -133,9 +136,9 @@ CFormSearch::CFormSearch()
 
 CFormSearch::~CFormSearch() = default;
 
-BOOL CFormSearch::IsFilling() const
+BOOL CFormSearch::IsSearching() const
 {
-    return m_pFilling != nullptr;
+    return m_bKeywordPending || m_pFilling != nullptr;
 }
 
 void CFormSearch::DoDataExchange(CDataExchange* pDX)
@@ -209,8 +212,22 @@ void CFormSearch::OnChangeKeyword()
     if (key == m_strCurrentKey)
         return;
     m_strCurrentKey = key;
-    if (m_strCurrentKey != m_strLastKey)
+    // The key's search runs from the message loop, so that keys typed while
+    // a search runs are taken together and only the last of them searches.
+    ++m_nKeywordSearch;
+    m_bKeywordPending = m_strCurrentKey != m_strLastKey;
+    if (m_bKeywordPending)
+        PostMessage(WM_SEARCH_KEYWORD, static_cast<WPARAM>(m_nKeywordSearch));
+}
+
+LRESULT CFormSearch::OnSearchKeyword(WPARAM wParam, LPARAM)
+{
+    // A later key, or a search since, has taken over.
+    if (static_cast<unsigned>(wParam) == m_nKeywordSearch && m_bKeywordPending) {
+        m_bKeywordPending = false;
         Search();
+    }
+    return 0;
 }
 
 void CFormSearch::OnSearchButton()
@@ -263,6 +280,7 @@ void CFormSearch::Search()
 {
     if (!m_pOutBar)
         return;
+    m_bKeywordPending = false;
     StopFilling();
     m_graphicIds.RemoveAll();
     if (m_lstResults.GetSafeHwnd())

@@ -15,7 +15,9 @@
 //
 // A long listing fills the list in steps from the message loop: the first
 // rows show at once, the rest follow between the user's input, and a new
-// search (the next keystroke's) ends the one still filling. The rows and
+// search (the next keystroke's) ends the one still filling. A typed key
+// searches from the message loop too, so keys typed faster than a search
+// runs end in one search, for the last of them. The rows and
 // their order are those of the whole query; a database failure part way
 // leaves the list empty, as one before the first row does.
 //
@@ -50,8 +52,9 @@ public:
     // the list stays empty without the outlook bar, its database or a
     // selected table, and when the database fails.
     void Search();
-    // TRUE while a search still has rows to list.
-    BOOL IsFilling() const;
+    // TRUE while a typed key's search is still to run or a search still has
+    // rows to list.
+    BOOL IsSearching() const;
     // Shows an object of a layer of the active map: a point is centred on
     // and becomes the route view's one marker, any other object is selected
     // and zoomed to. An id the layer no longer has changes nothing.
@@ -91,6 +94,7 @@ protected:
     void OnView();
     void OnShowInformation();
     void OnSize(UINT nType, int cx, int cy);
+    LRESULT OnSearchKeyword(WPARAM wParam, LPARAM lParam);
     LRESULT OnFillResults(WPARAM wParam, LPARAM lParam);
 
 private:
@@ -111,7 +115,10 @@ private:
 
     // The records of the search still being listed; null when none.
     std::unique_ptr<CDaoRecordset> m_pFilling;
-    // Counts the searches, so that the steps of an older one are told apart.
+    // Count the typed keys and the searches, so that the messages of an
+    // older one are told apart.
+    unsigned m_nKeywordSearch = 0;
+    bool m_bKeywordPending = false;
     unsigned m_nFillSearch = 0;
 
     DECLARE_MESSAGE_MAP()

@@ -223,11 +223,11 @@ void RunSearch(const std::string& map)
         std::abort();
     CFormSearch& form = *started.form;
     // Whatever the first search still has to list is done first.
-    while (form.IsFilling())
+    while (form.IsSearching())
         QCoreApplication::processEvents();
     const Clock::time_point start = Clock::now();
     form.m_edtKeyword.SetWindowText("*");
-    while (form.IsFilling())
+    while (form.IsSearching())
         QCoreApplication::processEvents();
     const double seconds = Seconds(start);
     std::printf("%.6f %d\n", seconds, form.m_lstResults.GetItemCount());

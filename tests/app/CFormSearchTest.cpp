@@ -81,11 +81,11 @@ TEST_F(SearchBarTest, ALongListingFillsInStepsAndTheNextKeystrokesSearchTakesOve
     }
     Open();
     SelectTable(kBanksRow);
-    ASSERT_TRUE(Form().IsFilling());
+    ASSERT_TRUE(Form().IsSearching());
     const std::size_t first = Results().size();
     EXPECT_GT(first, 0u) << "the first rows show at once";
     EXPECT_LT(first, 604u);
-    while (Form().IsFilling())
+    while (Form().IsSearching())
         QCoreApplication::processEvents();
     Texts all = Results();
     ASSERT_EQ(all.size(), 604u);
@@ -97,15 +97,25 @@ TEST_F(SearchBarTest, ALongListingFillsInStepsAndTheNextKeystrokesSearchTakesOve
 
     // A key typed while a listing fills replaces it: only its own rows stay.
     Type("bank");
-    ASSERT_TRUE(Form().IsFilling());
+    ASSERT_TRUE(Form().IsSearching());
     Type("bank 59");
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
-    EXPECT_FALSE(Form().IsFilling());
+    EXPECT_FALSE(Form().IsSearching());
     EXPECT_EQ(Results(), (Texts{"Bank 059 | Q7", "Bank 590 | Q7", "Bank 591 | Q7", "Bank 592 | Q7", "Bank 593 | Q7",
                                 "Bank 594 | Q7", "Bank 595 | Q7", "Bank 596 | Q7", "Bank 597 | Q7", "Bank 598 | Q7",
                                 "Bank 599 | Q7"}));
     EXPECT_EQ(Form().m_graphicIds.GetSize(), 11);
+
+    // Keys that come before the message loop runs search once, for the last of them.
+    Form().m_edtKeyword.SetWindowText("bank");
+    Form().m_edtKeyword.SetWindowText("acb");
+    EXPECT_EQ(Results().size(), 11u);
+    EXPECT_EQ(Form().m_strLastKey, "bank 59");
+    EXPECT_TRUE(Form().IsSearching());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Results(), Texts{"ACB | Q1"});
+    EXPECT_EQ(Form().m_strLastKey, "acb");
 }
 
 TEST_F(SearchBarTest, QuotesAndBracketsInAKeyAreMatchedAndNeverChangeTheQuery)
