@@ -16,9 +16,9 @@
 // Each measurement runs in a process of its own (this program, started
 // again with "--run"), so that peak memory belongs to one measurement and
 // nothing one leaves behind helps the next. The grid maps are made once by
-// the map builder and kept in the build folder ("bench-maps" beside the
-// program's folder); the delivered map is copied there, so that the
-// program's writes on closing never reach the source tree.
+// the map builder and kept in the build folder ("build/bench-maps"); the
+// delivered map is copied there too, so that nothing the program writes
+// beside a map reaches the source tree.
 
 #include "tools/MapBuilder.h"
 
@@ -39,10 +39,12 @@
 #include "platform/ui/windowhandle.h"
 #include "platform/ui/WindowWidget.h"
 
+#include "bench/support/BenchMain.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 
 #include <spawn.h>
@@ -189,10 +191,10 @@ StartedProgram StartUp(const std::string& map)
         std::abort();
     PaintWatch watch;
     watch.m_widget = LookupWindow(started.view->m_hWnd)->m_widget;
-    qApp->installEventFilter(&watch);
+    QCoreApplication::instance()->installEventFilter(&watch);
     while (!watch.m_painted)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    qApp->removeEventFilter(&watch);
+    QCoreApplication::instance()->removeEventFilter(&watch);
     if (auto* frame = dynamic_cast<CChildFrame*>(started.view->GetParentFrame()))
         started.form = frame->GetSearchBar().GetFormSearch();
     return started;
@@ -356,9 +358,12 @@ BENCHMARK(BM_SearchAll)->DenseRange(0, 3)->Iterations(3)->Unit(benchmark::kMilli
 
 // "--run WHAT MAP CONFIG OUT": one measurement in this process, its numbers
 // written to OUT. The settings come from an empty configuration folder, so
-// the program starts with its defaults and the folders beside it.
+// the program starts with its defaults and the folders beside it. Any other
+// command line runs the benchmarks.
 int RunMeasurement(int argc, char** argv)
 {
+    if (argc < 2 || std::strcmp(argv[1], "--run") != 0)
+        return -1;
     if (argc != 6)
         return 2;
     const std::string what = argv[2], map = argv[3];
@@ -378,19 +383,6 @@ int RunMeasurement(int argc, char** argv)
     std::_Exit(0);
 }
 
-} // namespace
+const bool g_measurementStart = (SetBenchStart(&RunMeasurement), true);
 
-// This benchmark has its own start, for the measuring processes it runs.
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    if (argc > 1 && std::strcmp(argv[1], "--run") == 0)
-        return RunMeasurement(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+} // namespace

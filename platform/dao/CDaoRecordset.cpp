@@ -52,6 +52,13 @@ struct CDaoRecordset::State {
     {
         return QuoteIdentifier(query.table.Columns()[static_cast<std::size_t>(column)].name);
     }
+    // The statement's condition and order, the row address deciding between
+    // equals: " [WHERE ...] ORDER BY ...".
+    std::string RowsInOrder() const
+    {
+        return (query.where.empty() ? "" : " WHERE " + query.where) + " ORDER BY " +
+               (query.orderBy.empty() ? "" : query.orderBy + ", ") + query.table.RowId();
+    }
     // The ORDER BY terms of the current index, then the row address.
     std::string IndexOrder(bool descending) const
     {
@@ -143,32 +150,24 @@ void CDaoRecordset::OpenOn(int type, int options, const JetQuery& query)
     for (std::size_t i = 0; i < state->query.fields.size(); ++i)
         columns += (i ? ", " : "") + state->ColumnName(state->query.fields[i]);
     if (state->forwardOnly) {
-        const JetQuery& q = state->query;
-        state->fetch = SqlStatement(state->Db(), "SELECT " + columns + " FROM " + q.table.QuotedName() +
-                                                     (q.where.empty() ? "" : " WHERE " + q.where) + " ORDER BY " +
-                                                     (q.orderBy.empty() ? "" : q.orderBy + ", ") + q.table.RowId());
-        state->fetch.BindAll(q.parameters);
-        m_state = std::move(state);
-        try {
-            ReadForward();
-        } catch (...) {
-            m_state.reset();
-            throw;
-        }
-        m_state->bof = m_state->atEnd;
-        m_pDatabase->Attach(this);
-        return;
+        state->fetch = SqlStatement(state->Db(), "SELECT " + columns + " FROM " + state->query.table.QuotedName() +
+                                                     state->RowsInOrder());
+        state->fetch.BindAll(state->query.parameters);
+    } else {
+        state->fetch = SqlStatement(state->Db(), "SELECT " + columns + " FROM " + state->query.table.QuotedName() +
+                                                     " WHERE " + state->query.table.RowId() + " = ?");
     }
-    state->fetch = SqlStatement(state->Db(), "SELECT " + columns + " FROM " + state->query.table.QuotedName() +
-                                                 " WHERE " + state->query.table.RowId() + " = ?");
     m_state = std::move(state);
     try {
-        LoadKeys();
+        if (m_state->forwardOnly)
+            ReadForward();
+        else
+            LoadKeys();
     } catch (...) {
         m_state.reset();
         throw;
     }
-    m_state->bof = m_state->keys.empty();
+    m_state->bof = m_state->forwardOnly ? m_state->atEnd : m_state->keys.empty();
     m_pDatabase->Attach(this);
 }
 
@@ -186,9 +185,7 @@ void CDaoRecordset::LoadKeys()
     if (s.type == dbOpenTable) {
         sql += " ORDER BY " + s.IndexOrder(false);
     } else {
-        if (!s.query.where.empty())
-            sql += " WHERE " + s.query.where;
-        sql += " ORDER BY " + (s.query.orderBy.empty() ? "" : s.query.orderBy + ", ") + table.RowId();
+        sql += s.RowsInOrder();
         parameters = s.query.parameters;
     }
     SqlStatement keys(s.Db(), sql);
