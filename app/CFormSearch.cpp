@@ -46,6 +46,7 @@ BEGIN_MESSAGE_MAP(CFormSearch, CFormView)
     ON_NOTIFY(NM_DBLCLK, IDC_SEARCH_RESULTS, OnDblclkResults)
     ON_BN_CLICKED(IDC_SEARCH_BUTTON, OnSearchButton)
     ON_NOTIFY(NM_RCLICK, IDC_SEARCH_RESULTS, OnRclickResults)
+    ON_NOTIFY(LVN_DELETEALLITEMS, IDC_SEARCH_RESULTS, OnDeleteAllResults)
     ON_COMMAND(ID_ADD_FAVORITES, OnAddFavorites)
     ON_COMMAND(ID_FAVORITE_VIEW, OnView)
     ON_COMMAND(ID_FAVORITE_INFORMATION, OnShowInformation)
@@ -470,6 +471,13 @@ void CFormSearch::OnShowInformation()
         ShowObjectInfo(&record);
     }
     m_lstResults.SetFocus();
+}
+
+void CFormSearch::OnDeleteAllResults(NMHDR*, LRESULT* pResult)
+{
+    // The rows hold nothing to let go of one by one: a new search clears the
+    // list without a notification for each of its rows.
+    *pResult = TRUE;
 }
 
 void CFormSearch::OnRclickResults(NMHDR*, LRESULT* pResult)

@@ -90,6 +90,7 @@ protected:
     void OnDblclkResults(NMHDR* pNMHDR, LRESULT* pResult);
     void OnSearchButton();
     void OnRclickResults(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnDeleteAllResults(NMHDR* pNMHDR, LRESULT* pResult);
     void OnAddFavorites();
     void OnView();
     void OnShowInformation();

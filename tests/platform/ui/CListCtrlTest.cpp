@@ -219,8 +219,12 @@ TEST_F(ListCtrlTest, ABatchOfRowsKeepsStatesCountsAndNotificationsAndTheWidgetFo
     ASSERT_TRUE(list.DeleteItem(499));
     EXPECT_EQ(list.GetSelectedCount(), 0u);
     EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), -1);
+    // A parent that answers the clearing with TRUE hears of no row one by one.
+    m_parent.m_notifyAnswer = TRUE;
     list.DeleteAllItems();
-    EXPECT_EQ(m_parent.Count(LVN_DELETEITEM), 2 + 999);
+    m_parent.m_notifyAnswer = FALSE;
+    EXPECT_EQ(m_parent.Count(LVN_DELETEITEM), 2);
+    EXPECT_EQ(m_parent.Count(LVN_DELETEALLITEMS), 1);
     EXPECT_EQ(list.GetItemCount(), 0);
     ProcessEvents();
     EXPECT_EQ(Table(list)->model()->rowCount(), 0);
