@@ -377,17 +377,14 @@ void ListViewControl::StoreState(Item& item, UINT state)
     item.state = state;
 }
 
-void ListViewControl::ClearOthers(int keep, UINT clear)
+void ListViewControl::ClearState(UINT clear)
 {
-    int holders = ((clear & LVIS_SELECTED) ? m_selectedCount : 0) + ((clear & LVIS_FOCUSED) ? m_focusedCount : 0);
-    if (Valid(keep))
-        holders -= ((clear & LVIS_SELECTED) && (At(keep).state & LVIS_SELECTED)) +
-                   ((clear & LVIS_FOCUSED) && (At(keep).state & LVIS_FOCUSED));
-    for (int i = 0; holders > 0 && i < Count(); ++i)
-        if (i != keep && (At(i).state & clear)) {
-            holders -= ((clear & At(i).state & LVIS_SELECTED) != 0) + ((clear & At(i).state & LVIS_FOCUSED) != 0);
+    auto held = [&] {
+        return ((clear & LVIS_SELECTED) && m_selectedCount > 0) || ((clear & LVIS_FOCUSED) && m_focusedCount > 0);
+    };
+    for (int i = 0; i < Count() && held(); ++i)
+        if (At(i).state & clear)
             StoreState(At(i), At(i).state & ~clear);
-        }
 }
 
 bool ListViewControl::ChangeState(int index, UINT state, UINT mask)
@@ -451,7 +448,7 @@ int ListViewControl::InsertItem(const LVITEM& lvi)
     // One item at most is focused, one at most selected in a single-selection list.
     UINT state = item.state;
     item.state = 0;
-    ClearOthers(-1, (state & LVIS_FOCUSED) | ((Style() & LVS_SINGLESEL) ? state & LVIS_SELECTED : 0));
+    ClearState((state & LVIS_FOCUSED) | ((Style() & LVS_SINGLESEL) ? state & LVIS_SELECTED : 0));
     if (index == Count()) {
         m_items.push_back(std::move(item));
     } else {

@@ -109,8 +109,9 @@ private:
     int SortedPlace(const std::string& text) const;
     // Sets an item's state, keeping the counts of selected and focused items.
     void StoreState(Item& item, UINT state);
-    // Takes the bits of `clear` from every item other than `keep` (-1 for none).
-    void ClearOthers(int keep, UINT clear);
+    // Takes the bits of `clear` (selected, focused) from every item, without
+    // notifications, visiting items only while some still hold them.
+    void ClearState(UINT clear);
 
     // Changes the bits of `mask` of one item's state, asking and telling
     // the parent; FALSE when the parent kept the old state.
