@@ -30,8 +30,10 @@
 //   (the text, or null when cancelled; a non-zero answer takes the text);
 // - extended styles LVS_EX_FULLROWSELECT and LVS_EX_GRIDLINES; background,
 //   text and text-background colours (CLR_NONE for none); LVM_SETREDRAW.
-// Inserting, deleting and clearing rows cost the same small amount for each
-// row however long the list is: the rows live here, the widget reads them
+// Appending rows, deleting them at either end and clearing the list cost
+// the same small amount for each row however long the list is (a row put in
+// or taken out in the middle moves the rows on its shorter side; a sorted
+// list finds a row's place by halving): the rows live here, the widget reads them
 // through a model (ListViewModel) when it paints, and it is told of new
 // rows, the selection and the focus once for a whole batch, when the event
 // loop next runs or when something that needs the widget's places (item
