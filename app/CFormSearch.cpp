@@ -29,21 +29,30 @@
 #include "platform/ui/windowapi.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 IMPLEMENT_DYNCREATE(CFormSearch, CFormView)
 
+// The form's own messages: the search of a typed key, and the next step of
+// a listing.
+static constexpr UINT WM_SEARCH_KEYWORD = WM_APP + 1;
+static constexpr UINT WM_FILL_RESULTS = WM_APP + 2;
+
 BEGIN_MESSAGE_MAP(CFormSearch, CFormView)
     ON_EN_CHANGE(IDC_SEARCH_KEYWORD, OnChangeKeyword)
     ON_NOTIFY(NM_DBLCLK, IDC_SEARCH_RESULTS, OnDblclkResults)
     ON_BN_CLICKED(IDC_SEARCH_BUTTON, OnSearchButton)
     ON_NOTIFY(NM_RCLICK, IDC_SEARCH_RESULTS, OnRclickResults)
+    ON_NOTIFY(LVN_DELETEALLITEMS, IDC_SEARCH_RESULTS, OnDeleteAllResults)
     ON_COMMAND(ID_ADD_FAVORITES, OnAddFavorites)
     ON_COMMAND(ID_FAVORITE_VIEW, OnView)
     ON_COMMAND(ID_FAVORITE_INFORMATION, OnShowInformation)
     ON_WM_SIZE()
+    ON_MESSAGE(WM_SEARCH_KEYWORD, OnSearchKeyword)
+    ON_MESSAGE(WM_FILL_RESULTS, OnFillResults)
 END_MESSAGE_MAP()
 
 namespace {
@@ -52,6 +61,13 @@ namespace {
 // the folder of the favourites.
 constexpr int kLayerListFolder = 0;
 constexpr int kFavoritesFolder = 1;
+
+// The first step of a search lists a list's first page or so at once; each
+// later step lists rows for a short while before the message loop runs again,
+// looking at the clock every so many rows.
+constexpr int kFirstRows = 256;
+constexpr std::chrono::milliseconds kFillStep{20};
+constexpr int kRowsPerClockCheck = 256;
 
 constexpr const char* kSelectItemText = "You must select an item in list.";
 constexpr const char* kUnknown = "(unknown)";
@@ -87,6 +103,18 @@ DWORD LeadingNumber(const CString& text)
     return static_cast<DWORD>(static_cast<LONG>(value));
 }
 
+// The graphic id of a row: the decimal value of the field's text. A whole
+// number field is that value already, without the text.
+DWORD GraphicIdOf(const COleVariant& value)
+{
+    switch (value.vt) {
+    case VT_I4: return static_cast<DWORD>(value.lVal);
+    case VT_I2: return static_cast<DWORD>(static_cast<LONG>(value.iVal));
+    case VT_UI1: return value.bVal;
+    default: return LeadingNumber(VariantToString(value));
+    }
+}
+
 CString ShownOrUnknown(const COleVariant& value)
 {
     CString text = VariantToString(value);
@@ -96,6 +124,7 @@ CString ShownOrUnknown(const COleVariant& value)
 struct ResultRow {
     CString name;
     CString district;
+    DWORD graphicId;
 };
 
 } // namespace
@@ -107,6 +136,11 @@ CFormSearch::CFormSearch()
 }
 
 CFormSearch::~CFormSearch() = default;
+
+BOOL CFormSearch::IsSearching() const
+{
+    return m_bKeywordPending || m_pFilling != nullptr;
+}
 
 void CFormSearch::DoDataExchange(CDataExchange* pDX)
 {
@@ -179,8 +213,22 @@ void CFormSearch::OnChangeKeyword()
     if (key == m_strCurrentKey)
         return;
     m_strCurrentKey = key;
-    if (m_strCurrentKey != m_strLastKey)
+    // The key's search runs from the message loop, so that keys typed while
+    // a search runs are taken together and only the last of them searches.
+    ++m_nKeywordSearch;
+    m_bKeywordPending = m_strCurrentKey != m_strLastKey;
+    if (m_bKeywordPending)
+        PostMessage(WM_SEARCH_KEYWORD, static_cast<WPARAM>(m_nKeywordSearch));
+}
+
+LRESULT CFormSearch::OnSearchKeyword(WPARAM wParam, LPARAM)
+{
+    // A later key, or a search since, has taken over.
+    if (static_cast<unsigned>(wParam) == m_nKeywordSearch && m_bKeywordPending) {
+        m_bKeywordPending = false;
         Search();
+    }
+    return 0;
 }
 
 void CFormSearch::OnSearchButton()
@@ -233,6 +281,8 @@ void CFormSearch::Search()
 {
     if (!m_pOutBar)
         return;
+    m_bKeywordPending = false;
+    StopFilling();
     m_graphicIds.RemoveAll();
     if (m_lstResults.GetSafeHwnd())
         m_lstResults.DeleteAllItems();
@@ -253,28 +303,73 @@ void CFormSearch::Search()
                         table + "] WHERE [" + field[1] + "] LIKE ? ORDER BY [" + field[2] + "]";
     m_strLastKey = m_strCurrentKey;
 
-    // Every record is read before a row is shown, so a failure leaves the
-    // list empty.
-    std::vector<ResultRow> rows;
+    auto records = std::make_unique<CDaoRecordset>(db);
     try {
-        CDaoRecordset rs(db);
-        rs.Open(dbOpenDynaset, sql.GetString(), {COleVariant(("*" + m_strCurrentKey + "*").GetString())});
-        for (; !rs.IsEOF(); rs.MoveNext()) {
-            rows.push_back({ShownOrUnknown(rs.GetFieldValue(2)), ShownOrUnknown(rs.GetFieldValue(3))});
-            m_graphicIds.Add(LeadingNumber(VariantToString(rs.GetFieldValue(0))));
-        }
-        rs.Close();
+        records->Open(dbOpenForwardOnly, sql.GetString(), {COleVariant(("*" + m_strCurrentKey + "*").GetString())});
     } catch (CDaoException&) {
+        return;
+    }
+    m_pFilling = std::move(records);
+    ++m_nFillSearch;
+    FillResults(kFirstRows);
+}
+
+void CFormSearch::StopFilling()
+{
+    m_pFilling.reset();
+}
+
+void CFormSearch::FillResults(int nMostRows)
+{
+    if (!m_pFilling || !m_lstResults.GetSafeHwnd())
+        return;
+    const auto until = std::chrono::steady_clock::now() + kFillStep;
+    std::vector<ResultRow> rows;
+    bool done = false;
+    try {
+        for (int n = 1;; ++n) {
+            if (!m_pFilling->IsOpen() || m_pFilling->IsEOF()) {
+                done = true;
+                break;
+            }
+            rows.push_back({ShownOrUnknown(m_pFilling->GetFieldValue(2)), ShownOrUnknown(m_pFilling->GetFieldValue(3)),
+                            GraphicIdOf(m_pFilling->GetFieldValue(0))});
+            m_pFilling->MoveNext();
+            if (n == nMostRows || (n % kRowsPerClockCheck == 0 && std::chrono::steady_clock::now() >= until))
+                break;
+        }
+    } catch (CDaoException&) {
+        // A search that fails lists nothing, whenever it fails.
+        StopFilling();
         m_graphicIds.RemoveAll();
+        m_lstResults.DeleteAllItems();
         return;
     }
 
+    // The ids grow by as many as they hold, so that a long listing copies
+    // them a few times only.
+    const int first = m_graphicIds.GetSize();
+    m_graphicIds.SetSize(first + static_cast<int>(rows.size()), std::max(first, 1024));
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        m_graphicIds[first + static_cast<int>(i)] = rows[i].graphicId;
     m_lstResults.SetRedraw(FALSE);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const int item = m_lstResults.InsertItem(static_cast<int>(i), rows[i].name.GetString());
-        m_lstResults.SetItemText(item, 1, rows[i].district.GetString());
+    for (const ResultRow& result : rows) {
+        const int item = m_lstResults.InsertItem(m_lstResults.GetItemCount(), result.name.GetString());
+        m_lstResults.SetItemText(item, 1, result.district.GetString());
     }
     m_lstResults.SetRedraw(TRUE);
+    if (done)
+        StopFilling();
+    else
+        PostMessage(WM_FILL_RESULTS, static_cast<WPARAM>(m_nFillSearch));
+}
+
+LRESULT CFormSearch::OnFillResults(WPARAM wParam, LPARAM)
+{
+    // A step asked for by a search that a newer one replaced is dropped.
+    if (static_cast<unsigned>(wParam) == m_nFillSearch)
+        FillResults(0);
+    return 0;
 }
 
 // ---- locating and information ---------------------------------------------------------------
@@ -376,6 +471,13 @@ void CFormSearch::OnShowInformation()
         ShowObjectInfo(&record);
     }
     m_lstResults.SetFocus();
+}
+
+void CFormSearch::OnDeleteAllResults(NMHDR*, LRESULT* pResult)
+{
+    // The rows hold nothing to let go of one by one: a new search clears the
+    // list without a notification for each of its rows.
+    *pResult = TRUE;
 }
 
 void CFormSearch::OnRclickResults(NMHDR*, LRESULT* pResult)

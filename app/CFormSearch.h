@@ -13,6 +13,14 @@
 // as part of its text, so a quote or a bracket typed cannot change what is
 // asked.
 //
+// A long listing fills the list in steps from the message loop: the first
+// rows show at once, the rest follow between the user's input, and a new
+// search (the next keystroke's) ends the one still filling. A typed key
+// searches from the message loop too, so keys typed faster than a search
+// runs end in one search, for the last of them. The rows and
+// their order are those of the whole query; a database failure part way
+// leaves the list empty, as one before the first row does.
+//
 // A table row of the "Layer list" stands for the layer of the map document
 // that names its table (CLayerListCtrl::GetRowLayer). The map document and
 // view acted on are those of the active map view (ActiveMapViewHost.h).
@@ -27,6 +35,9 @@
 #include "platform/ui/CFormView.h"
 #include "platform/ui/CListCtrl.h"
 
+#include <memory>
+
+class CDaoRecordset;
 class CFavoriteRecord;
 class CGfxOutBarCtrl;
 class CTovrinDoc;
@@ -41,6 +52,9 @@ public:
     // the list stays empty without the outlook bar, its database or a
     // selected table, and when the database fails.
     void Search();
+    // TRUE while a typed key's search is still to run or a search still has
+    // rows to list.
+    BOOL IsSearching() const;
     // Shows an object of a layer of the active map: a point is centred on
     // and becomes the route view's one marker, any other object is selected
     // and zoomed to. An id the layer no longer has changes nothing.
@@ -76,10 +90,13 @@ protected:
     void OnDblclkResults(NMHDR* pNMHDR, LRESULT* pResult);
     void OnSearchButton();
     void OnRclickResults(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnDeleteAllResults(NMHDR* pNMHDR, LRESULT* pResult);
     void OnAddFavorites();
     void OnView();
     void OnShowInformation();
     void OnSize(UINT nType, int cx, int cy);
+    LRESULT OnSearchKeyword(WPARAM wParam, LPARAM lParam);
+    LRESULT OnFillResults(WPARAM wParam, LPARAM lParam);
 
 private:
     // The "Layer list" in folder 0 of the outlook bar; nullptr without it.
@@ -91,6 +108,19 @@ private:
     // FALSE without a selected row, a map, or a layer naming its table.
     BOOL SelectedLayer(int& layer) const;
     void ReadFieldNames(const CString& table, CString names[4]);
+    // Lists the next rows of the search being filled, for a short while or
+    // up to `nMostRows` rows (0 for no such bound), and asks the message loop
+    // for the next step while rows remain.
+    void FillResults(int nMostRows);
+    void StopFilling();
+
+    // The records of the search still being listed; null when none.
+    std::unique_ptr<CDaoRecordset> m_pFilling;
+    // Count the typed keys and the searches, so that the messages of an
+    // older one are told apart.
+    unsigned m_nKeywordSearch = 0;
+    bool m_bKeywordPending = false;
+    unsigned m_nFillSearch = 0;
 
     DECLARE_MESSAGE_MAP()
 };

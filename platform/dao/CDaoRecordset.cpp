@@ -34,6 +34,9 @@ struct CDaoRecordset::State {
     std::vector<int> indexColumns; // table type: the current index
     std::vector<std::int64_t> keys;
     std::size_t position = 0; // keys.size() at the end
+    bool forwardOnly = false;  // read through `fetch`, without keys
+    bool atEnd = false;        // forward-only: no record left
+    std::size_t read = 0;      // forward-only: records read
     bool bof = true;
     SqlStatement fetch;
     std::optional<std::vector<COleVariant>> current;
@@ -48,6 +51,13 @@ struct CDaoRecordset::State {
     std::string ColumnName(int column) const
     {
         return QuoteIdentifier(query.table.Columns()[static_cast<std::size_t>(column)].name);
+    }
+    // The statement's condition and order, the row address deciding between
+    // equals: " [WHERE ...] ORDER BY ...".
+    std::string RowsInOrder() const
+    {
+        return (query.where.empty() ? "" : " WHERE " + query.where) + " ORDER BY " +
+               (query.orderBy.empty() ? "" : query.orderBy + ", ") + query.table.RowId();
     }
     // The ORDER BY terms of the current index, then the row address.
     std::string IndexOrder(bool descending) const
@@ -118,7 +128,7 @@ void CDaoRecordset::OpenOn(int type, int options, const JetQuery& query)
 {
     if (type == AFX_DAO_USE_DEFAULT_TYPE)
         type = dbOpenDynaset;
-    if (type != dbOpenTable && type != dbOpenDynaset && type != dbOpenSnapshot)
+    if (type != dbOpenTable && type != dbOpenDynaset && type != dbOpenSnapshot && type != dbOpenForwardOnly)
         ThrowDaoError(daoerr::kNotSupported, "This kind of recordset is not offered.");
     if (query.table.RowId().empty())
         ThrowDaoError(daoerr::kNotSupported,
@@ -126,27 +136,38 @@ void CDaoRecordset::OpenOn(int type, int options, const JetQuery& query)
 
     auto state = std::make_unique<State>();
     state->connection = m_pDatabase->GetConnection();
-    state->type = type == dbOpenSnapshot ? dbOpenDynaset : type;
+    state->forwardOnly = type == dbOpenForwardOnly;
+    state->type = type == dbOpenSnapshot || type == dbOpenForwardOnly ? dbOpenDynaset : type;
     state->query = query;
     if (state->query.fields.empty())
         for (std::size_t i = 0; i < state->query.table.Columns().size(); ++i)
             state->query.fields.push_back(static_cast<int>(i));
-    state->readOnly = !m_pDatabase->CanUpdate() || (options & dbReadOnly) || type == dbOpenSnapshot;
+    state->readOnly = !m_pDatabase->CanUpdate() || (options & dbReadOnly) || type == dbOpenSnapshot ||
+                      type == dbOpenForwardOnly;
     state->appendOnly = (options & dbAppendOnly) && state->type == dbOpenDynaset;
 
     std::string columns;
     for (std::size_t i = 0; i < state->query.fields.size(); ++i)
         columns += (i ? ", " : "") + state->ColumnName(state->query.fields[i]);
-    state->fetch = SqlStatement(state->Db(), "SELECT " + columns + " FROM " + state->query.table.QuotedName() +
-                                                 " WHERE " + state->query.table.RowId() + " = ?");
+    if (state->forwardOnly) {
+        state->fetch = SqlStatement(state->Db(), "SELECT " + columns + " FROM " + state->query.table.QuotedName() +
+                                                     state->RowsInOrder());
+        state->fetch.BindAll(state->query.parameters);
+    } else {
+        state->fetch = SqlStatement(state->Db(), "SELECT " + columns + " FROM " + state->query.table.QuotedName() +
+                                                     " WHERE " + state->query.table.RowId() + " = ?");
+    }
     m_state = std::move(state);
     try {
-        LoadKeys();
+        if (m_state->forwardOnly)
+            ReadForward();
+        else
+            LoadKeys();
     } catch (...) {
         m_state.reset();
         throw;
     }
-    m_state->bof = m_state->keys.empty();
+    m_state->bof = m_state->forwardOnly ? m_state->atEnd : m_state->keys.empty();
     m_pDatabase->Attach(this);
 }
 
@@ -164,15 +185,24 @@ void CDaoRecordset::LoadKeys()
     if (s.type == dbOpenTable) {
         sql += " ORDER BY " + s.IndexOrder(false);
     } else {
-        if (!s.query.where.empty())
-            sql += " WHERE " + s.query.where;
-        sql += " ORDER BY " + (s.query.orderBy.empty() ? "" : s.query.orderBy + ", ") + table.RowId();
+        sql += s.RowsInOrder();
         parameters = s.query.parameters;
     }
     SqlStatement keys(s.Db(), sql);
     keys.BindAll(parameters);
     while (keys.Step())
         s.keys.push_back(keys.ColumnInteger(0));
+}
+
+void CDaoRecordset::ReadForward()
+{
+    State& s = *m_state;
+    s.current.reset();
+    if (!s.fetch.Step()) {
+        s.atEnd = true;
+        return;
+    }
+    ++s.read;
 }
 
 void CDaoRecordset::Close()
@@ -199,7 +229,7 @@ CDaoRecordset::State& CDaoRecordset::Opened() const
 BOOL CDaoRecordset::IsEOF() const
 {
     const State& s = Opened();
-    return s.position >= s.keys.size();
+    return s.forwardOnly ? s.atEnd : s.position >= s.keys.size();
 }
 
 BOOL CDaoRecordset::IsBOF() const
@@ -210,6 +240,13 @@ BOOL CDaoRecordset::IsBOF() const
 void CDaoRecordset::MoveNext()
 {
     State& s = Opened();
+    if (s.forwardOnly) {
+        if (s.atEnd)
+            ThrowDaoError(daoerr::kNoCurrentRecord, "No current record.");
+        ReadForward();
+        s.bof = false;
+        return;
+    }
     if (s.position >= s.keys.size())
         ThrowDaoError(daoerr::kNoCurrentRecord, "No current record.");
     do
@@ -222,6 +259,8 @@ void CDaoRecordset::MoveNext()
 LONG CDaoRecordset::GetRecordCount() const
 {
     const State& s = Opened();
+    if (s.forwardOnly)
+        return static_cast<LONG>(std::min<std::size_t>(s.read, LONG_MAX));
     auto live = std::count_if(s.keys.begin(), s.keys.end(), [](std::int64_t k) { return k != kDeletedRow; });
     return static_cast<LONG>(std::min<std::ptrdiff_t>(live, LONG_MAX));
 }
@@ -289,6 +328,13 @@ COleVariant CDaoRecordset::GetFieldValue(int nIndex)
     if (s.editMode == dbEditAdd) {
         const auto& value = s.newValues[static_cast<std::size_t>(nIndex)];
         return VariantFromStored(value ? *value : SqlValue::Null(), s.Column(nIndex));
+    }
+    // A forward-only record is the statement's current row: each field is
+    // read from it when asked.
+    if (s.forwardOnly) {
+        if (s.atEnd)
+            ThrowDaoError(daoerr::kNoCurrentRecord, "No current record.");
+        return VariantFromStored(s.fetch.Column(nIndex), s.Column(nIndex));
     }
     LoadCurrent();
     return (*s.current)[static_cast<std::size_t>(nIndex)];

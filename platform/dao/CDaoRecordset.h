@@ -12,6 +12,11 @@
 //   dbReadOnly refuses changes. A statement may compare with ? in place of a
 //   literal, the values given beside it (the program's own addition, for
 //   values typed by the user).
+// - Forward-only recordsets on the same statements: read-only, each record
+//   read as MoveNext reaches it, straight from the one statement that finds
+//   and orders the rows, so that a long listing costs what the engine's
+//   statement costs and its first records come before the last are read.
+//   GetRecordCount is the count of records read so far.
 // - Table-type recordsets on a table name or a table definition: all rows, in
 //   the order of the current index (row order before SetCurrentIndex), and
 //   Seek through the current index's fields ("=", ">=", ">" find the first
@@ -110,6 +115,7 @@ private:
     void CheckField(int nIndex) const;
     void LoadKeys();
     void LoadCurrent();
+    void ReadForward();
 
     std::unique_ptr<State> m_state;
 };

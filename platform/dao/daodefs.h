@@ -10,6 +10,7 @@
 inline constexpr int dbOpenTable = 1;
 inline constexpr int dbOpenDynaset = 2;
 inline constexpr int dbOpenSnapshot = 4;
+inline constexpr int dbOpenForwardOnly = 8;
 inline constexpr int AFX_DAO_USE_DEFAULT_TYPE = -1;
 
 // Recordset options. Only dbReadOnly and dbAppendOnly change anything here;

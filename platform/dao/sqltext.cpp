@@ -59,7 +59,12 @@ std::string FromSqlText(const unsigned char* text, int length)
         return out;
     out.reserve(static_cast<std::size_t>(length));
     const unsigned char* end = text + length;
-    for (const unsigned char* p = text; p < end;) {
+    // Plain ASCII, most of a table's text, is the same in both forms.
+    const unsigned char* p = text;
+    while (p < end && *p < 0x80)
+        ++p;
+    out.assign(reinterpret_cast<const char*>(text), static_cast<std::size_t>(p - text));
+    while (p < end) {
         unsigned cp = NextChar(p, end);
         out += cp <= 0xFF ? static_cast<char>(cp) : '?';
     }
@@ -92,8 +97,21 @@ int CompareStoredNoCase(const unsigned char* a, int lengthA, const unsigned char
     const unsigned char* endA = a + (lengthA > 0 ? lengthA : 0);
     const unsigned char* endB = b + (lengthB > 0 ? lengthB : 0);
     while (a < endA && b < endB) {
-        unsigned ca = FoldChar(NextChar(a, endA));
-        unsigned cb = FoldChar(NextChar(b, endB));
+        unsigned ca;
+        unsigned cb;
+        // Sorting a table's names compares mostly plain ASCII: it takes the
+        // short way, with the same order as the full decoding.
+        if (*a < 0x80 && *b < 0x80) {
+            ca = *a++;
+            cb = *b++;
+            if (ca == cb)
+                continue;
+            ca += (ca - 'A' < 26u) ? 0x20 : 0;
+            cb += (cb - 'A' < 26u) ? 0x20 : 0;
+        } else {
+            ca = FoldChar(NextChar(a, endA));
+            cb = FoldChar(NextChar(b, endB));
+        }
         if (ca != cb)
             return ca < cb ? -1 : 1;
     }

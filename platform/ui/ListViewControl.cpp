@@ -2,6 +2,7 @@
 
 #include "platform/ui/CImageList.h"
 #include "platform/ui/CWnd.h"
+#include "platform/ui/ListViewModel.h"
 #include "platform/ui/WindowWidget.h"
 #include "platform/ui/windowapi.h"
 #include "platform/ui/windowhandle.h"
@@ -9,7 +10,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <algorithm>
 #include <cstring>
@@ -23,11 +24,20 @@ QColor ToColor(COLORREF c)
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
+// The first column is always left-aligned.
+QVariant ColumnAlignment(int column, int format)
+{
+    format = column == 0 ? LVCFMT_LEFT : format & LVCFMT_JUSTIFYMASK;
+    return QVariant::fromValue(Qt::Alignment(Qt::AlignVCenter | (format == LVCFMT_CENTER  ? Qt::AlignHCenter
+                                                                 : format == LVCFMT_RIGHT ? Qt::AlignRight
+                                                                                          : Qt::AlignLeft)));
+}
+
 // The table that shows the rows; it hands its input to the control after
 // Qt has handled it.
-class ListTable : public QTableWidget {
+class ListTable : public QTableView {
 public:
-    explicit ListTable(QWidget* parent) : QTableWidget(parent) {}
+    explicit ListTable(QWidget* parent) : QTableView(parent) {}
     ListViewControl* m_owner = nullptr;
     HWND__* m_window = nullptr;
 
@@ -43,17 +53,25 @@ protected:
     {
         windowsystem::RecordInputState(event->buttons(), event->modifiers(), event->globalPosition().toPoint());
     }
+    // The user acts on what the widget shows, so it shows the rows first.
+    void SyncOwner()
+    {
+        if (m_owner)
+            m_owner->Sync();
+    }
     void mousePressEvent(QMouseEvent* event) override
     {
         RecordPointer(event);
-        QTableWidget::mousePressEvent(event);
+        SyncOwner();
+        QTableView::mousePressEvent(event);
         if (m_owner)
             m_owner->UserSelectionChanged();
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         RecordPointer(event);
-        QTableWidget::mouseReleaseEvent(event);
+        SyncOwner();
+        QTableView::mouseReleaseEvent(event);
         if (!m_owner)
             return;
         if (event->button() == Qt::LeftButton)
@@ -64,13 +82,15 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override
     {
         RecordPointer(event);
-        QTableWidget::mouseDoubleClickEvent(event);
+        SyncOwner();
+        QTableView::mouseDoubleClickEvent(event);
         if (m_owner)
             m_owner->Clicked(event->button() == Qt::RightButton ? NM_RDBLCLK : NM_DBLCLK, ClientPoint(event));
     }
     void keyPressEvent(QKeyEvent* event) override
     {
-        QTableWidget::keyPressEvent(event);
+        SyncOwner();
+        QTableView::keyPressEvent(event);
         if (m_owner)
             m_owner->UserSelectionChanged();
     }
@@ -146,13 +166,12 @@ ListViewControl::ListViewControl(HWND hwnd)
     table->setShowGrid(false);
     table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     table->setFocusPolicy(Qt::StrongFocus);
+    m_model = new ListViewModel(this);
+    m_model->setParent(table);
+    table->setModel(m_model);
     Host(table);
     ShowColours();
     table->m_owner = this;
-    QObject::connect(table, &QTableWidget::itemChanged, Context(), [this](QTableWidgetItem* item) {
-        if (!m_quiet && item->column() == 0)
-            UserCheckChanged(item->row());
-    });
     QObject::connect(table->horizontalHeader(), &QHeaderView::sectionClicked, Context(),
                      [this](int column) { ColumnClicked(column); });
     QObject::connect(table->horizontalHeader(), &QHeaderView::sectionResized, Context(),
@@ -166,6 +185,8 @@ ListViewControl::~ListViewControl()
 {
     if (auto* table = static_cast<ListTable*>(m_table))
         table->m_owner = nullptr;
+    if (m_model)
+        m_model->Forget();
     if (CWnd* edit = CWnd::FromHandlePermanent(m_labelEdit))
         static_cast<LabelEdit*>(edit)->Forget();
 }
@@ -179,77 +200,125 @@ void ListViewControl::FontChanged()
 {
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 4);
     ShowColumns();
-    for (int row = 0; row < Count(); ++row)
-        ShowRow(row);
 }
 
 // ---- The widget shows the model ------------------------------------------------------
 
-QTableWidgetItem* ListViewControl::Cell(int row, int column)
+QVariant ListViewControl::CellData(int row, int column, int role) const
 {
-    QTableWidgetItem* cell = m_table->item(row, column);
-    if (!cell) {
-        cell = new QTableWidgetItem;
-        cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        m_table->setItem(row, column, cell);
-    }
-    return cell;
-}
-
-void ListViewControl::ShowCell(int row, int column)
-{
-    if (column >= m_table->columnCount() || row >= m_table->rowCount())
-        return;
-    m_quiet = true;
-    const Item& item = m_items[static_cast<std::size_t>(row)];
-    QTableWidgetItem* cell = Cell(row, column);
-    std::string text = static_cast<std::size_t>(column) < item.texts.size() ? item.texts[static_cast<std::size_t>(column)]
-                                                                           : std::string();
-    cell->setText(ToQt(text));
-    // The first column is always left-aligned.
-    int format = column == 0 ? LVCFMT_LEFT : m_columns[static_cast<std::size_t>(column)].format & LVCFMT_JUSTIFYMASK;
-    cell->setTextAlignment(Qt::AlignVCenter | (format == LVCFMT_CENTER  ? Qt::AlignHCenter
-                                               : format == LVCFMT_RIGHT ? Qt::AlignRight
-                                                                        : Qt::AlignLeft));
-    cell->setForeground(ToColor(m_text));
-    if (m_textBackground == CLR_NONE)
-        cell->setData(Qt::BackgroundRole, QVariant());
-    else
-        cell->setBackground(ToColor(m_textBackground));
-    if (column == 0) {
-        Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        if (CheckBoxes()) {
-            flags |= Qt::ItemIsUserCheckable;
-            cell->setFlags(flags);
-            cell->setCheckState((item.state & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2) ? Qt::Checked
-                                                                                             : Qt::Unchecked);
-        } else {
-            cell->setData(Qt::CheckStateRole, QVariant());
-            cell->setFlags(flags);
-        }
+    if (!Valid(row) || column < 0 || column >= static_cast<int>(m_columns.size()))
+        return QVariant();
+    const Item& item = At(row);
+    switch (role) {
+    case Qt::DisplayRole:
+        return static_cast<std::size_t>(column) < item.texts.size()
+                   ? ToQt(item.texts[static_cast<std::size_t>(column)])
+                   : QString();
+    case Qt::TextAlignmentRole:
+        return ColumnAlignment(column, m_columns[static_cast<std::size_t>(column)].format);
+    case Qt::ForegroundRole:
+        return QBrush(ToColor(m_text));
+    case Qt::BackgroundRole:
+        return m_textBackground == CLR_NONE ? QVariant() : QVariant(QBrush(ToColor(m_textBackground)));
+    case Qt::CheckStateRole:
+        if (column != 0 || !CheckBoxes())
+            return QVariant();
+        return (item.state & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2) ? Qt::Checked : Qt::Unchecked;
+    case Qt::DecorationRole: {
+        if (column != 0)
+            return QVariant();
         QPixmap icon = ImageListIcon(m_images[LVSIL_SMALL], item.image);
-        cell->setIcon(icon.isNull() ? QIcon() : QIcon(icon));
+        return icon.isNull() ? QVariant() : QVariant(QIcon(icon));
     }
-    m_quiet = false;
+    default:
+        return QVariant();
+    }
 }
 
-void ListViewControl::ShowRow(int row)
+QVariant ListViewControl::HeaderData(int column, int role) const
 {
-    for (int column = 0; column < m_table->columnCount(); ++column)
-        ShowCell(row, column);
+    if (column < 0 || column >= static_cast<int>(m_columns.size()))
+        return QVariant();
+    if (role == Qt::DisplayRole)
+        return ToQt(m_columns[static_cast<std::size_t>(column)].text);
+    if (role == Qt::TextAlignmentRole)
+        return ColumnAlignment(column, m_columns[static_cast<std::size_t>(column)].format);
+    return QVariant();
+}
+
+Qt::ItemFlags ListViewControl::CellFlags(int row, int column) const
+{
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (Valid(row) && column == 0 && CheckBoxes())
+        flags |= Qt::ItemIsUserCheckable;
+    return flags;
+}
+
+void ListViewControl::ScheduleSync()
+{
+    if (m_syncPosted)
+        return;
+    m_syncPosted = true;
+    QMetaObject::invokeMethod(Context(), [this] { Sync(); }, Qt::QueuedConnection);
+}
+
+void ListViewControl::ShowCells()
+{
+    m_cellsChanged = true;
+    ScheduleSync();
 }
 
 void ListViewControl::ShowSelection()
 {
+    m_selectionChanged = true;
+    ScheduleSync();
+}
+
+void ListViewControl::ShowRowsChanged()
+{
+    m_rowsChanged = true;
+    m_selectionChanged = true;
+    ScheduleSync();
+}
+
+void ListViewControl::Sync()
+{
+    m_syncPosted = false;
+    if (m_rowsChanged) {
+        m_quiet = true;
+        m_model->ShowRows(Count(), m_rowsAppendedOnly);
+        m_quiet = false;
+        m_rowsChanged = false;
+        m_rowsAppendedOnly = true;
+    }
+    if (m_selectionChanged) {
+        m_selectionChanged = false;
+        SyncSelection();
+    }
+    if (m_cellsChanged) {
+        m_cellsChanged = false;
+        m_table->viewport()->update();
+    }
+}
+
+void ListViewControl::SyncSelection()
+{
     m_quiet = true;
     QItemSelectionModel* model = m_table->selectionModel();
-    model->clearSelection();
-    for (int row = 0; row < Count(); ++row)
-        if ((m_items[static_cast<std::size_t>(row)].state & LVIS_SELECTED) && m_table->columnCount() > 0)
-            model->select(m_table->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    int focused = NextItem(-1, LVNI_FOCUSED);
-    if (focused >= 0 && m_table->columnCount() > 0)
-        model->setCurrentIndex(m_table->model()->index(focused, 0), QItemSelectionModel::NoUpdate);
+    const bool columns = m_model->columnCount() > 0;
+    QItemSelection selection;
+    int focused = -1;
+    if (m_selectedCount > 0 || m_focusedCount > 0)
+        for (int row = 0; row < Count(); ++row) {
+            UINT state = At(row).state;
+            if ((state & LVIS_SELECTED) && columns)
+                selection.select(m_model->index(row, 0), m_model->index(row, 0));
+            if (state & LVIS_FOCUSED)
+                focused = row;
+        }
+    model->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (focused >= 0 && columns)
+        model->setCurrentIndex(m_model->index(focused, 0), QItemSelectionModel::NoUpdate);
     else
         model->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     m_quiet = false;
@@ -258,17 +327,13 @@ void ListViewControl::ShowSelection()
 void ListViewControl::ShowColumns()
 {
     m_quiet = true;
-    m_table->setColumnCount(static_cast<int>(m_columns.size()));
-    for (std::size_t i = 0; i < m_columns.size(); ++i) {
-        auto* header = new QTableWidgetItem(ToQt(m_columns[i].text));
-        int format = i == 0 ? LVCFMT_LEFT : m_columns[i].format & LVCFMT_JUSTIFYMASK;
-        header->setTextAlignment(Qt::AlignVCenter | (format == LVCFMT_CENTER  ? Qt::AlignHCenter
-                                                     : format == LVCFMT_RIGHT ? Qt::AlignRight
-                                                                              : Qt::AlignLeft));
-        m_table->setHorizontalHeaderItem(static_cast<int>(i), header);
+    m_model->ShowColumns(Count(), static_cast<int>(m_columns.size()));
+    m_rowsChanged = false;
+    m_rowsAppendedOnly = true;
+    for (std::size_t i = 0; i < m_columns.size(); ++i)
         m_table->setColumnWidth(static_cast<int>(i), m_columns[i].width);
-    }
     m_quiet = false;
+    SyncSelection();
 }
 
 void ListViewControl::ShowColours()
@@ -288,8 +353,7 @@ void ListViewControl::ApplyExtendedStyle()
         for (Item& item : m_items)
             if (!(item.state & LVIS_STATEIMAGEMASK))
                 item.state |= INDEXTOSTATEIMAGEMASK(1);
-    for (int row = 0; row < Count(); ++row)
-        ShowCell(row, 0);
+    ShowCells();
 }
 
 // ---- Items ---------------------------------------------------------------------------
@@ -302,8 +366,25 @@ LRESULT ListViewControl::NotifyItem(int code, int index, UINT oldState, UINT new
     nm.uOldState = oldState;
     nm.uNewState = newState;
     nm.uChanged = changed;
-    nm.lParam = Valid(index) ? m_items[static_cast<std::size_t>(index)].data : 0;
+    nm.lParam = Valid(index) ? At(index).data : 0;
     return NotifyParent(nm.hdr, code);
+}
+
+void ListViewControl::StoreState(Item& item, UINT state)
+{
+    m_selectedCount += ((state & LVIS_SELECTED) != 0) - ((item.state & LVIS_SELECTED) != 0);
+    m_focusedCount += ((state & LVIS_FOCUSED) != 0) - ((item.state & LVIS_FOCUSED) != 0);
+    item.state = state;
+}
+
+void ListViewControl::ClearState(UINT clear)
+{
+    auto held = [&] {
+        return ((clear & LVIS_SELECTED) && m_selectedCount > 0) || ((clear & LVIS_FOCUSED) && m_focusedCount > 0);
+    };
+    for (int i = 0; i < Count() && held(); ++i)
+        if (At(i).state & clear)
+            StoreState(At(i), At(i).state & ~clear);
 }
 
 bool ListViewControl::ChangeState(int index, UINT state, UINT mask)
@@ -318,9 +399,9 @@ bool ListViewControl::ChangeState(int index, UINT state, UINT mask)
     if (NotifyItem(LVN_ITEMCHANGING, index, old & mask, now & mask, LVIF_STATE) || !LookupWindow(hwnd) ||
         !Valid(index))
         return false;
-    m_items[static_cast<std::size_t>(index)].state = now;
+    StoreState(At(index), now);
     if ((old ^ now) & LVIS_STATEIMAGEMASK)
-        ShowCell(index, 0);
+        ShowCells();
     NotifyItem(LVN_ITEMCHANGED, index, old & mask, now & mask, LVIF_STATE);
     return LookupWindow(hwnd) != nullptr;
 }
@@ -331,12 +412,13 @@ void ListViewControl::SetState(int index, UINT state, UINT mask)
         for (int i = 0; i < Count() && Alive(); ++i)
             ChangeState(i, state, mask);
     } else if (Valid(index)) {
+        // Only the items that hold the state are visited.
         if ((mask & LVIS_SELECTED) && (state & LVIS_SELECTED) && (Style() & LVS_SINGLESEL))
-            for (int i = 0; i < Count() && Alive(); ++i)
+            for (int i = NextItem(-1, LVNI_SELECTED); i >= 0 && Alive(); i = NextItem(i, LVNI_SELECTED))
                 if (i != index)
                     ChangeState(i, 0, LVIS_SELECTED);
         if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED))
-            for (int i = 0; i < Count() && Alive(); ++i)
+            for (int i = NextItem(-1, LVNI_FOCUSED); i >= 0 && Alive(); i = NextItem(i, LVNI_FOCUSED))
                 if (i != index)
                     ChangeState(i, 0, LVIS_FOCUSED);
         if (Alive())
@@ -361,33 +443,22 @@ int ListViewControl::InsertItem(const LVITEM& lvi)
         item.state = lvi.state & lvi.stateMask;
     if (CheckBoxes() && !(item.state & LVIS_STATEIMAGEMASK))
         item.state |= INDEXTOSTATEIMAGEMASK(1);
-    if (Style() & (LVS_SORTASCENDING | LVS_SORTDESCENDING)) {
-        QString text = ToQt(item.texts[0]);
-        bool descending = Style() & LVS_SORTDESCENDING;
-        index = Count();
-        for (int i = 0; i < Count(); ++i) {
-            int order = text.compare(ToQt(m_items[static_cast<std::size_t>(i)].texts[0]), Qt::CaseInsensitive);
-            if (descending ? order > 0 : order < 0) {
-                index = i;
-                break;
-            }
-        }
-    }
+    if (Style() & (LVS_SORTASCENDING | LVS_SORTDESCENDING))
+        index = SortedPlace(item.texts[0]);
     // One item at most is focused, one at most selected in a single-selection list.
-    if (item.state & LVIS_FOCUSED)
-        for (Item& other : m_items)
-            other.state &= ~LVIS_FOCUSED;
-    if ((item.state & LVIS_SELECTED) && (Style() & LVS_SINGLESEL))
-        for (Item& other : m_items)
-            other.state &= ~LVIS_SELECTED;
-    m_items.insert(m_items.begin() + index, item);
+    UINT state = item.state;
+    item.state = 0;
+    ClearState((state & LVIS_FOCUSED) | ((Style() & LVS_SINGLESEL) ? state & LVIS_SELECTED : 0));
+    if (index == Count()) {
+        m_items.push_back(std::move(item));
+    } else {
+        m_items.insert(m_items.begin() + index, std::move(item));
+        m_rowsAppendedOnly = false;
+    }
+    StoreState(At(index), state);
     if (m_selectionMark >= index)
         ++m_selectionMark;
-    m_quiet = true;
-    m_table->insertRow(index);
-    m_quiet = false;
-    ShowRow(index);
-    ShowSelection();
+    ShowRowsChanged();
     NotifyItem(LVN_INSERTITEM, index, 0, 0, 0);
     return index;
 }
@@ -402,13 +473,13 @@ bool ListViewControl::SetItem(const LVITEM& lvi)
             item.texts.resize(static_cast<std::size_t>(lvi.iSubItem) + 1);
         item.texts[static_cast<std::size_t>(lvi.iSubItem)] =
             lvi.pszText && lvi.pszText != reinterpret_cast<LPSTR>(-1) ? lvi.pszText : "";
-        ShowCell(lvi.iItem, lvi.iSubItem);
+        ShowCells();
     }
     if (lvi.iSubItem != 0)
         return true;
     if (lvi.mask & LVIF_IMAGE) {
         item.image = lvi.iImage;
-        ShowCell(lvi.iItem, 0);
+        ShowCells();
     }
     if (lvi.mask & LVIF_PARAM)
         item.data = lvi.lParam;
@@ -447,15 +518,14 @@ bool ListViewControl::DeleteItem(int index)
     NotifyItem(LVN_DELETEITEM, index, 0, 0, 0);
     if (!LookupWindow(hwnd) || !Valid(index))
         return false;
+    StoreState(At(index), 0);
     m_items.erase(m_items.begin() + index);
     if (m_selectionMark == index)
         m_selectionMark = -1;
     else if (m_selectionMark > index)
         --m_selectionMark;
-    m_quiet = true;
-    m_table->removeRow(index);
-    m_quiet = false;
-    ShowSelection();
+    m_rowsAppendedOnly = false;
+    ShowRowsChanged();
     return true;
 }
 
@@ -471,10 +541,11 @@ void ListViewControl::DeleteAllItems()
     if (!LookupWindow(hwnd))
         return;
     m_items.clear();
+    m_selectedCount = 0;
+    m_focusedCount = 0;
     m_selectionMark = -1;
-    m_quiet = true;
-    m_table->setRowCount(0);
-    m_quiet = false;
+    m_rowsAppendedOnly = false;
+    ShowRowsChanged();
 }
 
 int ListViewControl::InsertColumn(int index, const LVCOLUMN& lvc)
@@ -494,9 +565,6 @@ int ListViewControl::InsertColumn(int index, const LVCOLUMN& lvc)
             if (static_cast<std::size_t>(index) < item.texts.size())
                 item.texts.insert(item.texts.begin() + index, std::string());
     ShowColumns();
-    for (int row = 0; row < Count(); ++row)
-        ShowRow(row);
-    ShowSelection();
     return index;
 }
 
@@ -508,18 +576,33 @@ bool ListViewControl::DeleteColumn(int index)
     for (Item& item : m_items)
         if (static_cast<std::size_t>(index) < item.texts.size() && (index > 0 || item.texts.size() > 1))
             item.texts.erase(item.texts.begin() + index);
-    m_quiet = true;
-    m_table->removeColumn(index);
-    m_quiet = false;
     ShowColumns();
-    for (int row = 0; row < Count(); ++row)
-        ShowRow(row);
     return true;
+}
+
+int ListViewControl::SortedPlace(const std::string& text) const
+{
+    QString key = ToQt(text);
+    bool descending = Style() & LVS_SORTDESCENDING;
+    int low = 0;
+    int high = Count();
+    while (low < high) {
+        int middle = low + (high - low) / 2;
+        int order = key.compare(ToQt(At(middle).texts[0]), Qt::CaseInsensitive);
+        if (descending ? order > 0 : order < 0)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
 }
 
 int ListViewControl::NextItem(int start, UINT flags) const
 {
     UINT wanted = flags & (LVNI_SELECTED | LVNI_FOCUSED);
+    // Nothing to look for when no item holds a wanted state.
+    if (((wanted & LVNI_SELECTED) && m_selectedCount == 0) || ((wanted & LVNI_FOCUSED) && m_focusedCount == 0))
+        return -1;
     auto matches = [&](int i) {
         UINT s = m_items[static_cast<std::size_t>(i)].state;
         return ((wanted & LVNI_SELECTED) == 0 || (s & LVIS_SELECTED)) &&
@@ -548,12 +631,12 @@ void ListViewControl::UserSelectionChanged()
     for (const QModelIndex& index : m_table->selectionModel()->selectedRows())
         if (Valid(index.row()))
             selected[static_cast<std::size_t>(index.row())] = true;
-    int current = m_table->currentRow();
+    int current = m_table->currentIndex().row();
     if (!Valid(current))
         current = -1;
 
-    for (int i = 0; i < Count() && Alive(); ++i)
-        if ((m_items[static_cast<std::size_t>(i)].state & LVIS_SELECTED) && !selected[static_cast<std::size_t>(i)])
+    for (int i = NextItem(-1, LVNI_SELECTED); i >= 0 && Alive(); i = NextItem(i, LVNI_SELECTED))
+        if (!selected[static_cast<std::size_t>(i)])
             ChangeState(i, 0, LVIS_SELECTED);
     int focused = NextItem(-1, LVNI_FOCUSED);
     if (Alive() && focused >= 0 && focused != current)
@@ -568,21 +651,21 @@ void ListViewControl::UserSelectionChanged()
         if (i != current && selected[static_cast<std::size_t>(i)] &&
             !(m_items[static_cast<std::size_t>(i)].state & LVIS_SELECTED))
             ChangeState(i, LVIS_SELECTED, LVIS_SELECTED);
-    if (Alive())
+    if (Alive()) {
         ShowSelection();
+        Sync();
+    }
 }
 
-void ListViewControl::UserCheckChanged(int row)
+void ListViewControl::UserCheckChanged(int row, bool ticked)
 {
-    if (!Valid(row) || !CheckBoxes())
+    if (m_quiet || !Valid(row) || !CheckBoxes())
         return;
     std::shared_ptr<ControlWindow> keep = shared_from_this();
-    QTableWidgetItem* cell = m_table->item(row, 0);
-    UINT image = cell && cell->checkState() == Qt::Checked ? 2 : 1;
-    ChangeState(row, INDEXTOSTATEIMAGEMASK(image), LVIS_STATEIMAGEMASK);
+    ChangeState(row, INDEXTOSTATEIMAGEMASK(ticked ? 2 : 1), LVIS_STATEIMAGEMASK);
     // A refused change shows the old state again.
-    if (Alive() && Valid(row))
-        ShowCell(row, 0);
+    if (Alive())
+        ShowCells();
 }
 
 void ListViewControl::Clicked(int code, QPoint point)
@@ -678,7 +761,7 @@ void ListViewControl::FinishLabelEdit(bool accept)
     if (LookupWindow(hwnd)) {
         if (accept && take && Valid(m_labelItem)) {
             m_items[static_cast<std::size_t>(m_labelItem)].texts[0] = text;
-            ShowCell(m_labelItem, 0);
+            ShowCells();
         }
         m_labelEdit = nullptr;
         m_labelItem = -1;
@@ -696,6 +779,19 @@ void ListViewControl::FinishLabelEdit(bool accept)
 bool ListViewControl::Proc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     int index = static_cast<int>(static_cast<INT_PTR>(wParam));
+    switch (message) {
+    case LVM_SETCOLUMNWIDTH:
+    case LVM_GETITEMRECT:
+    case LVM_HITTEST:
+    case LVM_ENSUREVISIBLE:
+    case LVM_GETTOPINDEX:
+    case LVM_REDRAWITEMS:
+        // These read or move what the widget shows.
+        Sync();
+        break;
+    default:
+        break;
+    }
     if (message == g_endLabelEdit && g_endLabelEdit) {
         auto edit = reinterpret_cast<HWND>(wParam);
         if (LookupWindow(edit) && edit != m_labelEdit && ::GetParent(edit) == Handle())
@@ -766,7 +862,7 @@ bool ListViewControl::Proc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
         *result = NextItem(index, static_cast<UINT>(LOWORD(static_cast<DWORD>(lParam))));
         return true;
     case LVM_GETSELECTEDCOUNT:
-        *result = std::count_if(m_items.begin(), m_items.end(), [](const Item& i) { return i.state & LVIS_SELECTED; });
+        *result = m_selectedCount;
         return true;
     case LVM_GETSELECTIONMARK:
         *result = m_selectionMark;
@@ -799,8 +895,6 @@ bool ListViewControl::Proc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
             if (lvc->mask & LVCF_WIDTH)
                 column.width = lvc->cx;
             ShowColumns();
-            for (int row = 0; row < Count(); ++row)
-                ShowCell(row, index);
         } else {
             if ((lvc->mask & LVCF_TEXT) && lvc->pszText && lvc->cchTextMax > 0) {
                 int n = std::min(static_cast<int>(column.text.size()), lvc->cchTextMax - 1);
@@ -866,8 +960,7 @@ bool ListViewControl::Proc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
     case LVM_SETTEXTBKCOLOR:
         (message == LVM_SETTEXTCOLOR ? m_text : m_textBackground) = static_cast<COLORREF>(lParam);
         ShowColours();
-        for (int row = 0; row < Count(); ++row)
-            ShowRow(row);
+        ShowCells();
         *result = TRUE;
         return true;
     case LVM_GETTEXTCOLOR:
@@ -883,8 +976,7 @@ bool ListViewControl::Proc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
         }
         HIMAGELIST previous = m_images[index];
         m_images[index] = reinterpret_cast<HIMAGELIST>(lParam);
-        for (int row = 0; row < Count(); ++row)
-            ShowCell(row, 0);
+        ShowCells();
         *result = reinterpret_cast<LRESULT>(previous);
         return true;
     }
@@ -893,13 +985,13 @@ bool ListViewControl::Proc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
         return true;
     case LVM_GETITEMRECT: {
         auto* r = reinterpret_cast<RECT*>(lParam);
-        if (!r || !Valid(index) || m_table->columnCount() == 0) {
+        if (!r || !Valid(index) || m_model->columnCount() == 0) {
             *result = FALSE;
             return true;
         }
         int code = r->left;
         QRect first = m_table->visualRect(m_table->model()->index(index, 0));
-        QRect last = m_table->visualRect(m_table->model()->index(index, m_table->columnCount() - 1));
+        QRect last = m_table->visualRect(m_table->model()->index(index, m_model->columnCount() - 1));
         QRect area = code == LVIR_BOUNDS ? first.united(last) : first;
         HWND__* w = LookupWindow(Handle());
         QPoint offset = m_table->viewport()->mapTo(w->m_widget, QPoint(0, 0)) -
@@ -926,7 +1018,7 @@ bool ListViewControl::Proc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
         return true;
     }
     case LVM_ENSUREVISIBLE:
-        if (Valid(index) && m_table->columnCount() > 0)
+        if (Valid(index) && m_model->columnCount() > 0)
             m_table->scrollTo(m_table->model()->index(index, 0));
         *result = Valid(index) ? TRUE : FALSE;
         return true;

@@ -30,17 +30,29 @@
 //   (the text, or null when cancelled; a non-zero answer takes the text);
 // - extended styles LVS_EX_FULLROWSELECT and LVS_EX_GRIDLINES; background,
 //   text and text-background colours (CLR_NONE for none); LVM_SETREDRAW.
+// Appending rows, deleting them at either end and clearing the list cost
+// the same small amount for each row however long the list is (a row put in
+// or taken out in the middle moves the rows on its shorter side; a sorted
+// list finds a row's place by halving): the rows live here, the widget reads them
+// through a model (ListViewModel) when it paints, and it is told of new
+// rows, the selection and the focus once for a whole batch, when the event
+// loop next runs or when something that needs the widget's places (item
+// rectangles, hit tests, scrolling) asks. A row costs its texts and a small
+// constant.
 // Left out: icon, small-icon and list views, sorting callbacks, owner data,
 // custom draw, drag and drop, hot tracking, tool tips.
 
 #include "platform/ui/ControlWindow.h"
 #include "platform/ui/commctrl.h"
 
+#include <QVariant>
+
+#include <deque>
 #include <string>
 #include <vector>
 
-class QTableWidget;
-class QTableWidgetItem;
+class QTableView;
+class ListViewModel;
 
 class ListViewControl : public ControlWindow {
 public:
@@ -49,10 +61,18 @@ public:
 
     // The widget's input, turned into states and notifications.
     void UserSelectionChanged();
-    void UserCheckChanged(int row);
+    void UserCheckChanged(int row, bool ticked);
     void Clicked(int code, QPoint point);
     void ColumnClicked(int column);
     void FinishLabelEdit(bool accept);
+
+    // What the widget shows of a row and a column (ListViewModel).
+    QVariant CellData(int row, int column, int role) const;
+    QVariant HeaderData(int column, int role) const;
+    Qt::ItemFlags CellFlags(int row, int column) const;
+    // Brings the widget up to date with the rows, the selection and the
+    // focus when they changed since the last time.
+    void Sync();
 
 protected:
     bool Proc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -73,6 +93,8 @@ private:
     };
 
     int Count() const { return static_cast<int>(m_items.size()); }
+    Item& At(int row) { return m_items[static_cast<std::size_t>(row)]; }
+    const Item& At(int row) const { return m_items[static_cast<std::size_t>(row)]; }
     bool Valid(int item) const { return item >= 0 && item < Count(); }
     bool CheckBoxes() const { return (m_exStyle & LVS_EX_CHECKBOXES) != 0; }
 
@@ -84,6 +106,14 @@ private:
     int InsertColumn(int index, const LVCOLUMN& column);
     bool DeleteColumn(int index);
     int NextItem(int start, UINT flags) const;
+    // Where an item goes in a sorted list: after the items that sort
+    // before it or equal to it.
+    int SortedPlace(const std::string& text) const;
+    // Sets an item's state, keeping the counts of selected and focused items.
+    void StoreState(Item& item, UINT state);
+    // Takes the bits of `clear` (selected, focused) from every item, without
+    // notifications, visiting items only while some still hold them.
+    void ClearState(UINT clear);
 
     // Changes the bits of `mask` of one item's state, asking and telling
     // the parent; FALSE when the parent kept the old state.
@@ -93,19 +123,30 @@ private:
     void SetState(int index, UINT state, UINT mask);
     LRESULT NotifyItem(int code, int index, UINT oldState, UINT newState, UINT changed);
 
-    // The widget shows the model.
-    void ShowRow(int row);
-    void ShowCell(int row, int column);
+    // The widget shows the model: the changes are noted and shown at the next Sync.
+    void ShowCells();
     void ShowSelection();
+    void ShowRowsChanged();
     void ShowColumns();
     void ShowColours();
     void ApplyExtendedStyle();
-    QTableWidgetItem* Cell(int row, int column);
+    void ScheduleSync();
+    void SyncSelection();
 
     HWND BeginLabelEdit(int index);
 
-    QTableWidget* m_table = nullptr;
-    std::vector<Item> m_items;
+    QTableView* m_table = nullptr;
+    ListViewModel* m_model = nullptr;
+    // A deque: rows come and go at both ends without moving the others.
+    std::deque<Item> m_items;
+    int m_selectedCount = 0;
+    int m_focusedCount = 0;
+    // What the widget has not been shown yet.
+    bool m_syncPosted = false;
+    bool m_rowsChanged = false;
+    bool m_rowsAppendedOnly = true;
+    bool m_selectionChanged = false;
+    bool m_cellsChanged = false;
     std::vector<Column> m_columns;
     DWORD m_exStyle = 0;
     COLORREF m_background;

@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,59 @@ TEST_F(SearchBarTest, TypedKeysAreFoldedAndAKeystrokeThatFoldsAwaySearchesNothin
     Form().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SEARCH_BUTTON, BN_CLICKED),
                        reinterpret_cast<LPARAM>(Form().m_btnSearch.m_hWnd));
     EXPECT_EQ(Results(), (Texts{"Dao Anh | Q2", "Tra\xe0n Hu\xf8ng \xd1" "a\xefo | Q1"}));
+}
+
+TEST_F(SearchBarTest, ALongListingFillsInStepsAndTheNextKeystrokesSearchTakesOver)
+{
+    // 600 rows more than the first page, added backwards so that the name order is not the table's.
+    Texts banks;
+    for (int i = 599; i >= 0; --i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Bank %03d", i);
+        m_tables[kBanksRow].Row({1000 + i, "bank " + std::to_string(i), std::string(name), "Q7", nullptr, nullptr});
+    }
+    for (int i = 0; i < 600; ++i) {
+        char row[24];
+        std::snprintf(row, sizeof row, "Bank %03d | Q7", i);
+        banks.push_back(row);
+    }
+    Open();
+    SelectTable(kBanksRow);
+    ASSERT_TRUE(Form().IsSearching());
+    const std::size_t first = Results().size();
+    EXPECT_GT(first, 0u) << "the first rows show at once";
+    EXPECT_LT(first, 604u);
+    while (Form().IsSearching())
+        QCoreApplication::processEvents();
+    Texts all = Results();
+    ASSERT_EQ(all.size(), 604u);
+    EXPECT_EQ(all[0], "ACB | Q1");
+    EXPECT_EQ(Texts(all.begin() + 1, all.begin() + 601), banks) << "every row once, in name order";
+    ASSERT_EQ(Form().m_graphicIds.GetSize(), 604);
+    EXPECT_EQ(Form().m_graphicIds[1], 1000u);
+    EXPECT_EQ(Form().m_graphicIds[600], 1599u);
+
+    // A key typed while a listing fills replaces it: only its own rows stay.
+    Type("bank");
+    ASSERT_TRUE(Form().IsSearching());
+    Type("bank 59");
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(Form().IsSearching());
+    EXPECT_EQ(Results(), (Texts{"Bank 059 | Q7", "Bank 590 | Q7", "Bank 591 | Q7", "Bank 592 | Q7", "Bank 593 | Q7",
+                                "Bank 594 | Q7", "Bank 595 | Q7", "Bank 596 | Q7", "Bank 597 | Q7", "Bank 598 | Q7",
+                                "Bank 599 | Q7"}));
+    EXPECT_EQ(Form().m_graphicIds.GetSize(), 11);
+
+    // Keys that come before the message loop runs search once, for the last of them.
+    Form().m_edtKeyword.SetWindowText("bank");
+    Form().m_edtKeyword.SetWindowText("acb");
+    EXPECT_EQ(Results().size(), 11u);
+    EXPECT_EQ(Form().m_strLastKey, "bank 59");
+    EXPECT_TRUE(Form().IsSearching());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Results(), Texts{"ACB | Q1"});
+    EXPECT_EQ(Form().m_strLastKey, "acb");
 }
 
 TEST_F(SearchBarTest, QuotesAndBracketsInAKeyAreMatchedAndNeverChangeTheQuery)

@@ -10,6 +10,8 @@
 #include "platform/ui/commctrl.h"
 #include "tests/support/LayerFixture.h"
 
+#include <QCoreApplication>
+
 IMPLEMENT_DYNCREATE(SearchMapView, CTopoLayerProcessView)
 
 namespace {
@@ -162,6 +164,8 @@ void SearchBarTest::SelectResult(int row)
 void SearchBarTest::Type(const char* text)
 {
     Form().m_edtKeyword.SetWindowText(text);
+    // The key's search runs once the message loop has come round.
+    QCoreApplication::processEvents();
 }
 
 void SearchBarTest::FormCommand(UINT id)

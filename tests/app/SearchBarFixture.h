@@ -91,6 +91,8 @@ protected:
     // The row selected as a click selects it.
     void SelectTable(int row);
     void SelectResult(int row);
+    // Types the whole text into the keyword edit and lets the message loop
+    // run once, as it does before the user's next key.
     void Type(const char* text);
     // A command of the form's result menu, sent as the menu sends it.
     void FormCommand(UINT id);

@@ -207,6 +207,46 @@ TEST_F(Recordsets, ValuesGivenBesideTheStatementAreMatchedAsTheyStand)
     EXPECT_FALSE(rs.IsOpen());
 }
 
+TEST_F(Recordsets, AForwardOnlyRecordsetReadsTheDynasetsRecordsInItsOrderAndChangesNothing)
+{
+    Make({Banks().Row({6, "acb 2", "acb", "Q2"})});
+    const char* search = "SELECT [VemOra_GraphicID], [Key], [Name], [District] FROM [Banks] WHERE [Key] LIKE ? ORDER BY [Name]";
+    auto rows = [&](int type, const char* key) {
+        CDaoRecordset rs(&m_db);
+        rs.Open(type, search, {COleVariant(key)});
+        Texts out;
+        for (; !rs.IsEOF(); rs.MoveNext())
+            out.push_back(Shown(rs.GetFieldValue(0)) + " " + Shown(rs.GetFieldValue("Name")) + " " +
+                          Shown(rs.GetFieldValue(3)));
+        return out;
+    };
+    for (const char* key : {"**", "*b*", "*[ab]c*", "*zz*"})
+        EXPECT_EQ(rows(dbOpenForwardOnly, key), rows(dbOpenDynaset, key)) << key;
+    // Equal names keep the table's order.
+    EXPECT_EQ(rows(dbOpenForwardOnly, "*acb*"), (Texts{"1 ACB Q1", "6 acb Q2"}));
+
+    CDaoRecordset rs(&m_db);
+    rs.Open(dbOpenForwardOnly, search, {COleVariant("**")});
+    EXPECT_FALSE(rs.IsBOF()) << "the first record is current";
+    EXPECT_EQ(rs.GetRecordCount(), 1);
+    rs.MoveNext();
+    EXPECT_EQ(rs.GetRecordCount(), 2);
+    EXPECT_EQ(ErrorOf([&] { rs.Delete(); }), ErrorOf([&] { rs.AddNew(); }));
+    EXPECT_NE(ErrorOf([&] { rs.AddNew(); }), 0) << "a forward-only recordset is read-only";
+    while (!rs.IsEOF())
+        rs.MoveNext();
+    EXPECT_EQ(ErrorOf([&] { rs.MoveNext(); }), 3021);
+    EXPECT_EQ(ErrorOf([&] { rs.GetFieldValue(0); }), 3021);
+    EXPECT_EQ(rows(dbOpenDynaset, "**").size(), 5u) << "nothing was deleted";
+
+    CDaoRecordset none(&m_db);
+    none.Open(dbOpenForwardOnly, search, {COleVariant("*zz*")});
+    EXPECT_TRUE(none.IsEOF());
+    EXPECT_TRUE(none.IsBOF());
+    EXPECT_EQ(ErrorOf([&] { none.Open(dbOpenForwardOnly, search, {COleVariant("[a")}); }), 3000);
+    EXPECT_FALSE(none.IsOpen());
+}
+
 TEST_F(Recordsets, LookupByGraphicIdAndFieldsByName)
 {
     Make({Banks()});

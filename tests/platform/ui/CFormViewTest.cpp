@@ -10,7 +10,7 @@
 #include "platform/ui/windowapi.h"
 #include "tests/platform/ui/ControlTestSupport.h"
 
-#include <QTableWidget>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -131,7 +131,8 @@ TEST_F(FormViewTest, TheControlsNotificationsReachTheFormsMessageMap)
     ::SendMessage(::GetDlgItem(m_form->m_hWnd, 1007), BM_CLICK);
     m_form->m_results.InsertColumn(0, "Name", LVCFMT_LEFT, 100);
     m_form->m_results.InsertItem(0, "Chua Mot Cot");
-    auto* table = static_cast<QTableWidget*>(ControlWidget(m_form->m_results.m_hWnd));
+    ProcessEvents();
+    auto* table = static_cast<QTableView*>(ControlWidget(m_form->m_results.m_hWnd));
     DoubleClickWidget(table->viewport(), table->visualRect(table->model()->index(0, 0)).center());
     EXPECT_EQ(g_formLog, (std::vector<std::string>{"change Chua", "search", "double click"}));
 }

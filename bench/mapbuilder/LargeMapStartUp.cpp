@@ -1,0 +1,388 @@
+// Large city maps: the program's start-up and its full search listing on
+// street grids of about 49,000, 200,000 and 500,000 segments and on the
+// delivered map, each against a reference measured in the same run.
+//
+//   StartUp     the program started offscreen on the map, up to the first
+//               frame its map window paints; the reference opens the same
+//               map's layers in a document without a window. The counter
+//               "ratio" is the start-up's time over the reference's (goal: at
+//               most 5), "memory_ratio" the start-up's peak memory over the
+//               memory in use after the reference's open (goal: at most 2).
+//   SearchAll   the search "*" typed into the search form of the started
+//               program, up to the moment the result list holds every row;
+//               the reference runs the same statement in SQLite and reads
+//               the same rows' four fields (goal: "ratio" at most 2).
+//
+// Each measurement runs in a process of its own (this program, started
+// again with "--run"), so that peak memory belongs to one measurement and
+// nothing one leaves behind helps the next. The grid maps are made once by
+// the map builder and kept in the build folder ("build/bench-maps"); the
+// delivered map is copied there too, so that nothing the program writes
+// beside a map reaches the source tree.
+
+#include "tools/MapBuilder.h"
+
+#include "app/CChildFrame.h"
+#include "app/CFormSearch.h"
+#include "app/CMainFrame.h"
+#include "app/CSearchBar.h"
+#include "app/CTovrinApp.h"
+#include "app/CTovrinDoc.h"
+
+#include "platform/base/appinfo.h"
+#include "platform/dao/COleVariant.h"
+#include "platform/dao/JetQuery.h"
+#include "platform/dao/SqliteConnection.h"
+#include "platform/dao/fieldvalue.h"
+#include "platform/dao/sqltext.h"
+#include "platform/ui/CDocTemplate.h"
+#include "platform/ui/windowhandle.h"
+#include "platform/ui/WindowWidget.h"
+
+#include "bench/support/BenchMain.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+// ---- the maps --------------------------------------------------------------------
+
+// Beside the program's folder ("build/bin/"), in the build folder.
+fs::path MapCache() { return (fs::path(GetProgramFolder()) / "..").lexically_normal().parent_path() / "bench-maps"; }
+
+// A square grid of `side` streets each way, every street crossing every
+// other: 2 x side x (side - 1) segments, each with a named row.
+void WriteGrid(const fs::path& file, int side)
+{
+    std::ofstream out(file);
+    out << "{\"type\":\"FeatureCollection\",\"features\":[";
+    const double lon0 = 11.9, lat0 = 57.7, step = 0.0009;
+    char point[64];
+    for (int i = 0; i < side; ++i)
+        for (int across = 0; across < 2; ++across) {
+            out << (i || across ? "," : "") << "{\"type\":\"Feature\",\"properties\":{\"name\":\""
+                << (across ? "Tvargatan " : "Langgatan ") << i
+                << "\",\"highway\":\"residential\"},\"geometry\":{\"type\":\"LineString\",\"coordinates\":[";
+            for (int j = 0; j < side; ++j) {
+                const int col = across ? i : j, row = across ? j : i;
+                std::snprintf(point, sizeof point, "%s[%.7f,%.7f]", j ? "," : "", lon0 + col * step * 1.8,
+                              lat0 + row * step);
+                out << point;
+            }
+            out << "]}}";
+        }
+    out << "]}\n";
+}
+
+// The map-list file of a map of the cache, made on first use.
+std::string CachedMap(const std::string& name, int side)
+{
+    const fs::path folder = MapCache() / name;
+    const fs::path list = folder / (name + ".QLM");
+    if (fs::exists(list))
+        return list.string();
+    fs::create_directories(folder);
+    if (side == 0) {
+        const fs::path source = fs::path(TOVRIN_SOURCE_DIR) / "maps" / name;
+        for (const fs::directory_entry& file : fs::directory_iterator(source))
+            fs::copy_file(file.path(), folder / file.path().filename(), fs::copy_options::overwrite_existing);
+        return list.string();
+    }
+    const fs::path input = folder / "grid.geojson";
+    WriteGrid(input, side);
+    MapBuildOptions options;
+    options.input = input.string();
+    options.mapList = list.string();
+    std::string error;
+    MapBuilder builder;
+    if (!builder.Build(options, error)) {
+        std::fprintf(stderr, "the map %s cannot be built: %s\n", name.c_str(), error.c_str());
+        std::abort();
+    }
+    fs::remove(input);
+    return list.string();
+}
+
+// ---- what a measuring process does -----------------------------------------------
+
+long StatusKilobytes(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::atol(line.c_str() + std::strlen(field));
+    return 0;
+}
+
+// Notes the first paint of one widget.
+class PaintWatch : public QObject {
+public:
+    QWidget* m_widget = nullptr;
+    bool m_painted = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && m_widget && watched == m_widget)
+            m_painted = true;
+        return false;
+    }
+};
+
+struct StartedProgram {
+    CTovrinApp* app = nullptr;
+    CView* view = nullptr;
+    CFormSearch* form = nullptr;
+};
+
+CView* FirstView(CTovrinApp& app)
+{
+    POSITION tp = app.GetFirstDocTemplatePosition();
+    CDocTemplate* temp = tp ? app.GetNextDocTemplate(tp) : nullptr;
+    POSITION dp = temp ? temp->GetFirstDocPosition() : nullptr;
+    CDocument* doc = dp ? temp->GetNextDoc(dp) : nullptr;
+    POSITION vp = doc ? doc->GetFirstViewPosition() : nullptr;
+    return vp ? doc->GetNextView(vp) : nullptr;
+}
+
+// Starts the program on the map and runs its message loop until the map
+// window has painted once.
+StartedProgram StartUp(const std::string& map)
+{
+    static std::vector<std::string> words;
+    words = {"tovrin", "/nologo", map};
+    static std::vector<char*> argv;
+    argv.clear();
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    StartedProgram started;
+    started.app = new CTovrinApp;
+    started.app->SetCommandLine(static_cast<int>(argv.size()), argv.data());
+    if (!started.app->InitApplication() || !started.app->InitInstance())
+        std::abort();
+    started.view = FirstView(*started.app);
+    if (!started.view)
+        std::abort();
+    PaintWatch watch;
+    watch.m_widget = LookupWindow(started.view->m_hWnd)->m_widget;
+    QCoreApplication::instance()->installEventFilter(&watch);
+    while (!watch.m_painted)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    QCoreApplication::instance()->removeEventFilter(&watch);
+    if (auto* frame = dynamic_cast<CChildFrame*>(started.view->GetParentFrame()))
+        started.form = frame->GetSearchBar().GetFormSearch();
+    return started;
+}
+
+void RunOpen(const std::string& map)
+{
+    const Clock::time_point start = Clock::now();
+    auto* doc = new CTovrinDoc;
+    if (!doc->OnOpenDocument(map.c_str()))
+        std::abort();
+    const double seconds = Seconds(start);
+    std::printf("%.6f %ld\n", seconds, StatusKilobytes("VmRSS:"));
+}
+
+void RunStartUp(const std::string& map)
+{
+    const Clock::time_point start = Clock::now();
+    StartUp(map);
+    const double seconds = Seconds(start);
+    std::printf("%.6f %ld\n", seconds, StatusKilobytes("VmHWM:"));
+}
+
+void RunSearch(const std::string& map)
+{
+    StartedProgram started = StartUp(map);
+    if (!started.form)
+        std::abort();
+    CFormSearch& form = *started.form;
+    // Whatever the first search still has to list is done first.
+    while (form.IsSearching())
+        QCoreApplication::processEvents();
+    const Clock::time_point start = Clock::now();
+    form.m_edtKeyword.SetWindowText("*");
+    while (form.IsSearching())
+        QCoreApplication::processEvents();
+    const double seconds = Seconds(start);
+    std::printf("%.6f %d\n", seconds, form.m_lstResults.GetItemCount());
+}
+
+// ---- the measuring processes, seen from the benchmark ----------------------------
+
+// Runs this program again as "--run WHAT MAP" and reads the numbers it prints.
+std::vector<double> Measure(const char* what, const std::string& map)
+{
+    const fs::path config = fs::temp_directory_path() / ("tovrin-bench-config-" + std::to_string(getpid()));
+    fs::create_directories(config);
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string out = (config / "numbers").string();
+    std::vector<std::string> words = {self, "--run", what, map, config.string(), out};
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        std::abort();
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::vector<double> numbers;
+    std::ifstream in(out);
+    for (double v; in >> v;)
+        numbers.push_back(v);
+    fs::remove_all(config);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || numbers.size() < 2) {
+        std::fprintf(stderr, "the measurement \"%s\" on %s failed\n", what, map.c_str());
+        std::abort();
+    }
+    return numbers;
+}
+
+// The reference of the search: the search form's statement, translated as
+// the database classes translate it (the engine's LIKE and its order of
+// text), run by SQLite on a connection of the database classes, with every
+// row's four fields read as SQLite hands them.
+double ReadRowsWithSqlite(const std::string& map, long& rows)
+{
+    const std::string db = (fs::path(map).replace_extension(".db")).string();
+    const Clock::time_point start = Clock::now();
+    std::shared_ptr<SqliteConnection> connection = SqliteConnection::Acquire(db);
+    const JetQuery query = TranslateJetQuery(
+        connection->Handle(),
+        "SELECT [VemOra_GraphicID], [Key], [Name], [District] FROM [Streets] WHERE [Key] LIKE ? ORDER BY [Name]",
+        {StoredFromParameter(COleVariant("***"))});
+    std::string columns;
+    for (int field : query.fields)
+        columns += (columns.empty() ? "" : ", ") + QuoteIdentifier(query.table.Columns()[field].name);
+    const std::string sql = "SELECT " + columns + " FROM " + query.table.QuotedName() + " WHERE " + query.where +
+                            " ORDER BY " + query.orderBy + ", " + query.table.RowId();
+    sqlite3_stmt* raw = nullptr;
+    sqlite3_prepare_v2(connection->Handle(), sql.c_str(), -1, &raw, nullptr);
+    const std::string key = ToSqlText(query.parameters.at(0).bytes);
+    sqlite3_bind_text(raw, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    rows = 0;
+    std::size_t bytes = 0;
+    while (sqlite3_step(raw) == SQLITE_ROW) {
+        for (int i = 0; i < 4; ++i)
+            if (const unsigned char* text = sqlite3_column_text(raw, i))
+                bytes += std::strlen(reinterpret_cast<const char*>(text));
+        ++rows;
+    }
+    sqlite3_finalize(raw);
+    benchmark::DoNotOptimize(bytes);
+    return Seconds(start);
+}
+
+struct BenchMap {
+    const char* name;
+    int side;
+};
+
+const BenchMap kMaps[] = {{"grid49k", 157}, {"grid200k", 317}, {"grid500k", 500}, {"gothenburg", 0}};
+
+void BM_StartUp(benchmark::State& state)
+{
+    const BenchMap& m = kMaps[state.range(0)];
+    const std::string map = CachedMap(m.name, m.side);
+    state.SetLabel(m.name);
+    double program = 0, reference = 0, peak = 0, opened = 0;
+    for (auto _ : state) {
+        std::vector<double> open = Measure("open", map);
+        std::vector<double> start = Measure("startup", map);
+        reference += open[0];
+        opened += open[1];
+        program += start[0];
+        peak += start[1];
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ratio"] = program / reference;
+    state.counters["startup_ms"] = program * 1000.0 / n;
+    state.counters["open_ms"] = reference * 1000.0 / n;
+    state.counters["memory_ratio"] = peak / opened;
+    state.counters["peak_MB"] = peak / 1024.0 / n;
+    state.counters["open_MB"] = opened / 1024.0 / n;
+}
+
+void BM_SearchAll(benchmark::State& state)
+{
+    const BenchMap& m = kMaps[state.range(0)];
+    const std::string map = CachedMap(m.name, m.side);
+    state.SetLabel(m.name);
+    double program = 0, reference = 0;
+    long rows = 0, listed = 0;
+    for (auto _ : state) {
+        std::vector<double> search = Measure("search", map);
+        program += search[0];
+        listed = static_cast<long>(search[1]);
+        reference += ReadRowsWithSqlite(map, rows);
+    }
+    if (listed != rows)
+        state.SkipWithError("the list does not hold every row");
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ratio"] = program / reference;
+    state.counters["search_ms"] = program * 1000.0 / n;
+    state.counters["sqlite_ms"] = reference * 1000.0 / n;
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+BENCHMARK(BM_StartUp)->DenseRange(0, 3)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchAll)->DenseRange(0, 3)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// "--run WHAT MAP CONFIG OUT": one measurement in this process, its numbers
+// written to OUT. The settings come from an empty configuration folder, so
+// the program starts with its defaults and the folders beside it. Any other
+// command line runs the benchmarks.
+int RunMeasurement(int argc, char** argv)
+{
+    if (argc < 2 || std::strcmp(argv[1], "--run") != 0)
+        return -1;
+    if (argc != 6)
+        return 2;
+    const std::string what = argv[2], map = argv[3];
+    SetConfigFolder(argv[4]);
+    if (!std::freopen(argv[5], "w", stdout))
+        return 1;
+    if (what == "open")
+        RunOpen(map);
+    else if (what == "startup")
+        RunStartUp(map);
+    else if (what == "search")
+        RunSearch(map);
+    else
+        return 2;
+    std::fflush(stdout);
+    // The program is left as it stands: closing it would write the map's files.
+    std::_Exit(0);
+}
+
+const bool g_measurementStart = (SetBenchStart(&RunMeasurement), true);
+
+} // namespace
