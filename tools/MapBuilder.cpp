@@ -7,7 +7,7 @@
 #include "tools/maplayers.h"
 #include "tools/maplistfile.h"
 #include "tools/mapsettings.h"
-#include "tools/vnitext.h"
+#include "platform/base/vnitext.h"
 
 #include "app/searchtext.h"
 
