@@ -30,6 +30,7 @@ BEGIN_MESSAGE_MAP(CTovrinView, CTopoMapListView)
     ON_WM_RBUTTONUP()
     ON_WM_MOUSEMOVE()
     ON_WM_CHAR()
+    ON_MESSAGE(WM_UNICHAR, OnUnicodeChar)
     ON_WM_HSCROLL()
     ON_WM_VSCROLL()
     ON_COMMAND(ID_VIEW_FIT_IN_WINDOW, OnFitInWindow)
@@ -305,6 +306,14 @@ void CTovrinView::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
     if (IsAddingText())
         CopyLayerDefaultTextStyle();
     OnTextChar(nChar, nRepCnt, nFlags);
+}
+
+LRESULT CTovrinView::OnUnicodeChar(WPARAM wParam, LPARAM)
+{
+    if (IsAddingText())
+        CopyLayerDefaultTextStyle();
+    OnTextUnicodeChar(static_cast<char32_t>(wParam));
+    return 0;
 }
 
 void CTovrinView::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)

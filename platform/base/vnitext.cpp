@@ -3,6 +3,7 @@
 #include "platform/base/windows1252.h"
 
 #include <cstdint>
+#include <strings.h>
 
 namespace {
 
@@ -216,9 +217,7 @@ void EncodeLetter(const Letter& letter, std::string& out)
         Put(out, kToneBytes[capital][tone - 1]);
 }
 
-// Whether VNI gives a byte a meaning of its own (a mark, or a letter such as
-// d-stroke); every other byte reads as in Windows-1252.
-bool IsVniByte(unsigned char byte)
+bool IsMarkByte(unsigned char byte)
 {
     for (int capital = 0; capital < 2; ++capital) {
         for (unsigned char b : kToneBytes[capital])
@@ -227,10 +226,20 @@ bool IsVniByte(unsigned char byte)
         for (int k = 0; k < 6; ++k)
             if (kCircumflexBytes[capital][k] == byte || kBreveBytes[capital][k] == byte)
                 return true;
+    }
+    return false;
+}
+
+// Whether VNI gives a byte a meaning of its own (a mark, or a letter such as
+// d-stroke); every other byte reads as in Windows-1252.
+bool IsVniByte(unsigned char byte)
+{
+    if (IsMarkByte(byte))
+        return true;
+    for (int capital = 0; capital < 2; ++capital)
         for (unsigned char b : kIToneBytes[capital])
             if (b == byte)
                 return true;
-    }
     for (unsigned char b : {0xD1, 0xF1, 0xD4, 0xF4, 0xD6, 0xF6, 0xCE, 0xEE})
         if (b == byte)
             return true;
@@ -344,4 +353,35 @@ std::string Utf8ToVni(std::string_view utf8)
     }
     flush();
     return out;
+}
+
+std::string CharacterToVni(char32_t c)
+{
+    std::string utf8;
+    if (c < 0x80) {
+        utf8 += static_cast<char>(c);
+    } else if (c < 0x800) {
+        utf8 += static_cast<char>(0xC0 | (c >> 6));
+        utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        utf8 += static_cast<char>(0xE0 | (c >> 12));
+        utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        utf8 += static_cast<char>(0xF0 | (c >> 18));
+        utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return Utf8ToVni(utf8);
+}
+
+bool IsVniMarkByte(unsigned char byte)
+{
+    return IsMarkByte(byte);
+}
+
+bool IsVniFace(const char* face)
+{
+    return face && strncasecmp(face, "VNI-", 4) == 0;
 }

@@ -23,3 +23,13 @@
 #include <string_view>
 
 std::string Utf8ToVni(std::string_view utf8);
+// The VNI bytes of one typed character.
+std::string CharacterToVni(char32_t c);
+
+// Whether a byte is one of VNI's mark bytes, which follow the base letter
+// they belong to (a tone, a circumflex or breve, or both).
+bool IsVniMarkByte(unsigned char byte);
+
+// Whether texts drawn in a font of this face are VNI: the face name starts
+// with "VNI-", in any letter case.
+bool IsVniFace(const char* face);

@@ -3,8 +3,6 @@
 #include "platform/base/vnitext.h"
 #include "platform/base/windows1252.h"
 
-#include <cstring>
-#include <strings.h>
 
 namespace {
 
@@ -76,7 +74,7 @@ constexpr VniTable kVniTable;
 
 TextEncoding TextEncodingForFont(const char* face, BYTE charSet)
 {
-    if (face && strncasecmp(face, "VNI-", 4) == 0)
+    if (IsVniFace(face))
         return TextEncoding::Vni;
     if (charSet == 2)   // SYMBOL_CHARSET
         return TextEncoding::Symbol;

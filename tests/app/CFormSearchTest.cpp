@@ -11,10 +11,13 @@
 #include "engine/CEditLayerDoc.h"
 
 #include "platform/base/ModalHook.h"
+#include "platform/ui/ControlWindow.h"
 #include "platform/ui/PopupMenuHook.h"
 #include "platform/ui/windowapi.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QTableWidget>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -62,6 +65,39 @@ TEST_F(SearchBarTest, TypedKeysAreFoldedAndAKeystrokeThatFoldsAwaySearchesNothin
     Form().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SEARCH_BUTTON, BN_CLICKED),
                        reinterpret_cast<LPARAM>(Form().m_btnSearch.m_hWnd));
     EXPECT_EQ(Results(), (Texts{"Dao Anh | Q2", "Tra\xe0n Hu\xf8ng \xd1" "a\xefo | Q1"}));
+}
+
+// The keyword box types in the results' VNI face: what the user types there
+// is folded as the stored keys are, so a name is found as it is shown.
+TEST_F(SearchBarTest, TypedKeysAreVniAndFindTheNamesTheResultsShow)
+{
+    Open();
+    SelectTable(kBanksRow);
+    const struct {
+        const char* typed;
+        const char* key;
+        const char* shown;
+    } cases[] = {
+        {"Trần Hùng", "Tran Hung", "Trần Hùng Đạo"},
+        {"đạo", "dao", "Trần Hùng Đạo"},
+        {"O'B", "O'B", "O'Brien"},
+        {"Söder", "Soder", nullptr},
+    };
+    QWidget* box = ControlWindow::Of(Form().m_edtKeyword.m_hWnd)->Widget();
+    auto* results = qobject_cast<QTableWidget*>(ControlWindow::Of(Form().m_lstResults.m_hWnd)->Widget());
+    ASSERT_NE(results, nullptr);
+    for (const auto& c : cases) {
+        Type("");
+        Form().m_edtKeyword.SetFocus();
+        for (char32_t ch : QString::fromUtf8(c.typed).toUcs4()) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUcs4(&ch, 1));
+            QCoreApplication::sendEvent(box, &press);
+        }
+        EXPECT_EQ(Form().m_strCurrentKey, c.key) << c.typed;
+        ASSERT_EQ(results->rowCount(), c.shown ? 1 : 0) << c.typed;
+        if (c.shown)
+            EXPECT_EQ(results->item(0, 0)->text().toStdString(), c.shown) << c.typed;
+    }
 }
 
 TEST_F(SearchBarTest, QuotesAndBracketsInAKeyAreMatchedAndNeverChangeTheQuery)
