@@ -1234,7 +1234,10 @@ void CEditLayerView::OnAddText()
 void CEditLayerView::OnUpdateAddPoint(CCmdUI* pCmdUI)
 {
     MapLayerSource* map = GetMapLayerSource();
-    BOOL enable = GetCurrentLayerDoc() != nullptr && GetDocument()->GetPointCount() >= 1;
+    // A layer of other objects and no point is no layer of points; a layer
+    // that holds nothing yet can take its first point.
+    CEditLayerDoc* layer = GetCurrentLayerDoc();
+    BOOL enable = layer != nullptr && (GetDocument()->GetPointCount() >= 1 || layer->GetObjectCount() == 0);
     if (map && map->GetCurrentLayer() == map->GetStreetLayerIndex())
         enable = FALSE;
     pCmdUI->Enable(enable);
