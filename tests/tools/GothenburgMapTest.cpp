@@ -24,10 +24,13 @@ TEST_F(GothenburgMap, OpensWithItsLayersInMetres)
 {
     EXPECT_EQ(m_map.GetLayerName(), "Gothenburg");
     EXPECT_EQ(m_map.GetUnitCode(), 4);
-    ASSERT_EQ(m_map.GetLayerArray()->GetSize(), 2);
-    ASSERT_NE(m_map.GetVectorLayer(0), nullptr);
-    EXPECT_EQ(m_map.GetTopologyLayer(0), nullptr);
-    EXPECT_GT(m_map.GetVectorLayer(0)->GetTextCount(), 3000);
+    // The places, the streets, their one-way arrows and the names.
+    ASSERT_EQ(m_map.GetLayerArray()->GetSize(), 4);
+    ASSERT_NE(m_map.GetVectorLayer(3), nullptr);
+    EXPECT_EQ(m_map.GetTopologyLayer(3), nullptr);
+    EXPECT_GT(m_map.GetVectorLayer(3)->GetTextCount(), 500);
+    EXPECT_GT(m_map.GetVectorLayer(2)->GetLineCount(), 5000) << "one-way streets";
+    EXPECT_EQ(m_map.GetAttributeTableName(0), "Places");
     EXPECT_EQ(m_map.GetAttributeTableName(1), "Streets");
     EXPECT_EQ(m_streets->m_topoHeader.bUnit, 4);
     // About 14 by 13 km of the city, from the origin.

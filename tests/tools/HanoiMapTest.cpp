@@ -33,9 +33,10 @@ TEST_F(HanoiMap, OpensWithItsLayersInMetres)
 {
     EXPECT_EQ(m_map.GetLayerName(), "Hanoi");
     EXPECT_EQ(m_map.GetUnitCode(), 4);
-    ASSERT_GE(m_map.GetLayerArray()->GetSize(), 2);
-    ASSERT_NE(m_map.GetVectorLayer(0), nullptr);
-    EXPECT_GT(m_map.GetVectorLayer(0)->GetTextCount(), 500);
+    ASSERT_EQ(m_map.GetLayerArray()->GetSize(), 4);
+    ASSERT_NE(m_map.GetVectorLayer(3), nullptr);
+    EXPECT_GT(m_map.GetVectorLayer(3)->GetTextCount(), 300);
+    EXPECT_EQ(m_map.GetAttributeTableName(0), "Places");
     EXPECT_EQ(m_map.GetAttributeTableName(1), "Streets");
     // About 5.6 by 3.8 km of the city.
     EXPECT_NEAR(m_map.GetMaxX() - m_map.GetMinX(), 5555, 50);
