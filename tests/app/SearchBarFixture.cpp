@@ -90,10 +90,7 @@ void SearchBarTest::OpenMapList(const std::string& listPath)
 {
     m_listPath = listPath;
     OpenWindowOn();
-    if (!m_frame)
-        return;
-    OutBar().OpenMapDatabase();
-    Form().Search();
+    OpenDatabaseAndSearch();
 }
 
 void SearchBarTest::OpenWindowOn()
@@ -124,6 +121,11 @@ void SearchBarTest::OpenWindowOn()
 void SearchBarTest::Open()
 {
     OpenWindow();
+    OpenDatabaseAndSearch();
+}
+
+void SearchBarTest::OpenDatabaseAndSearch()
+{
     if (!m_frame)
         return;
     OutBar().OpenMapDatabase();

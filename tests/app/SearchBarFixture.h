@@ -79,6 +79,8 @@ protected:
     void OpenMapList(const std::string& listPath);
     // The document, the window and the bar on m_listPath as it is.
     void OpenWindowOn();
+    // What the map window does once the map has opened.
+    void OpenDatabaseAndSearch();
     // Destroys the map window (the bar writes its files); the document stays.
     void Close();
 

@@ -72,3 +72,15 @@ std::vector<DWORD> DeliveredMap::StreetNodes(const char* typed)
     }
     return nodes;
 }
+
+double DeliveredMap::LinkedLength(const CDWordArray& path)
+{
+    double total = 0.0;
+    for (int i = 1; i < path.GetSize(); ++i) {
+        double step = 0.0;
+        DWORD line = 0;
+        EXPECT_TRUE(m_streets->FindCheapestLink(path[i - 1], path[i], &step, &line)) << i;
+        total += step;
+    }
+    return total;
+}

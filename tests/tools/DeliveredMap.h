@@ -8,11 +8,14 @@
 
 #include "routing/CTopoLayerProcessDoc.h"
 
+#include "platform/base/CDWordArray.h"
+
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 class DeliveredMap : public ::testing::Test {
 protected:
@@ -30,6 +33,9 @@ protected:
     DWORD StreetNode(const char* typed);
     // The ends of every segment of a street found by its name.
     std::vector<DWORD> StreetNodes(const char* typed);
+    // The length of a path of nodes, each step along the cheapest link
+    // between its two nodes; a step without a link fails the test.
+    double LinkedLength(const CDWordArray& path);
 
     static TempDir* s_dir;
     static std::string s_folder;

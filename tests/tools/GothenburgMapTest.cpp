@@ -104,14 +104,7 @@ TEST_F(GothenburgMap, FindsAShortestPathBetweenTwoNamedStreets)
     const double straight = PointDistance(pa, pb);
     EXPECT_GT(cost, straight);
     EXPECT_LT(cost, 2.0 * straight + 500.0);
-    double total = 0.0;
-    for (int i = 1; i < path.GetSize(); ++i) {
-        double step = 0.0;
-        DWORD line = 0;
-        ASSERT_TRUE(m_streets->FindCheapestLink(path[i - 1], path[i], &step, &line)) << i;
-        total += step;
-    }
-    EXPECT_NEAR(total, cost, 1e-6 * cost);
+    EXPECT_NEAR(LinkedLength(path), cost, 1e-6 * cost);
 }
 
 } // namespace

@@ -98,14 +98,7 @@ TEST_F(HanoiMap, RoutesBetweenTwoNamedStreetsAreAsLongAsTheDataSays)
         double cost = 0.0;
         ASSERT_TRUE(m_streets->FindShortestPath(r.from, r.to, &path, &cost));
         EXPECT_NEAR(cost, r.metres, 0.005 * r.metres) << r.from << " to " << r.to;
-        double total = 0.0;
-        for (int i = 1; i < path.GetSize(); ++i) {
-            double step = 0.0;
-            DWORD line = 0;
-            ASSERT_TRUE(m_streets->FindCheapestLink(path[i - 1], path[i], &step, &line)) << i;
-            total += step;
-        }
-        EXPECT_NEAR(total, cost, 1e-6 * cost);
+        EXPECT_NEAR(LinkedLength(path), cost, 1e-6 * cost);
     }
 }
 
