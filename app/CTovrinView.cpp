@@ -9,6 +9,7 @@
 #include "engine/BlockLock.h"
 #include "engine/CEditLayerDoc.h"
 #include "engine/records.h"
+#include "engine/stringutil.h"
 
 #include "platform/base/resources.h"
 #include "platform/gdi/CClientDC.h"
@@ -39,6 +40,9 @@ BEGIN_MESSAGE_MAP(CTovrinView, CTopoMapListView)
 END_MESSAGE_MAP()
 
 namespace {
+
+// The face of a text typed on a layer that has no text to take the look of.
+constexpr const char* kTypedTextFace = "VNI-times";
 
 const StringResource MethodTitles[] = {
     {IDS_METHOD_SHORTEST_PATH, "Shortest Path"},
@@ -240,8 +244,10 @@ void CTovrinView::CopyLayerDefaultTextStyle()
     if (!IsAddingObject())
         return;
     CEditLayerDoc* layer = GetCurrentLayerDoc();
-    if (!layer || layer->GetTextRecordCount() < 1)
+    if (!layer || layer->GetTextRecordCount() < 1) {
+        SetFieldText(m_typingHeader.lf.lfFaceName, kTypedTextFace);
         return;
+    }
     OBJECT_RECORD first;
     {
         BlockLock table(layer->GetTableBlock(TABLE_TEXTS));

@@ -70,7 +70,8 @@ public:
     // of the point being added.
     void CopyLayerDefaultSymbol();
     // The current layer's first text gives the look of the text being typed,
-    // unrotated.
+    // unrotated. On a layer without texts the text is typed in a "VNI-" face,
+    // as the map's other texts are.
     void CopyLayerDefaultTextStyle();
 
     // ---- the quick view ---------------------------------------------------------------

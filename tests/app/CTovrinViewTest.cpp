@@ -171,6 +171,26 @@ TEST_F(TovrinViewTest, TextTypedOnTheMapInAVniFaceIsStoredInVni)
         const char* bytes = reinterpret_cast<const char*>(data.Data() + added.dwOffset + sizeof(TEXT_HEADER));
         EXPECT_EQ(std::string(bytes, std::strlen(bytes)), c.stored) << c.typed;
     }
+
+    // A layer without texts takes typed text in a VNI face too.
+    m_doc->SetCurrentLayer(PARKS);
+    CEditLayerDoc* parks = m_doc->GetVectorLayer(PARKS);
+    ASSERT_EQ(parks->GetTextRecordCount(), 0);
+    Command(ID_ADD_TEXT);
+    Click({230, 180});
+    m_view->SetFocus();
+    typeOnMap("Hồ Söder");
+    m_view->SendMessage(WM_CHAR, 10, 1);
+    ASSERT_EQ(parks->GetTextRecordCount(), 1);
+    OBJECT_RECORD added{};
+    {
+        BlockLock table(parks->GetTableBlock(TABLE_TEXTS));
+        added = table.As<OBJECT_RECORD>()[0];
+    }
+    BlockLock data(&parks->m_blocks[BLOCK_TEXT_DATA]);
+    const auto* header = reinterpret_cast<const TEXT_HEADER*>(data.Data() + added.dwOffset);
+    EXPECT_STREQ(header->lf.lfFaceName, "VNI-times");
+    EXPECT_STREQ(reinterpret_cast<const char*>(header + 1), "Ho\xE0 Soder");
 }
 
 TEST_F(TovrinViewTest, ANewPointTakesTheLayersFirstPointStyleOverride)
