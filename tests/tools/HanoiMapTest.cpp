@@ -45,7 +45,7 @@ TEST_F(HanoiMap, OpensWithItsLayersInMetres)
 
 // The source's 5,074 ways cross at 1,534 positions inside ways; split there,
 // the graph joins 97% of its junctions in one piece, as the data's own
-// ways do (the rest are private yards and paths that touch no street).
+// ways do (the rest lie in pieces that share no position with it).
 TEST_F(HanoiMap, ItsWaysAreSplitWhereTheyMeetIntoOneConnectedGraph)
 {
     const DWORD nodeCount = m_streets->GetNodeCount();
