@@ -30,6 +30,7 @@
 
 const char BUILT_IN_MAP_LIST[BUILT_IN_MAP_COUNT][260] = {
     "gothenburg\\gothenburg.QLM",
+    "hanoi\\hanoi.QLM",
 };
 
 IMPLEMENT_DYNAMIC(CMainFrame, CBCGMDIFrameWnd)

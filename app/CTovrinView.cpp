@@ -9,6 +9,7 @@
 #include "engine/BlockLock.h"
 #include "engine/CEditLayerDoc.h"
 #include "engine/records.h"
+#include "engine/stringutil.h"
 
 #include "platform/base/resources.h"
 #include "platform/gdi/CClientDC.h"
@@ -30,6 +31,7 @@ BEGIN_MESSAGE_MAP(CTovrinView, CTopoMapListView)
     ON_WM_RBUTTONUP()
     ON_WM_MOUSEMOVE()
     ON_WM_CHAR()
+    ON_MESSAGE(WM_UNICHAR, OnUnicodeChar)
     ON_WM_HSCROLL()
     ON_WM_VSCROLL()
     ON_COMMAND(ID_VIEW_FIT_IN_WINDOW, OnFitInWindow)
@@ -38,6 +40,9 @@ BEGIN_MESSAGE_MAP(CTovrinView, CTopoMapListView)
 END_MESSAGE_MAP()
 
 namespace {
+
+// The face of a text typed on a layer that has no text to take the look of.
+constexpr const char* kTypedTextFace = "VNI-times";
 
 const StringResource MethodTitles[] = {
     {IDS_METHOD_SHORTEST_PATH, "Shortest Path"},
@@ -239,8 +244,10 @@ void CTovrinView::CopyLayerDefaultTextStyle()
     if (!IsAddingObject())
         return;
     CEditLayerDoc* layer = GetCurrentLayerDoc();
-    if (!layer || layer->GetTextRecordCount() < 1)
+    if (!layer || layer->GetTextRecordCount() < 1) {
+        SetFieldText(m_typingHeader.lf.lfFaceName, kTypedTextFace);
         return;
+    }
     OBJECT_RECORD first;
     {
         BlockLock table(layer->GetTableBlock(TABLE_TEXTS));
@@ -305,6 +312,14 @@ void CTovrinView::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
     if (IsAddingText())
         CopyLayerDefaultTextStyle();
     OnTextChar(nChar, nRepCnt, nFlags);
+}
+
+LRESULT CTovrinView::OnUnicodeChar(WPARAM wParam, LPARAM)
+{
+    if (IsAddingText())
+        CopyLayerDefaultTextStyle();
+    OnTextUnicodeChar(static_cast<char32_t>(wParam));
+    return 0;
 }
 
 void CTovrinView::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)

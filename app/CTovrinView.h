@@ -70,7 +70,8 @@ public:
     // of the point being added.
     void CopyLayerDefaultSymbol();
     // The current layer's first text gives the look of the text being typed,
-    // unrotated.
+    // unrotated. On a layer without texts the text is typed in a "VNI-" face,
+    // as the map's other texts are.
     void CopyLayerDefaultTextStyle();
 
     // ---- the quick view ---------------------------------------------------------------
@@ -103,6 +104,7 @@ protected:
     void OnRButtonUp(UINT nFlags, CPoint point);
     void OnMouseMove(UINT nFlags, CPoint point);
     void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    LRESULT OnUnicodeChar(WPARAM wParam, LPARAM lParam);
     void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     void OnFitInWindow();

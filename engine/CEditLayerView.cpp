@@ -17,6 +17,8 @@
 #include "platform/base/CException.h"
 #include "platform/base/msgbox.h"
 #include "platform/base/resources.h"
+#include "platform/base/vnitext.h"
+#include "platform/base/windows1252.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CClientDC.h"
@@ -1068,8 +1070,7 @@ void CEditLayerView::OnTextChar(UINT nChar, UINT, UINT)
     case 8: // Backspace
         HideCaret();
         BlitBackBuffer();
-        if (!m_strTypedText.IsEmpty())
-            m_strTypedText = m_strTypedText.Left(m_strTypedText.GetLength() - 1);
+        m_strTypedText = m_strTypedText.Left(m_strTypedText.GetLength() - LastLetterLength());
         break;
     case 9: // Tab
         break;
@@ -1080,12 +1081,46 @@ void CEditLayerView::OnTextChar(UINT nChar, UINT, UINT)
         m_strTypedText += "\r\n";
         break;
     default:
-        m_strTypedText += static_cast<char>(nChar);
+        if (TypingVni() && nChar >= 0x80)
+            m_strTypedText += CharacterToVni(Windows1252Char(static_cast<unsigned char>(nChar))).c_str();
+        else
+            m_strTypedText += static_cast<char>(nChar);
         HideCaret();
         break;
     }
     m_newObject.record.dwCount = static_cast<DWORD>(m_strTypedText.GetLength());
     DrawTypedText(&dc);
+}
+
+void CEditLayerView::OnTextUnicodeChar(char32_t c)
+{
+    if (AddOf(m_dwToolMode) != TOOL_ADD_TEXT || !m_bInProgress || !TypingVni())
+        return;
+    CClientDC dc(this);
+    dc.SetBkMode(TRANSPARENT);
+    m_strTypedText += CharacterToVni(c).c_str();
+    HideCaret();
+    m_newObject.record.dwCount = static_cast<DWORD>(m_strTypedText.GetLength());
+    DrawTypedText(&dc);
+}
+
+bool CEditLayerView::TypingVni() const
+{
+    return IsVniFace(m_typingHeader.lf.lfFaceName);
+}
+
+int CEditLayerView::LastLetterLength() const
+{
+    int length = m_strTypedText.GetLength();
+    if (length == 0)
+        return 0;
+    if (!TypingVni())
+        return 1;
+    const char* text = m_strTypedText.GetString();
+    int start = length;
+    while (start > 1 && IsVniMarkByte(static_cast<unsigned char>(text[start - 1])))
+        --start;
+    return length - start + 1;
 }
 
 namespace {
@@ -1223,7 +1258,10 @@ void CEditLayerView::OnAddText()
 void CEditLayerView::OnUpdateAddPoint(CCmdUI* pCmdUI)
 {
     MapLayerSource* map = GetMapLayerSource();
-    BOOL enable = GetCurrentLayerDoc() != nullptr && GetDocument()->GetPointCount() >= 1;
+    // A layer of other objects and no point is no layer of points; a layer
+    // that holds nothing yet can take its first point.
+    CEditLayerDoc* layer = GetCurrentLayerDoc();
+    BOOL enable = layer != nullptr && (GetDocument()->GetPointCount() >= 1 || layer->GetObjectCount() == 0);
     if (map && map->GetCurrentLayer() == map->GetStreetLayerIndex())
         enable = FALSE;
     pCmdUI->Enable(enable);

@@ -161,10 +161,18 @@ public:
     // the store's result, 0 when nothing was committed.
     int FinishObject();
     // One typed character for the add-text tool (from the application
-    // view's WM_CHAR).
+    // view's WM_CHAR: a Windows-1252 byte). A text in a "VNI-" face stores
+    // the character's VNI bytes, and Backspace takes off a whole letter.
     void OnTextChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // A typed character that Windows-1252 lacks (WM_UNICHAR), which only a
+    // text in a "VNI-" face can hold.
+    void OnTextUnicodeChar(char32_t c);
     void DrawTypedText(CDC* pDC);
     void PlaceTextCaret(CDC* pDC);
+    bool TypingVni() const;
+    // The bytes of the last typed letter: one, or in VNI the base letter and
+    // the mark bytes after it.
+    int LastLetterLength() const;
     // Writes every listed object back; -1 at the first failure, else 1.
     int StoreSelectionList(CEditLayerDoc* pDoc);
     // UpdateScrollBars, then SyncScrollPositions.

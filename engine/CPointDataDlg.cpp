@@ -70,6 +70,10 @@ BOOL CPointDataDlg::OnInitDialog()
 {
     m_bFilling = true;
     CDialog::OnInitDialog();
+    if (m_textFont.m_hObject || m_textFont.CreatePointFont(80, "VNI-times"))
+        for (UINT id : {IDC_POINT_NAME, IDC_POINT_ADDRESS, IDC_POINT_TELFAX, IDC_POINT_COMMENT})
+            if (CWnd* edit = GetDlgItem(id))
+                edit->SetFont(&m_textFont);
     m_bFilling = false;
     if (CWnd* ok = GetDlgItem(IDOK))
         ok->EnableWindow(FALSE);

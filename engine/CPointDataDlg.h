@@ -5,8 +5,13 @@
 // under a caption line naming the layer. OK is enabled exactly while the
 // name is not empty; the name, address, caption and telephone texts hold at
 // most 50 characters, the comment any number.
+//
+// The texts become attribute texts, which are VNI (as the search and the
+// information dialogs show them), so the four text boxes type in a "VNI-"
+// face: what the user types is stored in VNI bytes and shown as stored.
 
 #include "platform/base/CString.h"
+#include "platform/gdi/CFont.h"
 #include "platform/ui/CDialog.h"
 
 class CDataExchange;
@@ -45,6 +50,7 @@ protected:
     // The texts are being put into the controls: their change notifications
     // must not read the controls back half-filled.
     bool m_bFilling = false;
+    CFont m_textFont;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -7,7 +7,8 @@
 #include "tools/maplayers.h"
 #include "tools/maplistfile.h"
 #include "tools/mapsettings.h"
-#include "tools/vnitext.h"
+#include "tools/roadstyles.h"
+#include "platform/base/vnitext.h"
 
 #include "app/searchtext.h"
 
@@ -29,11 +30,14 @@ const char* const kStreetFile = "streets.glt";
 // Where the street layer saves its vector part: its path with ".GLB".
 const char* const kStreetLayerFile = "streets.GLB";
 const char* const kPlaceFile = "places.GLB";
+const char* const kOneWayFile = "oneway.GLB";
 const char* const kStreetTable = "Streets";
 const char* const kPlaceTable = "Places";
 
-// Place names stand this far north of their point, clear of its symbol.
+// Place names stand this many pixels (at the start scale) north of their
+// point, clear of its symbol.
 constexpr double kPlaceLabelOffset = 10.0;
+constexpr int kPlaceLabelPixels = 10;
 
 bool EndsWithNoCase(const std::string& text, const std::string& ending)
 {
@@ -57,6 +61,32 @@ std::string SearchKey(const std::string& name)
 AttributeValue TextOrNull(const std::string& text)
 {
     return text.empty() ? AttributeValue() : AttributeValue(text);
+}
+
+// The labels of the map: a place's name stands north of its point, and the
+// street names keep clear of the places' names.
+std::vector<MapLabel> PlaceLabels(const StreetNetwork& network, const std::vector<std::string>& segmentNames,
+                                  const std::vector<RoadStyle>& styles, const std::vector<std::string>& placeNames,
+                                  double startScale)
+{
+    LabelRules rules;
+    std::vector<MapLabel> places;
+    for (std::size_t i = 0; i < placeNames.size(); ++i) {
+        const MapPoint& p = network.Places()[i];
+        const LabelPlacement label{placeNames[i], {p.x, p.y - kPlaceLabelOffset / startScale}, 0.0, -1};
+        places.push_back({label, kPlaceLabelPixels});
+        rules.taken.push_back({label.centre, 0.0, MeasureLabel(label.text, kPlaceLabelPixels, startScale)});
+    }
+    for (const RoadStyle& style : styles)
+        rules.ranks.push_back(style.rank);
+    rules.size = [&](const std::string& text, int segment) {
+        return MeasureLabel(text, styles[segment].labelPixels, startScale);
+    };
+    std::vector<MapLabel> labels;
+    for (const LabelPlacement& label : PlaceStreetLabels(network, segmentNames, rules))
+        labels.push_back({label, styles[label.segment].labelPixels});
+    labels.insert(labels.end(), places.begin(), places.end());
+    return labels;
 }
 
 // A layer document saved at its staged path; what it reported otherwise.
@@ -118,40 +148,43 @@ bool MapBuilder::Build(const MapBuildOptions& options, std::string& error)
     if (!network.Build(data, m_messages, error))
         return false;
 
-    // Names as the map stores them, one per segment and one per place.
+    // Names as the map stores them, one per segment and one per place, and
+    // the look of each segment's class.
     const std::vector<StreetSegment>& segments = network.Segments();
     std::vector<std::string> segmentNames;
+    std::vector<RoadStyle> styles;
     segmentNames.reserve(segments.size());
-    for (const StreetSegment& s : segments)
-        segmentNames.push_back(Utf8ToVni(data.tags[data.ways[s.way].tags].name));
+    styles.reserve(segments.size());
+    for (const StreetSegment& s : segments) {
+        const FeatureTags& tags = data.tags[data.ways[s.way].tags];
+        segmentNames.push_back(Utf8ToVni(tags.name));
+        styles.push_back(RoadStyleFor(tags.kind));
+    }
     std::vector<std::string> placeNames;
     for (const SourcePlace& place : data.places)
         placeNames.push_back(Utf8ToVni(data.tags[place.tags].name));
 
-    std::vector<LabelPlacement> labels = PlaceStreetLabels(network, segmentNames);
-    for (std::size_t i = 0; i < placeNames.size(); ++i) {
-        const MapPoint& p = network.Places()[i];
-        labels.push_back({placeNames[i], {p.x, p.y - kPlaceLabelOffset}, 0.0, -1});
-    }
+    const double startScale = StartScale(network.Width(), network.Height());
+    const std::vector<MapLabel> labels = PlaceLabels(network, segmentNames, styles, placeNames, startScale);
 
     MapFolder folder(paths.folder);
     if (!folder.Begin(error))
         return false;
 
-    // Layer 0: the labels.
-    CEditLayerDoc labelLayer;
-    std::vector<DWORD> textIds;
-    if (FillLabelLayer(labelLayer, {"Street names", LABEL_LAYER_KEY}, labels, &textIds) != 1) {
-        error = "out of memory while making the label layer";
+    // Layer 0: the user's places, with the named points of the data.
+    CEditLayerDoc placeLayer;
+    std::vector<DWORD> placeIds;
+    if (FillPlaceLayer(placeLayer, {"Places", PLACE_LAYER_KEY}, network.Places(), &placeIds) != 1) {
+        error = "out of memory while making the place layer";
         return false;
     }
-    if (!SaveLayer(labelLayer, folder.StagedPath(kLabelFile), error))
+    if (!SaveLayer(placeLayer, folder.StagedPath(kPlaceFile), error))
         return false;
 
     // Layer 1: the streets and their road graph.
     CTopoLayerProcessDoc streetLayer;
     std::vector<DWORD> lineIds;
-    if (FillStreetLayer(streetLayer, {"Streets", STREET_LAYER_KEY}, network, &lineIds) != 1) {
+    if (FillStreetLayer(streetLayer, {"Streets", STREET_LAYER_KEY}, network, styles, &lineIds) != 1) {
         error = "out of memory while making the street layer";
         return false;
     }
@@ -160,20 +193,29 @@ bool MapBuilder::Build(const MapBuildOptions& options, std::string& error)
     if (!SaveLayer(streetLayer, streetPath, error))
         return false;
 
-    // Layer 2: the places, when there are any.
-    CEditLayerDoc placeLayer;
-    std::vector<DWORD> placeIds;
-    if (!data.places.empty()) {
-        if (FillPlaceLayer(placeLayer, {"Places", PLACE_LAYER_KEY}, network.Places(), &placeIds) != 1) {
-            error = "out of memory while making the place layer";
-            return false;
-        }
-        if (!SaveLayer(placeLayer, folder.StagedPath(kPlaceFile), error))
-            return false;
+    // Layer 2: the one-way arrows over the streets.
+    CEditLayerDoc oneWayLayer;
+    if (FillOneWayLayer(oneWayLayer, {"One-way streets", ONE_WAY_LAYER_KEY}, network) != 1) {
+        error = "out of memory while making the one-way layer";
+        return false;
     }
+    if (!SaveLayer(oneWayLayer, folder.StagedPath(kOneWayFile), error))
+        return false;
+
+    // Layer 3: the labels, drawn last, over everything else.
+    CEditLayerDoc labelLayer;
+    std::vector<DWORD> textIds;
+    if (FillLabelLayer(labelLayer, {"Street names", LABEL_LAYER_KEY}, labels, startScale, &textIds) != 1) {
+        error = "out of memory while making the label layer";
+        return false;
+    }
+    if (!SaveLayer(labelLayer, folder.StagedPath(kLabelFile), error))
+        return false;
 
     // The attribute tables: one row per named segment and per place. The
-    // street layer's table has no picture and media fields.
+    // street layer's table has no picture and media fields; the places'
+    // table has the fields the point dialog fills and the information dialog
+    // shows.
     std::vector<AttributeTable> tables;
     AttributeTable streets{kStreetTable, {{"Kind", "TEXT(50)"}, {"Ref", "TEXT(50)"}, {"Length", "DOUBLE"}}, false, {}};
     for (std::size_t k = 0; k < segments.size(); ++k) {
@@ -186,15 +228,14 @@ bool MapBuilder::Build(const MapBuildOptions& options, std::string& error)
                                  AttributeValue::Double(length)}});
     }
     tables.push_back(std::move(streets));
-    if (!data.places.empty()) {
-        AttributeTable places{kPlaceTable, {{"Kind", "TEXT(50)"}}, true, {}};
-        for (std::size_t i = 0; i < placeNames.size(); ++i) {
-            const FeatureTags& tags = data.tags[data.places[i].tags];
-            places.rows.push_back({placeIds[i], SearchKey(placeNames[i]), placeNames[i], "",
-                                   {TextOrNull(Utf8ToVni(tags.kind)), AttributeValue(), AttributeValue()}});
-        }
-        tables.push_back(std::move(places));
+    AttributeTable places{kPlaceTable, {{"Telephone", "TEXT(255)"}, {"Comment", "TEXT(255)"}}, true, {}, "Address"};
+    for (std::size_t i = 0; i < placeNames.size(); ++i) {
+        const FeatureTags& tags = data.tags[data.places[i].tags];
+        // What the data says the place is stands as its comment.
+        places.rows.push_back({placeIds[i], SearchKey(placeNames[i]), placeNames[i], AttributeValue(),
+                               {AttributeValue(), TextOrNull(Utf8ToVni(tags.kind)), AttributeValue(), AttributeValue()}});
     }
+    tables.push_back(std::move(places));
     const std::string databaseFile = paths.stem + ".db";
     if (!WriteAttributeDatabase(folder.StagedPath(databaseFile), tables, error))
         return false;
@@ -207,11 +248,12 @@ bool MapBuilder::Build(const MapBuildOptions& options, std::string& error)
     map.name = options.name.empty() ? paths.stem : options.name;
     map.folderName = paths.folderName;
     map.databaseFile = databaseFile;
-    map.layers.push_back({kLabelFile, "", &labelLayer});
+    map.layers.push_back({kPlaceFile, kPlaceTable, &placeLayer});
     map.layers.push_back({kStreetFile, kStreetTable, &streetLayer});
-    if (!data.places.empty())
-        map.layers.push_back({kPlaceFile, kPlaceTable, &placeLayer});
-    map.currentLayer = 1;
+    map.layers.push_back({kOneWayFile, "", &oneWayLayer});
+    map.layers.push_back({kLabelFile, "", &labelLayer});
+    // Edit Point adds to the current layer: the places.
+    map.currentLayer = 0;
     if (!WriteMapListFile(folder.StagedPath(paths.mapListFile), map, error))
         return false;
 

@@ -1,15 +1,22 @@
 #pragma once
 
 // Where the names of streets are written on the map. The segments of one
-// street (the same name, joined end to end or crossing at junctions) get one
-// label, on the longest of them: its centre is the point halfway along that
-// segment and it runs along the segment there, turned so that it never reads
-// upside down. Of streets of the same name that do not meet, such as the two
-// carriageways of an avenue, only the longest is labelled where their labels
-// would lie closer than 150 m.
+// street (the same name, joined end to end or crossing at junctions) form a
+// chain that gets one label, on its longest straight stretch (walked through
+// the chain's segments, going on at each junction by the segment of the
+// chain that turns least; a stretch ends where the street turns): the label's
+// centre is the point halfway along the stretch and it runs along it, turned
+// so that it never reads upside down. A label must fit its stretch and keep
+// clear of every label already placed (boxes as they stand at the map's start
+// scale, with a margin); a chain whose stretches all lack room has no label.
+// Chains are placed by the rank of their class, then the longest stretch
+// first. Of streets of the same name that do not meet, such as the two
+// carriageways of an avenue, only the first placed is labelled where their
+// labels would lie closer than 150 m.
 
 #include "tools/StreetNetwork.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,9 +24,34 @@ struct LabelPlacement {
     std::string text;      // the name as the map stores it
     MapPoint centre;
     double angle = 0.0;    // degrees counter-clockwise on screen, in (-90, 90]
-    int segment = 0;       // the segment the label names; -1 for a place's label
+    int segment = 0;       // the segment at the label's centre; -1 for a place's label
+};
+
+// A label's box at the start scale, in map units.
+struct LabelSize {
+    double width = 0.0;
+    double height = 0.0;
+};
+
+// A label already on the map that street names keep clear of.
+struct LabelBox {
+    MapPoint centre;
+    double angle = 0.0;
+    LabelSize size;
+};
+
+struct LabelRules {
+    // Rank of each segment's class (lower goes first); none: all equal.
+    std::vector<int> ranks;
+    // The box of a label for a segment; none: labels take no room.
+    std::function<LabelSize(const std::string& text, int segment)> size;
+    std::vector<LabelBox> taken;
 };
 
 // `names` holds the stored name of every segment of `network` (empty for a
 // segment without one). Labels come in the order of their segments.
-std::vector<LabelPlacement> PlaceStreetLabels(const StreetNetwork& network, const std::vector<std::string>& names);
+std::vector<LabelPlacement> PlaceStreetLabels(const StreetNetwork& network, const std::vector<std::string>& names,
+                                              const LabelRules& rules = {});
+
+// Whether two label boxes overlap (touching edges do not).
+bool LabelBoxesOverlap(const LabelBox& a, const LabelBox& b);

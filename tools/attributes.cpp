@@ -31,7 +31,7 @@ std::string Quoted(const std::string& name)
 std::vector<AttributeField> AllFields(const AttributeTable& table)
 {
     std::vector<AttributeField> fields = {
-        {kGraphicIdField, "LONG"}, {"Key", "TEXT(255)"}, {"Name", "TEXT(255)"}, {"District", "TEXT(255)"}};
+        {kGraphicIdField, "LONG"}, {"Key", "TEXT(255)"}, {"Name", "TEXT(255)"}, {table.third, "TEXT(255)"}};
     fields.insert(fields.end(), table.own.begin(), table.own.end());
     if (table.media) {
         fields.push_back({"Picture", "TEXT(255)"});

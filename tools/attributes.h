@@ -65,6 +65,7 @@ struct AttributeTable {
     std::vector<AttributeField> own;
     bool media = true;               // ends with "Picture" and "Media"
     std::vector<AttributeRow> rows;
+    std::string third = "District";  // the name of field 3 (ASCII)
 };
 
 // Creates the database file at `path` (which must not exist yet) with the

@@ -11,24 +11,25 @@
 
 #include "platform/base/CException.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 
 namespace {
 
-// Streets are drawn as thin dark grey lines; their junction points are not
-// drawn (they are there for the road graph and are still snapped to).
-constexpr COLORREF kStreetColour = RGB(80, 80, 80);
+// Streets are drawn in the styles of their classes; their junction points
+// are not drawn (they are there for the road graph and are still snapped to).
 constexpr WORD kStreetDisplay = LAYER_SHOW_ALL & ~LAYER_SHOW_POINTS;
+constexpr WORD kOneWayDisplay = LAYER_SHOW_LINES;
 
-// Labels: 8 m high letters of a sans-serif VNI face, which reads the names'
-// bytes as VNI. The font is given at 4 pixels per metre, so that the size
+// Labels: letters of a sans-serif VNI face, which reads the names' bytes as
+// VNI. The font is given at four times the size it has at the start scale
+// (with a reference scale four times the start scale), so that the size
 // measured for each text is not spoilt by the rounding of a small font.
 constexpr const char* kLabelFace = "VNI-Helve";
-constexpr double kLabelReferenceScale = 4.0;
-constexpr LONG kLabelHeightPixels = -32;
+constexpr double kLabelMeasureFactor = 4.0;
 constexpr COLORREF kLabelColour = RGB(32, 32, 96);
-
 constexpr COLORREF kPlaceColour = RGB(160, 32, 32);
 constexpr LONG kPlaceSizePixels = 3;
 
@@ -52,32 +53,24 @@ DWORD AddPoint(CEditLayerDoc& doc, const MapPoint& p)
     return doc.AddObject(&object, FALSE) == 1 ? object.record.dwId : 0;
 }
 
-// Adds a street segment as a line of one part; its id, or 0 when the store
-// refused it.
-DWORD AddSegment(CEditLayerDoc& doc, const StreetSegment& segment, const std::vector<DWORD>& pointIds)
+// Adds a line of one part through `vertices`, its record first filled in by
+// `record`; its id, or 0 when the store refused it.
+DWORD AddLine(CEditLayerDoc& doc, const std::vector<MapPoint>& vertices, const OBJECT_RECORD* record = nullptr)
 {
     GRAPHIC_OBJECT object;
     std::memset(&object, 0, sizeof object);
-    OBJECT_RECORD& r = object.record;
-    r.wType = TYPE_POLYLINE;
-    r.wDirection = segment.directions;
-    r.dwFromNode = static_cast<DWORD>(segment.from);
-    r.dwToNode = static_cast<DWORD>(segment.to);
-    // A one-way street names its end points in the order of travel; the
-    // direction bits stay relative to the order of its vertices.
-    const bool againstVertices = segment.directions == DIR_BACKWARD;
-    r.dwFromPointId = pointIds[againstVertices ? segment.to : segment.from];
-    r.dwToPointId = pointIds[againstVertices ? segment.from : segment.to];
-
+    if (record)
+        object.record = *record;
+    object.record.wType = TYPE_POLYLINE;
     CMemBlock::Init(&object.data);
     CMemBlock::Lock(&object.data);
     bool first = true;
-    for (const MapPoint& v : segment.vertices) {
+    for (const MapPoint& v : vertices) {
         CMemBlock::AppendVertex(&object.data, GRAPHIC_VERTEX{first ? VERTEX_PART_START : WORD(0), v.x, v.y});
         first = false;
     }
     CMemBlock::Unlock(&object.data);
-    r.dwCount = object.data.m_dwUsedSize / sizeof(GRAPHIC_VERTEX);
+    object.record.dwCount = object.data.m_dwUsedSize / sizeof(GRAPHIC_VERTEX);
 
     const DWORD lineCount = doc.m_header.dwLineCount;
     const int added = doc.AddObject(&object, FALSE);
@@ -88,9 +81,26 @@ DWORD AddSegment(CEditLayerDoc& doc, const StreetSegment& segment, const std::ve
     return added == 1 && doc.m_header.dwLineCount == lineCount + 1 ? id : 0;
 }
 
-// Replaces a graph block by the given records.
+// Adds a street segment as a line of one part; its id, or 0 when the store
+// refused it.
+DWORD AddSegment(CEditLayerDoc& doc, const StreetSegment& segment, const std::vector<DWORD>& pointIds)
+{
+    OBJECT_RECORD r;
+    std::memset(&r, 0, sizeof r);
+    r.wDirection = segment.directions;
+    r.dwFromNode = static_cast<DWORD>(segment.from);
+    r.dwToNode = static_cast<DWORD>(segment.to);
+    // A one-way street names its end points in the order of travel; the
+    // direction bits stay relative to the order of its vertices.
+    const bool againstVertices = segment.directions == DIR_BACKWARD;
+    r.dwFromPointId = pointIds[againstVertices ? segment.to : segment.from];
+    r.dwToPointId = pointIds[againstVertices ? segment.from : segment.to];
+    return AddLine(doc, segment.vertices, &r);
+}
+
+// Replaces a block by the given records.
 template <class T>
-void SetGraphBlock(CMemBlock* block, const std::vector<T>& records)
+void ReplaceBlock(CMemBlock* block, const std::vector<T>& records)
 {
     CMemBlock::Free(block);
     std::memset(block, 0, sizeof *block);
@@ -99,6 +109,32 @@ void SetGraphBlock(CMemBlock* block, const std::vector<T>& records)
     CMemBlock::Alloc(block);
     if (bytes != 0 && !CMemBlock::Write(block, 0, records.data(), bytes))
         AfxThrowMemoryException();
+}
+
+LINE_STYLE LineStyle(const RoadStyle& road, DWORD id)
+{
+    LINE_STYLE style;
+    std::memset(&style, 0, sizeof style);
+    style.dwId = id;
+    style.crColor = road.colour;
+    style.nPenStyle = road.penStyle;
+    style.nWidth = road.width;
+    style.fScale = 1.0f;
+    return style;
+}
+
+// Every segment's line drawn in its class's style: one override per line,
+// in the ascending id order of the override block (the ids were given in
+// ascending order).
+void SetLineStyles(CEditLayerDoc& doc, const std::vector<RoadStyle>& styles, const std::vector<DWORD>& lineIds)
+{
+    assert(std::is_sorted(lineIds.begin(), lineIds.end()) && "line ids are given in ascending order");
+    std::vector<LINE_STYLE> overrides;
+    overrides.reserve(lineIds.size());
+    for (std::size_t k = 0; k < lineIds.size(); ++k)
+        overrides.push_back(LineStyle(styles[k], lineIds[k]));
+    ReplaceBlock(&doc.m_blocks[BLOCK_LINE_STYLES], overrides);
+    doc.m_header.dwLineStyleCount = static_cast<DWORD>(overrides.size());
 }
 
 // The road graph: node i at point record i, whose record bytes it starts
@@ -136,29 +172,28 @@ void SetRoadGraph(CTopoLayerDoc& doc, const StreetNetwork& network, const std::v
         link.dwTarget = static_cast<DWORD>(from.target);
         link.dCost = from.cost;
     }
-    SetGraphBlock(&doc.m_nodeBlock, nodes);
-    SetGraphBlock(&doc.m_linkBlock, links);
+    ReplaceBlock(&doc.m_nodeBlock, nodes);
+    ReplaceBlock(&doc.m_linkBlock, links);
     doc.m_topoHeader.dwNodeCount = static_cast<DWORD>(nodes.size());
     doc.m_topoHeader.dwLinkBytes = static_cast<DWORD>(links.size() * sizeof(TOPO_LINK));
     doc.LinksChanged();
 }
 
-TEXT_HEADER LabelHeader(double angle)
+TEXT_HEADER LabelHeader(double angle, int pixels, double startScale)
 {
     TEXT_HEADER header;
     std::memset(&header, 0, sizeof header);
-    header.dRefScale = kLabelReferenceScale;
+    header.dRefScale = startScale * kLabelMeasureFactor;
     header.crColor = kLabelColour;
-    header.lf.lfHeight = kLabelHeightPixels;
+    header.lf.lfHeight = -static_cast<LONG>(std::lround(pixels * kLabelMeasureFactor));
     header.lf.lfWeight = 400;
     header.lf.lfOrientation = static_cast<LONG>(std::lround(angle * 10.0));
     SetFieldText(header.lf.lfFaceName, kLabelFace);
     return header;
 }
 
-// Where a text anchored at its top-left corner must stand for its middle to
-// fall on `centre`, turned as its header says.
-MapPoint AnchorForCentre(const TEXT_HEADER& header, const std::string& text, const MapPoint& centre)
+// A text's width and height in map units at its reference scale.
+LabelSize TextSize(const TEXT_HEADER& header, const std::string& text)
 {
     std::vector<BYTE> data(sizeof header + text.size() + 1, 0);
     std::memcpy(data.data(), &header, sizeof header);
@@ -168,8 +203,16 @@ MapPoint AnchorForCentre(const TEXT_HEADER& header, const std::string& text, con
     probe.wType = TYPE_TEXT;
     probe.dwCount = static_cast<DWORD>(text.size() + 1);
     GetTextBlockSize(&probe, data.data(), nullptr);
-    const double w = probe.x2;
-    const double h = probe.y2;
+    return {probe.x2, probe.y2};
+}
+
+// Where a text anchored at its top-left corner must stand for its middle to
+// fall on `centre`, turned as its header says.
+MapPoint AnchorForCentre(const TEXT_HEADER& header, const std::string& text, const MapPoint& centre)
+{
+    const LabelSize size = TextSize(header, text);
+    const double w = size.width;
+    const double h = size.height;
     // The text runs along (cos a, -sin a) and its lines go down along
     // (sin a, cos a), y growing southward as on screen.
     const double a = header.lf.lfOrientation / 10.0 * GeometryPi / 180.0;
@@ -181,12 +224,12 @@ MapPoint AnchorForCentre(const TEXT_HEADER& header, const std::string& text, con
 } // namespace
 
 int FillStreetLayer(CTopoLayerDoc& doc, const LayerIdentity& identity, const StreetNetwork& network,
-                    std::vector<DWORD>* lineIds)
+                    const std::vector<RoadStyle>& styles, std::vector<DWORD>* lineIds)
 {
     try {
         StartLayer(doc, identity);
         doc.m_header.wDisplayFlags = kStreetDisplay;
-        doc.m_header.lineStyle.crColor = kStreetColour;
+        doc.m_header.lineStyle = LineStyle(RoadStyleFor(""), 0);
 
         std::vector<DWORD> pointIds;
         pointIds.reserve(network.Nodes().size());
@@ -204,6 +247,7 @@ int FillStreetLayer(CTopoLayerDoc& doc, const LayerIdentity& identity, const Str
                 return -2;
             lineIds->push_back(id);
         }
+        SetLineStyles(doc, styles, *lineIds);
         SetRoadGraph(doc, network, *lineIds);
     } catch (CMemoryException&) {
         return -2;
@@ -211,14 +255,44 @@ int FillStreetLayer(CTopoLayerDoc& doc, const LayerIdentity& identity, const Str
     return 1;
 }
 
-int FillLabelLayer(CEditLayerDoc& doc, const LayerIdentity& identity, const std::vector<LabelPlacement>& labels,
-                   std::vector<DWORD>* textIds)
+int FillOneWayLayer(CEditLayerDoc& doc, const LayerIdentity& identity, const StreetNetwork& network)
+{
+    try {
+        StartLayer(doc, identity);
+        doc.m_header.wDisplayFlags = kOneWayDisplay;
+        doc.m_header.lineStyle.crColor = ONE_WAY_ARROW_COLOUR;
+        doc.m_header.lineStyle.nPenStyle = ONE_WAY_ARROW_PEN;
+        doc.m_header.lineStyle.nWidth = 1;
+        doc.m_header.lineStyle.fScale = 1.0f;
+        for (const StreetSegment& segment : network.Segments()) {
+            if (segment.directions != DIR_FORWARD && segment.directions != DIR_BACKWARD)
+                continue;
+            StreetSegment travel = segment;
+            if (segment.directions == DIR_BACKWARD)
+                std::reverse(travel.vertices.begin(), travel.vertices.end());
+            if (AddLine(doc, travel.vertices) == 0)
+                return -2;
+        }
+    } catch (CMemoryException&) {
+        return -2;
+    }
+    return 1;
+}
+
+LabelSize MeasureLabel(const std::string& text, int pixels, double startScale)
+{
+    return TextSize(LabelHeader(0.0, pixels, startScale), text);
+}
+
+int FillLabelLayer(CEditLayerDoc& doc, const LayerIdentity& identity, const std::vector<MapLabel>& labels,
+                   double startScale, std::vector<DWORD>* textIds)
 {
     try {
         StartLayer(doc, identity);
         textIds->clear();
-        for (const LabelPlacement& label : labels) {
-            const TEXT_HEADER header = LabelHeader(label.angle);
+        for (const MapLabel& mapLabel : labels) {
+            const LabelPlacement& label = mapLabel.placement;
+            const TEXT_HEADER header = LabelHeader(label.angle, mapLabel.pixels, startScale);
             const MapPoint anchor = AnchorForCentre(header, label.text, label.centre);
             OBJECT_RECORD record;
             std::memset(&record, 0, sizeof record);

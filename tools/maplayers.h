@@ -8,8 +8,12 @@
 //   line record k is street segment k (its vertices, direction bits, the ids
 //   of its end points and its end nodes), and the road graph over them with
 //   the links of each node consecutive and the segment lengths as costs;
+// - the one-way layer: a copy of each one-way street segment, its vertices
+//   in the order of travel, drawn in the library's one-way arrows over the
+//   street layer;
 // - the label layer: one text per street label or place, centred on its
-//   position and turned along its street;
+//   position and turned along its street, its letters sized against the
+//   map's start scale (roadstyles.h);
 // - the place layer: one point per named place.
 //
 // Every layer is in metres (unit code 4) and carries a family word of its own
@@ -19,6 +23,7 @@
 
 #include "tools/StreetLabels.h"
 #include "tools/StreetNetwork.h"
+#include "tools/roadstyles.h"
 
 #include "platform/base/wintypes.h"
 
@@ -38,15 +43,30 @@ struct LayerIdentity {
     std::string key;
 };
 
-// The street network as a topology layer. The ids the line records receive
+// The street network as a topology layer, each segment drawn in the style
+// of its class (`styles`, one per segment). The ids the line records receive
 // come back in `lineIds`, one per segment.
 int FillStreetLayer(CTopoLayerDoc& doc, const LayerIdentity& identity, const StreetNetwork& network,
-                    std::vector<DWORD>* lineIds);
+                    const std::vector<RoadStyle>& styles, std::vector<DWORD>* lineIds);
+
+// The one-way segments of the network, in the order of travel.
+int FillOneWayLayer(CEditLayerDoc& doc, const LayerIdentity& identity, const StreetNetwork& network);
+
+// A name's box at the start scale, in map units, written in letters of
+// `pixels` pixels.
+LabelSize MeasureLabel(const std::string& text, int pixels, double startScale);
+
+// One label of the label layer, its letters `pixels` pixels high at the
+// start scale.
+struct MapLabel {
+    LabelPlacement placement;
+    int pixels = 10;
+};
 
 // The labels as texts, each centred on its point and turned by its angle.
 // The id of each text comes back in `textIds`.
-int FillLabelLayer(CEditLayerDoc& doc, const LayerIdentity& identity, const std::vector<LabelPlacement>& labels,
-                   std::vector<DWORD>* textIds);
+int FillLabelLayer(CEditLayerDoc& doc, const LayerIdentity& identity, const std::vector<MapLabel>& labels,
+                   double startScale, std::vector<DWORD>* textIds);
 
 // One point per position. The id of each point comes back in `pointIds`.
 int FillPlaceLayer(CEditLayerDoc& doc, const LayerIdentity& identity, const std::vector<MapPoint>& places,

@@ -9,7 +9,12 @@
 //                       lines lie outside the window (for information)
 //   RedrawGothenburg... the same two on the street layer of the delivered
 //                       map of Gothenburg (47,000 lines, 164,000 vertices,
-//                       its junction points not drawn)
+//                       its junction points not drawn), every line in the
+//                       style of its street class (an override per line:
+//                       widths of 1 to 6 pixels, dotted and dashed ways)
+//   RedrawHanoi...      the same two on the styled street layer of the
+//                       delivered map of Hanoi (12,000 lines, 34,000
+//                       vertices); the goal with styles: a ratio of at most 4
 //
 // The counter "ratio" is the view's time over Qt's.
 
@@ -66,6 +71,7 @@ std::vector<std::vector<GRAPHIC_VERTEX>> MakeStreets()
 
 // The street layer of the map delivered with the program.
 const std::string GothenburgStreets = std::string(TOVRIN_SOURCE_DIR) + "/maps/gothenburg/streets.GLB";
+const std::string HanoiStreets = std::string(TOVRIN_SOURCE_DIR) + "/maps/hanoi/streets.GLB";
 
 class BenchView : public CMapPrintView {
 public:
@@ -198,10 +204,14 @@ void BM_RedrawAtStartScale(benchmark::State& state) { RunRedraw(state, 3); }
 
 void BM_RedrawGothenburgAtFitScale(benchmark::State& state) { RunRedraw(state, 0, GothenburgStreets); }
 void BM_RedrawGothenburgAtStartScale(benchmark::State& state) { RunRedraw(state, 3, GothenburgStreets); }
+void BM_RedrawHanoiAtFitScale(benchmark::State& state) { RunRedraw(state, 0, HanoiStreets); }
+void BM_RedrawHanoiAtStartScale(benchmark::State& state) { RunRedraw(state, 3, HanoiStreets); }
 
 BENCHMARK(BM_RedrawAtFitScale)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RedrawAtStartScale)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RedrawGothenburgAtFitScale)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RedrawGothenburgAtStartScale)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RedrawHanoiAtFitScale)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RedrawHanoiAtStartScale)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace

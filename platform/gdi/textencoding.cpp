@@ -1,26 +1,10 @@
 #include "platform/gdi/textencoding.h"
 
-#include <cstring>
-#include <utility>
-#include <vector>
-#include <strings.h>
+#include "platform/base/vnitext.h"
+#include "platform/base/windows1252.h"
+
 
 namespace {
-
-// Windows-1252 bytes 0x80..0x9F; bytes that code page leaves undefined keep
-// their own value, as Windows' conversion does.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-char16_t Cp1252Char(unsigned char b)
-{
-    if (b >= 0x80 && b < 0xA0)
-        return kCp1252High[b - 0x80];
-    return b;
-}
 
 constexpr char16_t kCircumflex = 0x0302;
 constexpr char16_t kBreve = 0x0306;
@@ -90,7 +74,7 @@ constexpr VniTable kVniTable;
 
 TextEncoding TextEncodingForFont(const char* face, BYTE charSet)
 {
-    if (face && strncasecmp(face, "VNI-", 4) == 0)
+    if (IsVniFace(face))
         return TextEncoding::Vni;
     if (charSet == 2)   // SYMBOL_CHARSET
         return TextEncoding::Symbol;
@@ -102,7 +86,7 @@ QString DecodeWindows1252(const char* bytes, int length)
     QString out;
     out.resize(length > 0 ? length : 0);
     for (int i = 0; i < length; ++i)
-        out[i] = QChar(Cp1252Char(static_cast<unsigned char>(bytes[i])));
+        out[i] = QChar(Windows1252Char(static_cast<unsigned char>(bytes[i])));
     return out;
 }
 
@@ -114,7 +98,7 @@ QString DecodeVni(const char* bytes, int length)
         const unsigned char b = static_cast<unsigned char>(bytes[i]);
         const unsigned char e = kVniTable.entry[b];
         if (e == 0) {
-            out.append(QChar(Cp1252Char(b)));
+            out.append(QChar(Windows1252Char(b)));
             continue;
         }
         const VniByte& v = kVniBytes[e - 1];
@@ -145,96 +129,28 @@ QString DecodeText(const char* bytes, int length, TextEncoding encoding)
     return DecodeWindows1252(bytes, length);
 }
 
-namespace {
-
-// The byte of a character in Windows-1252, or -1.
-int Cp1252Byte(char16_t c)
-{
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return c;
-    for (int i = 0; i < 32; ++i)
-        if (kCp1252High[i] == c)
-            return 0x80 + i;
-    return -1;
-}
-
-// Every composed letter that VNI writes with more than one plain byte, or
-// with a byte of its own, and its bytes. Made by decoding every base letter
-// with every mark byte, so it is exactly the inverse of DecodeVni.
-const std::vector<std::pair<QString, std::string>>& VniLetters()
-{
-    static const std::vector<std::pair<QString, std::string>> letters = [] {
-        std::vector<std::pair<QString, std::string>> out;
-        auto add = [&out](const std::string& bytes) {
-            QString text = DecodeVni(bytes.data(), static_cast<int>(bytes.size()));
-            if (text.size() != 1)
-                return;
-            for (const auto& known : out)
-                if (known.first == text)
-                    return;
-            out.emplace_back(text, bytes);
-        };
-        // Letters with bytes of their own first, so that "i acute" is its
-        // one byte and not "i" followed by the acute byte.
-        for (const VniByte& v : kVniBytes)
-            if (v.letter) {
-                add(std::string(1, static_cast<char>(v.lower)));
-                add(std::string(1, static_cast<char>(v.upper)));
-            }
-        for (const VniByte& letter : kVniBytes) {
-            if (!letter.letter)
-                continue;
-            for (const VniByte& mark : kVniBytes)
-                if (!mark.letter) {
-                    add(std::string{static_cast<char>(letter.lower), static_cast<char>(mark.lower)});
-                    add(std::string{static_cast<char>(letter.upper), static_cast<char>(mark.upper)});
-                }
-        }
-        for (char base = 'A'; base <= 'Z'; ++base)
-            for (const VniByte& mark : kVniBytes)
-                if (!mark.letter) {
-                    add(std::string{base, static_cast<char>(mark.upper)});
-                    add(std::string{static_cast<char>(base - 'A' + 'a'), static_cast<char>(mark.lower)});
-                }
-        return out;
-    }();
-    return letters;
-}
-
-}  // namespace
-
 bool HasWindows1252Byte(QChar c)
 {
-    return Cp1252Byte(c.unicode()) >= 0;
+    return Windows1252Byte(c.unicode()) >= 0;
 }
 
 std::string EncodeText(const QString& text, TextEncoding encoding)
 {
     std::string out;
-    if (encoding == TextEncoding::Symbol) {
+    switch (encoding) {
+    case TextEncoding::Symbol:
         for (QChar c : text)
             out += static_cast<char>(c.unicode() & 0xFF);
         return out;
+    case TextEncoding::Vni:
+        // The map builder writes names by the same table.
+        return Utf8ToVni(text.toStdString());
+    case TextEncoding::Windows1252:
+        break;
     }
-    const QString composed = text.normalized(QString::NormalizationForm_C);
-    for (QChar c : composed) {
-        const int byte = Cp1252Byte(c.unicode());
-        if (encoding != TextEncoding::Vni || (byte >= 0 && byte < 0x80)) {
-            out += byte >= 0 ? static_cast<char>(byte) : '?';
-            continue;
-        }
-        const std::string* vni = nullptr;
-        for (const auto& letter : VniLetters())
-            if (letter.first[0] == c) {
-                vni = &letter.second;
-                break;
-            }
-        if (vni)
-            out += *vni;
-        else if (byte >= 0 && kVniTable.entry[byte] == 0)
-            out += static_cast<char>(byte);   // a Windows-1252 sign that VNI leaves alone
-        else
-            out += '?';
+    for (QChar c : text.normalized(QString::NormalizationForm_C)) {
+        const int byte = Windows1252Byte(c.unicode());
+        out += byte >= 0 ? static_cast<char>(byte) : '?';
     }
     return out;
 }

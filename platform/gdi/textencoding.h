@@ -31,10 +31,10 @@ QString DecodeWindows1252(const char* bytes, int length);
 QString DecodeVni(const char* bytes, int length);
 
 // The 8-bit text of a Unicode text (what a person typed into a control):
-// Windows-1252 bytes, or VNI bytes (base letters followed by their mark
-// bytes, capital mark bytes after capital letters), or for symbol fonts the
-// low byte of each character. A character the encoding has no bytes for
-// becomes '?'. Decoding the result gives the text back.
+// Windows-1252 bytes, or VNI bytes by the table the map builder writes names
+// with (platform/base/vnitext.h: letters VNI lacks become their base
+// letters), or for symbol fonts the low byte of each character. A character
+// the encoding has no bytes for becomes '?'.
 std::string EncodeText(const QString& text, TextEncoding encoding);
 // Whether a character has a byte of its own in Windows-1252.
 bool HasWindows1252Byte(QChar c);

@@ -28,7 +28,7 @@ namespace {
 bool IsKeyMessage(UINT message)
 {
     return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR || message == WM_SYSKEYDOWN ||
-           message == WM_SYSKEYUP || message == WM_SYSCHAR;
+           message == WM_SYSKEYUP || message == WM_SYSCHAR || message == WM_UNICHAR;
 }
 
 } // namespace
@@ -178,6 +178,7 @@ bool ControlWindow::DefProc(HWND, UINT message, WPARAM wParam, LPARAM lParam, LR
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP:
     case WM_SYSCHAR:
+    case WM_UNICHAR:
         // The widget gets the key (see Filter).
         *result = 0;
         return m_inKey;

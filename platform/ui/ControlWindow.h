@@ -69,6 +69,8 @@ protected:
     QString ToQt(const std::string& bytes) const;
     QString ToQt(const char* bytes) const;
     std::string FromQt(const QString& text) const;
+    // The encoding of the control's texts, from its font.
+    TextEncoding Encoding() const { return m_encoding; }
 
     HWND Handle() const { return m_hwnd; }
     HWND Parent() const;

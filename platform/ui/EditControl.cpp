@@ -75,6 +75,10 @@ EditControl::EditControl(HWND hwnd) : ControlWindow(hwnd)
                 for (QChar c : input)
                     if (!c.isDigit())
                         return false;
+            // A VNI text shows what it stores: letters VNI lacks turn into
+            // their base letters as they are typed.
+            if (Encoding() == TextEncoding::Vni)
+                input = ToQt(FromQt(input));
             return static_cast<long long>(FromQt(input).size()) <= m_limit;
         }));
         widget = m_line;

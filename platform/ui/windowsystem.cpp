@@ -5,6 +5,7 @@
 #include "platform/ui/WindowWidget.h"
 #include "platform/ui/windowapi.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/base/windows1252.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -94,22 +95,6 @@ UINT VirtualKey(int key)
     case Qt::Key_Delete: return VK_DELETE;
     default: return 0;
     }
-}
-
-const char16_t kHigh1252[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-// The Windows-1252 byte of a character typed, or -1 when it has none.
-int Windows1252Byte(char16_t c)
-{
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return c;
-    for (int i = 0; i < 32; ++i)
-        if (kHigh1252[i] == c)
-            return 0x80 + i;
-    return -1;
 }
 
 UINT ClientButtonMessage(Qt::MouseButton button, MouseAction action, bool doubleClicks)
@@ -429,12 +414,8 @@ void EraseSurface(HWND__* w, const QRegion& region)
 QString TextToQt(const char* text)
 {
     QString out;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text ? text : ""); *p; ++p) {
-        char16_t c = *p;
-        if (c >= 0x80 && c < 0xA0 && kHigh1252[c - 0x80])
-            c = kHigh1252[c - 0x80];
-        out += QChar(c);
-    }
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text ? text : ""); *p; ++p)
+        out += QChar(Windows1252Char(*p));
     return out;
 }
 
@@ -611,16 +592,19 @@ KeyOutcome KeyInput(HWND__* w, QKeyEvent* event, bool press)
     }
     if (!press)
         return outcome;
-    for (QChar c : event->text()) {
-        int byte = Windows1252Byte(c.unicode());
-        if (byte < 0)
+    for (char32_t c : event->text().toUcs4()) {
+        // A character the code page lacks comes as its code point, for the
+        // windows that store text in an encoding of their own.
+        const int byte = Windows1252Byte(c);
+        if (byte < 0 && alt)
             continue;
         ++outcome.generated;
         if (!Alive(target))
             continue;
-        UINT message = alt ? WM_SYSCHAR : WM_CHAR;
-        if (!PreTranslate(target, message, static_cast<WPARAM>(byte), static_cast<LPARAM>(flags)) && Alive(target)) {
-            ::SendMessage(target, message, static_cast<WPARAM>(byte), static_cast<LPARAM>(flags));
+        const UINT message = byte < 0 ? WM_UNICHAR : alt ? WM_SYSCHAR : WM_CHAR;
+        const WPARAM code = byte < 0 ? static_cast<WPARAM>(c) : static_cast<WPARAM>(byte);
+        if (!PreTranslate(target, message, code, static_cast<LPARAM>(flags)) && Alive(target)) {
+            ::SendMessage(target, message, code, static_cast<LPARAM>(flags));
             ++outcome.delivered;
         }
     }

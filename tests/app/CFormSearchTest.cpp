@@ -11,10 +11,14 @@
 #include "engine/CEditLayerDoc.h"
 
 #include "platform/base/ModalHook.h"
+#include "platform/ui/ControlWindow.h"
+#include "platform/ui/ListViewControl.h"
 #include "platform/ui/PopupMenuHook.h"
 #include "platform/ui/windowapi.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -116,6 +120,43 @@ TEST_F(SearchBarTest, ALongListingFillsInStepsAndTheNextKeystrokesSearchTakesOve
     QCoreApplication::processEvents();
     EXPECT_EQ(Results(), Texts{"ACB | Q1"});
     EXPECT_EQ(Form().m_strLastKey, "acb");
+}
+
+// The keyword box types in the results' VNI face: what the user types there
+// is folded as the stored keys are, so a name is found as it is shown.
+TEST_F(SearchBarTest, TypedKeysAreVniAndFindTheNamesTheResultsShow)
+{
+    Open();
+    SelectTable(kBanksRow);
+    const struct {
+        const char* typed;
+        const char* key;
+        const char* shown;
+    } cases[] = {
+        {"Trần Hùng", "Tran Hung", "Trần Hùng Đạo"},
+        {"đạo", "dao", "Trần Hùng Đạo"},
+        {"O'B", "O'B", "O'Brien"},
+        {"Söder", "Soder", nullptr},
+    };
+    QWidget* box = ControlWindow::Of(Form().m_edtKeyword.m_hWnd)->Widget();
+    auto* results = qobject_cast<QTableView*>(ControlWindow::Of(Form().m_lstResults.m_hWnd)->Widget());
+    ASSERT_NE(results, nullptr);
+    for (const auto& c : cases) {
+        Type("");
+        Form().m_edtKeyword.SetFocus();
+        for (char32_t ch : QString::fromUtf8(c.typed).toUcs4()) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUcs4(&ch, 1));
+            QCoreApplication::sendEvent(box, &press);
+        }
+        do
+            QCoreApplication::processEvents();
+        while (Form().IsSearching());
+        static_cast<ListViewControl*>(ControlWindow::Of(Form().m_lstResults.m_hWnd))->Sync();
+        EXPECT_EQ(Form().m_strCurrentKey, c.key) << c.typed;
+        ASSERT_EQ(results->model()->rowCount(), c.shown ? 1 : 0) << c.typed;
+        if (c.shown)
+            EXPECT_EQ(results->model()->index(0, 0).data().toString().toStdString(), c.shown) << c.typed;
+    }
 }
 
 TEST_F(SearchBarTest, QuotesAndBracketsInAKeyAreMatchedAndNeverChangeTheQuery)

@@ -329,10 +329,12 @@ TEST_F(MainFrameTest, TheMapListOpensABuiltInMapInPlaceOfTheOpenOnes)
 {
     const CBCGToolbarMenuButton* button = MenuButtonOf(Frame()->m_wndToolBar, ID_MAP_LIST);
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(MenuIds(button->GetMenu()), (std::vector<UINT>{ID_OPEN_BUILT_IN_MAP_FIRST}));
+    EXPECT_EQ(MenuIds(button->GetMenu()), (std::vector<UINT>{ID_OPEN_BUILT_IN_MAP_FIRST, ID_OPEN_BUILT_IN_MAP_FIRST + 1}));
     char name[64] = {};
     ::GetMenuString(button->GetMenu(), 0, name, sizeof name, MF_BYPOSITION);
     EXPECT_STREQ(name, "gothenburg");
+    ::GetMenuString(button->GetMenu(), 1, name, sizeof name, MF_BYPOSITION);
+    EXPECT_STREQ(name, "hanoi");
 
     const std::string builtIn = WriteMap("gothenburg", "gothenburg");
     CTovrinDoc* other = Open(WriteMap("city", "city"));
@@ -454,21 +456,26 @@ TEST_F(MainFrameTest, TheMapToolsComeOnWithEveryMapWindowAndGoOffWithTheLast)
     EXPECT_EQ(MapToolsGreyed(f), off);
 }
 
-// The build puts the delivered maps in the installation's map folder.
-TEST_F(TovrinAppTest, WithoutSettingsTheMapListOpensTheDeliveredMap)
+// The build puts the delivered maps in the installation's map folder, and
+// the Map List offers each of them.
+TEST_F(TovrinAppTest, WithoutSettingsTheMapListOpensTheDeliveredMaps)
 {
     ASSERT_TRUE(Start());
-    Frame()->SendMessage(WM_COMMAND, ID_OPEN_BUILT_IN_MAP_FIRST);
-    ASSERT_EQ(OpenDocumentCount(), 1);
-    POSITION pos = m_app->m_pDocTemplate->GetFirstDocPosition();
-    auto* map = dynamic_cast<CTovrinDoc*>(m_app->m_pDocTemplate->GetNextDoc(pos));
-    ASSERT_NE(map, nullptr);
-    EXPECT_EQ(map->GetTitle(), "gothenburg.QLM");
-    EXPECT_NE(map->GetTopoLayer(), 0) << "its road graph";
+    const std::pair<UINT, const char*> rows[] = {{ID_OPEN_BUILT_IN_MAP_FIRST, "gothenburg.QLM"},
+                                                 {ID_OPEN_BUILT_IN_MAP_FIRST + 1, "hanoi.QLM"}};
+    for (const auto& [command, title] : rows) {
+        Frame()->SendMessage(WM_COMMAND, command);
+        ASSERT_EQ(OpenDocumentCount(), 1) << title;
+        POSITION pos = m_app->m_pDocTemplate->GetFirstDocPosition();
+        auto* map = dynamic_cast<CTovrinDoc*>(m_app->m_pDocTemplate->GetNextDoc(pos));
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->GetTitle(), title);
+        EXPECT_NE(map->GetTopoLayer(), 0) << "its road graph";
+    }
 }
 
-// On the delivered map the layer the window makes current is the road
-// graph; a text typed there goes into the map's labels.
+// On the delivered map with its road graph current, as the route tools
+// leave it, a text typed goes into the map's labels.
 TEST_F(TovrinAppTest, AddTextOnTheDeliveredMapStoresTheTextInItsLabels)
 {
     ASSERT_TRUE(Start());
@@ -479,9 +486,15 @@ TEST_F(TovrinAppTest, AddTextOnTheDeliveredMapStoresTheTextInItsLabels)
     Idle();
     auto* view = dynamic_cast<CEditLayerView*>(ViewOf(map));
     ASSERT_NE(view, nullptr);
-    CEditLayerDoc* labels = map->GetVectorLayer(0);
+    const short roads = map->GetTopoLayer();
+    ASSERT_TRUE(map->IsRoadGraphLayer(roads));
+    map->SetCurrentLayer(roads);
+    view->m_nRememberedLayer = roads;
+    CEditLayerDoc* labels = nullptr;
+    for (int i = 0; i < map->GetLayerCount() && !labels; ++i)
+        if (!map->IsRoadGraphLayer(i) && map->GetVectorLayer(i) && map->GetVectorLayer(i)->GetTextCount() > 0)
+            labels = map->GetVectorLayer(i);
     ASSERT_NE(labels, nullptr);
-    ASSERT_TRUE(map->IsRoadGraphLayer(view->m_nRememberedLayer));
     const int texts = labels->GetTextCount();
 
     EXPECT_TRUE(StateOf(Frame(), ID_ADD_TEXT).enabled);

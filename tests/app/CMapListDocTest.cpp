@@ -245,7 +245,7 @@ TEST_F(MapListSave, ACopiedMapWritesOnlyIntoItsOwnFolder)
     editAndSave(copy + "/gothenburg.QLM");
     EXPECT_TRUE(snapshot(original) == before);
     EXPECT_TRUE(TempDir::Read(copy + "/gothenburg.QLM") == delivered);
-    EXPECT_FALSE(TempDir::Read(copy + "/labels.GLB") == before.at("labels.GLB"));
+    EXPECT_FALSE(TempDir::Read(copy + "/places.GLB") == before.at("places.GLB"));
 }
 
 // An entry the user points elsewhere is stored as changed; the others keep

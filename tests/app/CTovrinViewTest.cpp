@@ -9,6 +9,14 @@
 #include "platform/base/ModalHook.h"
 #include "platform/gdi/CClientDC.h"
 #include "platform/ui/CCmdUI.h"
+#include "platform/ui/WindowWidget.h"
+#include "platform/ui/windowhandle.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+#include <cstring>
+#include <string>
 
 class TovrinViewTest : public MapViewTest {};
 
@@ -148,6 +156,84 @@ TEST_F(TovrinViewTest, AddTextIsOffWithTheReasonWhenOnlyTheRoadGraphCouldHoldIt)
     state.DoUpdate(m_view, FALSE);
     EXPECT_FALSE(state.enabled);
     EXPECT_STREQ(m_frame->m_statusBar.GetPaneText(0), "This map has no layer for texts besides its road graph.");
+}
+
+// A text typed on a layer whose texts are in a "VNI-" face is stored in VNI,
+// whether the keyboard's characters are in Windows-1252 or not; Backspace
+// takes off a whole letter with its marks.
+TEST_F(TovrinViewTest, TextTypedOnTheMapInAVniFaceIsStoredInVni)
+{
+    Open();
+    ShowAtScaleOne();
+    m_doc->SetCurrentLayer(PLACES);
+    CEditLayerDoc* layer = m_doc->GetVectorLayer(PLACES);
+    {
+        OBJECT_RECORD first{};
+        {
+            BlockLock table(layer->GetTableBlock(TABLE_TEXTS));
+            first = table.As<OBJECT_RECORD>()[0];
+        }
+        BlockLock data(&layer->m_blocks[BLOCK_TEXT_DATA]);
+        std::strcpy(reinterpret_cast<TEXT_HEADER*>(data.Data() + first.dwOffset)->lf.lfFaceName, "VNI-Helve");
+    }
+    auto typeOnMap = [&](const char* utf8) {
+        QWidget* widget = LookupWindow(m_view->m_hWnd)->m_widget;
+        for (char32_t c : QString::fromUtf8(utf8).toUcs4()) {
+            QKeyEvent press(QEvent::KeyPress, c == '\b' ? Qt::Key_Backspace : Qt::Key_unknown, Qt::NoModifier,
+                            QString::fromUcs4(&c, 1));
+            QCoreApplication::sendEvent(widget, &press);
+        }
+    };
+    const struct {
+        const char* typed;
+        std::string stored;
+    } cases[] = {
+        {"Ngõ Huyện Hỏa Lò Quán Sứ", "Ngo\xF5 Huye\xE4n Ho\xFB" "a Lo\xF8 Qua\xF9n S\xF6\xF9"},
+        {"Söder", "Soder"},
+        {"Åvägen", "Avagen"},
+        {"O'Brien \"Bar\"", "O'Brien \"Bar\""},
+        {"Đường X\b", "\xD1\xF6\xF4\xF8ng "},
+        {"Ngã\b\bhi", "Nhi"},
+    };
+    int x = 100;
+    for (const auto& c : cases) {
+        Command(ID_ADD_TEXT);
+        Click({x, 280});
+        x += 20;
+        m_view->SetFocus();
+        typeOnMap(c.typed);
+        const int texts = layer->GetTextRecordCount();
+        m_view->SendMessage(WM_CHAR, 10, 1);   // Ctrl+Enter ends the text
+        ASSERT_EQ(layer->GetTextRecordCount(), texts + 1) << c.typed;
+        OBJECT_RECORD added{};
+        {
+            BlockLock table(layer->GetTableBlock(TABLE_TEXTS));
+            added = table.As<OBJECT_RECORD>()[texts];
+        }
+        BlockLock data(&layer->m_blocks[BLOCK_TEXT_DATA]);
+        const char* bytes = reinterpret_cast<const char*>(data.Data() + added.dwOffset + sizeof(TEXT_HEADER));
+        EXPECT_EQ(std::string(bytes, std::strlen(bytes)), c.stored) << c.typed;
+    }
+
+    // A layer without texts takes typed text in a VNI face too.
+    m_doc->SetCurrentLayer(PARKS);
+    CEditLayerDoc* parks = m_doc->GetVectorLayer(PARKS);
+    ASSERT_EQ(parks->GetTextRecordCount(), 0);
+    Command(ID_ADD_TEXT);
+    Click({230, 180});
+    m_view->SetFocus();
+    typeOnMap("Hồ Söder");
+    m_view->SendMessage(WM_CHAR, 10, 1);
+    ASSERT_EQ(parks->GetTextRecordCount(), 1);
+    OBJECT_RECORD added{};
+    {
+        BlockLock table(parks->GetTableBlock(TABLE_TEXTS));
+        added = table.As<OBJECT_RECORD>()[0];
+    }
+    BlockLock data(&parks->m_blocks[BLOCK_TEXT_DATA]);
+    const auto* header = reinterpret_cast<const TEXT_HEADER*>(data.Data() + added.dwOffset);
+    EXPECT_STREQ(header->lf.lfFaceName, "VNI-times");
+    EXPECT_STREQ(reinterpret_cast<const char*>(header + 1), "Ho\xE0 Soder");
 }
 
 TEST_F(TovrinViewTest, ANewPointTakesTheLayersFirstPointStyleOverride)

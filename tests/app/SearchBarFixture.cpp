@@ -85,7 +85,18 @@ void SearchBarTest::OpenWindow()
 {
     m_dir.Write("city.QLM", MapListBytes({m_map}));
     CreateAttributeDatabase(m_databasePath, m_tables);
+    OpenWindowOn();
+}
 
+void SearchBarTest::OpenMapList(const std::string& listPath)
+{
+    m_listPath = listPath;
+    OpenWindowOn();
+    OpenDatabaseAndSearch();
+}
+
+void SearchBarTest::OpenWindowOn()
+{
     m_doc = std::make_unique<CTovrinDoc>();
     m_doc->m_bAutoDelete = FALSE;
     ASSERT_TRUE(m_doc->OnOpenDocument(m_listPath.c_str()));
@@ -112,6 +123,11 @@ void SearchBarTest::OpenWindow()
 void SearchBarTest::Open()
 {
     OpenWindow();
+    OpenDatabaseAndSearch();
+}
+
+void SearchBarTest::OpenDatabaseAndSearch()
+{
     if (!m_frame)
         return;
     OutBar().OpenMapDatabase();

@@ -74,6 +74,13 @@ protected:
     void Open();
     // The window alone, without the database opened.
     void OpenWindow();
+    // The window, the database and the first search on a map list of the
+    // test's own instead of the fixture's map.
+    void OpenMapList(const std::string& listPath);
+    // The document, the window and the bar on m_listPath as it is.
+    void OpenWindowOn();
+    // What the map window does once the map has opened.
+    void OpenDatabaseAndSearch();
     // Destroys the map window (the bar writes its files); the document stays.
     void Close();
 

@@ -396,7 +396,8 @@ TEST_F(EditLayerViewTest, AddPointIsOffOnTheStreetLayerAndOnALayerWithoutPoints)
 {
     LayerFixture empty("labels");
     empty.AddText(10, 10, "x");
-    MapDouble map({&m_layer.Doc(), &empty.Doc()});
+    LayerFixture places("places");
+    MapDouble map({&m_layer.Doc(), &empty.Doc(), &places.Doc()});
     Open(&map);
     map.m_current = 0;
     EXPECT_TRUE(Update(ID_ADD_POINT).enabled);
@@ -405,6 +406,8 @@ TEST_F(EditLayerViewTest, AddPointIsOffOnTheStreetLayerAndOnALayerWithoutPoints)
     map.m_street = -1;
     map.m_current = 1;
     EXPECT_FALSE(Update(ID_ADD_POINT).enabled);
+    map.m_current = 2;
+    EXPECT_TRUE(Update(ID_ADD_POINT).enabled) << "a new layer takes its first point";
     map.m_current = -1;
     EXPECT_FALSE(Update(ID_ADD_TEXT).enabled) << "no current layer";
 }

@@ -3,6 +3,11 @@
 #include "platform/base/ModalHook.h"
 #include "platform/base/msgbox.h"
 #include "platform/ui/CWnd.h"
+#include "platform/ui/ControlWindow.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +62,32 @@ TEST_F(PointDataDlgTest, OkIsEnabledExactlyWhileTheNameIsNotEmpty)
     EXPECT_EQ(dialog.m_strComment.GetLength(), 80) << "the comment has no limit";
     ASSERT_NE(ModalHook::LastShown(), nullptr);
     EXPECT_EQ(ModalHook::LastShown()->caption, "Input data for point");
+}
+
+// The texts become attribute texts, which the program keeps and shows in
+// VNI: what the user types into each text box is stored in VNI bytes.
+TEST_F(PointDataDlgTest, TypedTextsAreStoredInVni)
+{
+    auto type = [](CWnd& dialog, UINT id, const char* utf8) {
+        dialog.GetDlgItem(id)->SetFocus();
+        QWidget* widget = ControlWindow::Of(dialog.GetDlgItem(id)->m_hWnd)->Widget();
+        for (char32_t c : QString::fromUtf8(utf8).toUcs4()) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUcs4(&c, 1));
+            QCoreApplication::sendEvent(widget, &press);
+        }
+    };
+    CPointDataDlg dialog;
+    ModalHook::QueueDialogAnswer(IDD_POINT_DATA, IDOK, [&](CObject& d) {
+        type(Dlg(d), IDC_POINT_NAME, "Nhà Hát Lớn");
+        type(Dlg(d), IDC_POINT_ADDRESS, "Söder 1");
+        type(Dlg(d), IDC_POINT_TELFAX, "024 3933");
+        type(Dlg(d), IDC_POINT_COMMENT, "Đẹp \"quá\"");
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_STREQ(dialog.m_strName, "Nha\xF8 Ha\xF9t L\xF4\xF9n");
+    EXPECT_STREQ(dialog.m_strAddress, "Soder 1");
+    EXPECT_STREQ(dialog.m_strTelFax, "024 3933");
+    EXPECT_STREQ(dialog.m_strComment, "\xD1" "e\xEFp \"qua\xF9\"");
 }
 
 TEST_F(PointDataDlgTest, WithoutANameOkCannotBePressed)

@@ -1,90 +1,36 @@
 // The delivered map of Gothenburg, opened as the program opens it.
-#include "app/CMapListDoc.h"
-#include "app/searchtext.h"
-
-#include "routing/CTopoLayerProcessDoc.h"
+#include "DeliveredMap.h"
 
 #include "engine/BlockLock.h"
 #include "engine/geometry.h"
 #include "engine/stringutil.h"
 
-#include "platform/base/ModalHook.h"
 #include "platform/base/profile.h"
-#include "platform/dao/CDaoDatabase.h"
-#include "platform/dao/CDaoRecordset.h"
-#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
-
-namespace fs = std::filesystem;
 
 namespace {
 
-class GothenburgMap : public ::testing::Test {
+class GothenburgMap : public DeliveredMap {
 protected:
-    // A copy of the map in a folder of its own: it is opened where it was
-    // not built, as an installed map is, and nothing can touch the original.
-    static void SetUpTestSuite()
-    {
-        s_dir = new TempDir;
-        const fs::path from = fs::path(TOVRIN_SOURCE_DIR) / "maps" / "gothenburg";
-        s_folder = s_dir->File("gothenburg");
-        fs::copy(from, s_folder, fs::copy_options::recursive);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_dir;
-        s_dir = nullptr;
-    }
-
-    void SetUp() override
-    {
-        ModalHook::Reset();
-        ASSERT_TRUE(m_map.OpenMap((s_folder + "/gothenburg.QLM").c_str(), 0));
-        ASSERT_TRUE(ModalHook::Shown().empty()) << ModalHook::Shown()[0].text;
-        m_streets = m_map.GetTopologyLayer(1);
-        ASSERT_NE(m_streets, nullptr);
-    }
-
-    // The start node of the first segment of a street found by its name.
-    DWORD StreetNode(const char* typed)
-    {
-        CDaoDatabase db;
-        db.Open(m_map.GetAttributeDatabasePath(), FALSE, TRUE);
-        CDaoRecordset rs(&db);
-        const std::string sql = "SELECT [VemOra_GraphicID], [Key], [Name], [District] FROM [Streets] WHERE [Key] LIKE '*" +
-                                NormalizeSearchText(typed).str() + "*' ORDER BY [Name]";
-        rs.Open(dbOpenDynaset, sql.c_str());
-        EXPECT_FALSE(rs.IsEOF()) << typed;
-        if (rs.IsEOF())
-            return 0xffffffff;
-        const DWORD id = static_cast<DWORD>(rs.GetFieldValue(0).lVal);
-        rs.Close();
-        OBJECT_RECORD line;
-        EXPECT_GE(m_streets->FindIndexRecordById(&line, id), 0) << typed;
-        return line.dwFromNode;
-    }
-
-    static TempDir* s_dir;
-    static std::string s_folder;
-    CMapListDoc m_map;
-    CTopoLayerProcessDoc* m_streets = nullptr;
+    static void SetUpTestSuite() { CopyMap("gothenburg"); }
+    static void TearDownTestSuite() { RemoveCopy(); }
+    void SetUp() override { OpenMap("gothenburg"); }
 };
-
-TempDir* GothenburgMap::s_dir = nullptr;
-std::string GothenburgMap::s_folder;
 
 TEST_F(GothenburgMap, OpensWithItsLayersInMetres)
 {
     EXPECT_EQ(m_map.GetLayerName(), "Gothenburg");
     EXPECT_EQ(m_map.GetUnitCode(), 4);
-    ASSERT_EQ(m_map.GetLayerArray()->GetSize(), 2);
-    ASSERT_NE(m_map.GetVectorLayer(0), nullptr);
-    EXPECT_EQ(m_map.GetTopologyLayer(0), nullptr);
-    EXPECT_GT(m_map.GetVectorLayer(0)->GetTextCount(), 3000);
+    // The places, the streets, their one-way arrows and the names.
+    ASSERT_EQ(m_map.GetLayerArray()->GetSize(), 4);
+    ASSERT_NE(m_map.GetVectorLayer(3), nullptr);
+    EXPECT_EQ(m_map.GetTopologyLayer(3), nullptr);
+    EXPECT_GT(m_map.GetVectorLayer(3)->GetTextCount(), 500);
+    EXPECT_GT(m_map.GetVectorLayer(2)->GetLineCount(), 5000) << "one-way streets";
+    EXPECT_EQ(m_map.GetAttributeTableName(0), "Places");
     EXPECT_EQ(m_map.GetAttributeTableName(1), "Streets");
     EXPECT_EQ(m_streets->m_topoHeader.bUnit, 4);
     // About 14 by 13 km of the city, from the origin.
@@ -158,14 +104,7 @@ TEST_F(GothenburgMap, FindsAShortestPathBetweenTwoNamedStreets)
     const double straight = PointDistance(pa, pb);
     EXPECT_GT(cost, straight);
     EXPECT_LT(cost, 2.0 * straight + 500.0);
-    double total = 0.0;
-    for (int i = 1; i < path.GetSize(); ++i) {
-        double step = 0.0;
-        DWORD line = 0;
-        ASSERT_TRUE(m_streets->FindCheapestLink(path[i - 1], path[i], &step, &line)) << i;
-        total += step;
-    }
-    EXPECT_NEAR(total, cost, 1e-6 * cost);
+    EXPECT_NEAR(LinkedLength(path), cost, 1e-6 * cost);
 }
 
 } // namespace

@@ -119,7 +119,7 @@ std::vector<std::pair<LONG, std::string>> Search(const CString& database, const 
     db.Open(database, FALSE, TRUE);
     CDaoRecordset rs(&db);
     const std::string key = NormalizeSearchText(typed).str();
-    rs.Open(dbOpenDynaset, ("SELECT [VemOra_GraphicID], [Key], [Name], [District] FROM [" + std::string(table) +
+    rs.Open(dbOpenDynaset, ("SELECT [VemOra_GraphicID], [Key], [Name] FROM [" + std::string(table) +
                             "] WHERE [Key] LIKE '*" + key + "*' ORDER BY [Name]")
                                .c_str());
     std::vector<std::pair<LONG, std::string>> rows;
@@ -145,19 +145,23 @@ TEST_F(MapBuilderTest, TheMapOpensWithItsLayersGraphAndRows)
     EXPECT_TRUE(ModalHook::Shown().empty());
     EXPECT_EQ(map.GetLayerName(), "Lilla staden");
     EXPECT_EQ(map.GetUnitCode(), 4);
-    EXPECT_EQ(map.GetCurrentLayer(), 1);
+    EXPECT_EQ(map.GetCurrentLayer(), 0) << "Edit Point adds to the places";
 
-    // Layer 0 the labels, 1 the streets with their road graph, 2 the place.
-    ASSERT_EQ(map.GetLayerArray()->GetSize(), 3);
-    CEditLayerDoc* labels = map.GetVectorLayer(0);
+    // Layer 0 the place, 1 the streets with their road graph, 2 the one-way
+    // arrows, 3 the labels over them all.
+    ASSERT_EQ(map.GetLayerArray()->GetSize(), 4);
+    CEditLayerDoc* places = map.GetVectorLayer(0);
     CTopoLayerProcessDoc* streets = map.GetTopologyLayer(1);
-    CEditLayerDoc* places = map.GetVectorLayer(2);
-    ASSERT_TRUE(labels && streets && places);
-    EXPECT_FALSE(map.GetTopologyLayer(0) || map.GetTopologyLayer(2));
-    EXPECT_EQ(map.GetAttributeTableName(0), "");
+    CEditLayerDoc* oneWay = map.GetVectorLayer(2);
+    CEditLayerDoc* labels = map.GetVectorLayer(3);
+    ASSERT_TRUE(labels && streets && places && oneWay);
+    EXPECT_FALSE(map.GetTopologyLayer(0) || map.GetTopologyLayer(2) || map.GetTopologyLayer(3));
+    EXPECT_EQ(map.GetAttributeTableName(0), "Places");
     EXPECT_EQ(map.GetAttributeTableName(1), "Streets");
-    EXPECT_EQ(map.GetAttributeTableName(2), "Places");
-    for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(map.GetAttributeTableName(2), "");
+    EXPECT_EQ(map.GetAttributeTableName(3), "");
+    EXPECT_EQ(oneWay->GetLineCount(), 1) << "Kyrkogatan";
+    for (int i = 0; i < 4; ++i) {
         EXPECT_TRUE(map.IsLayerVisible(static_cast<short>(i))) << i;
         EXPECT_EQ(map.GetVectorLayer(i)->GetUnitCode(), 4) << i;
     }
@@ -287,7 +291,7 @@ TEST_F(MapBuilderTest, RebuildsAreIdenticalAndFailuresKeepTheOldMap)
 {
     ASSERT_TRUE(Build(m_input)) << m_error;
     const auto first = Folder();
-    ASSERT_EQ(first.size(), 8u);
+    ASSERT_EQ(first.size(), 9u);
     ASSERT_TRUE(Build(m_input)) << m_error;
     EXPECT_EQ(Folder(), first);
 

@@ -38,24 +38,85 @@ protected:
     StreetNetwork m_network;
 };
 
-TEST_F(StreetLabelsTest, OneLabelPerConnectedStreetOnItsLongestSegment)
+TEST_F(StreetLabelsTest, OneLabelPerConnectedStreetOnItsLongestStraightStretch)
 {
     AddWay({P(0, 0), P(1, 0)}, "Avenyn");
-    AddWay({P(1, 0), P(3, 0)}, "Avenyn");            // longer: carries the label
+    AddWay({P(1, 0), P(3, 0)}, "Avenyn");            // straight on: one stretch with the first
     AddWay({P(1, -1), P(1, 0), P(1, 1)}, "Vallgatan");  // crosses at P(1, 0)
     AddWay({P(0, 5), P(1, 5)}, "Avenyn");            // the same name elsewhere
     AddWay({P(3, 0), P(3, 1)}, "");                  // no name, no label
+    AddWay({P(10, 0), P(11, 0), P(11, 3), P(12, 3)}, "Kroken");  // its longest straight piece runs north
     const std::vector<LabelPlacement> labels = Place();
-    ASSERT_EQ(labels.size(), 3u);
+    ASSERT_EQ(labels.size(), 4u);
     EXPECT_EQ(labels[0].text, "Avenyn");
+    // Halfway from P(0, 0) to P(3, 0), on the second segment.
     EXPECT_EQ(m_network.Segments()[labels[0].segment].way, 1);
-    // Halfway along P(1, 0) to P(3, 0) is P(2, 0), give or take the grid.
-    const MapPoint& a = m_network.Segments()[labels[0].segment].vertices.front();
+    const MapPoint& a = m_network.Segments()[0].vertices.front();
     const MapPoint& b = m_network.Segments()[labels[0].segment].vertices.back();
-    EXPECT_NEAR(labels[0].centre.x, (a.x + b.x) / 2.0, 1e-9);
-    EXPECT_NEAR(labels[0].centre.y, (a.y + b.y) / 2.0, 1e-9);
+    EXPECT_NEAR(labels[0].centre.x, (a.x + b.x) / 2.0, 0.01);
+    EXPECT_NEAR(labels[0].centre.y, (a.y + b.y) / 2.0, 0.01);
+    EXPECT_NEAR(labels[0].angle, 0.0, 0.2);
     EXPECT_EQ(labels[1].text, "Vallgatan");           // its two segments meet at the crossing
     EXPECT_EQ(labels[2].text, "Avenyn");
+    EXPECT_EQ(labels[3].text, "Kroken");
+    EXPECT_NEAR(std::fabs(labels[3].angle), 90.0, 0.2);
+}
+
+// At the start scale no two labels' boxes overlap: a label that finds no
+// free stretch long enough for it is left out, the more important class
+// first taking the room.
+TEST_F(StreetLabelsTest, LabelsFitTheirStretchAndKeepClearOfEachOther)
+{
+    AddWay({P(0, 0), P(4, 0)}, "Main");     // 239 m east
+    AddWay({P(0, 0), P(0, 1)}, "Side");     // 111 m north from Main's west end
+    AddWay({P(2, -1), P(2, 1)}, "Cross");   // 223 m, its middle on Main's middle
+    AddWay({P(6, 0), P(7, 0)}, "Alley");    // 60 m: too short for its name
+    // Names 12 m a letter, 10 m high.
+    LabelRules rules;
+    rules.size = [](const std::string& text, int) { return LabelSize{12.0 * text.size(), 10.0}; };
+    std::vector<SourceMessage> messages;
+    std::string error;
+    ASSERT_TRUE(m_network.Build(m_data, messages, error)) << error;
+    std::vector<std::string> names;
+    for (const StreetSegment& s : m_network.Segments()) {
+        names.push_back(m_wayNames[s.way]);
+        rules.ranks.push_back(m_wayNames[s.way] == "Cross" ? 0 : 1);
+    }
+    const std::vector<LabelPlacement> labels = PlaceStreetLabels(m_network, names, rules);
+    std::vector<std::string> texts;
+    for (const LabelPlacement& l : labels)
+        texts.push_back(l.text);
+    // Cross ranks first and takes the middle of Main, which has no other
+    // stretch; Alley's 60 m hold no 60 m name.
+    EXPECT_EQ(texts, (std::vector<std::string>{"Side", "Cross"}));
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        for (std::size_t j = i + 1; j < labels.size(); ++j) {
+            const LabelBox a{labels[i].centre, labels[i].angle, rules.size(labels[i].text, 0)};
+            const LabelBox b{labels[j].centre, labels[j].angle, rules.size(labels[j].text, 0)};
+            EXPECT_FALSE(LabelBoxesOverlap(a, b)) << labels[i].text << " " << labels[j].text;
+        }
+}
+
+TEST(LabelBoxesOverlap, TurnedBoxes)
+{
+    const LabelSize size{100.0, 10.0};
+    const struct {
+        LabelBox other;
+        bool overlap;
+    } cases[] = {
+        {{{0.0, 0.0}, 0.0, size}, true},      // the same place
+        {{{0.0, 10.0}, 0.0, size}, false},    // touching below
+        {{{0.0, 9.0}, 0.0, size}, true},
+        {{{0.0, 30.0}, 90.0, size}, true},    // upright, crossing its middle
+        {{{60.0, 60.0}, 90.0, size}, false},  // upright beside its end
+        {{{0.0, 40.0}, 45.0, size}, true},    // turned into it
+        {{{80.0, 40.0}, 45.0, size}, false},
+    };
+    const LabelBox box{{0.0, 0.0}, 0.0, size};
+    for (const auto& c : cases) {
+        EXPECT_EQ(LabelBoxesOverlap(box, c.other), c.overlap) << c.other.centre.x << ", " << c.other.centre.y;
+        EXPECT_EQ(LabelBoxesOverlap(c.other, box), c.overlap);
+    }
 }
 
 TEST_F(StreetLabelsTest, ParallelStreetsOfOneNameShareALabel)

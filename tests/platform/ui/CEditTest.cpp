@@ -130,6 +130,36 @@ TEST_F(EditTest, ABytesTextReadsBackUnchangedAndTypingInAVniFontGivesVniBytes)
     EXPECT_EQ(TextOf(m_edit), "\xF6");
 }
 
+// What a person types into an edit in a "VNI-" face, key by key: the bytes
+// it stores, and what it shows while they type, which is what it stores.
+TEST_F(EditTest, TypingInAVniFontStoresVniBytesAndShowsWhatItStores)
+{
+    Make();
+    CFont vni;
+    ASSERT_TRUE(vni.CreatePointFont(100, "VNI-times"));
+    m_edit.SetFont(&vni);
+    const struct {
+        const char* typed;
+        std::string bytes;
+        const char* shown;
+    } cases[] = {
+        {"Ngõ Huyện Hỏa Lò Quán Sứ", "Ngo\xF5 Huye\xE4n Ho\xFB" "a Lo\xF8 Qua\xF9n S\xF6\xF9", "Ngõ Huyện Hỏa Lò Quán Sứ"},
+        {"ĐƯỜNG ẤP", "\xD1\xD6\xD4\xD8NG A\xC1P", "ĐƯỜNG ẤP"},
+        {"Söder", "Soder", "Soder"},
+        {"Åvägen", "Avagen", "Avagen"},
+        {"O'Brien \"Bar\" 12", "O'Brien \"Bar\" 12", "O'Brien \"Bar\" 12"},
+    };
+    QWidget* widget = ControlWidget(m_edit.m_hWnd);
+    for (const auto& c : cases) {
+        m_edit.SetWindowText("");
+        m_edit.SetFocus();
+        for (char32_t ch : QString::fromUtf8(c.typed).toUcs4())
+            TypeKey(widget, Qt::Key_unknown, QString::fromUcs4(&ch, 1));
+        EXPECT_EQ(TextOf(m_edit), c.bytes) << c.typed;
+        EXPECT_EQ(static_cast<QLineEdit*>(widget)->text().toStdString(), c.shown) << c.typed;
+    }
+}
+
 // A class of the program that takes some characters out before the edit sees them.
 class UpperOnlyEdit : public CEdit {
 public:

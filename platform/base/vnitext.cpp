@@ -1,6 +1,9 @@
-#include "tools/vnitext.h"
+#include "platform/base/vnitext.h"
+
+#include "platform/base/windows1252.h"
 
 #include <cstdint>
+#include <strings.h>
 
 namespace {
 
@@ -27,7 +30,7 @@ constexpr Letter kLatin1[64] = {
     {"D"}, {"N"}, {"O", Mark::None, Tone::Grave}, {"O", Mark::None, Tone::Acute},
     {"O", C, N}, {"O", Mark::None, Tone::Tilde}, {"O"}, {nullptr},
     {"O"}, {"U", Mark::None, Tone::Grave}, {"U", Mark::None, Tone::Acute}, {"U", C, N},
-    {"U"}, {"Y", Mark::None, Tone::Acute}, {"TH"}, {"ss"},
+    {"U"}, {"Y", Mark::None, Tone::Acute}, {"TH"}, {nullptr},
     {"a", Mark::None, Tone::Grave}, {"a", Mark::None, Tone::Acute}, {"a", C, N}, {"a", Mark::None, Tone::Tilde},
     {"a"}, {"a"}, {"ae"}, {"c"},
     {"e", Mark::None, Tone::Grave}, {"e", Mark::None, Tone::Acute}, {"e", C, N}, {"e"},
@@ -214,6 +217,43 @@ void EncodeLetter(const Letter& letter, std::string& out)
         Put(out, kToneBytes[capital][tone - 1]);
 }
 
+bool IsMarkByte(unsigned char byte)
+{
+    for (int capital = 0; capital < 2; ++capital) {
+        for (unsigned char b : kToneBytes[capital])
+            if (b == byte)
+                return true;
+        for (int k = 0; k < 6; ++k)
+            if (kCircumflexBytes[capital][k] == byte || kBreveBytes[capital][k] == byte)
+                return true;
+    }
+    return false;
+}
+
+// Whether VNI gives a byte a meaning of its own (a mark, or a letter such as
+// d-stroke); every other byte reads as in Windows-1252.
+bool IsVniByte(unsigned char byte)
+{
+    if (IsMarkByte(byte))
+        return true;
+    for (int capital = 0; capital < 2; ++capital)
+        for (unsigned char b : kIToneBytes[capital])
+            if (b == byte)
+                return true;
+    for (unsigned char b : {0xD1, 0xF1, 0xD4, 0xF4, 0xD6, 0xF6, 0xCE, 0xEE})
+        if (b == byte)
+            return true;
+    return false;
+}
+
+// The Windows-1252 byte of a sign that VNI texts show as it is; -1 when the
+// sign has no such byte.
+int SignByte(char32_t cp)
+{
+    const int byte = Windows1252Byte(cp);
+    return byte >= 0x80 && !IsVniByte(static_cast<unsigned char>(byte)) ? byte : -1;
+}
+
 // ASCII stand-ins for the punctuation names carry; nullptr when there is none.
 const char* Punctuation(char32_t cp)
 {
@@ -304,6 +344,8 @@ std::string Utf8ToVni(std::string_view utf8)
             pending = letter;
         } else if (const char* ascii = Punctuation(cp)) {
             out += ascii;
+        } else if (const int byte = SignByte(cp); byte >= 0) {
+            Put(out, static_cast<unsigned char>(byte));
         } else if (cp < 0x0300 || cp > 0x036F) {
             out += '?';
         }
@@ -311,4 +353,35 @@ std::string Utf8ToVni(std::string_view utf8)
     }
     flush();
     return out;
+}
+
+std::string CharacterToVni(char32_t c)
+{
+    std::string utf8;
+    if (c < 0x80) {
+        utf8 += static_cast<char>(c);
+    } else if (c < 0x800) {
+        utf8 += static_cast<char>(0xC0 | (c >> 6));
+        utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        utf8 += static_cast<char>(0xE0 | (c >> 12));
+        utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        utf8 += static_cast<char>(0xF0 | (c >> 18));
+        utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return Utf8ToVni(utf8);
+}
+
+bool IsVniMarkByte(unsigned char byte)
+{
+    return IsMarkByte(byte);
+}
+
+bool IsVniFace(const char* face)
+{
+    return face && strncasecmp(face, "VNI-", 4) == 0;
 }

@@ -1,0 +1,86 @@
+#include "DeliveredMap.h"
+
+#include "app/searchtext.h"
+
+#include "platform/base/ModalHook.h"
+#include "platform/dao/CDaoDatabase.h"
+#include "platform/dao/CDaoRecordset.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+TempDir* DeliveredMap::s_dir = nullptr;
+std::string DeliveredMap::s_folder;
+
+void DeliveredMap::CopyMap(const char* folder)
+{
+    s_dir = new TempDir;
+    s_folder = s_dir->File(folder);
+    fs::copy(fs::path(TOVRIN_SOURCE_DIR) / "maps" / folder, s_folder, fs::copy_options::recursive);
+}
+
+void DeliveredMap::RemoveCopy()
+{
+    delete s_dir;
+    s_dir = nullptr;
+}
+
+void DeliveredMap::OpenMap(const char* folder)
+{
+    ModalHook::Reset();
+    ASSERT_TRUE(m_map.OpenMap((s_folder + "/" + folder + ".QLM").c_str(), 0));
+    ASSERT_TRUE(ModalHook::Shown().empty()) << ModalHook::Shown()[0].text;
+    m_streets = m_map.GetTopologyLayer(1);
+    ASSERT_NE(m_streets, nullptr);
+}
+
+std::vector<DWORD> DeliveredMap::StreetLines(const char* typed)
+{
+    CDaoDatabase db;
+    db.Open(m_map.GetAttributeDatabasePath(), FALSE, TRUE);
+    CDaoRecordset rs(&db);
+    const std::string sql = "SELECT [VemOra_GraphicID], [Key], [Name], [District] FROM [Streets] WHERE [Key] LIKE '*" +
+                            NormalizeSearchText(typed).str() + "*' ORDER BY [Name]";
+    rs.Open(dbOpenDynaset, sql.c_str());
+    std::vector<DWORD> ids;
+    for (; !rs.IsEOF(); rs.MoveNext())
+        ids.push_back(static_cast<DWORD>(rs.GetFieldValue(0).lVal));
+    rs.Close();
+    EXPECT_FALSE(ids.empty()) << typed;
+    return ids;
+}
+
+DWORD DeliveredMap::StreetNode(const char* typed)
+{
+    const std::vector<DWORD> ids = StreetLines(typed);
+    if (ids.empty())
+        return 0xffffffff;
+    OBJECT_RECORD line;
+    EXPECT_GE(m_streets->FindIndexRecordById(&line, ids[0]), 0) << typed;
+    return line.dwFromNode;
+}
+
+std::vector<DWORD> DeliveredMap::StreetNodes(const char* typed)
+{
+    std::vector<DWORD> nodes;
+    for (DWORD id : StreetLines(typed)) {
+        OBJECT_RECORD line;
+        EXPECT_GE(m_streets->FindIndexRecordById(&line, id), 0) << typed;
+        nodes.push_back(line.dwFromNode);
+        nodes.push_back(line.dwToNode);
+    }
+    return nodes;
+}
+
+double DeliveredMap::LinkedLength(const CDWordArray& path)
+{
+    double total = 0.0;
+    for (int i = 1; i < path.GetSize(); ++i) {
+        double step = 0.0;
+        DWORD line = 0;
+        EXPECT_TRUE(m_streets->FindCheapestLink(path[i - 1], path[i], &step, &line)) << i;
+        total += step;
+    }
+    return total;
+}

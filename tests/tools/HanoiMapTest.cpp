@@ -1,0 +1,105 @@
+// The delivered map of central Hanoi, opened as the program opens it: its
+// OpenStreetMap ways split into a road graph that holds together as the
+// data does, and routes along it as long as the data says.
+#include "DeliveredMap.h"
+
+#include "engine/BlockLock.h"
+#include "engine/geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <string>
+#include <vector>
+
+namespace {
+
+class HanoiMap : public DeliveredMap {
+protected:
+    static void SetUpTestSuite() { CopyMap("hanoi"); }
+    static void TearDownTestSuite() { RemoveCopy(); }
+    void SetUp() override { OpenMap("hanoi"); }
+
+    CDoublePoint Node(DWORD n)
+    {
+        CDoublePoint p;
+        EXPECT_TRUE(m_streets->GetNodePoint(static_cast<int>(n), &p));
+        return p;
+    }
+};
+
+TEST_F(HanoiMap, OpensWithItsLayersInMetres)
+{
+    EXPECT_EQ(m_map.GetLayerName(), "Hanoi");
+    EXPECT_EQ(m_map.GetUnitCode(), 4);
+    ASSERT_EQ(m_map.GetLayerArray()->GetSize(), 4);
+    ASSERT_NE(m_map.GetVectorLayer(3), nullptr);
+    EXPECT_GT(m_map.GetVectorLayer(3)->GetTextCount(), 300);
+    EXPECT_EQ(m_map.GetAttributeTableName(0), "Places");
+    EXPECT_EQ(m_map.GetAttributeTableName(1), "Streets");
+    // About 5.6 by 3.8 km of the city.
+    EXPECT_NEAR(m_map.GetMaxX() - m_map.GetMinX(), 5555, 50);
+    EXPECT_NEAR(m_map.GetMaxY() - m_map.GetMinY(), 3758, 50);
+}
+
+// The source's 5,074 ways cross at 1,534 positions inside ways; split there,
+// the graph joins 97% of its junctions in one piece, as the data's own
+// ways do (the rest lie in pieces that share no position with it).
+TEST_F(HanoiMap, ItsWaysAreSplitWhereTheyMeetIntoOneConnectedGraph)
+{
+    const DWORD nodeCount = m_streets->GetNodeCount();
+    EXPECT_EQ(nodeCount, 8979u);
+    EXPECT_EQ(m_streets->GetLinkCount(), 2 * static_cast<DWORD>(m_streets->GetLineCount()));
+    std::vector<DWORD> piece(nodeCount);
+    std::iota(piece.begin(), piece.end(), 0u);
+    auto find = [&](DWORD n) {
+        while (piece[n] != n)
+            n = piece[n] = piece[piece[n]];
+        return n;
+    };
+    BlockLock nodes(&m_streets->m_nodeBlock);
+    BlockLock links(&m_streets->m_linkBlock);
+    for (DWORD n = 0; n < nodeCount; ++n) {
+        const TOPO_NODE& node = nodes.As<TOPO_NODE>()[n];
+        for (DWORD k = 0; k < node.dwLinkCount; ++k) {
+            const DWORD target = links.As<TOPO_LINK>()[node.dwFirstLink + k].dwTarget;
+            piece[find(n)] = find(target);
+        }
+    }
+    std::vector<DWORD> size(nodeCount, 0);
+    for (DWORD n = 0; n < nodeCount; ++n)
+        ++size[find(n)];
+    const DWORD largest = *std::max_element(size.begin(), size.end());
+    EXPECT_EQ(largest, 8725u);
+}
+
+// From the west end of Phố Hàng Gai to the north end of Phố Đinh Tiên Hoàng
+// by the lake, and back: the one-way streets of the Old Quarter make the way
+// there more than twice the way back. The lengths are those of the shortest
+// paths over the source's ways split at shared positions, measured on the
+// sphere.
+TEST_F(HanoiMap, RoutesBetweenTwoNamedStreetsAreAsLongAsTheDataSays)
+{
+    const std::vector<DWORD> hangGai = StreetNodes("Ha\xf8ng Gai");
+    const std::vector<DWORD> dinhTienHoang = StreetNodes("\xd1inh Tie\xe2n Hoa\xf8ng");
+    ASSERT_FALSE(hangGai.empty());
+    ASSERT_FALSE(dinhTienHoang.empty());
+    const DWORD west = *std::min_element(hangGai.begin(), hangGai.end(),
+                                         [&](DWORD a, DWORD b) { return Node(a).x < Node(b).x; });
+    const DWORD north = *std::min_element(dinhTienHoang.begin(), dinhTienHoang.end(),
+                                          [&](DWORD a, DWORD b) { return Node(a).y < Node(b).y; });
+    const struct {
+        DWORD from, to;
+        double metres;
+    } routes[] = {{west, north, 632.66}, {north, west, 261.65}};
+    for (const auto& r : routes) {
+        CDWordArray path;
+        double cost = 0.0;
+        ASSERT_TRUE(m_streets->FindShortestPath(r.from, r.to, &path, &cost));
+        EXPECT_NEAR(cost, r.metres, 0.005 * r.metres) << r.from << " to " << r.to;
+        EXPECT_NEAR(LinkedLength(path), cost, 1e-6 * cost);
+    }
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+#include "tools/roadstyles.h"
+
+#include <algorithm>
+
+namespace {
+
+// Pen styles of the delivered line-style library (kavel/tools/linestyles.h).
+constexpr SHORT kSolid = 0;
+constexpr SHORT kDotted = -14;      // a dot every 3 pixels
+constexpr SHORT kShortDashes = -2;  // dashes of 3 pixels, gaps of 3
+
+struct ClassStyle {
+    const char* highway;
+    RoadStyle style;
+};
+
+// Main roads wide and coloured, streets medium grey, service ways thin,
+// ways for walking dotted.
+constexpr ClassStyle kClasses[] = {
+    {"motorway", {0, kSolid, 6, RGB(200, 70, 60), 12}},
+    {"trunk", {0, kSolid, 6, RGB(215, 90, 60), 12}},
+    {"primary", {0, kSolid, 5, RGB(225, 110, 60), 12}},
+    {"secondary", {1, kSolid, 4, RGB(235, 160, 50), 12}},
+    {"motorway_link", {2, kSolid, 3, RGB(200, 70, 60), 11}},
+    {"trunk_link", {2, kSolid, 3, RGB(215, 90, 60), 11}},
+    {"primary_link", {2, kSolid, 3, RGB(225, 110, 60), 11}},
+    {"secondary_link", {2, kSolid, 3, RGB(235, 160, 50), 11}},
+    {"tertiary", {2, kSolid, 3, RGB(190, 160, 40), 11}},
+    {"tertiary_link", {3, kSolid, 2, RGB(190, 160, 40), 11}},
+    {"residential", {3, kSolid, 2, RGB(110, 110, 110), 11}},
+    {"unclassified", {3, kSolid, 2, RGB(110, 110, 110), 11}},
+    {"living_street", {3, kSolid, 2, RGB(110, 110, 110), 11}},
+    {"road", {3, kSolid, 2, RGB(110, 110, 110), 11}},
+    {"pedestrian", {4, kSolid, 2, RGB(170, 140, 170), 10}},
+    {"service", {5, kSolid, 1, RGB(140, 140, 140), 10}},
+    {"track", {6, kShortDashes, 1, RGB(140, 110, 80), 10}},
+    {"steps", {6, kShortDashes, 1, RGB(150, 90, 80), 10}},
+    {"footway", {6, kDotted, 1, RGB(150, 90, 80), 10}},
+    {"path", {6, kDotted, 1, RGB(150, 90, 80), 10}},
+    {"cycleway", {6, kDotted, 1, RGB(60, 90, 170), 10}},
+    {"bridleway", {6, kDotted, 1, RGB(150, 90, 80), 10}},
+};
+
+constexpr RoadStyle kOther = {5, kSolid, 1, RGB(140, 140, 140), 10};
+
+// The map window as the program first opens it (see the header).
+constexpr double kClientWidth = 700.0;
+constexpr double kClientHeight = 555.0;
+constexpr double kStartZoom = 8.0;
+
+} // namespace
+
+const RoadStyle& RoadStyleFor(const std::string& highway)
+{
+    for (const ClassStyle& c : kClasses)
+        if (highway == c.highway)
+            return c.style;
+    return kOther;
+}
+
+double StartScale(double width, double height)
+{
+    const double fitX = width > 0.0 ? kClientWidth / width : kClientWidth;
+    const double fitY = height > 0.0 ? kClientHeight / height : kClientHeight;
+    return kStartZoom * std::min(fitX, fitY);
+}
