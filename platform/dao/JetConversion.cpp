@@ -154,12 +154,21 @@ void ConvertJetDatabase(const std::string& source, const std::string& target, co
         FailTarget(target, "the file exists already");
     JetFile jet(source, *codePage);
     TargetFile file(target);
-    for (const JetTable& table : jet.Tables())
-        CreateTable(file, table);
-    RecordHiddenTables(file, jet.Tables());
-    for (std::size_t i = 0; i < jet.Tables().size(); ++i)
-        CopyRows(jet, i, file, options);
-    file.Finish();
+    try {
+        for (const JetTable& table : jet.Tables())
+            CreateTable(file, table);
+        RecordHiddenTables(file, jet.Tables());
+        for (std::size_t i = 0; i < jet.Tables().size(); ++i)
+            CopyRows(jet, i, file, options);
+        file.Finish();
+    } catch (const CDaoException& e) {
+        // Name the Jet file too: the engine refuses what a damaged file
+        // holds (a table name it reserves, values it cannot take).
+        const std::string text = e.GetErrorText();
+        if (text.find(source) != std::string::npos)
+            throw;
+        ThrowDaoError(daoerr::kEngine, CString(("'" + source + "' cannot be converted: " + text).c_str()));
+    }
 }
 
 std::string ConvertedDatabasePath(const std::string& jetPath)

@@ -2,10 +2,12 @@
 
 #include "platform/dao/daodefs.h"
 #include "platform/dao/daoerror.h"
+#include "platform/dao/TableSchema.h"
 #include "platform/dao/jetsignature.h"
 
 #include <mdbtools.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -115,6 +117,7 @@ struct JetFile::Library {
     std::vector<MdbCatalogEntry*> entries; // one per table of m_tables
     // libmdb gives names decoded into UTF-8; Jet 3 names through this page.
     std::optional<AnsiCodePage> jet3Names = AnsiCodePage::Load(AnsiCodePage::kDefault);
+    std::uintmax_t pageCount = 0;
 
     ~Library()
     {
@@ -147,6 +150,7 @@ JetFile::JetFile(const std::string& path, const AnsiCodePage& codePage)
     m_library->mdb = mdb_open(path.c_str(), MDB_NOFLAGS);
     if (!m_library->mdb)
         Fail("the file is damaged (its first page cannot be read)");
+    m_library->pageCount = size / pageSize;
     ReadCatalog();
 }
 
@@ -160,8 +164,9 @@ void JetFile::Fail(const std::string& reason) const
 void JetFile::ReadCatalog()
 {
     MdbHandle* mdb = m_library->mdb;
+    // Every Jet file lists at least its own system tables.
     GPtrArray* catalog = mdb_read_catalog(mdb, MDB_TABLE);
-    if (!catalog)
+    if (!catalog || catalog->len == 0)
         Fail("the file is damaged (its catalog cannot be read)");
     auto name = [&](const char* utf8) {
         const AnsiCodePage& page = m_version == 3 && m_library->jet3Names ? *m_library->jet3Names : m_codePage;
@@ -171,6 +176,10 @@ void JetFile::ReadCatalog()
         auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(catalog, i));
         if (!entry || entry->object_type != MDB_TABLE || mdb_is_system_table(entry))
             continue;
+        // libmdb reads a page past the end of the file as whatever its
+        // buffer held before.
+        if (entry->table_pg == 0 || entry->table_pg >= m_library->pageCount)
+            Fail("the definition of table '" + name(entry->object_name) + "' lies outside the file");
         MdbTableDef* definition = mdb_read_table(entry);
         if (!definition || !mdb_read_columns(definition)) {
             if (definition)
@@ -191,7 +200,14 @@ void JetFile::ReadCatalog()
                 Fail("column '" + columnName + "' of table '" + table.name + "' has a type (" +
                      std::to_string(column->col_type) + ") the program cannot hold");
             }
-            table.columns.push_back({name(column->name), column->col_type, declared});
+            JetColumn converted{name(column->name), column->col_type, declared};
+            const bool twice = std::any_of(table.columns.begin(), table.columns.end(),
+                                           [&](const JetColumn& c) { return SameName(c.name, converted.name); });
+            if (converted.name.empty() || twice) {
+                mdb_free_tabledef(definition);
+                Fail("the definition of table '" + table.name + "' is damaged (its column names)");
+            }
+            table.columns.push_back(std::move(converted));
         }
         mdb_free_tabledef(definition);
         m_tables.push_back(std::move(table));
