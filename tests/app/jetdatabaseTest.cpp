@@ -8,6 +8,9 @@
 #include "engine/stringutil.h"
 
 #include "platform/base/ModalHook.h"
+#include "platform/base/appinfo.h"
+#include "platform/dao/CDaoDatabase.h"
+#include "platform/dao/CDaoRecordset.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +22,16 @@ using Texts = std::vector<std::string>;
 
 class JetMapTest : public SearchBarTest {
 protected:
+    void TearDown() override
+    {
+        SearchBarTest::TearDown();
+        SetConfigFolder("");
+    }
+
     // Gives the map a Jet database: a copy of the sample, or `bytes`.
     std::string UseJetDatabase(const std::string& bytes = {})
     {
-        m_jet = m_dir.Write("Attributes.mdb",
-                            bytes.empty() ? TempDir::Read(TOVRIN_SOURCE_DIR "/tests/data/jet/testV1997.mdb") : bytes);
+        m_jet = m_dir.Write("Attributes.mdb", bytes.empty() ? Sample("testV1997.mdb") : bytes);
         SetFieldText(m_map.record.szDatabase, m_jet.c_str());
         return m_jet;
     }
@@ -32,6 +40,7 @@ protected:
         return m_jet + " is a Jet database. Convert it into " + Converted() + " and open the map with it?";
     }
     std::string Converted() const { return m_dir.File("Attributes.db"); }
+    static std::string Sample(const char* name) { return TempDir::Read(std::string(TOVRIN_SOURCE_DIR "/tests/data/jet/") + name); }
 
     std::string m_jet;
 };
@@ -81,8 +90,7 @@ TEST_F(JetMapTest, AConvertedDatabaseBesideTheJetFileIsUsedWithoutAsking)
 
 TEST_F(JetMapTest, ADamagedJetFileIsReportedByNameAndNothingIsWritten)
 {
-    const std::string sample = TempDir::Read(TOVRIN_SOURCE_DIR "/tests/data/jet/testV1997.mdb");
-    UseJetDatabase(sample.substr(0, 2048 * 5));
+    UseJetDatabase(Sample("testV1997.mdb").substr(0, 2048 * 5));
     ModalHook::QueueMessageBoxAnswer(IDYES);
     Open();
     ASSERT_EQ(ModalHook::Shown().size(), 2u);
@@ -90,6 +98,22 @@ TEST_F(JetMapTest, ADamagedJetFileIsReportedByNameAndNothingIsWritten)
     EXPECT_NE(LastMessage().find(m_jet), std::string::npos) << LastMessage();
     EXPECT_EQ(OutBar().GetMapDatabase(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(Converted()));
+}
+
+TEST_F(JetMapTest, TheProgramSettingsNameTheCodePageOfJet4Texts)
+{
+    SetConfigFolder(m_dir.File("config"));
+    std::filesystem::create_directories(m_dir.File("config"));
+    m_dir.Write("config/Tovrin.ini", "[database]\r\nJetCodePage=850\r\n");
+    UseJetDatabase(Sample("test2V2000.mdb"));
+    ModalHook::QueueMessageBoxAnswer(IDYES);
+    Open();
+    ASSERT_NE(OutBar().GetMapDatabase(), nullptr);
+    CDaoRecordset rs(OutBar().GetMapDatabase());
+    rs.Open(dbOpenDynaset, "SELECT PROJ_OPT_CURRENCY_SYMBOL FROM MSP_PROJECTS");
+    const COleVariant symbol = rs.GetFieldValue(0);
+    ASSERT_EQ(symbol.vt, VT_BSTR);
+    EXPECT_EQ(std::string(symbol.bstrVal, SysStringByteLen(symbol.bstrVal)), "\x9c") << "the pound sign of code page 850";
 }
 
 } // namespace
