@@ -1,5 +1,7 @@
 #include "platform/dao/AnsiCodePage.h"
 
+#include "platform/dao/sqltext.h"
+
 #include <iconv.h>
 
 namespace {
@@ -80,23 +82,9 @@ std::string AnsiCodePage::FromUtf8(std::string_view utf8) const
 {
     std::string out;
     out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
-        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        bool valid = length > 0 && i + static_cast<std::size_t>(length) <= utf8.size();
-        char32_t c = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
-        for (int k = 1; valid && k < length; ++k) {
-            const unsigned char next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
-            valid = (next & 0xC0) == 0x80;
-            c = (c << 6) | (next & 0x3F);
-        }
-        if (!valid) {
-            out += static_cast<char>(lead);
-            ++i;
-            continue;
-        }
-        out += FromUnicode(c);
-        i += static_cast<std::size_t>(length);
-    }
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const unsigned char* end = p + utf8.size();
+    while (p < end)
+        out += FromUnicode(NextUtf8Char(p, end));
     return out;
 }

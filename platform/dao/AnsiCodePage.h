@@ -30,7 +30,8 @@ public:
     // The byte the character came from; '?' for one the code page lacks.
     char FromUnicode(char32_t c) const;
     // Text of UTF-16 units (little-endian byte pairs; an odd last byte is
-    // dropped), and of UTF-8 (a byte that is no UTF-8 is taken as it is).
+    // dropped), and of UTF-8 (a byte that is no UTF-8 stands for the
+    // character of its own value).
     std::string FromUtf16(std::string_view littleEndianUnits) const;
     std::string FromUtf8(std::string_view utf8) const;
 

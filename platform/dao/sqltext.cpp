@@ -2,10 +2,14 @@
 
 namespace {
 
-// The next character of stored text starting at p (before end): its code
-// point, and p moved past it. A byte that does not start a well-formed UTF-8
-// sequence is taken as the character of its own value.
-unsigned NextChar(const unsigned char*& p, const unsigned char* end)
+unsigned FoldChar(unsigned cp)
+{
+    return cp <= 0xFF ? FoldCase(static_cast<unsigned char>(cp)) : cp;
+}
+
+} // namespace
+
+unsigned NextUtf8Char(const unsigned char*& p, const unsigned char* end)
 {
     unsigned b0 = *p;
     if (b0 < 0x80) {
@@ -30,13 +34,6 @@ unsigned NextChar(const unsigned char*& p, const unsigned char* end)
     return b0;
 }
 
-unsigned FoldChar(unsigned cp)
-{
-    return cp <= 0xFF ? FoldCase(static_cast<unsigned char>(cp)) : cp;
-}
-
-} // namespace
-
 std::string ToSqlText(std::string_view bytes)
 {
     std::string out;
@@ -60,7 +57,7 @@ std::string FromSqlText(const unsigned char* text, int length)
     out.reserve(static_cast<std::size_t>(length));
     const unsigned char* end = text + length;
     for (const unsigned char* p = text; p < end;) {
-        unsigned cp = NextChar(p, end);
+        unsigned cp = NextUtf8Char(p, end);
         out += cp <= 0xFF ? static_cast<char>(cp) : '?';
     }
     return out;
@@ -92,8 +89,8 @@ int CompareStoredNoCase(const unsigned char* a, int lengthA, const unsigned char
     const unsigned char* endA = a + (lengthA > 0 ? lengthA : 0);
     const unsigned char* endB = b + (lengthB > 0 ? lengthB : 0);
     while (a < endA && b < endB) {
-        unsigned ca = FoldChar(NextChar(a, endA));
-        unsigned cb = FoldChar(NextChar(b, endB));
+        unsigned ca = FoldChar(NextUtf8Char(a, endA));
+        unsigned cb = FoldChar(NextUtf8Char(b, endB));
         if (ca != cb)
             return ca < cb ? -1 : 1;
     }

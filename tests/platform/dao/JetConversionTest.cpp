@@ -97,7 +97,7 @@ std::string OleDateText(double date)
     const sys_seconds t = sys_days(year(1899) / 12 / 30) + days(static_cast<long long>(whole)) + std::chrono::seconds(seconds);
     const year_month_day ymd(floor<days>(t));
     const hh_mm_ss hms(t - floor<days>(t));
-    char text[32];
+    char text[64];
     std::snprintf(text, sizeof text, "%04d-%02u-%02u %02lld:%02lld:%02lld", static_cast<int>(ymd.year()),
                   static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
                   static_cast<long long>(hms.hours().count()), static_cast<long long>(hms.minutes().count()),
