@@ -11,12 +11,14 @@
 // goal: at most 1.5). The reference is a whole process per table, so it also
 // pays for starting mdb-export; the conversion runs inside this process, as
 // it does inside the program. "ratio_without_start" leaves out of the
-// reference what "mdb-export --version" takes, its start alone. The new files go to $TOVRIN_BENCH_DIR, or to
-// /dev/shm when it exists, so that the disk does not drown the code's cost.
+// reference what "mdb-export --version" takes, its start alone. The new
+// file goes to the benchmarks' folder (bench/support/benchfiles.h).
 
 #include "platform/dao/AnsiCodePage.h"
 #include "platform/dao/JetConversion.h"
 #include "platform/dao/JetFile.h"
+
+#include "bench/support/benchfiles.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,15 +40,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const std::string kSample = TOVRIN_SOURCE_DIR "/tests/data/jet/test2V2000.mdb";
-
-std::string BenchFolder()
-{
-    if (const char* dir = std::getenv("TOVRIN_BENCH_DIR"))
-        return dir;
-    if (std::filesystem::is_directory("/dev/shm"))
-        return "/dev/shm";
-    return std::filesystem::temp_directory_path().string();
-}
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -82,7 +75,7 @@ bool RunExport(std::vector<std::string> arguments)
 void BM_ConvertJetSample(benchmark::State& state)
 {
     const std::vector<std::string> tables = SampleTables();
-    const std::string target = BenchFolder() + "/tovrin-bench-" + std::to_string(getpid()) + "-converted.db";
+    const std::string target = BenchFile("converted.db");
     double conversion = 0, reference = 0, start = 0;
     for (auto _ : state) {
         std::filesystem::remove(target);
