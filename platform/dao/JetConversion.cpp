@@ -6,13 +6,12 @@
 #include "platform/dao/daoerror.h"
 #include "platform/dao/sqltext.h"
 
+#include "platform/base/CException.h"
+#include "platform/base/SafeFileWriter.h"
+
 #include <sqlite3.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
-#include <unistd.h>
 
 namespace {
 
@@ -27,23 +26,18 @@ constexpr unsigned long kProgressStep = 10000;
 }
 
 // The new database while it is written: a private temporary file beside the
-// target, removed unless it was renamed to the target.
+// target (SafeFileWriter.h), removed unless it was renamed to the target.
 class TargetFile {
 public:
     explicit TargetFile(const std::string& target)
         : m_target(target)
     {
-        const std::filesystem::path path(target);
-        std::string pattern = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
-        const int fd = mkstemp(pattern.data());
-        if (fd < 0)
+        if (!m_writer.Open(target.c_str(), CFile::modeCreate | CFile::modeWrite))
             FailTarget(target, "no temporary file can be made in its folder");
-        close(fd);
-        m_temp = pattern;
-        if (sqlite3_open_v2(m_temp.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        if (sqlite3_open_v2(m_writer.TempPath().c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
             FailTarget(target, m_db ? sqlite3_errmsg(m_db) : "out of memory");
         // The temporary file is thrown away on any failure, so it needs no
-        // journal; it is flushed to the disk once, before the rename.
+        // journal; the writer flushes it to the disk once, before the rename.
         Execute("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN");
     }
 
@@ -51,8 +45,6 @@ public:
     {
         if (m_db)
             sqlite3_close_v2(m_db);
-        if (!m_temp.empty())
-            std::remove(m_temp.c_str());
     }
 
     sqlite3* Handle() const { return m_db; }
@@ -67,7 +59,7 @@ public:
         }
     }
 
-    // Commits, flushes and renames the file to the target.
+    // Commits, then flushes and renames the file to the target.
     void Finish()
     {
         Execute("COMMIT");
@@ -75,20 +67,18 @@ public:
         m_db = nullptr;
         if (rc != SQLITE_OK)
             FailTarget(m_target, "the file cannot be closed");
-        const int fd = open(m_temp.c_str(), O_RDONLY);
-        const bool flushed = fd >= 0 && fsync(fd) == 0;
-        if (fd >= 0)
-            close(fd);
-        if (!flushed)
-            FailTarget(m_target, "the file cannot be flushed to the disk");
-        if (renameat2(AT_FDCWD, m_temp.c_str(), AT_FDCWD, m_target.c_str(), RENAME_NOREPLACE) != 0)
-            FailTarget(m_target, errno == EEXIST ? "the file exists already" : "the file cannot be renamed into place");
-        m_temp.clear();
+        try {
+            m_writer.CloseNoReplace();
+        } catch (CFileException& e) {
+            FailTarget(m_target, e.m_cause == CFileException::accessDenied && std::filesystem::exists(m_target)
+                                     ? "the file exists already"
+                                     : "the file cannot be put in place");
+        }
     }
 
 private:
     std::string m_target;
-    std::string m_temp;
+    SafeFileWriter m_writer;
     sqlite3* m_db = nullptr;
 };
 

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iconv.h>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -337,6 +338,17 @@ TEST(JetConversion, AnExistingTargetIsNeverReplaced)
     EXPECT_THROW(ConvertJetDatabase(kSamples + "testV1997.mdb", target), CDaoException);
     EXPECT_EQ(TempDir::Read(target), "keep me");
     EXPECT_EQ(ConvertedDatabasePath("maps/Hanoi.v2.mdb"), "maps/Hanoi.v2.db");
+}
+
+TEST(JetConversion, TheNewDatabaseIsOpenToOthersAsANewFileIs)
+{
+    TempDir dir;
+    ConvertJetDatabase(kSamples + "testV1997.mdb", dir.File("new.db"));
+    const mode_t mask = umask(0);
+    umask(mask);
+    struct stat st {};
+    ASSERT_EQ(stat(dir.File("new.db").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << "not the private mode of a temporary file";
 }
 
 } // namespace
