@@ -201,6 +201,7 @@ std::string Bytes(const COleVariant& v)
 struct Cell {
     const char* file;
     const char* table;
+    const char* row; // the condition that picks the row
     const char* field;
     SHORT daoType;
     VARTYPE vt;
@@ -212,20 +213,20 @@ struct Cell {
 TEST(JetConversion, FieldsKeepTheirTypesAndExactValues)
 {
     const Cell cells[] = {
-        {"testV1997.mdb", "Table1", "A", dbText, VT_BSTR, "abcdefg", 7, 0},
-        {"testV1997.mdb", "Table1", "C", dbByte, VT_UI1, nullptr, 0, 2},
-        {"testV1997.mdb", "Table1", "D", dbInteger, VT_I2, nullptr, 0, 222},
-        {"testV1997.mdb", "Table1", "E", dbLong, VT_I4, nullptr, 0, 333333333},
-        {"testV1997.mdb", "Table1", "F", dbDouble, VT_R8, nullptr, 0, 444.555},
-        {"testV1997.mdb", "Table1", "G", dbDate, VT_DATE, nullptr, 0, 27293.0},
-        {"testV1997.mdb", "Table1", "H", dbCurrency, VT_CY, nullptr, 0, 35000},
-        {"testV1997.mdb", "Table1", "I", dbBoolean, VT_BOOL, nullptr, 0, -1},
+        {"testV1997.mdb", "Table1", "[A] = 'abcdefg'", "A", dbText, VT_BSTR, "abcdefg", 7, 0},
+        {"testV1997.mdb", "Table1", "[A] = 'abcdefg'", "C", dbByte, VT_UI1, nullptr, 0, 2},
+        {"testV1997.mdb", "Table1", "[A] = 'abcdefg'", "D", dbInteger, VT_I2, nullptr, 0, 222},
+        {"testV1997.mdb", "Table1", "[A] = 'abcdefg'", "E", dbLong, VT_I4, nullptr, 0, 333333333},
+        {"testV1997.mdb", "Table1", "[A] = 'abcdefg'", "F", dbDouble, VT_R8, nullptr, 0, 444.555},
+        {"testV1997.mdb", "Table1", "[A] = 'abcdefg'", "G", dbDate, VT_DATE, nullptr, 0, 27293.0},
+        {"testV1997.mdb", "Table1", "[A] = 'abcdefg'", "H", dbCurrency, VT_CY, nullptr, 0, 35000},
+        {"testV1997.mdb", "Table1", "[A] = 'abcdefg'", "I", dbBoolean, VT_BOOL, nullptr, 0, -1},
         // Unicode text back in its ANSI bytes: the pound sign is 0xA3.
-        {"test2V2000.mdb", "MSP_PROJECTS", "PROJ_OPT_CURRENCY_SYMBOL", dbText, VT_BSTR, "\xa3", 1, 0},
-        {"test2V2000.mdb", "MSP_PROJECTS", "PROJ_PROP_AUTHOR", dbMemo, VT_BSTR, "Jon Iles this is", 348, 0},
-        {"test2V2000.mdb", "MSP_PROJECTS", "PROJ_PROP_CATEGORY", dbMemo, VT_NULL, nullptr, 0, 0},
-        {"test2V2000.mdb", "MSP_PROJECTS", "PROJ_CHECKEDOUTDATE", dbDate, VT_NULL, nullptr, 0, 0},
-        {"test2V2000.mdb", "MSP_PROJECTS", "RESERVED_BINARY_DATA", dbLongBinary, VT_ARRAY | VT_UI1, "\x15\x1c\x2d", 22970, 0},
+        {"test2V2000.mdb", "MSP_PROJECTS", "[PROJ_ID] = 1", "PROJ_OPT_CURRENCY_SYMBOL", dbText, VT_BSTR, "\xa3", 1, 0},
+        {"test2V2000.mdb", "MSP_PROJECTS", "[PROJ_ID] = 1", "PROJ_PROP_AUTHOR", dbMemo, VT_BSTR, "Jon Iles this is", 348, 0},
+        {"test2V2000.mdb", "MSP_PROJECTS", "[PROJ_ID] = 1", "PROJ_PROP_CATEGORY", dbMemo, VT_NULL, nullptr, 0, 0},
+        {"test2V2000.mdb", "MSP_PROJECTS", "[PROJ_ID] = 1", "PROJ_CHECKEDOUTDATE", dbDate, VT_NULL, nullptr, 0, 0},
+        {"test2V2000.mdb", "MSP_PROJECTS", "[PROJ_ID] = 1", "RESERVED_BINARY_DATA", dbLongBinary, VT_ARRAY | VT_UI1, "\x15\x1c\x2d", 22970, 0},
     };
     TempDir dir;
     for (const Cell& cell : cells) {
@@ -236,11 +237,8 @@ TEST(JetConversion, FieldsKeepTheirTypesAndExactValues)
         CDaoDatabase db;
         db.Open(target.c_str());
         CDaoRecordset rs(&db);
-        // The last row of each table holds the values of the table above.
-        rs.Open(dbOpenDynaset, (std::string("SELECT * FROM [") + cell.table + "]").c_str());
-        while (!rs.IsEOF() && rs.GetRecordCount() > 1 && std::string(cell.table) == "Table1" &&
-               Bytes(rs.GetFieldValue("A")) != "abcdefg")
-            rs.MoveNext();
+        rs.Open(dbOpenDynaset, (std::string("SELECT * FROM [") + cell.table + "] WHERE " + cell.row).c_str());
+        ASSERT_FALSE(rs.IsEOF());
         CDaoFieldInfo info;
         rs.GetFieldInfo(cell.field, info);
         EXPECT_EQ(info.m_nType, cell.daoType);
