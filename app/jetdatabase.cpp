@@ -43,11 +43,12 @@ void UseDatabase(CMapListDoc& doc, const CString& recorded, const std::string& c
     MAP_RECORD record;
     doc.GetMapRecord(&record);
     const int dot = recorded.ReverseFind('.');
-    const CString stored = (dot > static_cast<int>(FileNamePosition(recorded.str())) ? recorded.Left(dot) : recorded) + ".db";
+    const bool hasExtension = dot > static_cast<int>(FileNamePosition(recorded.str()));
+    const CString stored = (hasExtension ? recorded.Left(dot) : recorded) + ".db";
     std::error_code ec;
-    const bool same = !recorded.IsEmpty() &&
-                      std::filesystem::equivalent(
-                          ResolvePath(ResolveAttributeDatabasePath(doc.GetPathName(), stored).GetString()), converted, ec);
+    const CString storedLeadsTo = ResolveAttributeDatabasePath(doc.GetPathName(), stored);
+    const bool same =
+        !recorded.IsEmpty() && std::filesystem::equivalent(ResolvePath(storedLeadsTo.GetString()), converted, ec);
     const CString text = same && !ec ? stored : CString(converted.c_str());
     if (text.GetLength() >= static_cast<int>(sizeof record.szDatabase))
         return;

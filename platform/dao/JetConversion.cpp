@@ -22,7 +22,8 @@ constexpr unsigned long kProgressStep = 10000;
 
 [[noreturn]] void FailTarget(const std::string& target, const std::string& reason)
 {
-    ThrowDaoError(daoerr::kEngine, CString(("The database '" + target + "' cannot be written: " + reason + ".").c_str()));
+    const std::string text = "The database '" + target + "' cannot be written: " + reason + ".";
+    ThrowDaoError(daoerr::kEngine, CString(text.c_str()));
 }
 
 // The new database while it is written: a private temporary file beside the
@@ -123,7 +124,8 @@ void RecordHiddenTables(TargetFile& file, const std::vector<JetTable>& tables)
         if (table.attributes == 0)
             continue;
         if (!created)
-            file.Execute("CREATE TABLE " + QuoteIdentifier(kTableAttributesName) + " (\"Name\" TEXT(255), \"Attributes\" LONG)");
+            file.Execute("CREATE TABLE " + QuoteIdentifier(kTableAttributesName) +
+                         " (\"Name\" TEXT(255), \"Attributes\" LONG)");
         created = true;
         SqlStatement insert(file.Handle(), "INSERT INTO " + QuoteIdentifier(kTableAttributesName) + " VALUES (?, ?)");
         insert.BindAll({SqlValue::Text(table.name), SqlValue::Integer(table.attributes)});

@@ -158,7 +158,8 @@ JetFile::~JetFile() = default;
 
 void JetFile::Fail(const std::string& reason) const
 {
-    ThrowDaoError(daoerr::kBadFormat, CString(("The Jet database '" + m_path + "' cannot be read: " + reason + ".").c_str()));
+    const std::string text = "The Jet database '" + m_path + "' cannot be read: " + reason + ".";
+    ThrowDaoError(daoerr::kBadFormat, CString(text.c_str()));
 }
 
 void JetFile::ReadCatalog()
@@ -244,7 +245,8 @@ public:
                         error = "a row names a column the table does not have";
                         return count;
                     }
-                    const auto* column = static_cast<const MdbColumn*>(g_ptr_array_index(m_table->columns, field.colnum));
+                    const auto* column =
+                        static_cast<const MdbColumn*>(g_ptr_array_index(m_table->columns, field.colnum));
                     if (!Decode(*column, field, values[static_cast<std::size_t>(field.colnum)], error))
                         return count;
                 }

@@ -40,7 +40,10 @@ protected:
         return m_jet + " is a Jet database. Convert it into " + Converted() + " and open the map with it?";
     }
     std::string Converted() const { return m_dir.File("Attributes.db"); }
-    static std::string Sample(const char* name) { return TempDir::Read(std::string(TOVRIN_SOURCE_DIR "/tests/data/jet/") + name); }
+    static std::string Sample(const char* name)
+    {
+        return TempDir::Read(std::string(TOVRIN_SOURCE_DIR "/tests/data/jet/") + name);
+    }
 
     std::string m_jet;
 };
@@ -113,7 +116,8 @@ TEST_F(JetMapTest, TheProgramSettingsNameTheCodePageOfJet4Texts)
     rs.Open(dbOpenDynaset, "SELECT PROJ_OPT_CURRENCY_SYMBOL FROM MSP_PROJECTS");
     const COleVariant symbol = rs.GetFieldValue(0);
     ASSERT_EQ(symbol.vt, VT_BSTR);
-    EXPECT_EQ(std::string(symbol.bstrVal, SysStringByteLen(symbol.bstrVal)), "\x9c") << "the pound sign of code page 850";
+    EXPECT_EQ(std::string(symbol.bstrVal, SysStringByteLen(symbol.bstrVal)), "\x9c")
+        << "the pound sign of code page 850";
 }
 
 } // namespace

@@ -67,8 +67,9 @@ std::vector<std::string> ExportedTables(const std::string& mdb)
 // as upper-case hex, text in UTF-8.
 Rows Exported(const std::string& mdb, const std::string& table)
 {
-    const std::string command = "mdb-export -Q -b hex -T '%Y-%m-%d %H:%M:%S' -d \"$(printf '\\037')\" -R \"$(printf '\\036')\" "
-                                "-0 \"$(printf '\\001')\" '" + mdb + "' '" + table + "'";
+    const std::string command = "mdb-export -Q -b hex -T '%Y-%m-%d %H:%M:%S' -d \"$(printf '\\037')\" "
+                                "-R \"$(printf '\\036')\" -0 \"$(printf '\\001')\" '" +
+                                mdb + "' '" + table + "'";
     Rows rows;
     for (const std::string& line : Split(Run(command), kRow))
         if (!line.empty())
@@ -95,7 +96,8 @@ std::string OleDateText(double date)
     using namespace std::chrono;
     const double whole = std::floor(date);
     const auto seconds = static_cast<long long>(std::llround((date - whole) * 86400.0));
-    const sys_seconds t = sys_days(year(1899) / 12 / 30) + days(static_cast<long long>(whole)) + std::chrono::seconds(seconds);
+    const sys_seconds t =
+        sys_days(year(1899) / 12 / 30) + days(static_cast<long long>(whole)) + std::chrono::seconds(seconds);
     const year_month_day ymd(floor<days>(t));
     const hh_mm_ss hms(t - floor<days>(t));
     char text[64];
@@ -121,7 +123,8 @@ std::string ExportText(const COleVariant& v)
     case VT_DATE: return OleDateText(v.date);
     case VT_CY: {
         const long long cy = v.cyVal.int64;
-        std::snprintf(text, sizeof text, "%s%lld.%04lld", cy < 0 ? "-" : "", std::llabs(cy) / 10000, std::llabs(cy) % 10000);
+        std::snprintf(text, sizeof text, "%s%lld.%04lld", cy < 0 ? "-" : "", std::llabs(cy) / 10000,
+                      std::llabs(cy) % 10000);
         return text;
     }
     case VT_BSTR: {
@@ -223,10 +226,13 @@ TEST(JetConversion, FieldsKeepTheirTypesAndExactValues)
         {"testV1997.mdb", "Table1", "[A] = 'abcdefg'", "I", dbBoolean, VT_BOOL, nullptr, 0, -1},
         // Unicode text back in its ANSI bytes: the pound sign is 0xA3.
         {"test2V2000.mdb", "MSP_PROJECTS", "[PROJ_ID] = 1", "PROJ_OPT_CURRENCY_SYMBOL", dbText, VT_BSTR, "\xa3", 1, 0},
-        {"test2V2000.mdb", "MSP_PROJECTS", "[PROJ_ID] = 1", "PROJ_PROP_AUTHOR", dbMemo, VT_BSTR, "Jon Iles this is", 348, 0},
+        {"test2V2000.mdb", "MSP_PROJECTS", "[PROJ_ID] = 1", "PROJ_PROP_AUTHOR", dbMemo, VT_BSTR, "Jon Iles this is", 348,
+         0},
         {"test2V2000.mdb", "MSP_PROJECTS", "[PROJ_ID] = 1", "PROJ_PROP_CATEGORY", dbMemo, VT_NULL, nullptr, 0, 0},
         {"test2V2000.mdb", "MSP_PROJECTS", "[PROJ_ID] = 1", "PROJ_CHECKEDOUTDATE", dbDate, VT_NULL, nullptr, 0, 0},
-        {"test2V2000.mdb", "MSP_PROJECTS", "[PROJ_ID] = 1", "RESERVED_BINARY_DATA", dbLongBinary, VT_ARRAY | VT_UI1, "\x15\x1c\x2d", 22970, 0},
+        {"test2V2000.mdb", "MSP_PROJECTS", "[PROJ_ID] = 1", "RESERVED_BINARY_DATA", dbLongBinary,
+         VT_ARRAY | VT_UI1,
+         "\x15\x1c\x2d", 22970, 0},
     };
     TempDir dir;
     for (const Cell& cell : cells) {
@@ -302,7 +308,8 @@ const DamagedCase kDamaged[] = {
              g += static_cast<char>((i * 7919 + 13) & 0xFF);
          return g;
      }},
-    {"PagesOfDataZeroed", [](const std::string& s) { return s.substr(0, 4096 * 4) + std::string(s.size() - 4096 * 4, '\0'); }},
+    {"PagesOfDataZeroed",
+     [](const std::string& s) { return s.substr(0, 4096 * 4) + std::string(s.size() - 4096 * 4, '\0'); }},
     {"AccessLaterThanJet4", [](const std::string& s) { return s.substr(0, 20) + '\x02' + s.substr(21); }},
 };
 
