@@ -110,11 +110,50 @@ std::string GuidText(const unsigned char* p)
     return text;
 }
 
+// The objects the file lists in its table MSysObjects (whose definition is
+// page 2): name, type, first page and flags. libmdb's own catalog reader also
+// decodes each object's property block, and a damaged block can keep it busy
+// for hours; the program needs none of the properties. Empty when the table
+// cannot be read.
+std::vector<std::unique_ptr<MdbCatalogEntry>> ReadSystemObjects(MdbHandle* mdb)
+{
+    std::vector<std::unique_ptr<MdbCatalogEntry>> objects;
+    MdbCatalogEntry systemObjects{};
+    systemObjects.mdb = mdb;
+    systemObjects.object_type = MDB_TABLE;
+    systemObjects.table_pg = 2;
+    std::snprintf(systemObjects.object_name, sizeof systemObjects.object_name, "%s", "MSysObjects");
+    MdbTableDef* table = mdb_read_table(&systemObjects);
+    if (!table)
+        return objects;
+    // libmdb writes bound values with a limit of its bind size.
+    std::vector<std::string> values(4, std::string(MDB_BIND_SIZE + 1, '\0'));
+    const char* names[] = {"Id", "Name", "Type", "Flags"};
+    bool bound = mdb_read_columns(table) != nullptr;
+    for (int i = 0; bound && i < 4; ++i)
+        bound = mdb_bind_column_by_name(table, const_cast<gchar*>(names[i]), values[i].data(), nullptr) != -1;
+    if (bound) {
+        mdb_set_bind_size(mdb, MDB_BIND_SIZE);
+        mdb_rewind_table(table);
+        while (mdb_fetch_row(table)) {
+            auto entry = std::make_unique<MdbCatalogEntry>();
+            entry->mdb = mdb;
+            std::snprintf(entry->object_name, sizeof entry->object_name, "%s", values[1].c_str());
+            entry->object_type = std::atoi(values[2].c_str()) & 0x7F;
+            entry->table_pg = static_cast<unsigned long>(std::atol(values[0].c_str())) & 0x00FFFFFF;
+            entry->flags = static_cast<int>(std::atol(values[3].c_str()));
+            objects.push_back(std::move(entry));
+        }
+    }
+    mdb_free_tabledef(table);
+    return objects;
+}
+
 } // namespace
 
 struct JetFile::Library {
     MdbHandle* mdb = nullptr;
-    std::vector<MdbCatalogEntry*> entries; // one per table of m_tables
+    std::vector<std::unique_ptr<MdbCatalogEntry>> entries; // one per table of m_tables
     // libmdb gives names decoded into UTF-8; Jet 3 names through this page.
     std::optional<AnsiCodePage> jet3Names = AnsiCodePage::Load(AnsiCodePage::kDefault);
     std::uintmax_t pageCount = 0;
@@ -165,17 +204,17 @@ void JetFile::Fail(const std::string& reason) const
 void JetFile::ReadCatalog()
 {
     MdbHandle* mdb = m_library->mdb;
+    std::vector<std::unique_ptr<MdbCatalogEntry>> catalog = ReadSystemObjects(mdb);
     // Every Jet file lists at least its own system tables.
-    GPtrArray* catalog = mdb_read_catalog(mdb, MDB_TABLE);
-    if (!catalog || catalog->len == 0)
+    if (catalog.empty())
         Fail("the file is damaged (its catalog cannot be read)");
     auto name = [&](const char* utf8) {
         const AnsiCodePage& page = m_version == 3 && m_library->jet3Names ? *m_library->jet3Names : m_codePage;
         return page.FromUtf8(utf8);
     };
-    for (guint i = 0; i < catalog->len; ++i) {
-        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(catalog, i));
-        if (!entry || entry->object_type != MDB_TABLE || mdb_is_system_table(entry))
+    for (std::unique_ptr<MdbCatalogEntry>& owned : catalog) {
+        MdbCatalogEntry* entry = owned.get();
+        if (entry->object_type != MDB_TABLE || mdb_is_system_table(entry))
             continue;
         // libmdb reads a page past the end of the file as whatever its
         // buffer held before.
@@ -212,7 +251,7 @@ void JetFile::ReadCatalog()
         }
         mdb_free_tabledef(definition);
         m_tables.push_back(std::move(table));
-        m_library->entries.push_back(entry);
+        m_library->entries.push_back(std::move(owned));
     }
 }
 
@@ -436,7 +475,7 @@ private:
 void JetFile::ReadRows(std::size_t index, const std::function<void(const std::vector<SqlValue>&)>& row)
 {
     const JetTable& table = m_tables.at(index);
-    MdbTableDef* definition = mdb_read_table(m_library->entries[index]);
+    MdbTableDef* definition = mdb_read_table(m_library->entries[index].get());
     if (!definition || !mdb_read_columns(definition) || definition->num_cols != table.columns.size()) {
         if (definition)
             mdb_free_tabledef(definition);

@@ -336,6 +336,20 @@ TEST_P(DamagedJetFile, IsRefusedNamingTheFileAndNothingIsWritten)
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedJetFile, ::testing::ValuesIn(kDamaged),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(JetConversion, ADamagedPropertyBlockWhichTheProgramDoesNotUseStopsNothing)
+{
+    // One byte of an object's property block in the catalog: libmdb's own
+    // catalog reader decodes the block and goes on for hours.
+    std::string bytes = Sample("test2V2000.mdb");
+    ASSERT_EQ(bytes[129592], '\0');
+    bytes[129592] = 50;
+    TempDir dir;
+    ConvertJetDatabase(dir.Write("props.mdb", bytes), dir.File("props.db"));
+    CDaoDatabase db;
+    db.Open(dir.File("props.db").c_str());
+    EXPECT_EQ(Converted(db, "MSP_PROJECTS"), Exported(kSamples + "test2V2000.mdb", "MSP_PROJECTS"));
+}
+
 TEST(JetConversion, AnExistingTargetIsNeverReplaced)
 {
     TempDir dir;
