@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <unordered_set>
 
 namespace {
 
@@ -261,8 +262,9 @@ namespace {
 // buffer, long values are fetched through its second buffer.
 class RowReader {
 public:
-    RowReader(MdbHandle* mdb, MdbTableDef* table, int version, const AnsiCodePage& codePage)
-        : m_mdb(mdb), m_table(table), m_version(version), m_codePage(codePage), m_fields(table->num_cols)
+    RowReader(MdbHandle* mdb, MdbTableDef* table, int version, const AnsiCodePage& codePage, std::uintmax_t fileSize)
+        : m_mdb(mdb), m_table(table), m_version(version), m_codePage(codePage), m_fileSize(fileSize),
+          m_fields(table->num_cols)
     {
     }
 
@@ -339,16 +341,24 @@ private:
             out.assign(reinterpret_cast<const char*>(head + kLongValueHeader), std::min(inRow, length));
             return true;
         }
+        // The bytes lie in rows of other pages of the file, each row once.
+        if (length > m_fileSize) {
+            error = "a long value is longer than the file";
+            return false;
+        }
         std::uint32_t next = U32(head + 4);
         const bool chained = !(word & kOnePage);
-        // Each row of a chain brings at least one byte, so a chain of more
-        // rows than bytes loops.
-        for (std::size_t hops = 0; next != 0 && out.size() < length; ++hops) {
+        std::unordered_set<std::uint32_t> visited;
+        while (next != 0 && out.size() < length) {
             void* page = nullptr;
             int offset = 0;
             std::size_t size = 0;
-            if (hops > length || mdb_find_pg_row(m_mdb, static_cast<int>(next), &page, &offset, &size) != 0 ||
-                offset < 0 || offset + size > static_cast<std::size_t>(m_mdb->fmt->pg_size)) {
+            if (!visited.insert(next).second) {
+                error = "a long value's chain runs in a circle";
+                return false;
+            }
+            if (mdb_find_pg_row(m_mdb, static_cast<int>(next), &page, &offset, &size) != 0 || offset < 0 ||
+                offset + size > static_cast<std::size_t>(m_mdb->fmt->pg_size)) {
                 error = "a long value names a page that cannot be read";
                 return false;
             }
@@ -467,8 +477,35 @@ private:
     MdbTableDef* m_table;
     int m_version;
     const AnsiCodePage& m_codePage;
+    std::uintmax_t m_fileSize;
     std::vector<MdbField> m_fields;
 };
+
+// Whether libmdb can walk the table's map of its data pages without reading
+// outside the map or the file:
+//
+// OFFSET SIZE DESCRIPTION (usage map, type 0)
+//      0    1 0
+//      1    4 the first page the bitmap stands for
+//      5    n bitmap: bit i set when page first + i holds rows of the table
+// OFFSET SIZE DESCRIPTION (usage map, type 1)
+//      0    1 1
+//      1  4*n pages that each hold a bitmap of (page size - 4) * 8 pages
+//             after a 4-byte header; 0 for none
+bool UsageMapHoldsTogether(const MdbTableDef& table, std::uintmax_t pageCount)
+{
+    const unsigned char* map = table.usage_map;
+    if (!map || table.map_sz < 1)
+        return false;
+    if (map[0] == 0)
+        return table.map_sz >= 5;
+    if (map[0] != 1)
+        return true; // libmdb then reads the pages one by one up to the end of the file
+    for (std::size_t at = 1; at + 4 <= table.map_sz; at += 4)
+        if (U32(map + at) >= pageCount)
+            return false;
+    return true;
+}
 
 } // namespace
 
@@ -476,7 +513,8 @@ void JetFile::ReadRows(std::size_t index, const std::function<void(const std::ve
 {
     const JetTable& table = m_tables.at(index);
     MdbTableDef* definition = mdb_read_table(m_library->entries[index].get());
-    if (!definition || !mdb_read_columns(definition) || definition->num_cols != table.columns.size()) {
+    if (!definition || !mdb_read_columns(definition) || definition->num_cols != table.columns.size() ||
+        !UsageMapHoldsTogether(*definition, m_library->pageCount)) {
         if (definition)
             mdb_free_tabledef(definition);
         Fail("the definition of table '" + table.name + "' is damaged");
@@ -484,7 +522,9 @@ void JetFile::ReadRows(std::size_t index, const std::function<void(const std::ve
     std::string error;
     unsigned long count = 0;
     try {
-        count = RowReader(m_library->mdb, definition, m_version, m_codePage).ReadAll(row, error);
+        const std::uintmax_t fileSize =
+            m_library->pageCount * static_cast<std::uintmax_t>(m_library->mdb->fmt->pg_size);
+        count = RowReader(m_library->mdb, definition, m_version, m_codePage, fileSize).ReadAll(row, error);
     } catch (...) {
         mdb_free_tabledef(definition);
         throw;

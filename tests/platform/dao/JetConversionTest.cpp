@@ -311,6 +311,14 @@ const DamagedCase kDamaged[] = {
     {"PagesOfDataZeroed",
      [](const std::string& s) { return s.substr(0, 4096 * 4) + std::string(s.size() - 4096 * 4, '\0'); }},
     {"AccessLaterThanJet4", [](const std::string& s) { return s.substr(0, 20) + '\x02' + s.substr(21); }},
+    // One byte of the map of the table's data pages: libmdb's own scan reads
+    // outside the map and crashes.
+    {"PageMapBroken",
+     [](const std::string&) {
+         std::string b = Sample("fixedTextTestV2000.mdb");
+         b[86071] = '\xea';
+         return b;
+     }},
 };
 
 class DamagedJetFile : public ::testing::TestWithParam<DamagedCase> {};
