@@ -17,8 +17,6 @@
 
 namespace {
 
-// The version byte of the file header (jetsignature.h).
-constexpr std::size_t kVersionOffset = 20;
 // MSysObjects flags: 0x80000002 marks the engine's own tables, 0x8 a table
 // the user has hidden.
 constexpr unsigned long kJetHiddenFlag = 0x8;
@@ -173,14 +171,9 @@ JetFile::JetFile(const std::string& path, const AnsiCodePage& codePage)
     const auto size = std::filesystem::file_size(path, ec);
     if (ec)
         Fail("the file cannot be read");
-    if (!HasJetSignature(path))
+    const int version = JetVersionByte(path);
+    if (version < 0)
         Fail("the file is not a Jet database");
-    unsigned char version = 0xFF;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        if (std::fseek(f, kVersionOffset, SEEK_SET) != 0 || std::fread(&version, 1, 1, f) != 1)
-            version = 0xFF;
-        std::fclose(f);
-    }
     if (version != MDB_VER_JET3 && version != MDB_VER_JET4)
         Fail("only Jet 3 (Access 97) and Jet 4 (Access 2000-2003) databases can be read");
     m_version = version == MDB_VER_JET3 ? 3 : 4;
