@@ -12,6 +12,7 @@
 #include "platform/dao/CDaoException.h"
 #include "platform/dao/JetConversion.h"
 #include "platform/dao/jetsignature.h"
+#include "platform/ui/CWaitCursor.h"
 
 #include <filesystem>
 
@@ -27,6 +28,7 @@ bool Convert(const std::string& jet, const std::string& converted)
     options.codePage = static_cast<int>(
         ::GetPrivateProfileInt(DATABASE_SECTION, "JetCodePage", AnsiCodePage::kDefault, PROGRAM_SETTINGS_FILE));
     try {
+        CWaitCursor wait;
         ConvertJetDatabase(jet, converted, options);
         return true;
     } catch (const CDaoException& e) {
