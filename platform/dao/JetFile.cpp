@@ -109,12 +109,38 @@ std::string GuidText(const unsigned char* p)
     return text;
 }
 
+// Whether libmdb can walk the table's map of its data pages without reading
+// outside the map or the file:
+//
+// OFFSET SIZE DESCRIPTION (usage map, type 0)
+//      0    1 0
+//      1    4 the first page the bitmap stands for
+//      5    n bitmap: bit i set when page first + i holds rows of the table
+// OFFSET SIZE DESCRIPTION (usage map, type 1)
+//      0    1 1
+//      1  4*n pages that each hold a bitmap of (page size - 4) * 8 pages
+//             after a 4-byte header; 0 for none
+bool UsageMapHoldsTogether(const MdbTableDef& table, std::uintmax_t pageCount)
+{
+    const unsigned char* map = table.usage_map;
+    if (!map || table.map_sz < 1)
+        return false;
+    if (map[0] == 0)
+        return table.map_sz >= 5;
+    if (map[0] != 1)
+        return true; // libmdb then reads the pages one by one up to the end of the file
+    for (std::size_t at = 1; at + 4 <= table.map_sz; at += 4)
+        if (U32(map + at) >= pageCount)
+            return false;
+    return true;
+}
+
 // The objects the file lists in its table MSysObjects (whose definition is
 // page 2): name, type, first page and flags. libmdb's own catalog reader also
 // decodes each object's property block, and a damaged block can keep it busy
 // for hours; the program needs none of the properties. Empty when the table
 // cannot be read.
-std::vector<std::unique_ptr<MdbCatalogEntry>> ReadSystemObjects(MdbHandle* mdb)
+std::vector<std::unique_ptr<MdbCatalogEntry>> ReadSystemObjects(MdbHandle* mdb, std::uintmax_t pageCount)
 {
     std::vector<std::unique_ptr<MdbCatalogEntry>> objects;
     MdbCatalogEntry systemObjects{};
@@ -125,6 +151,10 @@ std::vector<std::unique_ptr<MdbCatalogEntry>> ReadSystemObjects(MdbHandle* mdb)
     MdbTableDef* table = mdb_read_table(&systemObjects);
     if (!table)
         return objects;
+    if (!UsageMapHoldsTogether(*table, pageCount)) {
+        mdb_free_tabledef(table);
+        return objects;
+    }
     // libmdb writes bound values with a limit of its bind size.
     std::vector<std::string> values(4, std::string(MDB_BIND_SIZE + 1, '\0'));
     const char* names[] = {"Id", "Name", "Type", "Flags"};
@@ -198,7 +228,7 @@ void JetFile::Fail(const std::string& reason) const
 void JetFile::ReadCatalog()
 {
     MdbHandle* mdb = m_library->mdb;
-    std::vector<std::unique_ptr<MdbCatalogEntry>> catalog = ReadSystemObjects(mdb);
+    std::vector<std::unique_ptr<MdbCatalogEntry>> catalog = ReadSystemObjects(mdb, m_library->pageCount);
     // Every Jet file lists at least its own system tables.
     if (catalog.empty())
         Fail("the file is damaged (its catalog cannot be read)");
@@ -473,32 +503,6 @@ private:
     std::uintmax_t m_fileSize;
     std::vector<MdbField> m_fields;
 };
-
-// Whether libmdb can walk the table's map of its data pages without reading
-// outside the map or the file:
-//
-// OFFSET SIZE DESCRIPTION (usage map, type 0)
-//      0    1 0
-//      1    4 the first page the bitmap stands for
-//      5    n bitmap: bit i set when page first + i holds rows of the table
-// OFFSET SIZE DESCRIPTION (usage map, type 1)
-//      0    1 1
-//      1  4*n pages that each hold a bitmap of (page size - 4) * 8 pages
-//             after a 4-byte header; 0 for none
-bool UsageMapHoldsTogether(const MdbTableDef& table, std::uintmax_t pageCount)
-{
-    const unsigned char* map = table.usage_map;
-    if (!map || table.map_sz < 1)
-        return false;
-    if (map[0] == 0)
-        return table.map_sz >= 5;
-    if (map[0] != 1)
-        return true; // libmdb then reads the pages one by one up to the end of the file
-    for (std::size_t at = 1; at + 4 <= table.map_sz; at += 4)
-        if (U32(map + at) >= pageCount)
-            return false;
-    return true;
-}
 
 } // namespace
 

@@ -319,6 +319,12 @@ const DamagedCase kDamaged[] = {
          b[86071] = '\xea';
          return b;
      }},
+    {"PageMapOfTheCatalogBroken",
+     [](const std::string&) {
+         std::string b = Sample("fixedTextTestV2000.mdb");
+         b[8247] = '\xb3';
+         return b;
+     }},
 };
 
 class DamagedJetFile : public ::testing::TestWithParam<DamagedCase> {};
