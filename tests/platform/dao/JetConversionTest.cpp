@@ -191,7 +191,6 @@ INSTANTIATE_TEST_SUITE_P(Samples, JetSample,
                          ::testing::Values("testV1997.mdb", "test2V2000.mdb", "fixedTextTestV2000.mdb"),
                          [](const auto& info) { return std::filesystem::path(info.param).stem().string(); });
 
-
 std::string Bytes(const COleVariant& v)
 {
     if (v.vt == VT_BSTR)
@@ -215,24 +214,26 @@ struct Cell {
 
 TEST(JetConversion, FieldsKeepTheirTypesAndExactValues)
 {
+    const char* const v97 = "testV1997.mdb";
+    const char* const v2000 = "test2V2000.mdb";
+    const char* const row2 = "[A] = 'abcdefg'";
+    const char* const project = "[PROJ_ID] = 1";
     const Cell cells[] = {
-        {"testV1997.mdb", "Table1", "[A] = 'abcdefg'", "A", dbText, VT_BSTR, "abcdefg", 7, 0},
-        {"testV1997.mdb", "Table1", "[A] = 'abcdefg'", "C", dbByte, VT_UI1, nullptr, 0, 2},
-        {"testV1997.mdb", "Table1", "[A] = 'abcdefg'", "D", dbInteger, VT_I2, nullptr, 0, 222},
-        {"testV1997.mdb", "Table1", "[A] = 'abcdefg'", "E", dbLong, VT_I4, nullptr, 0, 333333333},
-        {"testV1997.mdb", "Table1", "[A] = 'abcdefg'", "F", dbDouble, VT_R8, nullptr, 0, 444.555},
-        {"testV1997.mdb", "Table1", "[A] = 'abcdefg'", "G", dbDate, VT_DATE, nullptr, 0, 27293.0},
-        {"testV1997.mdb", "Table1", "[A] = 'abcdefg'", "H", dbCurrency, VT_CY, nullptr, 0, 35000},
-        {"testV1997.mdb", "Table1", "[A] = 'abcdefg'", "I", dbBoolean, VT_BOOL, nullptr, 0, -1},
+        {v97, "Table1", row2, "A", dbText, VT_BSTR, "abcdefg", 7, 0},
+        {v97, "Table1", row2, "C", dbByte, VT_UI1, nullptr, 0, 2},
+        {v97, "Table1", row2, "D", dbInteger, VT_I2, nullptr, 0, 222},
+        {v97, "Table1", row2, "E", dbLong, VT_I4, nullptr, 0, 333333333},
+        {v97, "Table1", row2, "F", dbDouble, VT_R8, nullptr, 0, 444.555},
+        {v97, "Table1", row2, "G", dbDate, VT_DATE, nullptr, 0, 27293.0},
+        {v97, "Table1", row2, "H", dbCurrency, VT_CY, nullptr, 0, 35000},
+        {v97, "Table1", row2, "I", dbBoolean, VT_BOOL, nullptr, 0, -1},
         // Unicode text back in its ANSI bytes: the pound sign is 0xA3.
-        {"test2V2000.mdb", "MSP_PROJECTS", "[PROJ_ID] = 1", "PROJ_OPT_CURRENCY_SYMBOL", dbText, VT_BSTR, "\xa3", 1, 0},
-        {"test2V2000.mdb", "MSP_PROJECTS", "[PROJ_ID] = 1", "PROJ_PROP_AUTHOR", dbMemo, VT_BSTR, "Jon Iles this is", 348,
+        {v2000, "MSP_PROJECTS", project, "PROJ_OPT_CURRENCY_SYMBOL", dbText, VT_BSTR, "\xa3", 1, 0},
+        {v2000, "MSP_PROJECTS", project, "PROJ_PROP_AUTHOR", dbMemo, VT_BSTR, "Jon Iles this is", 348, 0},
+        {v2000, "MSP_PROJECTS", project, "PROJ_PROP_CATEGORY", dbMemo, VT_NULL, nullptr, 0, 0},
+        {v2000, "MSP_PROJECTS", project, "PROJ_CHECKEDOUTDATE", dbDate, VT_NULL, nullptr, 0, 0},
+        {v2000, "MSP_PROJECTS", project, "RESERVED_BINARY_DATA", dbLongBinary, VT_ARRAY | VT_UI1, "\x15\x1c\x2d", 22970,
          0},
-        {"test2V2000.mdb", "MSP_PROJECTS", "[PROJ_ID] = 1", "PROJ_PROP_CATEGORY", dbMemo, VT_NULL, nullptr, 0, 0},
-        {"test2V2000.mdb", "MSP_PROJECTS", "[PROJ_ID] = 1", "PROJ_CHECKEDOUTDATE", dbDate, VT_NULL, nullptr, 0, 0},
-        {"test2V2000.mdb", "MSP_PROJECTS", "[PROJ_ID] = 1", "RESERVED_BINARY_DATA", dbLongBinary,
-         VT_ARRAY | VT_UI1,
-         "\x15\x1c\x2d", 22970, 0},
     };
     TempDir dir;
     for (const Cell& cell : cells) {
