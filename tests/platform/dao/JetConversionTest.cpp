@@ -365,6 +365,33 @@ TEST(JetConversion, ADamagedPropertyBlockWhichTheProgramDoesNotUseStopsNothing)
     EXPECT_EQ(Converted(db, "MSP_PROJECTS"), Exported(kSamples + "test2V2000.mdb", "MSP_PROJECTS"));
 }
 
+TEST(JetConversion, AGraphicIdColumnGetsTheIndexTheProgramSeeksThrough)
+{
+    // The sample's column PROJ_PROP_AUTHOR renamed in its table definition
+    // (page 15) to the graphic-id field's name of the same length.
+    std::string bytes = Sample("test2V2000.mdb");
+    const std::size_t at = 63415;
+    auto utf16 = [](const std::string& ascii) {
+        std::string units;
+        for (char c : ascii)
+            units += std::string{c, '\0'};
+        return units;
+    };
+    ASSERT_EQ(bytes.substr(at, 32), utf16("PROJ_PROP_AUTHOR"));
+    bytes.replace(at, 32, utf16("VemOra_GraphicID"));
+    TempDir dir;
+    ConvertJetDatabase(dir.Write("ids.mdb", bytes), dir.File("ids.db"));
+
+    CDaoDatabase db;
+    db.Open(dir.File("ids.db").c_str());
+    CDaoRecordset rs(&db);
+    rs.Open(dbOpenTable, "MSP_PROJECTS");
+    rs.SetCurrentIndex("VemORA_GraphicID");
+    COleVariant key("Jon");
+    ASSERT_TRUE(rs.Seek(">=", &key));
+    EXPECT_EQ(rs.GetFieldValue("PROJ_ID").lVal, 1);
+}
+
 TEST(JetConversion, AnExistingTargetIsNeverReplaced)
 {
     TempDir dir;
