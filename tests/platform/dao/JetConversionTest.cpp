@@ -392,6 +392,27 @@ TEST(JetConversion, AGraphicIdColumnGetsTheIndexTheProgramSeeksThrough)
     EXPECT_EQ(rs.GetFieldValue("PROJ_ID").lVal, 1);
 }
 
+TEST(JetConversion, AHiddenTableStaysHidden)
+{
+    // The catalog row of Table4 in the Jet 3 sample with the hidden flag set.
+    std::string bytes = Sample("testV1997.mdb");
+    ASSERT_EQ(bytes.substr(37580, 4), std::string(4, '\0'));
+    bytes[37580] = 0x8;
+    TempDir dir;
+    ConvertJetDatabase(dir.Write("hidden.mdb", bytes), dir.File("hidden.db"));
+    CDaoDatabase db;
+    db.Open(dir.File("hidden.db").c_str());
+    // The table that records the attribute is one of the database's own.
+    ASSERT_EQ(db.GetTableDefCount(), 5);
+    for (const char* table : {"Table1", "Table2", "Table3", "Table4", "MSysTableAttributes"}) {
+        CDaoTableDefInfo info;
+        db.GetTableDefInfo(table, info);
+        const std::string name = table;
+        const LONG expected = name == "Table4" ? dbHiddenObject : name == "MSysTableAttributes" ? dbSystemObject : 0;
+        EXPECT_EQ(info.m_lAttributes, expected) << table;
+    }
+}
+
 TEST(JetConversion, AnExistingTargetIsNeverReplaced)
 {
     TempDir dir;
