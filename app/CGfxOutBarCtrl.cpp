@@ -9,6 +9,7 @@
 #include "app/COutBarItem.h"
 #include "app/CTovrinDoc.h"
 #include "app/favoritesfile.h"
+#include "app/jetdatabase.h"
 #include "app/mapfiles.h"
 #include "app/outbarresources.h"
 
@@ -1888,7 +1889,7 @@ void CGfxOutBarCtrl::OpenMapDatabase()
 
     auto database = std::make_unique<CDaoDatabase>();
     try {
-        database->Open(doc->GetAttributeDatabasePath().GetString(), FALSE, FALSE, "");
+        database->Open(PrepareMapDatabase(*doc).GetString(), FALSE, FALSE, "");
         SetMapDatabase(database.release());
     } catch (CDaoException&) {
         SetMapDatabase(nullptr);

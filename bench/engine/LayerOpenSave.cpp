@@ -21,6 +21,8 @@
 #include "engine/CEditLayerDoc.h"
 #include "engine/records.h"
 
+#include "bench/support/benchfiles.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -42,20 +44,6 @@ constexpr int VerticesPerLine = 6;
 constexpr int Points = 2000;
 
 using Clock = std::chrono::steady_clock;
-
-std::string BenchFolder()
-{
-    if (const char* dir = std::getenv("TOVRIN_BENCH_DIR"))
-        return dir;
-    if (std::filesystem::is_directory("/dev/shm"))
-        return "/dev/shm";
-    return std::filesystem::temp_directory_path().string();
-}
-
-std::string BenchFile(const char* name)
-{
-    return BenchFolder() + "/tovrin-bench-" + std::to_string(getpid()) + "-" + name;
-}
 
 // A street network of short random walks over a 10 km square.
 void BuildLayer(CEditLayerDoc& doc)

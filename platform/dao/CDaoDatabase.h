@@ -14,7 +14,7 @@
 // Files: the engine's database files, named by a path of this machine or a
 // stored Windows path (platform/base/winpath.h). A missing file, a file of another
 // kind, and a Jet (.mdb) file throw CDaoException naming the file; a Jet file
-// must be converted first. No file is ever created.
+// is converted first (JetConversion.h). No file is ever created.
 // Left out: exclusive opening (the flag is accepted; other processes are kept
 // out of what a transaction changes by the engine's locks), connect strings,
 // query definitions, relations, Execute and creating databases or tables.

@@ -2,6 +2,7 @@
 
 #include "platform/dao/JetPattern.h"
 #include "platform/dao/daoerror.h"
+#include "platform/dao/jetsignature.h"
 #include "platform/dao/sqltext.h"
 
 #include <sqlite3.h>
@@ -16,15 +17,12 @@
 
 namespace {
 
-// The first bytes of the files a database path may hold.
+// The first bytes of an engine database file (a Jet file is told by
+// jetsignature.h).
 //
-// OFFSET SIZE DESCRIPTION (engine database file)
+// OFFSET SIZE DESCRIPTION
 //      0   16 "SQLite format 3" and a NUL
-// OFFSET SIZE DESCRIPTION (Jet / Access database file)
-//      0    4 00 01 00 00
-//      4   15 "Standard Jet DB" (Jet, .mdb) or "Standard ACE DB" (Access, .accdb)
 constexpr char kSqliteMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
-constexpr char kJetMagic[4] = {0x00, 0x01, 0x00, 0x00};
 
 // How long a statement waits for another process that holds the file.
 constexpr int kBusyTimeoutMs = 1000;
@@ -64,8 +62,7 @@ void CheckDatabaseFile(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     in.read(head, sizeof head);
     std::streamsize got = in.gcount();
-    if (got == static_cast<std::streamsize>(sizeof head) && std::memcmp(head, kJetMagic, 4) == 0 &&
-        (std::memcmp(head + 4, "Standard Jet DB", 15) == 0 || std::memcmp(head + 4, "Standard ACE DB", 15) == 0))
+    if (HasJetSignature(path))
         ThrowDaoError(daoerr::kBadFormat,
                       CString("'") + path.c_str() +
                           "' is a Jet (.mdb) database. Jet files must be converted to the program's "

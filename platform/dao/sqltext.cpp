@@ -2,10 +2,14 @@
 
 namespace {
 
-// The next character of stored text starting at p (before end): its code
-// point, and p moved past it. A byte that does not start a well-formed UTF-8
-// sequence is taken as the character of its own value.
-unsigned NextChar(const unsigned char*& p, const unsigned char* end)
+unsigned FoldChar(unsigned cp)
+{
+    return cp <= 0xFF ? FoldCase(static_cast<unsigned char>(cp)) : cp;
+}
+
+} // namespace
+
+unsigned NextUtf8Char(const unsigned char*& p, const unsigned char* end)
 {
     unsigned b0 = *p;
     if (b0 < 0x80) {
@@ -29,13 +33,6 @@ unsigned NextChar(const unsigned char*& p, const unsigned char* end)
     ++p;
     return b0;
 }
-
-unsigned FoldChar(unsigned cp)
-{
-    return cp <= 0xFF ? FoldCase(static_cast<unsigned char>(cp)) : cp;
-}
-
-} // namespace
 
 std::string ToSqlText(std::string_view bytes)
 {
@@ -65,7 +62,7 @@ std::string FromSqlText(const unsigned char* text, int length)
         ++p;
     out.assign(reinterpret_cast<const char*>(text), static_cast<std::size_t>(p - text));
     while (p < end) {
-        unsigned cp = NextChar(p, end);
+        unsigned cp = NextUtf8Char(p, end);
         out += cp <= 0xFF ? static_cast<char>(cp) : '?';
     }
     return out;
@@ -109,8 +106,8 @@ int CompareStoredNoCase(const unsigned char* a, int lengthA, const unsigned char
             ca += (ca - 'A' < 26u) ? 0x20 : 0;
             cb += (cb - 'A' < 26u) ? 0x20 : 0;
         } else {
-            ca = FoldChar(NextChar(a, endA));
-            cb = FoldChar(NextChar(b, endB));
+            ca = FoldChar(NextUtf8Char(a, endA));
+            cb = FoldChar(NextUtf8Char(b, endB));
         }
         if (ca != cb)
             return ca < cb ? -1 : 1;

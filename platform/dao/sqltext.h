@@ -16,6 +16,11 @@ std::string ToSqlText(std::string_view bytes);
 // The 8-bit text of stored text.
 std::string FromSqlText(const unsigned char* text, int length);
 
+// The next character of UTF-8 text starting at p (before end): its code
+// point, and p moved past it. A byte that does not start a well-formed UTF-8
+// sequence is taken as the character of its own value.
+unsigned NextUtf8Char(const unsigned char*& p, const unsigned char* end);
+
 // A quoted identifier for an SQL statement: the name's stored form between
 // double quotes, a double quote inside doubled.
 std::string QuoteIdentifier(std::string_view name);

@@ -1,0 +1,20 @@
+#pragma once
+
+// Telling a Jet database file by its first bytes.
+//
+// OFFSET SIZE DESCRIPTION (Jet / Access database file)
+//      0    4 00 01 00 00
+//      4   15 "Standard Jet DB" (Jet, .mdb) or "Standard ACE DB" (Access, .accdb)
+//     20    1 version: 0 Jet 3, 1 Jet 4, 2 and above Access 2007 and later
+
+#include <string>
+
+// The version byte of the file at `path` (a path of this machine) when it
+// starts like a Jet or Access database; -1 for anything else, a missing file
+// included.
+int JetVersionByte(const std::string& path);
+
+inline bool HasJetSignature(const std::string& path)
+{
+    return JetVersionByte(path) >= 0;
+}

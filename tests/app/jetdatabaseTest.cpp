@@ -1,0 +1,123 @@
+// A map whose attribute database is a Jet file (a real sample, tests/data/jet)
+// opens in its map window: the search bar offers to convert it, and once
+// converted lists its tables and finds its rows.
+#include "app/jetdatabase.h"
+
+#include "SearchBarFixture.h"
+
+#include "engine/stringutil.h"
+
+#include "platform/base/ModalHook.h"
+#include "platform/base/appinfo.h"
+#include "platform/dao/CDaoDatabase.h"
+#include "platform/dao/CDaoRecordset.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+class JetMapTest : public SearchBarTest {
+protected:
+    void TearDown() override
+    {
+        SearchBarTest::TearDown();
+        SetConfigFolder("");
+    }
+
+    // Gives the map a Jet database: a copy of the sample, or `bytes`.
+    std::string UseJetDatabase(const std::string& bytes = {})
+    {
+        m_jet = m_dir.Write("Attributes.mdb", bytes.empty() ? Sample("testV1997.mdb") : bytes);
+        SetFieldText(m_map.record.szDatabase, m_jet.c_str());
+        return m_jet;
+    }
+    std::string Question() const
+    {
+        return m_jet + " is a Jet database. Convert it into " + Converted() + " and open the map with it?";
+    }
+    std::string Converted() const { return m_dir.File("Attributes.db"); }
+    static std::string Sample(const char* name)
+    {
+        return TempDir::Read(std::string(TOVRIN_SOURCE_DIR "/tests/data/jet/") + name);
+    }
+
+    std::string m_jet;
+};
+
+TEST_F(JetMapTest, YesConvertsTheJetFileBesideItAndTheSearchFindsItsRows)
+{
+    const std::string jet = TempDir::Read(UseJetDatabase());
+    ModalHook::QueueMessageBoxAnswer(IDYES);
+    Open();
+    EXPECT_EQ(LastMessage(), Question());
+    EXPECT_EQ(Tables(), (Texts{"Table1", "Table2", "Table3", "Table4"}));
+    // Fields by position: id "A", key "B", name "C" (a byte, shown in hex), district "D".
+    EXPECT_EQ(Results(), (Texts{"0x00 | 0", "0x02 | 222"}));
+    Type("hij");
+    EXPECT_EQ(Results(), (Texts{"0x02 | 222"}));
+
+    EXPECT_EQ(TempDir::Read(m_jet), jet) << "the Jet file is only read";
+    EXPECT_TRUE(std::filesystem::exists(Converted()));
+    EXPECT_EQ(m_doc->GetAttributeDatabasePath(), m_dir.File("Attributes.db").c_str());
+    EXPECT_EQ(TempDir::Read(m_listPath), MapListBytes({m_map})) << "the new path stays in memory until a save";
+    EXPECT_FALSE(m_doc->IsModified());
+}
+
+TEST_F(JetMapTest, NoOpensTheMapWithoutADatabaseAndWritesNothing)
+{
+    UseJetDatabase();
+    ModalHook::QueueMessageBoxAnswer(IDNO);
+    Open();
+    EXPECT_EQ(LastMessage(), Question());
+    EXPECT_EQ(OutBar().GetMapDatabase(), nullptr);
+    EXPECT_EQ(Tables(), Texts{});
+    EXPECT_FALSE(std::filesystem::exists(Converted()));
+    EXPECT_EQ(m_doc->GetAttributeDatabasePath(), m_jet.c_str());
+}
+
+TEST_F(JetMapTest, AConvertedDatabaseBesideTheJetFileIsUsedWithoutAsking)
+{
+    UseJetDatabase();
+    ModalHook::QueueMessageBoxAnswer(IDYES);
+    Open();
+    Close();
+    ModalHook::Reset();
+    Open();
+    EXPECT_EQ(LastMessage(), "");
+    EXPECT_EQ(Results(), (Texts{"0x00 | 0", "0x02 | 222"}));
+}
+
+TEST_F(JetMapTest, ADamagedJetFileIsReportedByNameAndNothingIsWritten)
+{
+    UseJetDatabase(Sample("testV1997.mdb").substr(0, 2048 * 5));
+    ModalHook::QueueMessageBoxAnswer(IDYES);
+    Open();
+    ASSERT_EQ(ModalHook::Shown().size(), 2u);
+    EXPECT_EQ(ModalHook::Shown()[0].text, Question());
+    EXPECT_NE(LastMessage().find(m_jet), std::string::npos) << LastMessage();
+    EXPECT_EQ(OutBar().GetMapDatabase(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(Converted()));
+}
+
+TEST_F(JetMapTest, TheProgramSettingsNameTheCodePageOfJet4Texts)
+{
+    SetConfigFolder(m_dir.File("config"));
+    std::filesystem::create_directories(m_dir.File("config"));
+    m_dir.Write("config/Tovrin.ini", "[database]\r\nJetCodePage=850\r\n");
+    UseJetDatabase(Sample("test2V2000.mdb"));
+    ModalHook::QueueMessageBoxAnswer(IDYES);
+    Open();
+    ASSERT_NE(OutBar().GetMapDatabase(), nullptr);
+    CDaoRecordset rs(OutBar().GetMapDatabase());
+    rs.Open(dbOpenDynaset, "SELECT PROJ_OPT_CURRENCY_SYMBOL FROM MSP_PROJECTS");
+    const COleVariant symbol = rs.GetFieldValue(0);
+    ASSERT_EQ(symbol.vt, VT_BSTR);
+    EXPECT_EQ(std::string(symbol.bstrVal, SysStringByteLen(symbol.bstrVal)), "\x9c")
+        << "the pound sign of code page 850";
+}
+
+} // namespace
