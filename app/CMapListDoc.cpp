@@ -58,10 +58,11 @@ CString FolderOf(const CString& path)
     return folder;
 }
 
-// A refusal of a file that is not the map list it claims to be.
-CFileException NotAMapList(LPCTSTR path)
+// A file that opened but is not a map list, or not a whole one, is refused
+// with the framework's message for a file of the wrong format.
+CArchiveException NotAMapList(LPCTSTR path)
 {
-    return CFileException(CFileException::invalidFile, -1, path);
+    return CArchiveException(CArchiveException::badSchema, path);
 }
 
 // Reads the header, the record of map `index` (clamped) and its entries into
@@ -171,7 +172,7 @@ int CMapListDoc::ReadMapList(LPCTSTR lpszPathName, int& mapIndex)
         file.Abort();
         CMemBlock::Free(&entries);
         if (result == -7) {
-            CFileException broken = NotAMapList(lpszPathName);
+            CArchiveException broken = NotAMapList(lpszPathName);
             ReportSaveLoadException(lpszPathName, &broken, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
         }
         return result;
@@ -217,7 +218,7 @@ int CMapListDoc::WriteMapList(LPCTSTR lpszPathName, int mapIndex)
     }
 
     auto refuse = [&]() {
-        CFileException broken = NotAMapList(lpszPathName);
+        CArchiveException broken = NotAMapList(lpszPathName);
         ReportSaveLoadException(lpszPathName, &broken, TRUE, AFX_IDP_FAILED_TO_OPEN_DOC);
         return -7;
     };
