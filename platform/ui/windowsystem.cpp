@@ -7,6 +7,7 @@
 #include "platform/gdi/DeviceContext.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -398,6 +400,26 @@ void Show(HWND__* w)
 {
     if (w->m_widget)
         w->m_widget->update();
+}
+
+void ShowNow(HWND__* w)
+{
+    QWidget* widget = w->m_widget;
+    if (!widget || !widget->isWindow() || !widget->isVisible() || w->m_paintDepth > 0) {
+        Show(w);
+        return;
+    }
+    // A top-level window that was just shown is drawn only once the display
+    // has mapped it; wait for that a little, holding input back.
+    QWindow* native = widget->windowHandle();
+    QElapsedTimer waited;
+    waited.start();
+    while (native && !native->isExposed() && waited.elapsed() < 500) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        if (!LookupWindow(w))
+            return;
+    }
+    widget->repaint();
 }
 
 void SettleSurface(HWND__* w)
