@@ -29,6 +29,7 @@
 #include "platform/gdi/CPen.h"
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CFileDialog.h"
+#include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/cursors.h"
 #include "platform/ui/windowapi.h"
@@ -530,6 +531,8 @@ void CTopoLayerProcessView::AddRoutePosition(RoutePositionArray* positions, cons
         if (position.bKind == ROUTE_AGENT) {
             if (positions->GetSize() < ShortestPathPositionLimit)
                 positions->Add(position);
+            else
+                ShowRouteMessage(ROUTE_FULL_TEXT);
         } else if (position.bKind != ROUTE_RELATION) {
             replaceOrAppend();
         }
@@ -549,6 +552,12 @@ void CTopoLayerProcessView::AddRoutePosition(RoutePositionArray* positions, cons
     default:
         break;
     }
+}
+
+void CTopoLayerProcessView::ShowRouteMessage(const char* text)
+{
+    if (CFrameWnd* frame = GetParentFrame())
+        frame->SetMessageText(text);
 }
 
 void CTopoLayerProcessView::RemoveNearestRoutePosition(RoutePositionArray* positions, double x, double y)
@@ -572,8 +581,21 @@ void CTopoLayerProcessView::RemoveNearestRoutePosition(RoutePositionArray* posit
             best = i;
         }
     }
-    if (best >= 0)
-        positions->RemoveAt(best);
+    if (best < 0)
+        return;
+    positions->RemoveAt(best);
+    RouteMethodState* state = GetMethodState();
+    if (state && positions == &state->positions && positions->GetSize() == 0)
+        ClearRouteResult(state);
+}
+
+void CTopoLayerProcessView::ClearRouteResult(RouteMethodState* state)
+{
+    // With no position left there is no route to measure: the status bar
+    // shows no distance and no crossings instead of the last route's.
+    state->distance = 0.0;
+    state->distanceUnit = 0;
+    state->crossings = 0;
 }
 
 void CTopoLayerProcessView::ChangeDirectionAt(CTopoLayerProcessDoc* topo, double x, double y)
@@ -850,7 +872,7 @@ CString CTopoLayerProcessView::GetRouteStatusText(int pane)
     switch (pane) {
     case 1:
         if (state)
-            text.Format("Distance %0.3lf", state->distance);
+            text.Format("Distance %0.3lf", DistanceInDisplayUnit(*state));
         else
             text = "Distance";
         break;
@@ -869,6 +891,15 @@ CString CTopoLayerProcessView::GetRouteStatusText(int pane)
         break;
     }
     return text;
+}
+
+double CTopoLayerProcessView::DistanceInDisplayUnit(const RouteMethodState& state)
+{
+    double distance = state.distance;
+    const int unit = GetDisplayUnitIndex();
+    if (state.distanceUnit != 0 && unit >= 0 && unit <= 13)
+        ConvertLength(&distance, state.distanceUnit, UnitCodeFromIndex(unit));
+    return distance;
 }
 
 void CTopoLayerProcessView::UpdateRouteStatus()
@@ -1031,7 +1062,8 @@ void CTopoLayerProcessView::RunPositionSearch(RouteMethodState& state, int metho
             found = FindMethodPath(topo, state.positions, method, &path, &cost);
         }
         if (found) {
-            ConvertLength(&cost, topo->m_topoHeader.bUnit, UnitCodeFromIndex(GetDisplayUnitIndex()));
+            state.distanceUnit = UnitCodeFromIndex(GetDisplayUnitIndex());
+            ConvertLength(&cost, topo->m_topoHeader.bUnit, state.distanceUnit);
             state.distance = cost;
             // Temporary nodes of positions on lines are no crossings.
             int crossings = 0;
@@ -1163,6 +1195,7 @@ void CTopoLayerProcessView::OnRemoveAllNodes()
     } else if (RouteMethodState* state = GetMethodState()) {
         state->positions.RemoveAll();
         state->route.RemoveAll();
+        ClearRouteResult(state);
     }
     Invalidate(FALSE);
     RestoreActiveLayer();
@@ -1318,7 +1351,10 @@ BOOL CTopoLayerProcessView::ReadWayFile(const CString& path)
         FillArray(&m_relationResult, content.vertices);
         SendMethodCommand(ID_METHOD_RELATION);
     } else if (RouteMethodState* state = GetMethodState()) {
+        // The file keeps the distance in the unit of its search, which it
+        // does not name: it is taken to be the display unit of now.
         state->distance = content.distance;
+        state->distanceUnit = UnitCodeFromIndex(GetDisplayUnitIndex());
         state->crossings = content.crossings;
         FillArray(&state->positions, content.positions);
         FillArray(&state->route, content.points);

@@ -86,8 +86,10 @@ TEST_F(RouteToolsTest, TheShortestPathTakesAnAgentOnlyBelowEightPositionsButStil
     ASSERT_EQ(m_view->m_shortestPath.positions.GetSize(), 7);
     Record(ID_AGENT_POSITION, {{220, 50}});
     EXPECT_EQ(m_view->m_shortestPath.positions.GetSize(), 8);
+    EXPECT_EQ(m_view->m_panes[0], "");
     Record(ID_AGENT_POSITION, {{240, 50}});
     EXPECT_EQ(m_view->m_shortestPath.positions.GetSize(), 8);
+    EXPECT_EQ(m_view->m_panes[0], ROUTE_FULL_TEXT) << "the refusal is told";
     Record(ID_START_POSITION, {{50, 50}});
     Record(ID_END_POSITION, {{350, 200}});
     Record(ID_END_POSITION, {{350, 50}});
