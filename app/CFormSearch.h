@@ -80,6 +80,10 @@ protected:
     void OnView();
     void OnShowInformation();
     void OnSize(UINT nType, int cx, int cy);
+    // Moves the edit, the list and the button for a client area of cx x cy:
+    // anchored at the top left, the edit and the list grow to the right and
+    // the list down, the button follows the bottom; never smaller than at first.
+    void FitControlsTo(int cx, int cy);
 
 private:
     // The "Layer list" in folder 0 of the outlook bar; nullptr without it.

@@ -55,6 +55,29 @@ TEST_F(MapWindowTest, AMapWindowHasItsStatusBarAndItsSearchBarDockedLeft)
     EXPECT_EQ(window->GetMapView(), MapView()) << "the map view, not the search form";
 }
 
+// The result list fills the search form's pane from the first showing on,
+// not only after the window is resized.
+TEST_F(MapWindowTest, TheSearchResultsFillTheirPaneFromTheStart)
+{
+    OpenCity();
+    CFormSearch* form = Window()->GetSearchBar().GetFormSearch();
+    ASSERT_NE(form, nullptr);
+    CRect client;
+    form->GetClientRect(&client);
+    ASSERT_GT(client.Height(), form->m_sizeInitial.cy) << "a pane taller than the form's template";
+    ASSERT_GT(client.Width(), form->m_sizeInitial.cx);
+    CRect list;
+    form->m_lstResults.GetWindowRect(&list);
+    form->ScreenToClient(&list);
+    EXPECT_EQ(list.bottom, form->m_rcList.bottom + client.Height() - form->m_sizeInitial.cy);
+    EXPECT_EQ(list.right, form->m_rcList.right + client.Width() - form->m_sizeInitial.cx);
+    CRect button;
+    form->m_btnSearch.GetWindowRect(&button);
+    form->ScreenToClient(&button);
+    EXPECT_EQ(client.bottom - button.bottom, form->m_sizeInitial.cy - form->m_rcButton.bottom)
+        << "the button keeps its distance to the bottom";
+}
+
 TEST_F(MapWindowTest, OpeningFillsTheLayerListAndMakesTheFirstTableCurrent)
 {
     OpenCity();
