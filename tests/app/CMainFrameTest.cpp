@@ -31,6 +31,8 @@
 #include "platform/ui/shellapi.h"
 #include "platform/ui/toolbarresources.h"
 
+#include <QCoreApplication>
+
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -169,6 +171,22 @@ TEST_F(MainFrameTest, AtTheFirstStartTheStandardShortestPathAndEditPointToolbars
     f->m_wndQuickView.GetWindowRect(&quick);
     EXPECT_EQ(quick.Width(), 200);
     EXPECT_EQ(quick.Height(), 200);
+
+    // Its floating window, caption and borders included, stays on the
+    // screen, also once it shows.
+    CRect desktop;
+    CWnd::GetDesktopWindow()->GetWindowRect(&desktop);
+    for (bool shown : {false, true}) {
+        f->ShowControlBar(&f->m_wndQuickView, shown, FALSE);
+        QCoreApplication::processEvents();
+        CWnd* floating = f->m_wndQuickView.GetTopLevelParent();
+        ASSERT_NE(floating, f);
+        CRect window;
+        floating->GetWindowRect(&window);
+        EXPECT_LE(window.right, desktop.right) << shown;
+        EXPECT_LE(window.bottom, desktop.bottom) << shown;
+        EXPECT_GT(window.Width(), 200) << "the bar and the frame around it";
+    }
 }
 
 TEST_F(MainFrameTest, BarsComeBackWhereTheyWereLeftAndTheStandardToolbarWithItsButtons)
