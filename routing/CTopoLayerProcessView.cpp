@@ -318,6 +318,34 @@ void CTopoLayerProcessView::SetToolMode(DWORD mode)
         HideCaret();
 }
 
+void CTopoLayerProcessView::CommitMove(double dx, double dy, BOOL copy)
+{
+    // The markers on the listed points, with the points' ids to find them
+    // again once the move is done (or refused).
+    struct MarkedPoint {
+        int marker;
+        DWORD id;
+    };
+    std::vector<MarkedPoint> marked;
+    for (int i = 0; i < m_selectionList.GetSize(); ++i) {
+        const OBJECT_RECORD record = m_selectionList[i].record;
+        if ((record.wType & OBJ_CLASS_MASK) != OBJ_CLASS_POINT)
+            continue;
+        for (int m = 0; m < m_markers.GetSize(); ++m)
+            if (PointsNearlyEqual(m_markers[m].x, m_markers[m].y, record.x1, record.y1))
+                marked.push_back({m, record.dwId});
+    }
+    CTopoLayerView::CommitMove(dx, dy, copy);
+    CEditLayerDoc* layer = GetCurrentLayerDoc();
+    if (copy || !layer)
+        return;
+    for (const MarkedPoint& point : marked) {
+        OBJECT_RECORD now{};
+        if (layer->FindIndexRecordById(&now, point.id) >= 0)
+            m_markers[point.marker] = CDoublePoint(now.x1, now.y1);
+    }
+}
+
 void CTopoLayerProcessView::ToggleRouteTool(int tool)
 {
     if (m_nRouteTool == ROUTE_TOOL_NONE)

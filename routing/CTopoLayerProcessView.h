@@ -176,6 +176,9 @@ public:
     // The edit view's; an adding tool switches the route tool off, and the
     // caret is hidden while a route tool is on.
     void SetToolMode(DWORD mode) override;
+    // The edit view's move; a blinking marker on a point that moves (not a
+    // copy of it) goes with the point.
+    void CommitMove(double dx, double dy, BOOL copy) override;
 
     // ---- positions -------------------------------------------------------------
 

@@ -325,6 +325,40 @@ TEST_F(RouteToolsTest, MarkersBlinkRedAndGreenOnTheWindowAndARepaintRestoresIt)
     EXPECT_EQ(WindowPixel({at.x - 3, at.y - 3}), White);
 }
 
+// A marker stands on the point it marks: moving the point moves it, moving
+// a copy of the point leaves it, and markers on other points stay.
+TEST_F(RouteToolsTest, AMarkerGoesWithThePointItStandsOn)
+{
+    const DWORD kiosk = m_places.AddPoint(125, 75);
+    Open();
+    m_view->KillTimer(ROUTE_BLINK_TIMER);
+    const struct {
+        const char* name;
+        BOOL copy;
+        CDoublePoint marker;
+    } rows[] = {
+        {"a copy moves", TRUE, {125, 75}},
+        {"the point moves", FALSE, {145, 85}},
+    };
+    for (const auto& row : rows) {
+        OBJECT_RECORD record{};
+        ASSERT_GE(m_places.Doc().FindIndexRecordById(&record, kiosk), 0);
+        m_view->m_markers.RemoveAll();
+        m_view->m_markers.Add(CDoublePoint(record.x1, record.y1));
+        m_view->m_markers.Add(CDoublePoint(300, 250));
+        m_places.Doc().SelectObject(kiosk, 0);
+        GRAPHIC_OBJECT listed{};
+        listed.record = record;
+        m_view->m_selectionList.RemoveAll();
+        m_view->m_selectionList.Add(listed);
+        m_view->CommitMove(20, 10, row.copy);
+        ASSERT_EQ(m_view->m_markers.GetSize(), 2) << row.name;
+        EXPECT_EQ(m_view->m_markers[0].x, row.marker.x) << row.name;
+        EXPECT_EQ(m_view->m_markers[0].y, row.marker.y) << row.name;
+        EXPECT_EQ(m_view->m_markers[1].x, 300) << "on no point: " << row.name;
+    }
+}
+
 TEST_F(RouteToolsTest, TheOverlayShowsTheCurrentMethodsStateAndNothingForMethodsWithoutPositions)
 {
     Open();
