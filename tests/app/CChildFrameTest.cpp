@@ -18,6 +18,7 @@
 
 #include "platform/base/ModalHook.h"
 #include "platform/gdi/CPageSetupDialog.h"
+#include "platform/ui/CDialog.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CMDIChildWnd.h"
 #include "tests/support/AttributeDatabase.h"
@@ -76,6 +77,33 @@ TEST_F(MapWindowTest, TheSearchResultsFillTheirPaneFromTheStart)
     form->ScreenToClient(&button);
     EXPECT_EQ(client.bottom - button.bottom, form->m_sizeInitial.cy - form->m_rcButton.bottom)
         << "the button keeps its distance to the bottom";
+}
+
+// What a modal dialog uncovers is painted again: the whole map, when the
+// dialog moves and when it closes.
+TEST_F(MapWindowTest, TheMapBehindAModalDialogIsPaintedAgainWhenItMovesOrCloses)
+{
+    OpenCity();
+    CRect client;
+    MapView()->GetClientRect(&client);
+    auto wholeMapToPaint = [&] {
+        CRect invalid;
+        MapView()->GetUpdateRect(&invalid, FALSE);
+        return invalid == client;
+    };
+    bool afterMove = false;
+    ModalHook::QueueDialogAnswer(IDD_CONFIGURATION, IDCANCEL, [&](CObject& d) {
+        auto& dialog = dynamic_cast<CDialog&>(d);
+        MapView()->ValidateRect(nullptr);
+        CRect at;
+        dialog.GetWindowRect(&at);
+        dialog.SetWindowPos(nullptr, at.left + 40, at.top + 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        afterMove = wholeMapToPaint();
+        MapView()->ValidateRect(nullptr);
+    });
+    Command(ID_CONFIGURATION);
+    EXPECT_TRUE(afterMove);
+    EXPECT_TRUE(wholeMapToPaint()) << "after the dialog closed";
 }
 
 TEST_F(MapWindowTest, OpeningFillsTheLayerListAndMakesTheFirstTableCurrent)
