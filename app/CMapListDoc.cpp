@@ -1,6 +1,7 @@
 #include "app/CMapListDoc.h"
 
 #include "app/MapFavorites.h"
+#include "app/placelabels.h"
 #include "app/searchtext.h"
 
 #include "engine/BlockLock.h"
@@ -859,13 +860,22 @@ int CMapListDoc::DeleteObject(DWORD id, WORD typeFilter)
     CEditLayerDoc* layer = CurrentVectorLayer();
     if (!layer)
         return -1;
+    const std::vector<PlacePoint> points = LivePoints(*layer);
     const int result = layer->DeleteObject(id, typeFilter);
     if (result != 0)
         // Nothing stays selected after a delete: the ids of deleted objects
         // must not linger in the list.
         layer->DeselectObject(ID_ALL_SELECTED);
+    DeleteLabelsOfPlaces(GonePoints(*layer, points));
     AfterLayerEdit();
     return result;
+}
+
+void CMapListDoc::DeleteLabelsOfPlaces(const std::vector<CDoublePoint>& places)
+{
+    for (int i = 0; i < m_layers.GetSize(); ++i)
+        if (CEditLayerDoc* layer = GetVectorLayer(i))
+            DeletePlaceLabels(*layer, places);
 }
 
 int CMapListDoc::MoveSelection(double dx, double dy, BOOL copy)
