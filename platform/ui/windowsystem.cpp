@@ -409,9 +409,9 @@ void ShowNow(HWND__* w)
         Show(w);
         return;
     }
-    // A top-level window that was just shown is drawn only once the display
-    // has mapped it; wait for that a little, holding input back.
-    QWindow* native = widget->windowHandle();
+    // A pop-up that was just shown is drawn only once the display has mapped
+    // it; wait for that a little, holding input back.
+    QWindow* native = (w->m_style & WS_POPUP) ? widget->windowHandle() : nullptr;
     QElapsedTimer waited;
     waited.start();
     while (native && !native->isExposed() && waited.elapsed() < 500) {
