@@ -199,7 +199,6 @@ public:
     // The method's distance and crossings back to none.
     void ClearRouteResult(RouteMethodState* state);
 
-
     // ---- searches and results --------------------------------------------------
 
     // Methods 4, 5, 6: the positions hold a start and an end.
