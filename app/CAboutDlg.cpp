@@ -29,7 +29,8 @@ CString BuildAboutCredits()
 {
     RegisterDialogResources();
     CString credits = LoadText(IDS_APP_TITLE) + "\t|";
-    credits += "Version 5.5|Tovrin city maps|Street maps and route finding on the desktop|"
+    // Each line leaves room at both sides of the credits control.
+    credits += "Version 5.5|Tovrin city maps|Street maps and route finding|"
                "Made by the Tovrin developers|";
     credits += "SHIELD^||";
     credits += LoadText(IDS_ABOUT_CONTACT);

@@ -176,32 +176,40 @@ void CFormSearch::OnInitialUpdate()
         m_lstResults.InsertColumn(0, "Name", LVCFMT_LEFT, width * 3 / 4);
         m_lstResults.InsertColumn(1, "District", LVCFMT_CENTER, width / 4);
         m_lstResults.SetExtendedStyle(m_lstResults.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+        // The form had its size before its controls' places were known:
+        // fit them to the pane now, not only at the next resize.
+        FitControlsTo(client.Width(), client.Height());
     }
     UpdateData(FALSE);
 }
 
 void CFormSearch::OnSize(UINT nType, int cx, int cy)
 {
-    if (!m_rcEdit.IsRectEmpty()) {
-        CRect edit = m_rcEdit;
-        CRect list = m_rcList;
-        CRect button = m_rcButton;
-        if (cx >= m_sizeInitial.cx) {
-            const int dx = cx - m_sizeInitial.cx;
-            edit.right += dx;
-            list.right += dx;
-        }
-        if (cy >= m_sizeInitial.cy) {
-            const int dy = cy - m_sizeInitial.cy;
-            list.bottom += dy;
-            button.OffsetRect(0, dy);
-        }
-        m_edtKeyword.MoveWindow(&edit, TRUE);
-        m_lstResults.MoveWindow(&list, TRUE);
-        m_btnSearch.MoveWindow(&button, TRUE);
-    }
+    FitControlsTo(cx, cy);
     CFormView::OnSize(nType, cx, cy);
     Invalidate();
+}
+
+void CFormSearch::FitControlsTo(int cx, int cy)
+{
+    if (m_rcEdit.IsRectEmpty())
+        return;
+    CRect edit = m_rcEdit;
+    CRect list = m_rcList;
+    CRect button = m_rcButton;
+    if (cx >= m_sizeInitial.cx) {
+        const int dx = cx - m_sizeInitial.cx;
+        edit.right += dx;
+        list.right += dx;
+    }
+    if (cy >= m_sizeInitial.cy) {
+        const int dy = cy - m_sizeInitial.cy;
+        list.bottom += dy;
+        button.OffsetRect(0, dy);
+    }
+    m_edtKeyword.MoveWindow(&edit, TRUE);
+    m_lstResults.MoveWindow(&list, TRUE);
+    m_btnSearch.MoveWindow(&button, TRUE);
 }
 
 // ---- searching ---------------------------------------------------------------------------

@@ -97,6 +97,10 @@ protected:
     void OnSize(UINT nType, int cx, int cy);
     LRESULT OnSearchKeyword(WPARAM wParam, LPARAM lParam);
     LRESULT OnFillResults(WPARAM wParam, LPARAM lParam);
+    // Moves the edit, the list and the button for a client area of cx x cy:
+    // anchored at the top left, the edit and the list grow to the right and
+    // the list down, the button follows the bottom; never smaller than at first.
+    void FitControlsTo(int cx, int cy);
 
 private:
     // The "Layer list" in folder 0 of the outlook bar; nullptr without it.

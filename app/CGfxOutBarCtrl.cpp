@@ -1959,10 +1959,11 @@ void CGfxOutBarCtrl::LoadConfiguration(const CString& path)
     ::GetPrivateProfileString(kConfigurationSection, "Media Directory", "", directory, sizeof directory, file);
     doc->m_strMediaDirectory = directory;
     if (doc->m_strMediaDirectory.IsEmpty()) {
-        // The folder of the file, whichever separator its path uses.
+        // The folder of the file and "MEDIA", joined by the separator the
+        // path itself uses, so that the folder shows in this machine's form.
         const std::size_t name = FileNamePosition(path.str());
         if (name > 0)
-            doc->m_strMediaDirectory = path.Left(static_cast<int>(name) - 1) + "\\MEDIA";
+            doc->m_strMediaDirectory = path.Left(static_cast<int>(name)) + "MEDIA";
     }
 }
 

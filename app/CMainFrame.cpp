@@ -26,6 +26,7 @@
 #include "platform/ui/dialogtypes.h"
 #include "platform/ui/windowapi.h"
 
+#include <algorithm>
 #include <iterator>
 
 const char BUILT_IN_MAP_LIST[BUILT_IN_MAP_COUNT][260] = {
@@ -219,6 +220,22 @@ void CMainFrame::FloatQuickViewBar()
                     CBRS_ALIGN_TOP);
     m_wndQuickView.SetWindowPos(nullptr, 0, 0, kQuickViewSize, kQuickViewSize,
                                 SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOZORDER);
+    KeepOnDesktop(m_wndQuickView.GetTopLevelParent(), desktop);
+}
+
+void CMainFrame::KeepOnDesktop(CWnd* floating, const CRect& desktop)
+{
+    // The floating window adds its caption and borders to the bar's size;
+    // moved back by what it passes the desktop's right and bottom edges.
+    if (!floating || floating == this)
+        return;
+    CRect window;
+    floating->GetWindowRect(&window);
+    const int dx = std::min(0L, static_cast<long>(desktop.right - window.right));
+    const int dy = std::min(0L, static_cast<long>(desktop.bottom - window.bottom));
+    if (dx != 0 || dy != 0)
+        floating->SetWindowPos(nullptr, window.left + dx, window.top + dy, 0, 0,
+                               SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOZORDER);
 }
 
 void CMainFrame::LoadBarStates()

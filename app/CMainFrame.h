@@ -94,6 +94,9 @@ protected:
     BOOL CreateBars();
     void DockBars();
     void FloatQuickViewBar();
+    // Moves a floating bar's window back onto the desktop where it passes
+    // its right or bottom edge.
+    void KeepOnDesktop(CWnd* floating, const CRect& desktop);
     void LoadBarStates();
     void SaveBarStates();
 

@@ -1,6 +1,7 @@
 #include "app/CMapListDoc.h"
 
 #include "app/MapFavorites.h"
+#include "app/placelabels.h"
 #include "app/searchtext.h"
 
 #include "engine/BlockLock.h"
@@ -59,10 +60,11 @@ CString FolderOf(const CString& path)
     return folder;
 }
 
-// A refusal of a file that is not the map list it claims to be.
-CFileException NotAMapList(LPCTSTR path)
+// A file that opened but is not a map list, or not a whole one, is refused
+// with the framework's message for a file of the wrong format.
+CArchiveException NotAMapList(LPCTSTR path)
 {
-    return CFileException(CFileException::invalidFile, -1, path);
+    return CArchiveException(CArchiveException::badSchema, path);
 }
 
 // Reads the header, the record of map `index` (clamped) and its entries into
@@ -172,7 +174,7 @@ int CMapListDoc::ReadMapList(LPCTSTR lpszPathName, int& mapIndex)
         file.Abort();
         CMemBlock::Free(&entries);
         if (result == -7) {
-            CFileException broken = NotAMapList(lpszPathName);
+            CArchiveException broken = NotAMapList(lpszPathName);
             ReportSaveLoadException(lpszPathName, &broken, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
         }
         return result;
@@ -224,7 +226,7 @@ int CMapListDoc::WriteMapListInto(LPCTSTR source, LPCTSTR target, int mapIndex)
     }
 
     auto refuse = [&]() {
-        CFileException broken = NotAMapList(source);
+        CArchiveException broken = NotAMapList(source);
         ReportSaveLoadException(source, &broken, TRUE, AFX_IDP_FAILED_TO_OPEN_DOC);
         return -7;
     };
@@ -938,13 +940,22 @@ int CMapListDoc::DeleteObject(DWORD id, WORD typeFilter)
     CEditLayerDoc* layer = CurrentVectorLayer();
     if (!layer)
         return -1;
+    const std::vector<PlacePoint> points = LivePoints(*layer);
     const int result = layer->DeleteObject(id, typeFilter);
     if (result != 0)
         // Nothing stays selected after a delete: the ids of deleted objects
         // must not linger in the list.
         layer->DeselectObject(ID_ALL_SELECTED);
+    DeleteLabelsOfPlaces(GonePoints(*layer, points));
     AfterLayerEdit();
     return result;
+}
+
+void CMapListDoc::DeleteLabelsOfPlaces(const std::vector<CDoublePoint>& places)
+{
+    for (int i = 0; i < m_layers.GetSize(); ++i)
+        if (CEditLayerDoc* layer = GetVectorLayer(i))
+            DeletePlaceLabels(*layer, places);
 }
 
 int CMapListDoc::MoveSelection(double dx, double dy, BOOL copy)

@@ -30,6 +30,7 @@
 
 #include "routing/CTopoLayerProcessDoc.h"
 
+#include "engine/CDoublePoint.h"
 #include "engine/CEditLayerDoc.h"
 #include "engine/CMemBlock.h"
 #include "engine/MapLayerSource.h"
@@ -241,6 +242,9 @@ protected:
     int LayerVisibility(int layer);
     // After an edit passed on to a layer: the union extent, and modified.
     void AfterLayerEdit();
+    // A deleted place takes its label along: the texts of every layer
+    // centred on one of the places are deleted too.
+    void DeleteLabelsOfPlaces(const std::vector<CDoublePoint>& places);
 
     CPtrArray m_layers;
     CDaoWorkspace m_workspace;

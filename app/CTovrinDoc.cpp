@@ -120,7 +120,9 @@ void CTovrinDoc::OnCloseDocument()
 void CTovrinDoc::OnConfiguration()
 {
     CConfigurationDlg dialog(this);
-    dialog.DoModal();
+    // The map windows show distances in the display unit: repaint them.
+    if (dialog.DoModal() == IDOK)
+        UpdateAllViews(nullptr);
 }
 
 void CTovrinDoc::PostRefreshToFrame()

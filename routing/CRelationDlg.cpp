@@ -31,15 +31,18 @@ void RegisterRelationTemplate()
     dialog.pointSize = 8;
     dialog.controls = {
         dlg::GroupBox("Amplitude", IDC_STATIC, 7, 0, 181, 44),
-        dlg::AutoCheckBox("Max level", IDC_RELATION_MAX_LEVEL_ON, 17, 13, 44, 11),
+        // The check boxes are wider than their labels need on Windows: the
+        // bounds' boxes reach to their edit boxes and the directions' into
+        // their group, so that the labels show whole in this platform's fonts.
+        dlg::AutoCheckBox("Max level", IDC_RELATION_MAX_LEVEL_ON, 17, 13, 54, 11),
         dlg::EditText(IDC_RELATION_MAX_LEVEL, 73, 11, 51, 13, ES_AUTOHSCROLL | ES_NUMBER),
         dlg::Control("", IDC_RELATION_SPIN, UPDOWN_CLASS, spin, 126, 9, 11, 14),
-        dlg::AutoCheckBox("Max length", IDC_RELATION_MAX_LENGTH_ON, 17, 26, 47, 11),
+        dlg::AutoCheckBox("Max length", IDC_RELATION_MAX_LENGTH_ON, 17, 26, 54, 11),
         dlg::EditText(IDC_RELATION_MAX_LENGTH, 73, 25, 51, 13, ES_AUTOHSCROLL),
         dlg::LText("(Km)", IDC_RELATION_UNIT, 127, 27, 59, 11),
         dlg::GroupBox("Direction", IDC_STATIC, 7, 48, 69, 44),
-        dlg::AutoCheckBox("Come in", IDC_RELATION_COME_IN, 15, 61, 40, 12),
-        dlg::AutoCheckBox("Go out", IDC_RELATION_GO_OUT, 15, 73, 40, 12),
+        dlg::AutoCheckBox("Come in", IDC_RELATION_COME_IN, 15, 61, 54, 12),
+        dlg::AutoCheckBox("Go out", IDC_RELATION_GO_OUT, 15, 73, 54, 12),
         dlg::DefPushButton("OK", IDOK, 123, 54, 48, 15),
         dlg::PushButton("Cancel", IDCANCEL, 123, 74, 48, 14),
     };

@@ -29,6 +29,7 @@
 #include "platform/gdi/CPen.h"
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CFileDialog.h"
+#include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/cursors.h"
 #include "platform/ui/windowapi.h"
@@ -317,6 +318,34 @@ void CTopoLayerProcessView::SetToolMode(DWORD mode)
         HideCaret();
 }
 
+void CTopoLayerProcessView::CommitMove(double dx, double dy, BOOL copy)
+{
+    // The markers on the listed points, with the points' ids to find them
+    // again once the move is done (or refused).
+    struct MarkedPoint {
+        int marker;
+        DWORD id;
+    };
+    std::vector<MarkedPoint> marked;
+    for (int i = 0; i < m_selectionList.GetSize(); ++i) {
+        const OBJECT_RECORD record = m_selectionList[i].record;
+        if ((record.wType & OBJ_CLASS_MASK) != OBJ_CLASS_POINT)
+            continue;
+        for (int m = 0; m < m_markers.GetSize(); ++m)
+            if (PointsNearlyEqual(m_markers[m].x, m_markers[m].y, record.x1, record.y1))
+                marked.push_back({m, record.dwId});
+    }
+    CTopoLayerView::CommitMove(dx, dy, copy);
+    CEditLayerDoc* layer = GetCurrentLayerDoc();
+    if (copy || !layer)
+        return;
+    for (const MarkedPoint& point : marked) {
+        OBJECT_RECORD now{};
+        if (layer->FindIndexRecordById(&now, point.id) >= 0)
+            m_markers[point.marker] = CDoublePoint(now.x1, now.y1);
+    }
+}
+
 void CTopoLayerProcessView::ToggleRouteTool(int tool)
 {
     if (m_nRouteTool == ROUTE_TOOL_NONE)
@@ -530,6 +559,8 @@ void CTopoLayerProcessView::AddRoutePosition(RoutePositionArray* positions, cons
         if (position.bKind == ROUTE_AGENT) {
             if (positions->GetSize() < ShortestPathPositionLimit)
                 positions->Add(position);
+            else
+                ShowRouteMessage(ROUTE_FULL_TEXT);
         } else if (position.bKind != ROUTE_RELATION) {
             replaceOrAppend();
         }
@@ -549,6 +580,12 @@ void CTopoLayerProcessView::AddRoutePosition(RoutePositionArray* positions, cons
     default:
         break;
     }
+}
+
+void CTopoLayerProcessView::ShowRouteMessage(const char* text)
+{
+    if (CFrameWnd* frame = GetParentFrame())
+        frame->SetMessageText(text);
 }
 
 void CTopoLayerProcessView::RemoveNearestRoutePosition(RoutePositionArray* positions, double x, double y)
@@ -572,8 +609,21 @@ void CTopoLayerProcessView::RemoveNearestRoutePosition(RoutePositionArray* posit
             best = i;
         }
     }
-    if (best >= 0)
-        positions->RemoveAt(best);
+    if (best < 0)
+        return;
+    positions->RemoveAt(best);
+    RouteMethodState* state = GetMethodState();
+    if (state && positions == &state->positions && positions->GetSize() == 0)
+        ClearRouteResult(state);
+}
+
+void CTopoLayerProcessView::ClearRouteResult(RouteMethodState* state)
+{
+    // With no position left there is no route to measure: the status bar
+    // shows no distance and no crossings instead of the last route's.
+    state->distance = 0.0;
+    state->distanceUnit = 0;
+    state->crossings = 0;
 }
 
 void CTopoLayerProcessView::ChangeDirectionAt(CTopoLayerProcessDoc* topo, double x, double y)
@@ -854,7 +904,7 @@ CString CTopoLayerProcessView::GetRouteStatusText(int pane)
     switch (pane) {
     case 1:
         if (state)
-            text.Format("Distance %0.3lf", state->distance);
+            text.Format("Distance %0.3lf", DistanceInDisplayUnit(*state));
         else
             text = "Distance";
         break;
@@ -873,6 +923,15 @@ CString CTopoLayerProcessView::GetRouteStatusText(int pane)
         break;
     }
     return text;
+}
+
+double CTopoLayerProcessView::DistanceInDisplayUnit(const RouteMethodState& state)
+{
+    double distance = state.distance;
+    const int unit = GetDisplayUnitIndex();
+    if (state.distanceUnit != 0 && unit >= 0 && unit <= 13)
+        ConvertLength(&distance, state.distanceUnit, UnitCodeFromIndex(unit));
+    return distance;
 }
 
 void CTopoLayerProcessView::UpdateRouteStatus()
@@ -1035,7 +1094,8 @@ void CTopoLayerProcessView::RunPositionSearch(RouteMethodState& state, int metho
             found = FindMethodPath(topo, state.positions, method, &path, &cost);
         }
         if (found) {
-            ConvertLength(&cost, topo->m_topoHeader.bUnit, UnitCodeFromIndex(GetDisplayUnitIndex()));
+            state.distanceUnit = UnitCodeFromIndex(GetDisplayUnitIndex());
+            ConvertLength(&cost, topo->m_topoHeader.bUnit, state.distanceUnit);
             state.distance = cost;
             // Temporary nodes of positions on lines are no crossings.
             int crossings = 0;
@@ -1167,6 +1227,7 @@ void CTopoLayerProcessView::OnRemoveAllNodes()
     } else if (RouteMethodState* state = GetMethodState()) {
         state->positions.RemoveAll();
         state->route.RemoveAll();
+        ClearRouteResult(state);
     }
     Invalidate(FALSE);
     RestoreActiveLayer();
@@ -1322,7 +1383,10 @@ BOOL CTopoLayerProcessView::ReadWayFile(const CString& path)
         FillArray(&m_relationResult, content.vertices);
         SendMethodCommand(ID_METHOD_RELATION);
     } else if (RouteMethodState* state = GetMethodState()) {
+        // The file keeps the distance in the unit of its search, which it
+        // does not name: it is taken to be the display unit of now.
         state->distance = content.distance;
+        state->distanceUnit = UnitCodeFromIndex(GetDisplayUnitIndex());
         state->crossings = content.crossings;
         FillArray(&state->positions, content.positions);
         FillArray(&state->route, content.points);

@@ -98,6 +98,8 @@ inline constexpr int ROUTE_MARKER_SIZE = 35;
 
 // Message of a search that finds no route.
 inline constexpr const char* ROUTE_NOT_FOUND_TEXT = "Can not find the way to go !";
+// The map window's message pane, when a shortest path refuses a position.
+inline constexpr const char* ROUTE_FULL_TEXT = "Shortest Path takes at most 8 positions; this one was not placed.";
 
 // The command prompts of the route view into the program's string table (ids
 // the program has registered itself are kept) and the route cursors.
@@ -110,6 +112,9 @@ struct RouteMethodState {
     DoublePointArray route;  // polyline of the last result
     double distance = 0.0;   // its length, in the display unit of its search
     int crossings = 0;       // path nodes of the base graph on it
+    // The unit code the distance is in, so that the status bar shows it in
+    // the display unit of the moment; 0 while there is no distance.
+    BYTE distanceUnit = 0;
 };
 
 class CTopoLayerProcessView : public CTopoLayerView {
@@ -146,6 +151,8 @@ public:
     // Pane 1, 2 or 3 of the map window's status bar gets the text and is
     // made as wide as the text's extent. Nothing here.
     virtual void SetRouteStatusPane(int pane, const CString& text);
+    // A text in the message pane of the view's frame (a refused position).
+    virtual void ShowRouteMessage(const char* text);
     // Sends a method command of the main frame (32892 to 32895) to the
     // main window and returns when it has run; nothing without a main
     // window.
@@ -169,6 +176,9 @@ public:
     // The edit view's; an adding tool switches the route tool off, and the
     // caret is hidden while a route tool is on.
     void SetToolMode(DWORD mode) override;
+    // The edit view's move; a blinking marker on a point that moves (not a
+    // copy of it) goes with the point.
+    void CommitMove(double dx, double dy, BOOL copy) override;
 
     // ---- positions -------------------------------------------------------------
 
@@ -186,6 +196,8 @@ public:
     // Removes the position nearest to a map point among those within 35
     // pixels on each axis (the later of equally near ones).
     void RemoveNearestRoutePosition(RoutePositionArray* positions, double x, double y);
+    // The method's distance and crossings back to none.
+    void ClearRouteResult(RouteMethodState* state);
 
     // ---- searches and results --------------------------------------------------
 
@@ -198,6 +210,8 @@ public:
     void UpdateRouteStatus();
     // The text of status pane 1, 2 or 3 for the current method.
     CString GetRouteStatusText(int pane);
+    // The method's distance converted into the display unit.
+    double DistanceInDisplayUnit(const RouteMethodState& state);
     // The bounding rectangle of the positions' points and of the points.
     CDoubleRect GetRouteExtent(const RoutePositionArray& positions, const DoublePointArray& points);
     // Fits a map rectangle (x1 <= x2, y1 <= y2) into the window with a

@@ -127,6 +127,7 @@ INT_PTR CDialog::DoModal()
         // that is active afterwards.
         ::SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
                        SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+        DialogWindow::RepaintOwner(hwnd);
     }
     if (enableOwner && ::IsWindow(ownerHwnd))
         ::EnableWindow(ownerHwnd, TRUE);

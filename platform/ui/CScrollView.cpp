@@ -1,11 +1,13 @@
 #include "platform/ui/CScrollView.h"
 
 #include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CScrollBar.h"
 #include "platform/gdi/CDC.h"
 #include "platform/ui/windowapi.h"
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 
 IMPLEMENT_DYNAMIC(CScrollView, CView)
 
@@ -13,7 +15,15 @@ BEGIN_MESSAGE_MAP(CScrollView, CView)
     ON_WM_SIZE()
     ON_WM_HSCROLL()
     ON_WM_VSCROLL()
+    ON_WM_MOUSEWHEEL()
 END_MESSAGE_MAP()
+
+namespace {
+
+constexpr int kWheelDelta = 120;    // one notch of the wheel
+constexpr int kWheelScrollLines = 3; // lines a notch scrolls
+
+} // namespace
 
 const SIZE CScrollView::sizeDefault = {0, 0};
 
@@ -244,4 +254,44 @@ void CScrollView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
     if (pScrollBar != GetScrollBarCtrl(SB_VERT))
         return;
     OnScroll(MAKEWORD(0xFF, static_cast<BYTE>(nSBCode)), nPos);
+}
+
+bool CScrollView::HasScrollBar(int nBar) const
+{
+    const DWORD bit = nBar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL;
+    CScrollBar* control = GetScrollBarCtrl(nBar);
+    if (!control && !(GetStyle() & bit))
+        return false;
+    return !control || control->IsWindowEnabled();
+}
+
+BOOL CScrollView::OnMouseWheel(UINT nFlags, short zDelta, CPoint)
+{
+    const bool vertical = !(nFlags & MK_SHIFT) && HasScrollBar(SB_VERT);
+    const int bar = vertical ? SB_VERT : SB_HORZ;
+    if (!HasScrollBar(bar))
+        return FALSE;
+
+    m_nWheelRest += zDelta;
+    const int notches = m_nWheelRest / kWheelDelta;
+    m_nWheelRest -= notches * kWheelDelta;
+    if (notches == 0)
+        return TRUE;
+
+    const int line = vertical ? m_lineDev.cy : m_lineDev.cx;
+    const int page = vertical ? m_pageDev.cy : m_pageDev.cx;
+    int lines = std::abs(notches) * kWheelScrollLines;
+    if (line > 0 && page > 0)
+        lines = std::clamp(page / line, 1, lines);
+
+    // Turning the wheel away from the user scrolls up (or left).
+    const UINT message = vertical ? WM_VSCROLL : WM_HSCROLL;
+    const WORD code = notches > 0 ? SB_LINEUP : SB_LINEDOWN;
+    CScrollBar* control = GetScrollBarCtrl(bar);
+    const LPARAM from = control ? reinterpret_cast<LPARAM>(control->GetSafeHwnd()) : 0;
+    for (int i = 0; i < lines && m_hWnd; ++i)
+        SendMessage(message, MAKEWPARAM(code, 0), from);
+    if (m_hWnd)
+        SendMessage(message, MAKEWPARAM(SB_ENDSCROLL, 0), from);
+    return TRUE;
 }

@@ -12,9 +12,14 @@
 // total, a line a tenth of the page), UpdateBars on resizing (only for a
 // view that set its sizes), GetScrollPosition, ScrollToPosition,
 // GetDeviceScrollSizes, OnScroll, OnScrollBy, the viewport origin in
-// OnPrepareDC, ResizeParentToFit.
+// OnPrepareDC, ResizeParentToFit, and the mouse wheel: each notch
+// (WHEEL_DELTA) scrolls three lines, at most a page, on the vertical bar, or
+// on the horizontal one with Shift held or when it is the only bar. The
+// wheel scrolls as the bar's arrows do: line scroll messages to the view,
+// then SB_ENDSCROLL, so views that follow their bars at the end of a scroll
+// follow the wheel too.
 // Left out: other mapping modes than MM_TEXT for the sizes, scale-to-fit,
-// centring, the mouse wheel (the views here scroll in steps they set).
+// centring, the desktop's wheel setting (three lines a notch, its default).
 
 #include "platform/ui/CView.h"
 
@@ -57,8 +62,15 @@ protected:
     void OnSize(UINT nType, int cx, int cy);
     void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
 
     BOOL m_bSizesSet = FALSE;
+
+private:
+    // Whether the bar (SB_HORZ or SB_VERT) is there to scroll with.
+    bool HasScrollBar(int nBar) const;
+
+    int m_nWheelRest = 0; // wheel movement short of a whole notch
 
     DECLARE_MESSAGE_MAP()
 };

@@ -16,13 +16,12 @@
 #include "platform/ui/CWnd.h"
 #include "platform/ui/cursors.h"
 #include "platform/ui/recentfilemenu.h"
+#include "platform/ui/shellapi.h"
 #include "platform/ui/waitcursor.h"
 #include "platform/ui/windowapi.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QDesktopServices>
-#include <QUrl>
 
 #include <cstdint>
 #include <cstdlib>
@@ -343,13 +342,18 @@ CString CWinApp::GetHelpFilePath() const
 
 void CWinApp::OnHelpFinder()
 {
+    // Opened as a document through the shell, like any file the program
+    // shows in the desktop's viewer.
     const CString path = GetHelpFilePath();
-    std::error_code error;
-    if (std::filesystem::is_regular_file(static_cast<const char*>(path), error) &&
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromLocal8Bit(static_cast<const char*>(path)))))
+    const auto result = reinterpret_cast<UINT_PTR>(::ShellExecute(m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr,
+                                                                  "open", path, nullptr, nullptr, SW_SHOWNORMAL));
+    if (result > 32)
         return;
     CString text;
-    text.Format("Cannot find the help file %s.", static_cast<const char*>(path));
+    if (result == SE_ERR_FNF)
+        text.Format("Cannot find the help file %s.", static_cast<const char*>(path));
+    else
+        text.Format("Cannot open the help file %s.", static_cast<const char*>(path));
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 

@@ -92,6 +92,13 @@ void DialogWindow::RunModalLoop(HWND hwnd)
     dialog->m_loop = nullptr;
 }
 
+void DialogWindow::RepaintOwner(HWND hwnd)
+{
+    HWND owner = ::GetWindow(hwnd, GW_OWNER);
+    if (owner && ::IsWindow(owner))
+        ::RedrawWindow(owner, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
 void DialogWindow::FocusRemembered()
 {
     HWND target = m_focus;
@@ -176,6 +183,12 @@ bool DialogWindow::DefProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         *result = 0;
         return true;
     }
+    case WM_MOVE:
+        // The windows a modal dialog leaves uncovered paint themselves again,
+        // all of them, as the desktop has them do.
+        if (m_modal)
+            RepaintOwner(hwnd);
+        return false;
     case WM_NCDESTROY:
         if (m_loop)
             m_loop->quit();

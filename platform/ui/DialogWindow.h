@@ -8,7 +8,8 @@
 // default button (DM_GETDEFID, DM_SETDEFID, which also restyles the push
 // buttons); the close box as IDCANCEL; the focus going back to the control
 // that had it when the dialog is activated again; WM_NEXTDLGCTL; the end of
-// a modal dialog (EndDialog quits its loop).
+// a modal dialog (EndDialog quits its loop); the owner's windows painted
+// again, wholly, when a modal dialog moves or closes.
 // Left out: WM_CTLCOLORDLG brushes, help, DS_CONTROL nesting.
 //
 // Internal to platform/ui.
@@ -50,6 +51,9 @@ public:
     INT_PTR Result() const { return m_result; }
     // Runs a nested event loop until the dialog ends (or its window is destroyed).
     static void RunModalLoop(HWND hwnd);
+    // Invalidates the dialog's owner and all its child windows, so that
+    // what the dialog covered is painted again when it moves or goes.
+    static void RepaintOwner(HWND hwnd);
     void ResetEnd() { m_ended = false; }
 
 private:

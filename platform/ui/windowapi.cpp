@@ -722,7 +722,7 @@ BOOL UpdateWindow(HWND hWnd)
         return FALSE;
     windowsystem::PaintNow(w);
     if (LookupWindow(hWnd))
-        windowsystem::Show(w);
+        windowsystem::ShowNow(w);
     return TRUE;
 }
 

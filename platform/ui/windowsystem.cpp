@@ -8,6 +8,7 @@
 #include "platform/base/windows1252.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -383,6 +385,26 @@ void Show(HWND__* w)
 {
     if (w->m_widget)
         w->m_widget->update();
+}
+
+void ShowNow(HWND__* w)
+{
+    QWidget* widget = w->m_widget;
+    if (!widget || !widget->isWindow() || !widget->isVisible() || w->m_paintDepth > 0) {
+        Show(w);
+        return;
+    }
+    // A pop-up that was just shown is drawn only once the display has mapped
+    // it; wait for that a little, holding input back.
+    QWindow* native = (w->m_style & WS_POPUP) ? widget->windowHandle() : nullptr;
+    QElapsedTimer waited;
+    waited.start();
+    while (native && !native->isExposed() && waited.elapsed() < 500) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        if (!LookupWindow(w))
+            return;
+    }
+    widget->repaint();
 }
 
 void SettleSurface(HWND__* w)

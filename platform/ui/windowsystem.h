@@ -56,6 +56,12 @@ void Invalidate(HWND__* w, const QRegion& region, bool erase);
 void PaintNow(HWND__* w);
 // Asks Qt to show the surface (and the non-client parts) again.
 void Show(HWND__* w);
+// Puts a top-level window's surface on the screen before returning, as
+// UpdateWindow does on Windows (other windows as Show). A pop-up the display
+// has not mapped yet is waited for, so that one shown before a long
+// computation (the splash during start-up) does not stay blank until the
+// message loop runs.
+void ShowNow(HWND__* w);
 // Fills part of the surface with the window's background.
 void EraseSurface(HWND__* w, const QRegion& region);
 

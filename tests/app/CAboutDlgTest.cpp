@@ -4,6 +4,8 @@
 #include "app/resource.h"
 
 #include "platform/base/ModalHook.h"
+#include "platform/gdi/CClientDC.h"
+#include "platform/gdi/CFont.h"
 #include "platform/ui/dialogtypes.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,8 @@
 #include <vector>
 
 namespace {
+
+constexpr int kMargin = 8; // pixels of background beside the widest line
 
 TEST(AboutBox, CreditsScrollAtTenMillisecondsAStepWhileTheBoxIsUp)
 {
@@ -53,6 +57,39 @@ TEST(AboutBox, CreditsScrollAtTenMillisecondsAStepWhileTheBoxIsUp)
     // Gone with the box: the timer is off and the lines are dropped.
     EXPECT_FALSE(dialog.m_credits.IsScrolling());
     EXPECT_EQ(dialog.m_credits.GetLineCount(), 0);
+    ModalHook::Reset();
+}
+
+// Every line of the credits, in the font of its style, leaves a margin to
+// the control's sides.
+TEST(AboutBox, NoCreditLineTouchesTheBorder)
+{
+    ModalHook::Reset();
+    CAboutDlg dialog;
+    ModalHook::QueueDialogAnswer(IDD_ABOUTBOX, IDOK, [&](CObject& d) {
+        CCreditsCtrl& credits = static_cast<CAboutDlg&>(d).m_credits;
+        CRect client;
+        credits.GetClientRect(&client);
+        CClientDC dc(&credits);
+        for (int i = 0; i < credits.GetLineCount(); ++i) {
+            CString line = credits.GetLine(i);
+            if (line.IsEmpty() || line.Right(1) == "^")
+                continue;
+            // The style by the last character: title, group, sub-group, text.
+            const char last = line[line.GetLength() - 1];
+            const int height = last == '\t' ? 21 : last == '\n' ? 19 : last == '\r' ? 17 : 15;
+            if (height != 15)
+                line = line.Left(line.GetLength() - 1);
+            CFont font;
+            font.CreateFont(height, 0, 0, 0, height != 15 ? FW_BOLD : FW_THIN, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
+            CFont* old = dc.SelectObject(&font);
+            const int width = dc.GetTextExtent(line).cx;
+            dc.SelectObject(old);
+            EXPECT_LE(width + 2 * kMargin, client.Width()) << line.str();
+        }
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
     ModalHook::Reset();
 }
 

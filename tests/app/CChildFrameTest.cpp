@@ -18,6 +18,7 @@
 
 #include "platform/base/ModalHook.h"
 #include "platform/gdi/CPageSetupDialog.h"
+#include "platform/ui/CDialog.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CMDIChildWnd.h"
 #include "tests/support/AttributeDatabase.h"
@@ -53,6 +54,56 @@ TEST_F(MapWindowTest, AMapWindowHasItsStatusBarAndItsSearchBarDockedLeft)
     EXPECT_FALSE(bar.IsFloating());
     EXPECT_EQ(bar.GetParent()->GetDlgCtrlID(), static_cast<int>(AFX_IDW_DOCKBAR_LEFT));
     EXPECT_EQ(window->GetMapView(), MapView()) << "the map view, not the search form";
+}
+
+// The result list fills the search form's pane from the first showing on,
+// not only after the window is resized.
+TEST_F(MapWindowTest, TheSearchResultsFillTheirPaneFromTheStart)
+{
+    OpenCity();
+    CFormSearch* form = Window()->GetSearchBar().GetFormSearch();
+    ASSERT_NE(form, nullptr);
+    CRect client;
+    form->GetClientRect(&client);
+    ASSERT_GT(client.Height(), form->m_sizeInitial.cy) << "a pane taller than the form's template";
+    ASSERT_GT(client.Width(), form->m_sizeInitial.cx);
+    CRect list;
+    form->m_lstResults.GetWindowRect(&list);
+    form->ScreenToClient(&list);
+    EXPECT_EQ(list.bottom, form->m_rcList.bottom + client.Height() - form->m_sizeInitial.cy);
+    EXPECT_EQ(list.right, form->m_rcList.right + client.Width() - form->m_sizeInitial.cx);
+    CRect button;
+    form->m_btnSearch.GetWindowRect(&button);
+    form->ScreenToClient(&button);
+    EXPECT_EQ(client.bottom - button.bottom, form->m_sizeInitial.cy - form->m_rcButton.bottom)
+        << "the button keeps its distance to the bottom";
+}
+
+// What a modal dialog uncovers is painted again: the whole map, when the
+// dialog moves and when it closes.
+TEST_F(MapWindowTest, TheMapBehindAModalDialogIsPaintedAgainWhenItMovesOrCloses)
+{
+    OpenCity();
+    CRect client;
+    MapView()->GetClientRect(&client);
+    auto wholeMapToPaint = [&] {
+        CRect invalid;
+        MapView()->GetUpdateRect(&invalid, FALSE);
+        return invalid == client;
+    };
+    bool afterMove = false;
+    ModalHook::QueueDialogAnswer(IDD_CONFIGURATION, IDCANCEL, [&](CObject& d) {
+        auto& dialog = dynamic_cast<CDialog&>(d);
+        MapView()->ValidateRect(nullptr);
+        CRect at;
+        dialog.GetWindowRect(&at);
+        dialog.SetWindowPos(nullptr, at.left + 40, at.top + 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        afterMove = wholeMapToPaint();
+        MapView()->ValidateRect(nullptr);
+    });
+    Command(ID_CONFIGURATION);
+    EXPECT_TRUE(afterMove);
+    EXPECT_TRUE(wholeMapToPaint()) << "after the dialog closed";
 }
 
 TEST_F(MapWindowTest, OpeningFillsTheLayerListAndMakesTheFirstTableCurrent)

@@ -16,6 +16,8 @@
 
 #include "platform/base/ModalHook.h"
 #include "platform/base/SettingsStore.h"
+#include "platform/base/appinfo.h"
+#include "platform/base/resources.h"
 #include "platform/ui/CBCGToolbarComboBoxButton.h"
 #include "platform/ui/CBCGToolbarCustomize.h"
 #include "platform/ui/CBCGToolbarMenuButton.h"
@@ -27,9 +29,16 @@
 #include "platform/ui/PopupMenuHook.h"
 #include "platform/ui/bcgmessages.h"
 #include "platform/ui/commdlg.h"
+#include "platform/ui/menuapi.h"
+#include "platform/ui/shellapi.h"
 #include "platform/ui/toolbarresources.h"
 
+#include <QCoreApplication>
+
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -165,6 +174,22 @@ TEST_F(MainFrameTest, AtTheFirstStartTheStandardShortestPathAndEditPointToolbars
     f->m_wndQuickView.GetWindowRect(&quick);
     EXPECT_EQ(quick.Width(), 200);
     EXPECT_EQ(quick.Height(), 200);
+
+    // Its floating window, caption and borders included, stays on the
+    // screen, also once it shows.
+    CRect desktop;
+    CWnd::GetDesktopWindow()->GetWindowRect(&desktop);
+    for (bool shown : {false, true}) {
+        f->ShowControlBar(&f->m_wndQuickView, shown, FALSE);
+        QCoreApplication::processEvents();
+        CWnd* floating = f->m_wndQuickView.GetTopLevelParent();
+        ASSERT_NE(floating, f);
+        CRect window;
+        floating->GetWindowRect(&window);
+        EXPECT_LE(window.right, desktop.right) << shown;
+        EXPECT_LE(window.bottom, desktop.bottom) << shown;
+        EXPECT_GT(window.Width(), 200) << "the bar and the frame around it";
+    }
 }
 
 TEST_F(MainFrameTest, BarsComeBackWhereTheyWereLeftAndTheStandardToolbarWithItsButtons)
@@ -511,8 +536,75 @@ TEST_F(TovrinAppTest, AddTextOnTheDeliveredMapStoresTheTextInItsLabels)
     m_app->CloseAllDocuments(FALSE);
 }
 
+// The build puts the help page beside the program; Help Topics opens it
+// through the shell, and says so when a program has none.
+TEST_F(MainFrameTest, HelpTopicsOpensTheHelpPageBesideTheProgram)
+{
+    const std::string installed = GetProgramFolder() + "tovrin.html";
+    EXPECT_EQ(m_app->GetHelpFilePath(), installed);
+    std::ifstream page(installed, std::ios::binary);
+    std::ifstream source(TOVRIN_SOURCE_DIR "/app/help/tovrin.html", std::ios::binary);
+    ASSERT_TRUE(page && source);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(page), {}),
+              std::string(std::istreambuf_iterator<char>(source), {}))
+        << "the build installs the page as written";
+
+    ResetShellExecuteCalls();
+    Frame()->SendMessage(WM_COMMAND, ID_HELP_FINDER);
+    EXPECT_TRUE(ModalHook::Shown().empty());
+    ASSERT_EQ(ShellExecuteCalls().size(), 1u);
+    EXPECT_EQ(ShellExecuteCalls()[0].operation, "open");
+    EXPECT_EQ(ShellExecuteCalls()[0].resolvedPath, installed);
+}
+
+// The help page speaks of the menus and tools in the words the program
+// shows: every item of the map window's menus and the tip of every toolbar
+// button stand in it.
+TEST_F(MainFrameTest, TheHelpPageUsesTheWordsOfTheMenusAndTools)
+{
+    std::ifstream file(GetProgramFolder() + "tovrin.html", std::ios::binary);
+    const std::string page(std::istreambuf_iterator<char>(file), {});
+    ASSERT_FALSE(page.empty());
+    auto shown = [](std::string text) {
+        text = text.substr(0, text.find('\t'));
+        std::erase(text, '&');
+        if (text.ends_with("..."))
+            text.resize(text.size() - 3);
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        return text;
+    };
+    std::function<void(HMENU)> walk = [&](HMENU menu) {
+        for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+            char text[256] = "";
+            ::GetMenuString(menu, i, text, sizeof text, MF_BYPOSITION);
+            const UINT id = ::GetMenuItemID(menu, i);
+            if (id == ID_FILE_MRU_FILE1 || (id == 0 && !::GetSubMenu(menu, i)))
+                continue; // the recent files show their names; separators
+            EXPECT_NE(page.find(shown(text)), std::string::npos) << shown(text);
+            if (HMENU sub = ::GetSubMenu(menu, i))
+                walk(sub);
+        }
+    };
+    HMENU menu = ::LoadMenu(nullptr, MAKEINTRESOURCE(IDR_MAPLISTTYPE));
+    ASSERT_NE(menu, nullptr);
+    walk(menu);
+    ::DestroyMenu(menu);
+
+    for (UINT bar : {IDR_MAINFRAME, IDR_SHORTEST_PATH_BAR, IDR_NEAREST_N1_BAR, IDR_NEAREST_1N_BAR, IDR_RELATION_BAR,
+                     IDR_EDIT_POINT_BAR})
+        for (UINT command : FindToolBarResource(bar)->Commands()) {
+            const std::string prompt = FindStringResource(command);
+            const std::string tip = prompt.substr(prompt.find('\n') + 1);
+            EXPECT_NE(page.find(tip), std::string::npos) << tip;
+        }
+}
+
 TEST_F(MainFrameTest, HelpTopicsSaysSoWhenThereIsNoHelpFile)
 {
+    std::string name = "tovrin-without-help";
+    char* argv[] = {name.data()};
+    m_app->SetCommandLine(1, argv);
     Frame()->SendMessage(WM_COMMAND, ID_HELP_FINDER);
     ASSERT_EQ(ModalHook::Shown().size(), 1u);
     EXPECT_EQ(ModalHook::Shown()[0].text, "Cannot find the help file " + m_app->GetHelpFilePath() + ".");

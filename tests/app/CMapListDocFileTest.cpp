@@ -111,8 +111,10 @@ TEST_F(MapListFile, SignatureAndVersionAreComparedWithoutCase)
         int index = 0;
         ModalHook::Reset();
         EXPECT_EQ(doc.ReadMapList(path.c_str(), index), row.result) << row.signature << " " << row.version;
-        // A refused file is reported as one that failed to open.
-        EXPECT_EQ(ModalHook::Shown().size(), row.result < 0 ? 1u : 0u) << row.signature << " " << row.version;
+        // A refused file is reported as one of the wrong format.
+        ASSERT_EQ(ModalHook::Shown().size(), row.result < 0 ? 1u : 0u) << row.signature << " " << row.version;
+        if (row.result < 0)
+            EXPECT_EQ(ModalHook::Shown()[0].text, "Unexpected file format.") << row.signature;
     }
 }
 
@@ -155,7 +157,8 @@ TEST_F(MapListFile, AFileThatDoesNotHoldTogetherIsRefused)
         ModalHook::Reset();
         index = 2;
         EXPECT_EQ(doc.ReadMapList(path.c_str(), index), -7) << row.name;
-        EXPECT_EQ(ModalHook::Shown().size(), 1u) << row.name;
+        ASSERT_EQ(ModalHook::Shown().size(), 1u) << row.name;
+        EXPECT_EQ(ModalHook::Shown()[0].text, "Unexpected file format.") << row.name;
         EXPECT_EQ(index, 2) << row.name;
         EXPECT_STREQ(DocRecord(doc).szName, "map 0") << row.name;
         EXPECT_EQ(DocEntries(doc).size(), 1u) << row.name;

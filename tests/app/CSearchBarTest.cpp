@@ -140,15 +140,15 @@ TEST_F(SearchBarTest, TheConfigurationGoesBackWithTheNumbersThatSteerNothingKept
 TEST_F(SearchBarTest, MissingOrDamagedConfigurationValuesReadAsTheirDefaults)
 {
     Open();
-    // An empty directory becomes the file's folder followed by "\MEDIA".
-    const std::string folder = m_dir.File("");
-    const std::string media = folder.substr(0, folder.size() - 1) + "\\MEDIA";
+    // An empty directory becomes the file's folder followed by "MEDIA", in
+    // the path form of the file: "/maps/hue/MEDIA" here.
+    const std::string media = m_dir.File("MEDIA");
     const std::string longDirectory(300, 'd');
     const struct {
         const char* what;
         std::string bytes; // empty: no file
         int unit, interface, search, autoSearch;
-        std::string media; // empty: the folder's "\MEDIA"
+        std::string media; // empty: the folder's "MEDIA"
     } cases[] = {
         {"no file", "", 3, 0, 0, 1, ""},
         {"no media directory", "[Configuration]\r\nSearch Type=2\r\n", 3, 0, 2, 1, ""},
@@ -170,6 +170,8 @@ TEST_F(SearchBarTest, MissingOrDamagedConfigurationValuesReadAsTheirDefaults)
         EXPECT_EQ(m_doc->m_nAutoSearch, c.autoSearch) << c.what;
         EXPECT_EQ(m_doc->m_strMediaDirectory, (c.media.empty() ? media : c.media).c_str()) << c.what;
     }
+    OutBar().LoadConfiguration("C:\\Maps\\Hue\\hue.cfg");
+    EXPECT_EQ(m_doc->m_strMediaDirectory, "C:\\Maps\\Hue\\MEDIA") << "a stored Windows path keeps its form";
 }
 
 TEST_F(SearchBarTest, FavouritesAreReadAtOpeningAndWrittenInTheirOrderAtClosing)

@@ -244,6 +244,41 @@ TEST_F(MapForwarding, DeletingEmptiesTheLayersSelection)
     EXPECT_TRUE(m_doc.IsModified());
 }
 
+// A place's label is the text centred on it, in any layer of the map: it
+// goes when the place is deleted; texts beside it and other places stay.
+TEST_F(MapForwarding, ADeletedPlaceTakesItsLabelAlong)
+{
+    CEditLayerDoc& streets = Layer(STREETS);
+    TEXT_HEADER header{};
+    header.dRefScale = 1.0;
+    header.lf.lfHeight = -12;
+    std::strcpy(header.lf.lfFaceName, "Arial");
+    auto addLabel = [&](double x, double y, const char* text) {
+        OBJECT_RECORD record{};
+        record.wType = TYPE_TEXT;
+        record.x1 = x;
+        record.y1 = y;
+        EXPECT_EQ(streets.AddTextObject(&record, &header, text, FALSE), 1);
+        OBJECT_RECORD stored{};
+        streets.FindIndexRecordById(&stored, record.dwId);
+        return stored;
+    };
+    const OBJECT_RECORD label = addLabel(400, 300, "Kiosk");
+    ASSERT_GT(label.x2, 0.0) << "the text has its size";
+    const OBJECT_RECORD beside = addLabel(400 + label.x2 / 2 + 1, 300, "Bar");
+    streets.SetModifiedFlag(FALSE);
+
+    GRAPHIC_OBJECT kiosk = NewPoint(label.x1 + label.x2 / 2, label.y1 + label.y2 / 2);
+    ASSERT_EQ(m_doc.AddObject(&kiosk, FALSE), 1);
+    EXPECT_EQ(m_doc.DeleteObject(kiosk.record.dwId, 0), 1);
+
+    OBJECT_RECORD found{};
+    EXPECT_LT(streets.FindIndexRecordById(&found, label.dwId), 0) << "the label went with its place";
+    EXPECT_GE(streets.FindIndexRecordById(&found, beside.dwId), 0);
+    EXPECT_GE(Layer(PLACES).FindIndexRecordById(&found, m_placeId), 0);
+    EXPECT_TRUE(streets.IsModified()) << "saved with the map";
+}
+
 TEST_F(MapForwarding, PickingNeedsAVisibleCurrentLayer)
 {
     GRAPHIC_OBJECT picked;

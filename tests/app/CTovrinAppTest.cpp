@@ -23,10 +23,21 @@
 #include "platform/ui/CMultiDocTemplate.h"
 #include "platform/ui/accelerators.h"
 #include "platform/ui/cursors.h"
+#include "platform/ui/WindowWidget.h"
+#include "platform/ui/windowhandle.h"
+
+#include <QImage>
 
 #include <string>
 
 namespace {
+
+// The window as the screen shows it.
+QImage ShownPixels(CWnd* wnd)
+{
+    HWND__* w = LookupWindow(wnd->GetSafeHwnd());
+    return w && w->m_widget ? w->m_widget->grab().toImage() : QImage();
+}
 
 TEST_F(TovrinAppTest, AStartWithoutAFileShowsTheMainWindowMaximisedWithNoMap)
 {
@@ -190,6 +201,27 @@ TEST_F(TovrinAppTest, TheSplashShowsOverTheStartAndOnlyItsTimerClosesIt)
     EXPECT_EQ(rect.Width(), 360);
     EXPECT_EQ(rect.Height(), 220);
     EXPECT_TRUE(splash->IsWindowVisible());
+
+    // What shows is the picture: a black edge around the title in white and
+    // the red route over a dark blue street grid.
+    const QImage shown = ShownPixels(splash);
+    ASSERT_EQ(shown.size(), QSize(360, 220));
+    struct Spot {
+        int x, y;
+        QColor colour;
+    } spots[] = {
+        {0, 0, QColor(0, 0, 0)},
+        {359, 219, QColor(0, 0, 0)},
+        {30, 190, QColor(220, 30, 30)},
+        {330, 140, QColor(220, 30, 30)},
+    };
+    for (const Spot& spot : spots)
+        EXPECT_EQ(shown.pixelColor(spot.x, spot.y), spot.colour) << spot.x << "," << spot.y;
+    int white = 0;
+    for (int y = 28; y < 28 + 49; ++y)
+        for (int x = 0; x < 360; ++x)
+            white += shown.pixelColor(x, y) == QColor(255, 255, 255);
+    EXPECT_GT(white, 1000) << "the title's letters";
 
     // The program passes no messages to the splash: a click leaves it.
     splash->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));

@@ -236,6 +236,44 @@ TEST_F(ScrollMapViewTest, LineScrollingMovesTheBarAndTheMapFollowsAtTheEnd)
     EXPECT_EQ(Pos(SB_VERT), 600 - 300 + 1);
 }
 
+// A notch of the wheel is three line scrolls of the bar; the map follows
+// at once, as after a scroll of the bar, and redraws once.
+TEST_F(ScrollMapViewTest, TheWheelMovesTheMapAsTheBarsArrowsDo)
+{
+    Open(0, 0, 40, 30);
+    Command(ID_VIEW_ZOOM_IN); // 20 pixels per unit: lines of 20 pixels
+    struct Row {
+        const char* name;
+        UINT flags;
+        short delta;
+        int bar;
+        int lines;
+    } rows[] = {
+        {"towards the user: down", 0, -120, SB_VERT, 3},
+        {"away from the user: up", 0, 120, SB_VERT, -3},
+        {"with Shift: right", MK_SHIFT, -120, SB_HORZ, 3},
+        {"with Shift: left", MK_SHIFT, 120, SB_HORZ, -3},
+    };
+    for (const Row& row : rows) {
+        const int start = Pos(row.bar);
+        const int other = Pos(row.bar == SB_HORZ ? SB_VERT : SB_HORZ);
+        const CDoubleRect before = m_view->m_rcWorld;
+        m_view->m_refreshes = 0;
+        m_view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(row.flags, static_cast<WORD>(row.delta)), 0);
+        EXPECT_EQ(Pos(row.bar), start + 20 * row.lines) << row.name;
+        EXPECT_EQ(Pos(row.bar == SB_HORZ ? SB_VERT : SB_HORZ), other) << row.name;
+        if (row.bar == SB_HORZ) {
+            EXPECT_DOUBLE_EQ(m_view->m_rcWorld.left, 40.0 * Pos(SB_HORZ) / 800) << row.name;
+            EXPECT_EQ(m_view->m_rcWorld.top, before.top) << row.name;
+        } else {
+            EXPECT_DOUBLE_EQ(m_view->m_rcWorld.top, 30.0 * Pos(SB_VERT) / 600) << row.name;
+            EXPECT_EQ(m_view->m_rcWorld.left, before.left) << row.name;
+        }
+        EXPECT_EQ(m_view->m_refreshes, 1) << row.name;
+        ExpectInvariant();
+    }
+}
+
 TEST_F(ScrollMapViewTest, AScaleBeyondTheIntegerRangeSaturatesTheBars)
 {
     Open(0, 0, 400, 300);

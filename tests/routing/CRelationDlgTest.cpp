@@ -7,6 +7,7 @@
 #include "routing/CTopoLayerProcessView.h"
 
 #include "tests/routing/RouteViewFixture.h"
+#include "tests/support/ControlText.h"
 
 #include "platform/base/ModalHook.h"
 #include "platform/base/msgbox.h"
@@ -44,6 +45,15 @@ protected:
         return static_cast<const char*>(text);
     }
 };
+
+TEST_F(RelationDlgTest, EveryLabelShowsWhole)
+{
+    RunDialog(IDCANCEL, [&](CRelationDlg& dlg) {
+        for (UINT id : {IDC_RELATION_MAX_LEVEL_ON, IDC_RELATION_MAX_LENGTH_ON, IDC_RELATION_COME_IN,
+                        IDC_RELATION_GO_OUT, IDC_RELATION_UNIT})
+            EXPECT_LE(TextOverflow(dlg.GetDlgItem(static_cast<int>(id))->GetSafeHwnd()), 0) << Text(dlg, id);
+    });
+}
 
 TEST_F(RelationDlgTest, OpensWithTheViewsBoundsAndTheNodeCountAsTheSpinsLimit)
 {

@@ -90,6 +90,24 @@ TEST_F(RouteSearchTest, TheDistanceIsShownInTheDisplayUnit)
     EXPECT_EQ(Panes(), "Distance 0.300 | Kilometres | Crosses 3");
 }
 
+// A new display unit shows the last distance converted, not relabelled.
+TEST_F(RouteSearchTest, TheDistanceFollowsAChangeOfTheDisplayUnit)
+{
+    Open();
+    Record(ID_START_POSITION, {{50, 50}});
+    Record(ID_END_POSITION, {{350, 50}});
+    Search();
+    EXPECT_EQ(Panes(), "Distance 300.000 | Metres | Crosses 3");
+    m_view->m_unitIndex = 3; // Kilometres
+    m_view->Invalidate(FALSE);
+    Paint();
+    EXPECT_EQ(Panes(), "Distance 0.300 | Kilometres | Crosses 3");
+    m_view->m_unitIndex = 0; // Millimetres
+    m_view->Invalidate(FALSE);
+    Paint();
+    EXPECT_EQ(Panes(), "Distance 300000.000 | Millimetres | Crosses 3");
+}
+
 TEST_F(RouteSearchTest, AnUnreachableEndIsReportedAndZeroesTheStatus)
 {
     m_roads.AddNode(380, 280);
@@ -308,7 +326,9 @@ TEST_F(RouteSearchTest, TheRelationResultIsDrawnInPartsAndBothBoundsZeroSearchNo
 
 // ---- clearing and fitting ----------------------------------------------------------------
 
-TEST_F(RouteSearchTest, RemoveAllNodesEmptiesTheMethodButKeepsItsFigures)
+// With the positions gone there is no route to measure: removing them all,
+// at once or one by one, clears the distance and the crossings.
+TEST_F(RouteSearchTest, RemovingAllPositionsEmptiesTheMethodAndClearsItsFigures)
 {
     Open();
     Record(ID_START_POSITION, {N0});
@@ -319,8 +339,19 @@ TEST_F(RouteSearchTest, RemoveAllNodesEmptiesTheMethodButKeepsItsFigures)
     EXPECT_EQ(m_view->m_shortestPath.positions.GetSize(), 0);
     EXPECT_EQ(m_view->m_shortestPath.route.GetSize(), 0);
     Paint();
-    EXPECT_EQ(Panes(), "Distance 300.000 | Metres | Crosses 3");
+    EXPECT_EQ(Panes(), "Distance 0.000 | Metres | Crosses 0");
     EXPECT_NE(WindowPixel(DeviceOf(120, 51)), Red);
+
+    Record(ID_START_POSITION, {N0});
+    Record(ID_END_POSITION, {N2});
+    Search();
+    Click(DeviceOf(N2.x, N2.y), MK_SHIFT);
+    Paint();
+    EXPECT_EQ(Panes(), "Distance 300.000 | Metres | Crosses 3") << "a position is left";
+    Click(DeviceOf(N0.x, N0.y), MK_SHIFT);
+    ASSERT_EQ(m_view->m_shortestPath.positions.GetSize(), 0);
+    Paint();
+    EXPECT_EQ(Panes(), "Distance 0.000 | Metres | Crosses 0");
 }
 
 TEST_F(RouteSearchTest, FitWayToScreenZoomsOntoThePositionsWithAMarginAndNothingWithoutThem)

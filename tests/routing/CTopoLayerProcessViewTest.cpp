@@ -86,8 +86,10 @@ TEST_F(RouteToolsTest, TheShortestPathTakesAnAgentOnlyBelowEightPositionsButStil
     ASSERT_EQ(m_view->m_shortestPath.positions.GetSize(), 7);
     Record(ID_AGENT_POSITION, {{220, 50}});
     EXPECT_EQ(m_view->m_shortestPath.positions.GetSize(), 8);
+    EXPECT_EQ(m_view->m_panes[0], "");
     Record(ID_AGENT_POSITION, {{240, 50}});
     EXPECT_EQ(m_view->m_shortestPath.positions.GetSize(), 8);
+    EXPECT_EQ(m_view->m_panes[0], ROUTE_FULL_TEXT) << "the refusal is told";
     Record(ID_START_POSITION, {{50, 50}});
     Record(ID_END_POSITION, {{350, 200}});
     Record(ID_END_POSITION, {{350, 50}});
@@ -337,6 +339,40 @@ TEST_F(RouteToolsTest, MarkersBlinkRedAndGreenOnTheWindowAndARepaintRestoresIt)
     Paint();
     EXPECT_EQ(WindowPixel(at), White);
     EXPECT_EQ(WindowPixel({at.x - 3, at.y - 3}), White);
+}
+
+// A marker stands on the point it marks: moving the point moves it, moving
+// a copy of the point leaves it, and markers on other points stay.
+TEST_F(RouteToolsTest, AMarkerGoesWithThePointItStandsOn)
+{
+    const DWORD kiosk = m_places.AddPoint(125, 75);
+    Open();
+    m_view->KillTimer(ROUTE_BLINK_TIMER);
+    const struct {
+        const char* name;
+        BOOL copy;
+        CDoublePoint marker;
+    } rows[] = {
+        {"a copy moves", TRUE, {125, 75}},
+        {"the point moves", FALSE, {145, 85}},
+    };
+    for (const auto& row : rows) {
+        OBJECT_RECORD record{};
+        ASSERT_GE(m_places.Doc().FindIndexRecordById(&record, kiosk), 0);
+        m_view->m_markers.RemoveAll();
+        m_view->m_markers.Add(CDoublePoint(record.x1, record.y1));
+        m_view->m_markers.Add(CDoublePoint(300, 250));
+        m_places.Doc().SelectObject(kiosk, 0);
+        GRAPHIC_OBJECT listed{};
+        listed.record = record;
+        m_view->m_selectionList.RemoveAll();
+        m_view->m_selectionList.Add(listed);
+        m_view->CommitMove(20, 10, row.copy);
+        ASSERT_EQ(m_view->m_markers.GetSize(), 2) << row.name;
+        EXPECT_EQ(m_view->m_markers[0].x, row.marker.x) << row.name;
+        EXPECT_EQ(m_view->m_markers[0].y, row.marker.y) << row.name;
+        EXPECT_EQ(m_view->m_markers[1].x, 300) << "on no point: " << row.name;
+    }
 }
 
 TEST_F(RouteToolsTest, TheOverlayShowsTheCurrentMethodsStateAndNothingForMethodsWithoutPositions)

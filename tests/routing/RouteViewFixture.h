@@ -49,6 +49,7 @@ public:
     int GetDisplayUnitIndex() override { return m_unitIndex; }
     void GetLinkedLayers(CByteArray* layers) override;
     void SetRouteStatusPane(int pane, const CString& text) override;
+    void ShowRouteMessage(const char* text) override { m_panes[0] = text; }
     void SendMethodCommand(UINT id) override { m_methodCommands.push_back(id); }
     CDaoDatabase* GetAttributeDatabase() override { return m_database; }
     void ShowStreetInfo(CDaoRecordset* pRecordset) override;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 class PictureView : public CScrollView {
@@ -14,6 +16,17 @@ public:
     PictureView() = default;
     void OnDraw(CDC*) override {}
     using CScrollView::OnScroll;
+
+    // The scroll codes the view was sent, in order.
+    std::vector<UINT> m_scrollCodes;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_HSCROLL || message == WM_VSCROLL)
+            m_scrollCodes.push_back(LOWORD(wParam));
+        return CScrollView::WindowProc(message, wParam, lParam);
+    }
 };
 
 class ScrollViewTest : public testing::Test {
@@ -93,6 +106,43 @@ TEST_F(ScrollViewTest, ScrollingMovesThePixelsAndThePaintOrigin)
     CClientDC client(m_view);
     m_view->OnPrepareDC(&client);
     EXPECT_EQ(client.GetViewportOrg(), CPoint(-20, 0));
+}
+
+// The wheel scrolls as the bars' arrows do: three lines a notch, at most a
+// page, down and up on the vertical bar, sideways with Shift.
+TEST_F(ScrollViewTest, TheWheelScrollsThreeLinesANotchAtMostAPage)
+{
+    struct Row {
+        const char* name;
+        UINT flags;
+        short delta;
+        CPoint expected;
+    } rows[] = {
+        {"a notch towards the user scrolls down", 0, -120, {200, 224}},
+        {"a notch away from the user scrolls up", 0, 120, {200, 176}},
+        {"two notches scroll six lines", 0, -240, {200, 248}},
+        {"five notches scroll one page", 0, -600, {200, 280}},
+        {"with Shift the wheel scrolls sideways", MK_SHIFT, -120, {230, 200}},
+        {"half a notch waits for the other half", 0, -60, {200, 200}},
+    };
+    for (const Row& row : rows) {
+        m_view->ScrollToPosition(CPoint(200, 200));
+        m_view->m_scrollCodes.clear();
+        m_view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(row.flags, static_cast<WORD>(row.delta)), 0);
+        EXPECT_EQ(m_view->GetScrollPosition(), row.expected) << row.name;
+    }
+    // The other half of the notch completes it.
+    m_view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-60)), 0);
+    EXPECT_EQ(m_view->GetScrollPosition(), CPoint(200, 224));
+    EXPECT_EQ(m_view->m_scrollCodes, (std::vector<UINT>{SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN, SB_ENDSCROLL}))
+        << "line scrolls ended like a scroll of the bar";
+
+    // A view with only the horizontal bar scrolls that one.
+    m_view->SetScrollSizes(MM_TEXT, CSize(1000, 100));
+    ASSERT_FALSE(m_view->GetStyle() & WS_VSCROLL);
+    m_view->ScrollToPosition(CPoint(200, 0));
+    m_view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+    EXPECT_EQ(m_view->GetScrollPosition(), CPoint(230, 0));
 }
 
 } // namespace
