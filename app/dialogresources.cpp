@@ -3,6 +3,7 @@
 #include "app/resource.h"
 
 #include "platform/base/resources.h"
+#include "platform/gdi/bitmapresources.h"
 #include "platform/ui/commctrl.h"
 #include "platform/ui/dialogtemplates.h"
 
@@ -38,6 +39,23 @@ DialogTemplate AboutBox()
         dlg::DefPushButton("OK", IDOK, 178, 135, 50, 14, WS_GROUP),
     };
     return t;
+}
+
+// The about box's picture: a corner of a city map, streets over a blue
+// ground and a route across it in red, framed in black.
+constexpr int kAboutPictureSize = 48;
+
+COLORREF AboutPictureColour(int x, int y)
+{
+    const int last = kAboutPictureSize - 1;
+    if (x == 0 || y == 0 || x == last || y == last)
+        return RGB(0, 0, 0);
+    const int route = (x + 2 * y) / 2 - 30; // a slanting leg, three pixels wide
+    if (route >= -1 && route <= 1)
+        return RGB(220, 30, 30);
+    if (x % 12 == 6 || y % 12 == 4)
+        return RGB(200, 210, 230);
+    return RGB(30, 60, 120);
 }
 
 DialogTemplate Configuration()
@@ -99,6 +117,8 @@ void RegisterDialogResources()
 {
     static const bool registered = [] {
         RegisterDialogTemplates({AboutBox(), Configuration(), StreetInformation(), SocietyInformation()});
+        RegisterBitmapResource(IDB_ABOUT_PICTURE,
+                               MakeBitmapFile(kAboutPictureSize, kAboutPictureSize, AboutPictureColour));
         // The application's title may already come from the program's own
         // string table; it is the same text.
         if (!FindStringResource(IDS_APP_TITLE))

@@ -1246,10 +1246,15 @@ void CEditLayerView::OnAddText()
     const short layer = TextLayerIndex();
     if (layer < 0)
         return;
-    // The text goes into its layer until the next edit command makes the
-    // remembered layer current again.
-    if (MapLayerSource* map = GetMapLayerSource())
+    // A text typed over the road graph goes into the map's layer for texts,
+    // which then stays the layer of the edit tools: the road graph keeps
+    // nothing the select tool picks, and the text must be reachable to be
+    // moved or deleted.
+    MapLayerSource* map = GetMapLayerSource();
+    if (map && map->GetCurrentLayer() != layer) {
         map->SetCurrentLayer(layer);
+        m_nRememberedLayer = layer;
+    }
     SetToolMode(TOOL_ADD_TEXT);
     PrepareToolMode();
     BeginNewObject(TYPE_TEXT);

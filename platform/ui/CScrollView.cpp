@@ -22,6 +22,9 @@ namespace {
 
 constexpr int kWheelDelta = 120;    // one notch of the wheel
 constexpr int kWheelScrollLines = 3; // lines a notch scrolls
+// A notch scrolls at least this share of the page, so that a view whose
+// lines are a pixel or two still moves visibly.
+constexpr int kWheelPageShare = 10;
 
 } // namespace
 
@@ -281,8 +284,11 @@ BOOL CScrollView::OnMouseWheel(UINT nFlags, short zDelta, CPoint)
     const int line = vertical ? m_lineDev.cy : m_lineDev.cx;
     const int page = vertical ? m_pageDev.cy : m_pageDev.cx;
     int lines = std::abs(notches) * kWheelScrollLines;
-    if (line > 0 && page > 0)
+    if (line > 0 && page > 0) {
+        const int notch = std::max(kWheelScrollLines * line, page / kWheelPageShare);
+        lines = (std::abs(notches) * notch + line - 1) / line;
         lines = std::clamp(page / line, 1, lines);
+    }
 
     // Turning the wheel away from the user scrolls up (or left).
     const UINT message = vertical ? WM_VSCROLL : WM_HSCROLL;

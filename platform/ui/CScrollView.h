@@ -13,7 +13,9 @@
 // view that set its sizes), GetScrollPosition, ScrollToPosition,
 // GetDeviceScrollSizes, OnScroll, OnScrollBy, the viewport origin in
 // OnPrepareDC, ResizeParentToFit, and the mouse wheel: each notch
-// (WHEEL_DELTA) scrolls three lines, at most a page, on the vertical bar, or
+// (WHEEL_DELTA) scrolls three lines, or as many as make a tenth of the page
+// when the lines are shorter (a map view's lines can be a pixel), at most a
+// page, on the vertical bar, or
 // on the horizontal one with Shift held or when it is the only bar. The
 // wheel scrolls as the bar's arrows do: line scroll messages to the view,
 // then SB_ENDSCROLL, so views that follow their bars at the end of a scroll

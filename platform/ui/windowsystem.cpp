@@ -582,6 +582,20 @@ void WheelInput(HWND__* w, QWheelEvent* event)
         ::SendMessage(target, WM_MOUSEWHEEL, wParam, PackPoint(global));
 }
 
+namespace {
+
+// Windows turns Ctrl+Enter into a line feed, which the system's text input
+// takes as the end of a text; X11 leaves the carriage return as it is.
+char32_t WindowsCharacter(const QKeyEvent* event, char32_t c)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && c == U'\r' && (event->modifiers() & Qt::ControlModifier))
+        return U'\n';
+    return c;
+}
+
+} // namespace
+
 KeyOutcome KeyInput(HWND__* w, QKeyEvent* event, bool press)
 {
     KeyOutcome outcome;
@@ -614,7 +628,8 @@ KeyOutcome KeyInput(HWND__* w, QKeyEvent* event, bool press)
     }
     if (!press)
         return outcome;
-    for (char32_t c : event->text().toUcs4()) {
+    for (char32_t typed : event->text().toUcs4()) {
+        const char32_t c = WindowsCharacter(event, typed);
         // A character the code page lacks comes as its code point, for the
         // windows that store text in an encoding of their own.
         const int byte = Windows1252Byte(c);

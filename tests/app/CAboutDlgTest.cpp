@@ -93,4 +93,26 @@ TEST(AboutBox, NoCreditLineTouchesTheBorder)
     ModalHook::Reset();
 }
 
+// The picture control beside the credits shows the program's bitmap 175.
+TEST(AboutBox, ShowsTheProgramsPicture)
+{
+    ModalHook::Reset();
+    CAboutDlg dialog;
+    HBITMAP picture = nullptr;
+    ModalHook::QueueDialogAnswer(IDD_ABOUTBOX, IDOK, [&](CObject& d) {
+        for (CWnd* child = static_cast<CAboutDlg&>(d).GetWindow(GW_CHILD); child;
+             child = child->GetWindow(GW_HWNDNEXT)) {
+            if ((child->GetStyle() & SS_TYPEMASK) == SS_BITMAP)
+                picture = reinterpret_cast<HBITMAP>(child->SendMessage(STM_GETIMAGE, IMAGE_BITMAP, 0));
+        }
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    ASSERT_NE(picture, nullptr);
+    BITMAP info{};
+    ASSERT_NE(::GetObject(picture, sizeof(info), &info), 0);
+    EXPECT_GT(info.bmWidth, 0);
+    EXPECT_GT(info.bmHeight, 0);
+    ModalHook::Reset();
+}
+
 } // namespace

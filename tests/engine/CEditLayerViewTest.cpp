@@ -436,8 +436,16 @@ TEST_F(EditLayerViewTest, TextsTypedOverTheRoadGraphGoIntoALayerForTexts)
     Char(10);
     EXPECT_EQ(LiveIds(labels.Doc(), TABLE_TEXTS).size(), 2u);
     EXPECT_EQ(LiveIds(graph.Doc(), TABLE_TEXTS).size(), 1u);
+
+    // The edit tools stay on the labels, where the new text can be selected
+    // and deleted again.
     Command(ID_SELECT_POINT_OR_TEXT);
-    EXPECT_EQ(map.m_current, 1) << "the next edit command brings the remembered layer back";
+    EXPECT_EQ(map.m_current, 2);
+    Click({104, 106});
+    ASSERT_EQ(labels.Doc().GetSelectedCount(), 1);
+    EXPECT_TRUE(Update(ID_DELETE_POINT_OR_TEXT).enabled);
+    Command(ID_DELETE_POINT_OR_TEXT);
+    EXPECT_EQ(LiveIds(labels.Doc(), TABLE_TEXTS).size(), 1u);
 
     // Without a layer beside the road graph the command is off.
     map.m_layers[0] = nullptr;

@@ -274,6 +274,39 @@ TEST_F(ScrollMapViewTest, TheWheelMovesTheMapAsTheBarsArrowsDo)
     }
 }
 
+// Below one pixel per unit the bars step by a pixel a line; a notch of the
+// wheel still moves the map a tenth of the window, in one-line scrolls.
+TEST_F(ScrollMapViewTest, TheWheelMovesATenthOfTheWindowWhereLinesAreAPixel)
+{
+    Open(0, 0, 4000, 3000);
+    Command(ID_VIEW_ZOOM_IN);
+    ASSERT_EQ(m_view->m_lineDev, CSize(1, 1));
+    struct Row {
+        const char* name;
+        UINT flags;
+        short delta;
+        int bar;
+        int notches;
+    } rows[] = {
+        {"towards the user: down", 0, -120, SB_VERT, 1},
+        {"away from the user: up", 0, 120, SB_VERT, -1},
+        {"two notches: twice as far", 0, -240, SB_VERT, 2},
+        {"with Shift: right", MK_SHIFT, -120, SB_HORZ, 1},
+    };
+    for (const Row& row : rows) {
+        const int start = Pos(row.bar);
+        const int tenth = static_cast<int>(Info(row.bar).nPage) / 10;
+        m_view->m_refreshes = 0;
+        m_view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(row.flags, static_cast<WORD>(row.delta)), 0);
+        EXPECT_EQ(Pos(row.bar), start + tenth * row.notches) << row.name;
+        if (row.bar == SB_VERT)
+            EXPECT_DOUBLE_EQ(m_view->m_rcWorld.top, 3000.0 * Pos(SB_VERT) / Info(SB_VERT).nMax) << row.name;
+        else
+            EXPECT_DOUBLE_EQ(m_view->m_rcWorld.left, 4000.0 * Pos(SB_HORZ) / Info(SB_HORZ).nMax) << row.name;
+        EXPECT_EQ(m_view->m_refreshes, 1) << row.name;
+    }
+}
+
 TEST_F(ScrollMapViewTest, AScaleBeyondTheIntegerRangeSaturatesTheBars)
 {
     Open(0, 0, 400, 300);

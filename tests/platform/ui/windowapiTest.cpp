@@ -127,6 +127,31 @@ TEST_F(InputTest, KeysGoToTheFocusWindowAsKeyDownCharAndKeyUp)
     other.DestroyWindow();
 }
 
+// Enter gives a carriage return, Ctrl+Enter a line feed, as on Windows,
+// whatever character the keyboard layout puts in the key event.
+TEST_F(InputTest, EnterTypesACarriageReturnAndCtrlEnterALineFeed)
+{
+    const struct {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        WPARAM character;
+    } cases[] = {
+        {"Enter", Qt::Key_Return, Qt::NoModifier, 13},
+        {"Shift+Enter", Qt::Key_Return, Qt::ShiftModifier, 13},
+        {"Ctrl+Enter", Qt::Key_Return, Qt::ControlModifier, 10},
+        {"Ctrl+Enter on the keypad", Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier, 10},
+    };
+    m_wnd.SetFocus();
+    for (const auto& c : cases) {
+        m_wnd.Clear();
+        SendKey(m_wnd.m_hWnd, QEvent::KeyPress, c.key, c.modifiers, "\r");
+        SendKey(m_wnd.m_hWnd, QEvent::KeyRelease, c.key, c.modifiers);
+        ASSERT_EQ(m_wnd.Of(WM_CHAR).size(), 1u) << c.name;
+        EXPECT_EQ(m_wnd.Of(WM_CHAR)[0].wParam, c.character) << c.name;
+    }
+}
+
 // ---- The persistent surface ------------------------------------------------------
 
 // A window that paints a blue square in OnPaint and counts its paints.
