@@ -181,7 +181,9 @@ TEST_F(MapForwarding, CountsAndRecordsComeFromTheCurrentLayer)
     m_doc.SetCurrentLayer(STREETS);
     EXPECT_EQ(m_doc.GetPointCount(), 0);
     EXPECT_EQ(m_doc.GetLineCount(), 1);
-    EXPECT_EQ(ByValue(m_doc.GetObject(0).record.dwId), m_streetId);
+    GRAPHIC_OBJECT street = m_doc.GetObject(0);
+    EXPECT_EQ(ByValue(street.record.dwId), m_streetId);
+    CMemBlock::Free(&street.data);
     m_doc.SetCurrentLayer(ROADS);
     EXPECT_EQ(m_doc.GetPointCount(), 3);
 }
