@@ -319,7 +319,7 @@ int CEditLayerDoc::AppendIndexRecord(CMemBlock* table, OBJECT_RECORD* record, in
     }
     if (!keepId)
         record->dwId = MakeObjectId(t, m_header.dwHighestId);
-    if (m_header.dwHighestId < record->dwId)
+    if (m_header.dwHighestId < record->dwId) // by value: both records are packed
         m_header.dwHighestId = record->dwId;
     record->wType |= OBJ_IN_VIEW;
     OBJECT_RECORD stored = *record;
