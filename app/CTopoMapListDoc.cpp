@@ -41,7 +41,8 @@ BOOL CTopoMapListDoc::PickObjectsInLayers(double* x, double* y, double scale, CD
         GRAPHIC_OBJECT picked;
         std::memset(&picked, 0, sizeof picked);
         if (layer->PickObject(&picked, &px, &py, scale, FALSE) >= 0) {
-            (*hits)[static_cast<std::size_t>(k)].push_back(picked.record.dwId);
+            const DWORD id = picked.record.dwId;
+            (*hits)[static_cast<std::size_t>(k)].push_back(id);
             found = TRUE;
         }
         FreeGraphicObject(&picked);

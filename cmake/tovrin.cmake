@@ -24,6 +24,10 @@ function(tovrin_test_suite name dir)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE TOVRIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  # The sanitizer build's options go into every test binary itself.
+  if(TOVRIN_SANITIZE)
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/SanitizerOptions.cpp)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVRIN_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp"

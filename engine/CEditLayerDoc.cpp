@@ -319,7 +319,8 @@ int CEditLayerDoc::AppendIndexRecord(CMemBlock* table, OBJECT_RECORD* record, in
     }
     if (!keepId)
         record->dwId = MakeObjectId(t, m_header.dwHighestId);
-    m_header.dwHighestId = std::max(m_header.dwHighestId, record->dwId);
+    if (m_header.dwHighestId < record->dwId) // by value: both records are packed
+        m_header.dwHighestId = record->dwId;
     record->wType |= OBJ_IN_VIEW;
     OBJECT_RECORD stored = *record;
     stored.wType &= static_cast<WORD>(~(OBJ_SELECTED | OBJ_DRAWN_STYLED));
@@ -1000,7 +1001,8 @@ int CEditLayerDoc::PickText(double x, double y, double scale, int* index)
         const OBJECT_RECORD& rec = r[i];
         if (!IsPickable(rec))
             continue;
-        const double reach = TextPickReach * std::max(rec.x2, rec.y2);
+        const double width = rec.x2, height = rec.y2;
+        const double reach = TextPickReach * std::max(width, height);
         if (std::fabs(rec.x1 - x) > reach || std::fabs(rec.y1 - y) > reach)
             continue;
         const BYTE* text = DataOf(data, rec);
@@ -1136,7 +1138,8 @@ int CEditLayerDoc::SelectTextsInRect(double minX, double minY, double maxX, doub
         const OBJECT_RECORD& rec = r[i];
         if (!IsPickable(rec))
             continue;
-        const double reach = TextSelectReach * std::max(rec.x2, rec.y2);
+        const double width = rec.x2, height = rec.y2;
+        const double reach = TextSelectReach * std::max(width, height);
         if (rec.x1 < minX - reach || rec.x1 > maxX + reach || rec.y1 < minY - reach || rec.y1 > maxY + reach)
             continue;
         const BYTE* text = DataOf(data, rec);
@@ -1582,10 +1585,15 @@ void CEditLayerDoc::UpdateExtent(double minX, double minY, double maxX, double m
         RecalcExtent(&m_blocks[BLOCK_TEXTS], EXTENT_ANCHORS);
         return;
     }
-    h.dMinX = std::min(h.dMinX, minX);
-    h.dMinY = std::min(h.dMinY, minY);
-    h.dMaxX = std::max(h.dMaxX, maxX);
-    h.dMaxY = std::max(h.dMaxY, maxY);
+    // Compared by value: the header is packed.
+    if (minX < h.dMinX)
+        h.dMinX = minX;
+    if (minY < h.dMinY)
+        h.dMinY = minY;
+    if (h.dMaxX < maxX)
+        h.dMaxX = maxX;
+    if (h.dMaxY < maxY)
+        h.dMaxY = maxY;
 }
 
 void CEditLayerDoc::SetLayerProperties(const char* name, BYTE coordSys, BYTE unit, BYTE a, BYTE b, DWORD wordA,
@@ -1650,7 +1658,8 @@ void CEditLayerDoc::SetHeader(const LAYER_HEADER* header)
     copy.dwLineVertexBytes = h.dwLineVertexBytes;
     copy.dwRegionVertexBytes = h.dwRegionVertexBytes;
     copy.dwTextBytes = h.dwTextBytes;
-    copy.dwHighestId = std::max(copy.dwHighestId, h.dwHighestId);
+    if (copy.dwHighestId < h.dwHighestId)
+        copy.dwHighestId = h.dwHighestId;
     m_header = copy;
     SetModifiedFlag();
 }
@@ -2051,7 +2060,8 @@ void CEditLayerDoc::LoadLayerState(CBlockArchive* archive, const CString& option
         if (!ReadCounted(archive, descriptor.m_dwUsedSize / RecordSize * sizeof(WORD), bytes))
             ended();
         states[t].resize(bytes.size() / sizeof(WORD));
-        std::memcpy(states[t].data(), bytes.data(), bytes.size());
+        if (!bytes.empty())
+            std::memcpy(states[t].data(), bytes.data(), bytes.size());
     }
     // The header must describe the blocks it comes with: the tables and data
     // of this layer and the style blocks of the stream.

@@ -991,7 +991,13 @@ int CEditLayerView::AddVertexAt(double x, double y)
         const GRAPHIC_VERTEX vertex{0, x, y};
         if (CMemBlock::Append(&m_newObject.data, &vertex, sizeof vertex)) {
             ++record.dwCount;
-            ExtendBounds(record.x1, record.y1, record.x2, record.y2, x, y);
+            // The record is packed: its box grows through locals.
+            double minX = record.x1, minY = record.y1, maxX = record.x2, maxY = record.y2;
+            ExtendBounds(minX, minY, maxX, maxY, x, y);
+            record.x1 = minX;
+            record.y1 = minY;
+            record.x2 = maxX;
+            record.y2 = maxY;
         }
         DrawGraphicObject(&dc, left, top, scale, &m_newObject, FALSE);
     }

@@ -537,7 +537,8 @@ void CLayerView::MarkTextsVisible(CLayerDoc* pDoc)
     MarkLiveRecords(&pDoc->m_blocks[BLOCK_TEXTS], pDoc->m_header.dwTextCount, [&](const OBJECT_RECORD& r) {
         // A text's box is its width and height at its reference scale; twice
         // the larger one around the anchor covers it at any rotation.
-        const double m = std::max(r.x2, r.y2);
+        const double width = r.x2, height = r.y2;
+        const double m = std::max(width, height);
         return r.x1 + 2 * m >= w.left && r.x1 - 2 * m <= w.right && r.y1 + 2 * m >= w.top && r.y1 - 2 * m <= w.bottom;
     });
 }

@@ -15,7 +15,8 @@ ObjectOutline::ObjectOutline(GRAPHIC_OBJECT* object)
         if (m_lock->Ok()) {
             m_vertices = m_lock->As<GRAPHIC_VERTEX>();
             const DWORD held = m_lock->Size() / sizeof(GRAPHIC_VERTEX);
-            m_count = static_cast<int>(std::min<DWORD>(object->record.dwCount, held));
+            const DWORD count = object->record.dwCount;
+            m_count = static_cast<int>(std::min(count, held));
         }
     } else if (IsShapeObject(type)) {
         Generate(object->record);

@@ -139,6 +139,34 @@ void RotateAbout(double& x, double& y, double cx, double cy, double s, double c)
     y += cy - rcy;
 }
 
+// Records and vertices are packed: their coordinates are worked on in locals,
+// never through references to the fields.
+void RotateCornerAbout(OBJECT_RECORD* record, double cx, double cy, double s, double c)
+{
+    double x = record->x1, y = record->y1;
+    RotateAbout(x, y, cx, cy, s, c);
+    record->x1 = x;
+    record->y1 = y;
+}
+
+void RotateVertexAbout(GRAPHIC_VERTEX& vertex, double cx, double cy, double s, double c)
+{
+    double x = vertex.x, y = vertex.y;
+    RotateAbout(x, y, cx, cy, s, c);
+    vertex.x = x;
+    vertex.y = y;
+}
+
+void SetBoundsOfVertices(OBJECT_RECORD* record, const GRAPHIC_VERTEX* vertices, int count)
+{
+    double minX, minY, maxX, maxY;
+    GetVertexBounds(minX, minY, maxX, maxY, vertices, count);
+    record->x1 = minX;
+    record->y1 = minY;
+    record->x2 = maxX;
+    record->y2 = maxY;
+}
+
 void RotateRecordN(OBJECT_RECORD* record, void* data, int count, double cx, double cy, double angle,
                    double textAngle)
 {
@@ -148,9 +176,9 @@ void RotateRecordN(OBJECT_RECORD* record, void* data, int count, double cx, doub
     const WORD type = record->wType;
     const WORD cls = GetObjectClass(type);
     if (cls == OBJ_CLASS_POINT) {
-        RotateAbout(record->x1, record->y1, cx, cy, s, c);
+        RotateCornerAbout(record, cx, cy, s, c);
     } else if (cls == OBJ_CLASS_TEXT) {
-        RotateAbout(record->x1, record->y1, cx, cy, s, c);
+        RotateCornerAbout(record, cx, cy, s, c);
         if (data)
             static_cast<TEXT_HEADER*>(data)->lf.lfOrientation = static_cast<LONG>(std::trunc(textAngle * 10.0));
     } else if (IsShapeObject(type)) {
@@ -158,14 +186,14 @@ void RotateRecordN(OBJECT_RECORD* record, void* data, int count, double cx, doub
             return;
         const double w = std::fabs(record->x2 - record->x1);
         const double h = std::fabs(record->y2 - record->y1);
-        RotateAbout(record->x1, record->y1, cx, cy, s, c);
+        RotateCornerAbout(record, cx, cy, s, c);
         record->x2 = record->x1 + w;
         record->y2 = record->y1 + h;
     } else if (IsVertexList(type) && data) {
         GRAPHIC_VERTEX* vertices = static_cast<GRAPHIC_VERTEX*>(data);
         for (int i = 0; i < count; ++i)
-            RotateAbout(vertices[i].x, vertices[i].y, cx, cy, s, c);
-        GetVertexBounds(record->x1, record->y1, record->x2, record->y2, vertices, count);
+            RotateVertexAbout(vertices[i], cx, cy, s, c);
+        SetBoundsOfVertices(record, vertices, count);
     }
 }
 
@@ -280,7 +308,7 @@ void ComputeObjectExtent(GRAPHIC_OBJECT* object)
     OBJECT_RECORD* record = &object->record;
     if (IsVertexList(record->wType)) {
         ObjectOutline outline(object);
-        GetVertexBounds(record->x1, record->y1, record->x2, record->y2, outline.Vertices(), outline.Count());
+        SetBoundsOfVertices(record, outline.Vertices(), outline.Count());
     } else if (IsText(record->wType)) {
         TextData text(object);
         if (text.Valid())
@@ -333,8 +361,7 @@ void BuildTextLabelObject(const OBJECT_RECORD* record, const void* data, double 
         return;
     GRAPHIC_VERTEX* box = lock.As<GRAPHIC_VERTEX>();
     GetTextLabelBox(record, data, scale, box, LabelBoxVertices, nullptr);
-    GetVertexBounds(output->record.x1, output->record.y1, output->record.x2, output->record.y2, box,
-                    LabelBoxVertices);
+    SetBoundsOfVertices(&output->record, box, LabelBoxVertices);
 }
 
 double GraphicObjectDistance(GRAPHIC_OBJECT* object, double x, double y, double scale)
@@ -469,7 +496,8 @@ void MoveGraphicObject(GRAPHIC_OBJECT* object, double dx, double dy)
     BlockLock lock(&object->data);
     if (!lock.Ok())
         return;
-    const int count = static_cast<int>(std::min<DWORD>(object->record.dwCount, lock.Size() / sizeof(GRAPHIC_VERTEX)));
+    const DWORD held = object->record.dwCount;
+    const int count = static_cast<int>(std::min<DWORD>(held, lock.Size() / sizeof(GRAPHIC_VERTEX)));
     MoveRecordN(&object->record, lock.As<GRAPHIC_VERTEX>(), count, dx, dy);
 }
 
@@ -501,8 +529,8 @@ void RotateGraphicObject(GRAPHIC_OBJECT* object, double cx, double cy, double an
         BlockLock lock(&object->data);
         if (!lock.Ok())
             return;
-        const int count =
-            static_cast<int>(std::min<DWORD>(record->dwCount, lock.Size() / sizeof(GRAPHIC_VERTEX)));
+        const DWORD held = record->dwCount;
+        const int count = static_cast<int>(std::min<DWORD>(held, lock.Size() / sizeof(GRAPHIC_VERTEX)));
         RotateRecordN(record, lock.Data(), count, cx, cy, angle, textAngle);
         return;
     }

@@ -509,7 +509,8 @@ int MergeGraphicObjects(GraphicObjectArray* objects, WORD objectClass, WORD type
         BlockLock from(&view);
         if (!from.Ok())
             continue;
-        const DWORD n = std::min<DWORD>(from.Size() / sizeof(GRAPHIC_VERTEX), element->record.dwCount);
+        const DWORD held = element->record.dwCount;
+        const DWORD n = std::min<DWORD>(from.Size() / sizeof(GRAPHIC_VERTEX), held);
         if (!CMemBlock::AppendBytes(&output->data, from.Data(), n * sizeof(GRAPHIC_VERTEX))) {
             FreeGraphicObject(output);
             return -2;
@@ -534,7 +535,8 @@ void JoinLineParts(GRAPHIC_OBJECT* object)
     if (!lock.Ok())
         return;
     GRAPHIC_VERTEX* v = lock.As<GRAPHIC_VERTEX>();
-    const int count = static_cast<int>(std::min<DWORD>(object->record.dwCount, lock.Size() / sizeof(GRAPHIC_VERTEX)));
+    const DWORD held = object->record.dwCount;
+    const int count = static_cast<int>(std::min<DWORD>(held, lock.Size() / sizeof(GRAPHIC_VERTEX)));
     std::vector<ChainPart> parts;
     for (int i = 0; i < count;) {
         const int n = GetPartVertexCount(v, i, count);

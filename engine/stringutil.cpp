@@ -97,7 +97,8 @@ int GetMultiLineTextExtent(CDC* dc, const char* text, SIZE* size)
             continue;
         const CSize line = dc->GetTextExtent(text + start, i - start + 1);
         size->cy += line.cy;
-        size->cx = std::max(size->cx, line.cx);
+        if (size->cx < line.cx) // by value: SIZE is packed
+            size->cx = line.cx;
         ++lines;
         start = i + 1;
     }

@@ -810,8 +810,8 @@ void CTopoLayerDoc::BuildPathPolyline(const CDWordArray& path, const CDWordArray
     BlockLock vertexLock(&m_blocks[BLOCK_LINE_VERTICES]);
     BlockLock pieceLock(&m_tempLineBlock);
     BlockLock pieceVertexLock(&m_tempVertexBlock);
-    const DWORD L = std::min(m_header.dwLineCount, lineLock.Size() / DWORD(sizeof(OBJECT_RECORD)));
     const DWORD base = m_header.dwLineCount;
+    const DWORD L = std::min(base, lineLock.Size() / DWORD(sizeof(OBJECT_RECORD)));
     const DWORD pieceCount = pieceLock.Size() / DWORD(sizeof(OBJECT_RECORD));
     const DWORD pieceVertexCount = pieceVertexLock.Size() / DWORD(sizeof(GRAPHIC_VERTEX));
     for (int i = 0; i < indexes.GetSize() && i < path.GetSize(); ++i) {

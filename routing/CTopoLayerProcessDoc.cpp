@@ -106,8 +106,10 @@ void CTopoLayerProcessDoc::SetLineDirection(DWORD a, DWORD b, DWORD lineId, BYTE
     RefreshCompactDirections();
     BlockLock pointLock(&m_blocks[BLOCK_POINTS]);
     BlockLock lineLock(&m_blocks[BLOCK_LINES]);
-    const DWORD points = std::min(m_header.dwPointCount, pointLock.Size() / DWORD(sizeof(OBJECT_RECORD)));
-    const DWORD lines = std::min(m_header.dwLineCount, lineLock.Size() / DWORD(sizeof(OBJECT_RECORD)));
+    const DWORD pointCount = m_header.dwPointCount;
+    const DWORD points = std::min(pointCount, pointLock.Size() / DWORD(sizeof(OBJECT_RECORD)));
+    const DWORD lineCount = m_header.dwLineCount;
+    const DWORD lines = std::min(lineCount, lineLock.Size() / DWORD(sizeof(OBJECT_RECORD)));
     if (lineIndex >= lines || a >= points || b >= points)
         return;
     OBJECT_RECORD& line = lineLock.As<OBJECT_RECORD>()[lineIndex];
@@ -174,7 +176,8 @@ int CTopoLayerProcessDoc::FindNodeAt(double x, double y)
 BOOL CTopoLayerProcessDoc::GetNodePoint(int node, CDoublePoint* point)
 {
     BlockLock pointLock(&m_blocks[BLOCK_POINTS]);
-    const DWORD points = std::min(m_header.dwPointCount, pointLock.Size() / DWORD(sizeof(OBJECT_RECORD)));
+    const DWORD pointCount = m_header.dwPointCount;
+    const DWORD points = std::min(pointCount, pointLock.Size() / DWORD(sizeof(OBJECT_RECORD)));
     if (node < 0 || static_cast<DWORD>(node) >= GetNodeCount() || static_cast<DWORD>(node) >= points)
         return FALSE;
     const OBJECT_RECORD& record = pointLock.As<OBJECT_RECORD>()[node];
@@ -214,7 +217,8 @@ void CTopoLayerProcessDoc::SetRouteStyles(LINE_STYLE normal, LINE_STYLE closed, 
     std::vector<std::pair<DWORD, WORD>> roads; // id, direction bits
     {
         BlockLock lineLock(&m_blocks[BLOCK_LINES]);
-        const DWORD lines = std::min(m_header.dwLineCount, lineLock.Size() / DWORD(sizeof(OBJECT_RECORD)));
+        const DWORD lineCount = m_header.dwLineCount;
+        const DWORD lines = std::min(lineCount, lineLock.Size() / DWORD(sizeof(OBJECT_RECORD)));
         const OBJECT_RECORD* line = lineLock.As<OBJECT_RECORD>();
         for (DWORD i = 0; i < lines; ++i)
             if (line[i].wType & OBJ_SHAPE_VERTICES)
@@ -247,7 +251,8 @@ int CTopoLayerProcessDoc::SnapToNetwork(double* x, double* y, double scale, int*
     const double t = 5.0 / scale;
     {
         BlockLock pointLock(&m_blocks[BLOCK_POINTS]);
-        const DWORD points = std::min(m_header.dwPointCount, pointLock.Size() / DWORD(sizeof(OBJECT_RECORD)));
+        const DWORD pointCount = m_header.dwPointCount;
+        const DWORD points = std::min(pointCount, pointLock.Size() / DWORD(sizeof(OBJECT_RECORD)));
         const OBJECT_RECORD* point = pointLock.As<OBJECT_RECORD>();
         double best = 2.0 * t;
         int found = -1;
@@ -271,7 +276,8 @@ int CTopoLayerProcessDoc::SnapToNetwork(double* x, double* y, double scale, int*
     const double tolerance = 4.0 * t;
     BlockLock lineLock(&m_blocks[BLOCK_LINES]);
     BlockLock vertexLock(&m_blocks[BLOCK_LINE_VERTICES]);
-    const DWORD lines = std::min(m_header.dwLineCount, lineLock.Size() / DWORD(sizeof(OBJECT_RECORD)));
+    const DWORD lineCount = m_header.dwLineCount;
+    const DWORD lines = std::min(lineCount, lineLock.Size() / DWORD(sizeof(OBJECT_RECORD)));
     const OBJECT_RECORD* line = lineLock.As<OBJECT_RECORD>();
     const DWORD vertexBytes = vertexLock.Size();
     double best = DBL_MAX;

@@ -6,7 +6,8 @@ RouteLink MakeRouteLink(const TOPO_LINK& link)
 {
     RouteLink compact{};
     compact.target = link.dwTarget;
-    compact.line = std::min(link.dwLineIndex, ROUTE_LINE_LIMIT);
+    const DWORD line = link.dwLineIndex;
+    compact.line = std::min(line, ROUTE_LINE_LIMIT);
     compact.bits = link.wDirection & (DIR_FORWARD | DIR_BACKWARD);
     compact.cost = link.dCost;
     return compact;
@@ -14,7 +15,9 @@ RouteLink MakeRouteLink(const TOPO_LINK& link)
 
 RouteSpan ClampSpan(const TOPO_NODE& node, DWORD linkCount)
 {
-    if (node.dwFirstLink >= linkCount)
+    const DWORD first = node.dwFirstLink;
+    const DWORD count = node.dwLinkCount;
+    if (first >= linkCount)
         return {0, 0};
-    return {node.dwFirstLink, std::min(node.dwLinkCount, linkCount - node.dwFirstLink)};
+    return {first, std::min(count, linkCount - first)};
 }

@@ -47,6 +47,8 @@ public:
         if (static_cast<std::size_t>(count) > (m_size - m_at) / sizeof(T))
             return false;
         values->resize(static_cast<std::size_t>(count));
+        if (count == 0)
+            return true; // an empty vector has no storage to copy into
         std::memcpy(values->data(), m_data + m_at, values->size() * sizeof(T));
         m_at += values->size() * sizeof(T);
         return true;

@@ -65,7 +65,9 @@ EditControl::EditControl(HWND hwnd) : ControlWindow(hwnd)
         m_line->setReadOnly(style & ES_READONLY);
         if (style & ES_PASSWORD)
             m_line->setEchoMode(QLineEdit::Password);
-        m_line->setValidator(new TypingRule(m_line, [this](QString& input) {
+        // The rule calls back into this object, so it goes with it: the
+        // line edit lives on until Qt deletes the window's widget.
+        m_line->setValidator(new TypingRule(Context(), [this](QString& input) {
             DWORD s = Style();
             if (s & ES_UPPERCASE)
                 input = input.toUpper();

@@ -1,5 +1,6 @@
 #include "platform/ui/ListViewControl.h"
 
+#include "platform/ui/CEdit.h"
 #include "platform/ui/CImageList.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/ListViewModel.h"
@@ -98,7 +99,7 @@ protected:
 
 // The edit over a label being edited: Enter and a lost focus end the edit,
 // Escape cancels it; it wants every key, Enter included, in a dialog too.
-class LabelEdit : public CWnd {
+class LabelEdit : public CEdit {
 public:
     explicit LabelEdit(ListViewControl* owner) : m_owner(owner) {}
     void Forget() { m_owner = nullptr; }

@@ -10,6 +10,10 @@
 
 #include <algorithm>
 
+MdiClientWindow::MdiClientWindow() = default;
+
+MdiClientWindow::~MdiClientWindow() = default;
+
 BOOL MdiClientWindow::CreateClient(CWnd* pFrame, UINT nID)
 {
     if (!CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, pFrame->GetSafeHwnd(),
@@ -23,7 +27,10 @@ BOOL MdiClientWindow::CreateClient(CWnd* pFrame, UINT nID)
     w->m_hasBackground = false;
     m_area->setGeometry(windowsystem::ClientRectInWidget(w));
     m_area->show();
-    QObject::connect(m_area, &QMdiArea::subWindowActivated, m_area,
+    // The area outlives this object until Qt deletes the frame's widget; the
+    // connection goes with this object.
+    m_context = std::make_unique<QObject>();
+    QObject::connect(m_area, &QMdiArea::subWindowActivated, m_context.get(),
                      [this](QMdiSubWindow* frame) { SubWindowActivated(frame); });
     return TRUE;
 }

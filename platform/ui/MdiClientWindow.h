@@ -9,14 +9,17 @@
 
 #include "platform/ui/CWnd.h"
 
+#include <memory>
 #include <vector>
 
 class QMdiArea;
+class QObject;
 class QMdiSubWindow;
 
 class MdiClientWindow : public CWnd {
 public:
-    MdiClientWindow() = default;
+    MdiClientWindow();
+    ~MdiClientWindow() override;
 
     // Makes the MDI client as a child of the frame.
     BOOL CreateClient(CWnd* pFrame, UINT nID);
@@ -40,6 +43,7 @@ private:
     void SubWindowActivated(QMdiSubWindow* frame);
 
     QMdiArea* m_area = nullptr;
+    std::unique_ptr<QObject> m_context; // owns the connections to the area
     HWND m_active = nullptr;
     std::vector<HWND> m_history; // most recently active first
     bool m_activating = false;

@@ -82,7 +82,9 @@ MessageDispatcher* Dispatcher()
 {
     static MessageDispatcher* dispatcher = nullptr;
     if (!dispatcher && QCoreApplication::instance()) {
+        // It goes with the application, which outlives every window.
         dispatcher = new MessageDispatcher;
+        dispatcher->setParent(QCoreApplication::instance());
         QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] { dispatcher = nullptr; });
     }
     return dispatcher;

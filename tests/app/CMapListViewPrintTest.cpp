@@ -17,6 +17,7 @@
 #include "platform/gdi/printing.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/windowapi.h"
+#include "tests/support/ByValue.h"
 
 #include <QImage>
 
@@ -66,7 +67,7 @@ TEST_F(MapPrintTest, ANewViewPrintsTheScreenAreaOnOnePageOfTheDefaultPrinter)
     EXPECT_EQ(o.nScaleMode, MAP_PRINT_FIT_TO_PAGES);
     EXPECT_EQ(o.nPagesAcross, 1);
     EXPECT_EQ(o.nPagesDown, 1);
-    EXPECT_EQ(o.dScaleDenominator, 20000.0);
+    EXPECT_EQ(ByValue(o.dScaleDenominator), 20000.0);
     EXPECT_EQ(ReadDevNames(m_view->m_psd.hDevNames).value_or(DeviceNames{}).device, kPdfPrinterName);
     // Each margin at least its minimum.
     EXPECT_GE(m_view->m_rcMargin.left, m_view->m_rcMinMargin.left);

@@ -29,6 +29,7 @@ public:
     void MakeBitmap(int width, int height)
     {
         CClientDC screen(nullptr);
+        m_bitmap.DeleteObject(); // a target may be given a new size
         ASSERT_TRUE(m_bitmap.CreateCompatibleBitmap(&screen, width, height));
         CDC memory;
         memory.CreateCompatibleDC(&screen);

@@ -14,6 +14,10 @@
 #include "platform/base/ModalHook.h"
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CSplitterWnd.h"
+#include "platform/ui/windowapi.h"
+
+#include <QCoreApplication>
+#include <QEvent>
 
 #include <gtest/gtest.h>
 
@@ -334,6 +338,20 @@ TEST_F(SearchBarTest, TheBarHoldsItsPartsSwitchesIconSizesAndAnswersItsOutlookBa
         EXPECT_EQ(bar.SendMessage(WM_OUTBAR_NOTIFY, code, 0), 1) << code;
     EXPECT_EQ(bar.SendMessage(WM_OUTBAR_NOTIFY, OBN_FOLDERSELECTED, 0), 0);
     EXPECT_EQ(bar.SendMessage(WM_OUTBAR_NOTIFY, 99, 0), 0);
+}
+
+// Closing the window while the keyword has the keyboard: the edit's widget
+// loses the focus while the window goes and is deleted later, and neither
+// may reach the controls already gone.
+TEST_F(SearchBarTest, ClosingTheWindowWithTheKeywordFocusedTouchesNoControlThatWent)
+{
+    Open();
+    Form().m_edtKeyword.SetFocus();
+    ASSERT_EQ(::GetFocus(), Form().m_edtKeyword.m_hWnd);
+    Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(::GetFocus(), nullptr);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "tests/support/LayerFixture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TopologyFixture.h"
+#include "tests/support/ByValue.h"
 
 #include <gtest/gtest.h>
 
@@ -180,7 +181,9 @@ TEST_F(MapForwarding, CountsAndRecordsComeFromTheCurrentLayer)
     m_doc.SetCurrentLayer(STREETS);
     EXPECT_EQ(m_doc.GetPointCount(), 0);
     EXPECT_EQ(m_doc.GetLineCount(), 1);
-    EXPECT_EQ(m_doc.GetObject(0).record.dwId, m_streetId);
+    GRAPHIC_OBJECT street = m_doc.GetObject(0);
+    EXPECT_EQ(ByValue(street.record.dwId), m_streetId);
+    CMemBlock::Free(&street.data);
     m_doc.SetCurrentLayer(ROADS);
     EXPECT_EQ(m_doc.GetPointCount(), 3);
 }
@@ -289,7 +292,7 @@ TEST_F(MapForwarding, PickingNeedsAVisibleCurrentLayer)
     EXPECT_EQ(m_doc.SelectInRect(600, 600, 800, 800, 1.0), -1);
     m_doc.SetLayerVisible(HIDDEN, TRUE);
     EXPECT_EQ(m_doc.PickObject(&picked, &x, &y, 1.0, FALSE), 1);
-    EXPECT_EQ(picked.record.dwId, m_hiddenId);
+    EXPECT_EQ(ByValue(picked.record.dwId), m_hiddenId);
     FreeGraphicObject(&picked);
 }
 
@@ -341,11 +344,11 @@ TEST_F(MapForwarding, ObjectsByIdAreFoundInEveryLayer)
     EXPECT_EQ(found.record.wType & OBJ_CLASS_MASK, OBJ_CLASS_LINE);
     FreeGraphicObject(&found);
     EXPECT_GE(m_doc.GetObjectById(&found, m_placeId), 0);
-    EXPECT_EQ(found.record.x1, 10.0); // from places, the first in order
+    EXPECT_EQ(ByValue(found.record.x1), 10.0); // from places, the first in order
     FreeGraphicObject(&found);
     m_doc.SetAlternateLayer(HIDDEN);
     EXPECT_GE(m_doc.GetObjectById(&found, m_hiddenId), 0);
-    EXPECT_EQ(found.record.x1, 700.0); // from the alternate, before places
+    EXPECT_EQ(ByValue(found.record.x1), 700.0); // from the alternate, before places
     FreeGraphicObject(&found);
     EXPECT_EQ(m_doc.GetObjectById(&found, 0x7ff0), -1);
     m_doc.SetCurrentLayer(-1);

@@ -7,6 +7,7 @@
 
 #include "tests/support/LayerFixture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ByValue.h"
 
 #include <gtest/gtest.h>
 
@@ -133,7 +134,7 @@ TEST(CBlockArchive, ASelectionIsAddedToAMatchingLayer)
     EXPECT_EQ(empty.GetTextCount(), 1);
     EXPECT_EQ(empty.GetPointCount(), 0) << "the deleted point was not written";
     GRAPHIC_OBJECT o = empty.GetObject(0);
-    EXPECT_EQ(o.record.dwCount, 3u);
+    EXPECT_EQ(ByValue(o.record.dwCount), 3u);
     FreeGraphicObject(&o);
     OBJECT_RECORD text{};
     ASSERT_EQ(empty.GetRecordAt(&text, 1), 1);

@@ -7,6 +7,7 @@
 
 #include "tests/support/LayerFixture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ByValue.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +115,7 @@ TEST_F(CEditLayerDocSave, PackingDropsUnreferencedDataAndShapeCounts)
     doc.FindIndexRecordById(&r, b);
     EXPECT_EQ(r.dwOffset, 0u);
     EXPECT_EQ(doc.m_header.dwLineVertexBytes, 2u * 18u);
-    EXPECT_EQ(doc.m_blocks[BLOCK_LINE_VERTICES].m_dwUsedSize, 2u * 18u);
+    EXPECT_EQ(ByValue(doc.m_blocks[BLOCK_LINE_VERTICES].m_dwUsedSize), 2u * 18u);
     CEditLayerDoc read;
     ASSERT_TRUE(read.OnOpenDocument(dir.File("shapes.glb").c_str()));
     EXPECT_EQ(read.GetLineRecordCount(), 2);

@@ -3,6 +3,7 @@
 #include "engine/objectgeometry.h"
 
 #include "tests/support/LayerFixture.h"
+#include "tests/support/ByValue.h"
 
 #include <gtest/gtest.h>
 
@@ -67,8 +68,8 @@ TEST_F(CEditLayerDocSelection, ThePointScanStopsBelowFivePixels)
     GRAPHIC_OBJECT out{};
     double x = 0, y = 0;
     ASSERT_EQ(other.Doc().PickObject(&out, &x, &y, 2.0, FALSE), 1);
-    EXPECT_EQ(out.record.dwId, nearer);
-    EXPECT_NE(out.record.dwId, far);
+    EXPECT_EQ(ByValue(out.record.dwId), nearer);
+    EXPECT_NE(ByValue(out.record.dwId), far);
     EXPECT_EQ(x, 0.5) << "the position is snapped onto the object";
     FreeGraphicObject(&out);
 }
@@ -90,7 +91,7 @@ TEST_F(CEditLayerDocSelection, PickingAgainGivesTwoAndAddsNoId)
     GRAPHIC_OBJECT out{};
     EXPECT_EQ(Pick(5, 1, 1.0, &out), 1);
     EXPECT_EQ(out.wStyleSource, STYLE_SOURCE_LAYER);
-    EXPECT_EQ(out.data.m_dwUsedSize, 2u * 18u) << "a copy of the vertices for the caller";
+    EXPECT_EQ(ByValue(out.data.m_dwUsedSize), 2u * 18u) << "a copy of the vertices for the caller";
     FreeGraphicObject(&out);
     EXPECT_EQ(Pick(5, 1, 1.0), 2);
     EXPECT_EQ(doc.GetSelectedCount(), 1);
@@ -123,7 +124,7 @@ TEST_F(CEditLayerDocSelection, RegionsAndTextsArePickedInside)
     EXPECT_EQ(doc.PickObject(&out, &x, &y, 1.0, TRUE), -1) << "outside the box of the region";
     x = 9.8;
     EXPECT_EQ(doc.PickObject(&out, &x, &y, 1.0, TRUE), 1);
-    EXPECT_EQ(out.record.dwId, square);
+    EXPECT_EQ(ByValue(out.record.dwId), square);
     FreeGraphicObject(&out);
     doc.DeselectObject(ID_ALL_SELECTED);
 
@@ -163,7 +164,7 @@ TEST_F(CEditLayerDocSelection, FindNearestPointLooksFortyPixelsFar)
     GRAPHIC_OBJECT out{};
     double x = 0, y = 0;
     ASSERT_EQ(doc.FindNearestPoint(&out, &x, &y, 1.0), 1);
-    EXPECT_EQ(out.record.dwId, nearer);
+    EXPECT_EQ(ByValue(out.record.dwId), nearer);
     EXPECT_EQ(x, 0.0);
     EXPECT_EQ(doc.GetSelectedCount(), 0);
     EXPECT_EQ(doc.FindNearestPoint(&out, &x, &y, 0.2), 1);
@@ -247,9 +248,9 @@ TEST_F(CEditLayerDocSelection, DeselectGraphicObjectMovesToTheLastSelected)
     doc.SelectObject(b, 0);
     GRAPHIC_OBJECT current{};
     ASSERT_EQ(doc.GetLastSelectedObject(&current), 1);
-    EXPECT_EQ(current.record.dwId, b);
+    EXPECT_EQ(ByValue(current.record.dwId), b);
     EXPECT_EQ(doc.DeselectGraphicObject(&current), 0);
-    EXPECT_EQ(current.record.dwId, a);
+    EXPECT_EQ(ByValue(current.record.dwId), a);
     EXPECT_EQ(doc.GetSelectionKinds(), KIND_POINT);
     FreeGraphicObject(&current);
 }
@@ -264,9 +265,9 @@ TEST_F(CEditLayerDocSelection, ReadingTheSelectionMostRecentFirst)
     GraphicObjectArray objects;
     ASSERT_EQ(doc.GetSelectedObjects(&objects, 2), 1);
     ASSERT_EQ(objects.GetSize(), 2);
-    EXPECT_EQ(objects[0].record.dwId, c);
-    EXPECT_EQ(objects[1].record.dwId, b);
-    EXPECT_EQ(objects[1].data.m_dwUsedSize, 36u);
+    EXPECT_EQ(ByValue(objects[0].record.dwId), c);
+    EXPECT_EQ(ByValue(objects[1].record.dwId), b);
+    EXPECT_EQ(ByValue(objects[1].data.m_dwUsedSize), 36u);
     // The most recent one deleted ends the list at once.
     doc.DeleteObject(c, 0);
     EXPECT_EQ(doc.GetSelectedObjects(&objects, 10), -1);
@@ -316,8 +317,8 @@ TEST_F(CEditLayerDocSelection, MovingTranslatesInPlaceOrMakesCopies)
     EXPECT_EQ(doc.GetPointRecordCount(), 2);
     EXPECT_EQ(doc.GetLineRecordCount(), 2);
     GRAPHIC_OBJECT copy = doc.GetObject(3);
-    EXPECT_GT(copy.record.dwId, line);
-    EXPECT_EQ(copy.record.x1, 105.0);
+    EXPECT_GT(ByValue(copy.record.dwId), line);
+    EXPECT_EQ(ByValue(copy.record.x1), 105.0);
     EXPECT_FALSE(copy.record.wType & OBJ_SELECTED) << "copies are not selected";
     EXPECT_EQ(copy.wStyleSource, STYLE_SOURCE_OBJECT) << "the copy has the line's override";
     EXPECT_EQ(copy.lineStyle.crColor, 0x00ff00ffu);
@@ -339,8 +340,8 @@ TEST_F(CEditLayerDocSelection, MovingATextCopyKeepsItsHeaderAndText)
     EXPECT_EQ(r.x1, 6.0);
     EXPECT_EQ(r.y1, 26.0);
     const TEXT_HEADER* header = static_cast<const TEXT_HEADER*>(data);
-    EXPECT_EQ(header->dRefScale, 2.0);
-    EXPECT_EQ(header->lf.lfHeight, -14);
+    EXPECT_EQ(ByValue(header->dRefScale), 2.0);
+    EXPECT_EQ(ByValue(header->lf.lfHeight), -14);
     EXPECT_STREQ(static_cast<const char*>(data) + sizeof(TEXT_HEADER), "Kungsgatan");
 }
 
@@ -368,7 +369,7 @@ TEST_F(CEditLayerDocSelection, RotatingTurnsPositionsTextsAndSymbols)
     // A copy gets a new id and the turned override of its own.
     ASSERT_EQ(doc.RotateSelection(30, 0, 0, 0, TRUE), 1);
     GRAPHIC_OBJECT copy = doc.GetObject(1);
-    EXPECT_GT(copy.record.dwId, text);
+    EXPECT_GT(ByValue(copy.record.dwId), text);
     EXPECT_EQ(copy.wStyleSource, STYLE_SOURCE_OBJECT);
     EXPECT_EQ(copy.pointStyle.param.symbol.bRotation, 10);
     ASSERT_GE(doc.FindPointStyle(point, &turned), 0);

@@ -3,6 +3,7 @@
 #include "platform/base/globalmem.h"
 
 #include "tests/support/LayerFixture.h"
+#include "tests/support/ByValue.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ protected:
         for (DWORD i = 0; i < doc.m_header.dwLineStyleCount; ++i)
             ids.push_back(s[i].dwId);
         CMemBlock::Unlock(&view);
-        EXPECT_EQ(view.m_dwUsedSize, doc.m_header.dwLineStyleCount * sizeof(LINE_STYLE));
+        EXPECT_EQ(ByValue(view.m_dwUsedSize), doc.m_header.dwLineStyleCount * sizeof(LINE_STYLE));
         return ids;
     }
 
@@ -75,7 +76,7 @@ TEST_F(CEditLayerDocStyles, AnInsertThatRunsOutOfMemoryChangesNothing)
     EXPECT_EQ(doc.SetLineStyleOverride(&style, 1u << 20 | 1), -2);
     SetGlobalMemoryFailures(0);
     EXPECT_EQ(doc.m_header.dwLineStyleCount, 2048u);
-    EXPECT_EQ(doc.m_blocks[BLOCK_LINE_STYLES].m_dwUsedSize, 2048u * 16u);
+    EXPECT_EQ(ByValue(doc.m_blocks[BLOCK_LINE_STYLES].m_dwUsedSize), 2048u * 16u);
 }
 
 TEST_F(CEditLayerDocStyles, SetObjectStyleTakesThePartOfTheIdsClass)

@@ -7,6 +7,7 @@
 
 #include "tests/support/LayerFixture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ByValue.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,7 @@ TEST_F(CEditLayerDocStore, KeptIdsRaiseTheHighestId)
     point.record.wType = TYPE_POINT;
     point.record.dwId = 400;
     ASSERT_EQ(doc.AddObject(&point, TRUE), 1);
-    EXPECT_EQ(point.record.dwId, 400u);
+    EXPECT_EQ(ByValue(point.record.dwId), 400u);
     EXPECT_EQ(doc.m_header.dwHighestId, 400u);
     EXPECT_EQ(layer.AddPoint(0, 0), 404u);
 }
@@ -134,7 +135,7 @@ TEST_F(CEditLayerDocStore, OwnStylesBecomeOverridesButNotForTexts)
     LINE_STYLE style{};
     ASSERT_EQ(doc.FindLineStyle(line.o.record.dwId, &style), 0);
     EXPECT_EQ(style.crColor, 0xabcdefu);
-    EXPECT_EQ(style.dwId, line.o.record.dwId);
+    EXPECT_EQ(ByValue(style.dwId), ByValue(line.o.record.dwId));
     EXPECT_EQ(doc.m_header.dwPointStyleCount, 0u) << "only the line's own class gets an override";
 
     GRAPHIC_OBJECT text{};
@@ -184,8 +185,8 @@ TEST_F(CEditLayerDocStore, AnAddThatRunsOutOfMemoryLeavesTheLayerAsItWas)
             break;
         ASSERT_EQ(result, -2) << "allocation " << skip;
         EXPECT_EQ(std::memcmp(&doc.m_header, &before, sizeof before), 0) << "allocation " << skip;
-        EXPECT_EQ(doc.m_blocks[BLOCK_LINES].m_dwUsedSize, 512u * 64u);
-        EXPECT_EQ(doc.m_blocks[BLOCK_LINE_VERTICES].m_dwUsedSize, before.dwLineVertexBytes);
+        EXPECT_EQ(ByValue(doc.m_blocks[BLOCK_LINES].m_dwUsedSize), 512u * 64u);
+        EXPECT_EQ(ByValue(doc.m_blocks[BLOCK_LINE_VERTICES].m_dwUsedSize), ByValue(before.dwLineVertexBytes));
         ASSERT_LT(skip, 20);
     }
     EXPECT_EQ(doc.GetLineRecordCount(), 513);
@@ -242,8 +243,8 @@ TEST_F(CEditLayerDocStore, ModifyGrowsIntoTheEndOfTheBlockThenSavePacksIt)
     EXPECT_EQ(r.dwOffset, 0u);
     doc.FindIndexRecordById(&r, second);
     EXPECT_EQ(r.dwOffset, 5u * 18u);
-    EXPECT_EQ(Vertices(doc, second)[1].x, 1.0);
-    EXPECT_EQ(Vertices(doc, first)[4].x, 4.0);
+    EXPECT_EQ(ByValue(Vertices(doc, second)[1].x), 1.0);
+    EXPECT_EQ(ByValue(Vertices(doc, first)[4].x), 4.0);
 }
 
 TEST_F(CEditLayerDocStore, ChangesOfAnUnknownIdAreRefusedOrIgnored)
@@ -264,13 +265,13 @@ TEST_F(CEditLayerDocStore, InPlaceChangesNeverRunIntoTheNextObject)
     longer.o.record.dwId = first;
     EXPECT_EQ(doc.UpdateObjectInPlace(&longer), 0);
     EXPECT_EQ(Vertices(doc, first).size(), 2u);
-    EXPECT_EQ(Vertices(doc, second)[0].y, 5.0);
+    EXPECT_EQ(ByValue(Vertices(doc, second)[0].y), 5.0);
 
     WorkingObject shorter(TYPE_POLYLINE, {{7, 7}, {8, 8}});
     shorter.o.record.dwId = second;
     EXPECT_EQ(doc.UpdateObjectInPlace(&shorter), 1);
     EXPECT_EQ(Vertices(doc, second).size(), 2u);
-    EXPECT_EQ(Vertices(doc, second)[1].x, 8.0);
+    EXPECT_EQ(ByValue(Vertices(doc, second)[1].x), 8.0);
 }
 
 TEST_F(CEditLayerDocStore, ChangingWithoutOwnStyleRemovesTheOverride)
@@ -359,18 +360,18 @@ TEST_F(CEditLayerDocStore, GlobalIndexesRunThroughTheFourTables)
     const DWORD expected[4] = {point, line, region, text};
     for (int i = 0; i < 4; ++i) {
         GRAPHIC_OBJECT o = doc.GetObject(i);
-        EXPECT_EQ(o.record.dwId, expected[i]);
+        EXPECT_EQ(ByValue(o.record.dwId), expected[i]);
         EXPECT_EQ(o.wStyleSource, STYLE_SOURCE_NONE) << "the layer's defaults are not filled in";
         FreeGraphicObject(&o);
     }
     GRAPHIC_OBJECT negative = doc.GetObject(-5);
-    EXPECT_EQ(negative.record.dwId, point);
+    EXPECT_EQ(ByValue(negative.record.dwId), point);
     GRAPHIC_OBJECT past = doc.GetObject(4);
     EXPECT_EQ(past.record.wType, 0);
-    EXPECT_EQ(past.data.m_hMemory, 0u);
+    EXPECT_EQ(ByValue(past.data.m_hMemory), 0u);
 
     GRAPHIC_OBJECT withData = doc.GetObjectAt(2);
-    EXPECT_EQ(withData.data.m_dwUsedSize, 4u * 18u);
+    EXPECT_EQ(ByValue(withData.data.m_dwUsedSize), 4u * 18u);
     FreeGraphicObject(&withData);
 
     OBJECT_RECORD r{};
@@ -385,7 +386,7 @@ TEST_F(CEditLayerDocStore, GlobalIndexesRunThroughTheFourTables)
     EXPECT_EQ(doc.GetRecordAt(&r, 1), 0);
     EXPECT_EQ(r.dwId, line);
     GRAPHIC_OBJECT deleted = doc.GetObject(1);
-    EXPECT_EQ(deleted.record.dwId, 0u);
+    EXPECT_EQ(ByValue(deleted.record.dwId), 0u);
 }
 
 TEST_F(CEditLayerDocStore, GetObjectByIdFillsTheDefaultsOrTheOverride)
@@ -420,7 +421,7 @@ TEST_F(CEditLayerDocStore, FreeObjectTablesEmptiesOnlyTheChosenTables)
     EXPECT_EQ(doc.m_header.dwLineVertexBytes, 0u);
     EXPECT_EQ(doc.m_header.dwLineStyleCount, 0u);
     EXPECT_EQ(doc.m_header.dwTextBytes, 0u);
-    EXPECT_EQ(doc.m_blocks[BLOCK_LINES].m_dwCapacity, 0u);
+    EXPECT_EQ(ByValue(doc.m_blocks[BLOCK_LINES].m_dwCapacity), 0u);
     EXPECT_EQ(doc.m_header.dwHighestId, highest);
     EXPECT_GT(layer.AddLine({{0, 0}, {1, 1}}), highest);
 }
@@ -452,13 +453,13 @@ TEST_F(CEditLayerDocStore, TextAttributesFollowTheMask)
         void* data = nullptr;
         doc.GetIndexRecord(&r, &data, i);
         const TEXT_HEADER* h = static_cast<const TEXT_HEADER*>(data);
-        EXPECT_EQ(h->crColor, 0x00ff00u);
-        EXPECT_EQ(h->dRefScale, 2.0);
-        EXPECT_EQ(h->lf.lfHeight, -12);
-        EXPECT_EQ(h->lf.lfWeight, 400);
+        EXPECT_EQ(ByValue(h->crColor), 0x00ff00u);
+        EXPECT_EQ(ByValue(h->dRefScale), 2.0);
+        EXPECT_EQ(ByValue(h->lf.lfHeight), -12);
+        EXPECT_EQ(ByValue(h->lf.lfWeight), 400);
         EXPECT_STREQ(h->lf.lfFaceName, "Arial");
-        EXPECT_EQ(h->lf.lfEscapement, 55) << "taken from the given font";
-        EXPECT_EQ(h->lf.lfOrientation, i == 0 ? 0 : 300) << "the rotation is kept";
+        EXPECT_EQ(ByValue(h->lf.lfEscapement), 55) << "taken from the given font";
+        EXPECT_EQ(ByValue(h->lf.lfOrientation), i == 0 ? 0 : 300) << "the rotation is kept";
     }
     ASSERT_EQ(doc.SetTextAttributes(font, 9.0, 0, TEXT_SET_SIZE | TEXT_SET_FACE, a), 1);
     OBJECT_RECORD r{};

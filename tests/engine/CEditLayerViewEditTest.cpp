@@ -15,6 +15,7 @@
 #include "platform/base/globalmem.h"
 #include "platform/base/msgbox.h"
 #include "platform/ui/caret.h"
+#include "tests/support/ByValue.h"
 
 #include <algorithm>
 #include <cstring>
@@ -190,7 +191,7 @@ TEST_F(EditToolsTest, TypedCharactersBecomeATextWithANewId)
     EXPECT_EQ(GetCaretRect().left, 100) << "at the start of the next line";
     EXPECT_GT(GetCaretRect().top, 110);
     Type("c");
-    EXPECT_EQ(m_view->m_newObject.record.dwCount, 5u);
+    EXPECT_EQ(ByValue(m_view->m_newObject.record.dwCount), 5u);
     Char(10);
 
     ASSERT_EQ(Texts().size(), 3u);
@@ -536,7 +537,7 @@ TEST_F(EditToolsTest, TheEditStateComesBackAndAStoredSizeThatLiesIsRefused)
     m_view->StartObjectAt(10, 10);
     m_view->AddVertexAt(50, 20);
     m_view->AddVertexAt(90, 10);
-    ASSERT_EQ(m_view->m_newObject.record.dwCount, 3u);
+    ASSERT_EQ(ByValue(m_view->m_newObject.record.dwCount), 3u);
     withArchive(CArchive::store, [&](CBlockArchive& a) { m_view->SerializeEditState(a, "OBJECT"); });
     const std::string stored = TempDir::Read(path);
 
@@ -544,15 +545,15 @@ TEST_F(EditToolsTest, TheEditStateComesBackAndAStoredSizeThatLiesIsRefused)
     m_view->BeginNewObject(TYPE_POINT);
     withArchive(CArchive::load, [&](CBlockArchive& a) { m_view->SerializeEditState(a, "OBJECT"); });
     ASSERT_EQ(GetObjectType(m_view->m_newObject.record.wType), TYPE_POLYLINE);
-    ASSERT_EQ(m_view->m_newObject.record.dwCount, 3u);
+    ASSERT_EQ(ByValue(m_view->m_newObject.record.dwCount), 3u);
     {
         BlockLock vertices(&m_view->m_newObject.data);
         ASSERT_EQ(vertices.Size(), 3 * sizeof(GRAPHIC_VERTEX));
-        EXPECT_EQ(vertices.As<GRAPHIC_VERTEX>()[1].x, 50.0);
-        EXPECT_EQ(vertices.As<GRAPHIC_VERTEX>()[2].y, 10.0);
+        EXPECT_EQ(ByValue(vertices.As<GRAPHIC_VERTEX>()[1].x), 50.0);
+        EXPECT_EQ(ByValue(vertices.As<GRAPHIC_VERTEX>()[2].y), 10.0);
     }
     ASSERT_EQ(m_view->m_selectionList.GetSize(), 1);
-    EXPECT_EQ(m_view->m_selectionList[0].record.dwId, m_point);
+    EXPECT_EQ(ByValue(m_view->m_selectionList[0].record.dwId), m_point);
 
     // Cut short, and a block size that does not match its count: nothing is taken.
     std::string lying = stored;

@@ -9,6 +9,7 @@
 
 #include "tests/support/LayerFixture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ByValue.h"
 
 #include <gtest/gtest.h>
 
@@ -168,8 +169,8 @@ TEST(CLayerDoc, NewLayerHasTheDefaultHeaderAndEmptyBlocks)
     EXPECT_EQ(doc.m_header.lineStyle.nWidth, 1);
     EXPECT_EQ(doc.m_header.regionStyle.crFill, 0x00ffffu);
     for (const CMemBlock& block : doc.m_blocks) {
-        EXPECT_EQ(block.m_dwCapacity, 32768u);
-        EXPECT_EQ(block.m_dwUsedSize, 0u);
+        EXPECT_EQ(ByValue(block.m_dwCapacity), 32768u);
+        EXPECT_EQ(ByValue(block.m_dwUsedSize), 0u);
     }
 }
 
@@ -337,7 +338,7 @@ TEST_P(CLayerDocBrokenFile, IsRefused)
     // The document describes no records it does not hold.
     EXPECT_EQ(doc.GetObjectCount(), 0);
     for (const CMemBlock& block : doc.m_blocks)
-        EXPECT_EQ(block.m_dwUsedSize, 0u);
+        EXPECT_EQ(ByValue(block.m_dwUsedSize), 0u);
     OBJECT_RECORD out{};
     EXPECT_EQ(doc.GetRecordAt(&out, 0), 0);
 }
@@ -456,7 +457,7 @@ TEST_F(CLayerDocFile, OutOfMemoryWhileSizingTheBlocksEmptiesTheLayer)
     EXPECT_EQ(doc.m_header.dwLineCount, 0u);
     EXPECT_EQ(doc.m_header.dwLineVertexBytes, 0u);
     for (const CMemBlock& block : doc.m_blocks)
-        EXPECT_EQ(block.m_dwUsedSize, 0u);
+        EXPECT_EQ(ByValue(block.m_dwUsedSize), 0u);
     EXPECT_TRUE(doc.OnOpenDocument(path.c_str()));
     EXPECT_EQ(doc.m_header.dwLineCount, 1u);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/base/CException.h"
 #include "platform/base/globalmem.h"
+#include "tests/support/ByValue.h"
 
 #include <gtest/gtest.h>
 
@@ -54,21 +55,21 @@ TEST(CMemBlock, InitAndAllocGiveZeroFilledMemoryWithTheSlack)
 {
     Block a;
     EXPECT_EQ(a->m_nState, CMemBlock::Allocated);
-    EXPECT_EQ(a->m_dwCapacity, 32768u);
-    EXPECT_EQ(a->m_dwUsedSize, 0u);
+    EXPECT_EQ(ByValue(a->m_dwCapacity), 32768u);
+    EXPECT_EQ(ByValue(a->m_dwUsedSize), 0u);
     EXPECT_EQ(GlobalSize(a->m_hMemory), 32768u + 16u);
 
     CMemBlock b{};
     b.m_dwUsedSize = 100;
     ASSERT_EQ(CMemBlock::Alloc(&b), 1);
-    EXPECT_EQ(b.m_dwCapacity, 100u);
+    EXPECT_EQ(ByValue(b.m_dwCapacity), 100u);
     EXPECT_EQ(GlobalSize(b.m_hMemory), 116u);
     EXPECT_EQ(Contents(&b), std::vector<BYTE>(100, 0));
     CMemBlock::Free(&b);
     EXPECT_EQ(b.m_nState, CMemBlock::Empty);
-    EXPECT_EQ(b.m_hMemory, 0u);
-    EXPECT_EQ(b.m_dwUsedSize, 0u);
-    EXPECT_EQ(b.m_dwCapacity, 100u) << "a freed block keeps its capacity field";
+    EXPECT_EQ(ByValue(b.m_hMemory), 0u);
+    EXPECT_EQ(ByValue(b.m_dwUsedSize), 0u);
+    EXPECT_EQ(ByValue(b.m_dwCapacity), 100u) << "a freed block keeps its capacity field";
     CMemBlock::Free(&b); // a second free does nothing
 }
 
@@ -80,7 +81,7 @@ TEST(CMemBlock, ZeroedDescriptorIsAnEmptyBlockThatCannotBeLocked)
     BYTE byte = 1;
     EXPECT_EQ(CMemBlock::Write(&b, 0, &byte, 1), 0);
     EXPECT_EQ(CMemBlock::AppendBytes(&b, &byte, 1), 0);
-    EXPECT_EQ(b.m_dwUsedSize, 0u);
+    EXPECT_EQ(ByValue(b.m_dwUsedSize), 0u);
     EXPECT_THROW(CMemBlock::SetSize(&b, 1), CMemoryException);
     EXPECT_EQ(b.m_nState, CMemBlock::Empty);
 }
@@ -137,8 +138,8 @@ TEST_P(CMemBlockGrowth, CapacityFollowsItsRule)
 {
     Block a;
     GetParam().steps(&a);
-    EXPECT_EQ(a->m_dwCapacity, GetParam().capacity);
-    EXPECT_EQ(a->m_dwUsedSize, GetParam().used);
+    EXPECT_EQ(ByValue(a->m_dwCapacity), ByValue(GetParam().capacity));
+    EXPECT_EQ(ByValue(a->m_dwUsedSize), ByValue(GetParam().used));
     EXPECT_EQ(a->m_nState, GetParam().state);
     EXPECT_EQ(GlobalSize(a->m_hMemory), GetParam().capacity + 16u);
 }
@@ -212,9 +213,9 @@ TEST(CMemBlock, BytesSurviveGrowthAndLockedAppendsKeepTheirOrder)
     GRAPHIC_VERTEX back;
     std::memcpy(&back, p + 40008, sizeof back);
     EXPECT_EQ(back.wFlags, 1);
-    EXPECT_EQ(back.x, 2.5);
-    EXPECT_EQ(back.y, -3.25);
-    EXPECT_EQ(a->m_dwUsedSize, 40026u);
+    EXPECT_EQ(ByValue(back.x), 2.5);
+    EXPECT_EQ(ByValue(back.y), -3.25);
+    EXPECT_EQ(ByValue(a->m_dwUsedSize), 40026u);
     CMemBlock::Unlock(&a);
 }
 
@@ -236,9 +237,9 @@ TEST(CMemBlock, DeleteRangeCutsOrMovesBytesDown)
         Block a;
         Fill(&a, 12);
         EXPECT_EQ(CMemBlock::DeleteRange(&a, row.offset, row.n), 1);
-        EXPECT_EQ(a->m_dwUsedSize, row.used) << row.offset << "+" << row.n;
+        EXPECT_EQ(ByValue(a->m_dwUsedSize), ByValue(row.used)) << row.offset << "+" << row.n;
         EXPECT_EQ(Contents(&a), row.expected) << row.offset << "+" << row.n;
-        EXPECT_EQ(a->m_dwCapacity, 32768u);
+        EXPECT_EQ(ByValue(a->m_dwCapacity), 32768u);
     }
 }
 
@@ -263,7 +264,7 @@ TEST(CMemBlock, CopyFromAndWriteStayInsideTheUsedRanges)
     expected[0] = expected[1] = 9;
     std::copy(src.begin() + 2, src.begin() + 5, expected.begin() + 7);
     EXPECT_EQ(Contents(&dest), expected);
-    EXPECT_EQ(dest->m_dwUsedSize, 10u);
+    EXPECT_EQ(ByValue(dest->m_dwUsedSize), 10u);
     EXPECT_EQ(dest->m_nState, CMemBlock::Allocated);
 
     // Missing blocks and an empty source copy nothing and succeed.
@@ -295,7 +296,7 @@ TEST(CMemBlock, AppendBlockAddsTheSourceBytes)
     Fill(&dest, 4, 1);
     CMemBlock empty{};
     EXPECT_EQ(CMemBlock::AppendBlock(&dest, &empty), 1);
-    EXPECT_EQ(dest->m_dwUsedSize, 4u);
+    EXPECT_EQ(ByValue(dest->m_dwUsedSize), 4u);
 
     Fill(&source, 40000, 50);
     ASSERT_EQ(CMemBlock::AppendBlock(&dest, &source), 1);
@@ -303,7 +304,7 @@ TEST(CMemBlock, AppendBlockAddsTheSourceBytes)
     std::vector<BYTE> tail = Pattern(40000, 50);
     expected.insert(expected.end(), tail.begin(), tail.end());
     EXPECT_EQ(Contents(&dest), expected);
-    EXPECT_EQ(dest->m_dwCapacity, 65536u);
+    EXPECT_EQ(ByValue(dest->m_dwCapacity), 65536u);
     EXPECT_EQ(dest->m_nState, CMemBlock::Allocated);
     EXPECT_EQ(source->m_nState, CMemBlock::Allocated);
 
@@ -315,7 +316,7 @@ TEST(CMemBlock, AppendBlockAddsTheSourceBytes)
     stale.m_hMemory = 0x7fff0000;
     stale.m_dwUsedSize = 10;
     EXPECT_EQ(CMemBlock::AppendBlock(&dest, &stale), 0);
-    EXPECT_EQ(dest->m_dwUsedSize, 40004u);
+    EXPECT_EQ(ByValue(dest->m_dwUsedSize), 40004u);
     EXPECT_EQ(dest->m_nState, CMemBlock::Allocated);
 
     // A block appended to itself doubles.
@@ -331,18 +332,18 @@ TEST(CMemBlock, InsertGapOpensRoomAndFitsTheMemory)
     Fill(&a, 6);
     const std::vector<BYTE> six = Pattern(6);
     ASSERT_EQ(CMemBlock::InsertGap(&a, 2, 3), 1);
-    EXPECT_EQ(a->m_dwUsedSize, 9u);
-    EXPECT_EQ(a->m_dwCapacity, 9u);
+    EXPECT_EQ(ByValue(a->m_dwUsedSize), 9u);
+    EXPECT_EQ(ByValue(a->m_dwCapacity), 9u);
     std::vector<BYTE> now = Contents(&a);
     EXPECT_EQ(now[0], six[0]);
     EXPECT_EQ(now[1], six[1]);
     EXPECT_EQ(std::vector<BYTE>(now.begin() + 5, now.end()), std::vector<BYTE>(six.begin() + 2, six.end()));
     EXPECT_EQ(CMemBlock::InsertGap(&a, 10, 1), 0) << "offset past the used size";
-    EXPECT_EQ(a->m_dwUsedSize, 9u);
+    EXPECT_EQ(ByValue(a->m_dwUsedSize), 9u);
 
     ASSERT_EQ(CMemBlock::DeleteRangeAndShrink(&a, 2, 3), 1);
     EXPECT_EQ(Contents(&a), six);
-    EXPECT_EQ(a->m_dwCapacity, 6u);
+    EXPECT_EQ(ByValue(a->m_dwCapacity), 6u);
 }
 
 TEST(CMemBlock, AppendToAFreedBlockIsAFailure)
@@ -352,7 +353,7 @@ TEST(CMemBlock, AppendToAFreedBlockIsAFailure)
     CMemBlock::Free(&b);
     BYTE byte = 1;
     EXPECT_EQ(CMemBlock::Append(&b, &byte, 1), 0);
-    EXPECT_EQ(b.m_dwUsedSize, 0u);
+    EXPECT_EQ(ByValue(b.m_dwUsedSize), 0u);
     EXPECT_EQ(b.m_nState, CMemBlock::Empty);
 }
 
@@ -432,7 +433,7 @@ TEST(CMemBlock, FailedInitAndFitToSizeKeepWhatTheBlockHad)
     EXPECT_THROW(CMemBlock::Init(&b), CMemoryException);
     SetGlobalMemoryFailures(0);
     EXPECT_EQ(b.m_nState, CMemBlock::Empty);
-    EXPECT_EQ(b.m_hMemory, 0u);
+    EXPECT_EQ(ByValue(b.m_hMemory), 0u);
 
     Block a;
     Fill(&a, 100);
@@ -440,8 +441,8 @@ TEST(CMemBlock, FailedInitAndFitToSizeKeepWhatTheBlockHad)
     EXPECT_THROW(CMemBlock::FitToSize(&a), CMemoryException);
     EXPECT_EQ(CMemBlock::InsertGap(&a, 0, 4), 0);
     SetGlobalMemoryFailures(0);
-    EXPECT_EQ(a->m_dwCapacity, 32768u);
-    EXPECT_EQ(a->m_dwUsedSize, 100u);
+    EXPECT_EQ(ByValue(a->m_dwCapacity), 32768u);
+    EXPECT_EQ(ByValue(a->m_dwUsedSize), 100u);
     EXPECT_EQ(a->m_nState, CMemBlock::Allocated);
     EXPECT_EQ(Contents(&a), Pattern(100));
 }
@@ -452,6 +453,6 @@ TEST(CMemBlock, SizesThatWouldPassFourGigabytesAreRefused)
     Fill(&a, 16);
     EXPECT_THROW(CMemBlock::SetSize(&a, 0xfffffff8u), CMemoryException);
     EXPECT_EQ(CMemBlock::AppendBytes(&a, kBig.data(), 0xfffffff8u), 0);
-    EXPECT_EQ(a->m_dwUsedSize, 16u);
-    EXPECT_EQ(a->m_dwCapacity, 32768u);
+    EXPECT_EQ(ByValue(a->m_dwUsedSize), 16u);
+    EXPECT_EQ(ByValue(a->m_dwCapacity), 32768u);
 }

@@ -1,6 +1,7 @@
 #include "engine/layerheader.h"
 
 #include "tests/support/TempDir.h"
+#include "tests/support/ByValue.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ TEST(layerheader, ANewHeaderHasTheDefaultsAndUnitZero)
     EXPECT_EQ(h.pointStyle.crColor, 0x0000ffu);
     EXPECT_EQ(h.lineStyle.crColor, 0x00ff00u);
     EXPECT_EQ(h.lineStyle.fScale, 1.0f);
-    EXPECT_EQ(h.regionStyle.outline.crColor, 0xff0000u);
+    EXPECT_EQ(ByValue(h.regionStyle.outline.crColor), 0xff0000u);
     EXPECT_EQ(h.regionStyle.outline.nWidth, 1);
     EXPECT_EQ(h.closedRoadStyle.nWidth, 0);
     EXPECT_EQ(h.reserved3b0[79], 0);

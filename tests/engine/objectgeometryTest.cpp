@@ -3,6 +3,7 @@
 #include "engine/CMemBlock.h"
 
 #include "platform/base/globalmem.h"
+#include "tests/support/ByValue.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,7 @@ TEST(objectgeometry, FreeingAndCopyingWorkingObjects)
 {
     GRAPHIC_OBJECT zero{};
     FreeGraphicObject(&zero);
-    EXPECT_EQ(zero.data.m_hMemory, 0u);
+    EXPECT_EQ(ByValue(zero.data.m_hMemory), 0u);
 
     GRAPHIC_OBJECT copy{};
     {
@@ -84,18 +85,18 @@ TEST(objectgeometry, FreeingAndCopyingWorkingObjects)
         line->wStyleSource = STYLE_SOURCE_OBJECT;
         line->lineStyle.crColor = 5;
         ASSERT_EQ(CopyGraphicObject(&copy, line.get()), 1);
-        EXPECT_NE(copy.data.m_hMemory, line->data.m_hMemory);
+        EXPECT_NE(ByValue(copy.data.m_hMemory), ByValue(line->data.m_hMemory));
     }
     // The source is gone; the copy keeps its own vertices.
-    EXPECT_EQ(Contents(&copy.data)[1].x, 4.0);
+    EXPECT_EQ(ByValue(Contents(&copy.data)[1].x), 4.0);
     EXPECT_EQ(copy.lineStyle.crColor, 5u);
-    EXPECT_EQ(copy.record.x2, 4.0);
+    EXPECT_EQ(ByValue(copy.record.x2), 4.0);
     // A copy over an object with memory reuses it rather than leaking.
     const std::size_t blocks = GlobalBlockCount();
     Object other(TYPE_POLYLINE, {{1, 1, 1}, {2, 2}, {3, 3}});
     ASSERT_EQ(CopyGraphicObject(&copy, other.get()), 1);
     EXPECT_EQ(GlobalBlockCount(), blocks + 1);
-    EXPECT_EQ(copy.record.dwCount, 3u);
+    EXPECT_EQ(ByValue(copy.record.dwCount), 3u);
     FreeGraphicObject(&copy);
 
     SetGlobalMemoryFailures(1);
@@ -128,11 +129,11 @@ TEST(objectgeometry, TheLabelBoxTurnsWithTheText)
     const double h = box[3].y;
     EXPECT_GT(w, 0.0);
     EXPECT_GT(h, 0.0);
-    EXPECT_EQ(box[2].x, w);
-    EXPECT_EQ(box[2].y, h);
+    EXPECT_EQ(ByValue(box[2].x), w);
+    EXPECT_EQ(ByValue(box[2].y), h);
     EXPECT_EQ(box[0].wFlags, 1);
     EXPECT_EQ(box[4].wFlags, 0);
-    EXPECT_EQ(box[5].x, 0.0) << "cleared";
+    EXPECT_EQ(ByValue(box[5].x), 0.0) << "cleared";
 
     Text turned("abc", 1.0, -20, 900);
     GetTextLabelBox(&turned.record, turned.data.data(), 1.0, box, 5, nullptr);
@@ -142,7 +143,7 @@ TEST(objectgeometry, TheLabelBoxTurnsWithTheText)
     EXPECT_NEAR(box[3].y, 0.0, 1e-6);
     EXPECT_NEAR(box[2].x, h, 1e-6);
     EXPECT_NEAR(box[2].y, -w, 1e-6);
-    EXPECT_EQ(box[4].x, 0.0);
+    EXPECT_EQ(ByValue(box[4].x), 0.0);
 
     // At twice the scale the font is twice as high, the box the same in
     // map units.
@@ -152,8 +153,8 @@ TEST(objectgeometry, TheLabelBoxTurnsWithTheText)
     GRAPHIC_OBJECT outline{};
     BuildTextLabelObject(&flat.record, flat.data.data(), 1.0, &outline);
     EXPECT_EQ(outline.record.wType, TYPE_POLYLINE);
-    EXPECT_EQ(outline.record.dwCount, 5u);
-    EXPECT_EQ(outline.record.x2, w);
+    EXPECT_EQ(ByValue(outline.record.dwCount), 5u);
+    EXPECT_EQ(ByValue(outline.record.x2), w);
     FreeGraphicObject(&outline);
 }
 
@@ -179,10 +180,10 @@ TEST(objectgeometry, TheLabelBoxIsWorkedOutInTheOrderOfItsFormula)
             const double a = orientation / 10.0 * 3.1415926536 / 180.0;
             const double c = std::cos(a), d = std::sin(a);
             const double x1 = ax + c * W / s, y1 = ay - d * W / s;
-            EXPECT_EQ(box[1].x, x1) << orientation << " at " << s;
-            EXPECT_EQ(box[1].y, y1) << orientation << " at " << s;
-            EXPECT_EQ(box[2].x, x1 + d * H / s) << orientation << " at " << s;
-            EXPECT_EQ(box[2].y, y1 + c * H / s) << orientation << " at " << s;
+            EXPECT_EQ(ByValue(box[1].x), x1) << orientation << " at " << s;
+            EXPECT_EQ(ByValue(box[1].y), y1) << orientation << " at " << s;
+            EXPECT_EQ(ByValue(box[2].x), x1 + d * H / s) << orientation << " at " << s;
+            EXPECT_EQ(ByValue(box[2].y), y1 + c * H / s) << orientation << " at " << s;
             EXPECT_EQ(box[3].x, ax + d * H / s) << orientation << " at " << s;
             EXPECT_EQ(box[3].y, ay + c * H / s) << orientation << " at " << s;
         }
@@ -311,8 +312,8 @@ TEST(objectgeometry, MovingAndRotatingRecords)
 
     Object line(TYPE_POLYLINE, {{0, 0, 1}, {2, 1}});
     MoveGraphicObject(line.get(), 3, -1);
-    EXPECT_EQ(Contents(&line->data)[1].x, 5.0);
-    EXPECT_EQ(line->record.y1, -1.0);
+    EXPECT_EQ(ByValue(Contents(&line->data)[1].x), 5.0);
+    EXPECT_EQ(ByValue(line->record.y1), -1.0);
     RotateGraphicObject(line.get(), 3, -1, 180, 0);
     EXPECT_NEAR(Contents(&line->data)[1].x, 1.0, 1e-9);
     EXPECT_NEAR(line->record.x1, 1.0, 1e-9) << "the box follows the vertices";
@@ -321,7 +322,7 @@ TEST(objectgeometry, MovingAndRotatingRecords)
     font.record.wType = TYPE_POINT;
     font.pointStyle.bKind = POINT_KIND_FONT;
     RotateGraphicObject(&font, 0, 0, 12.5, 0);
-    EXPECT_EQ(font.pointStyle.param.font.nEscapement, -125);
+    EXPECT_EQ(ByValue(font.pointStyle.param.font.nEscapement), -125);
 }
 
 TEST(objectgeometry, ShapesBecomeVertexLists)
@@ -331,12 +332,12 @@ TEST(objectgeometry, ShapesBecomeVertexLists)
     ellipse->record.x2 = 5;
     ellipse->record.y2 = 2;
     ShapeToVertexList(ellipse.get());
-    EXPECT_EQ(ellipse->record.dwCount, 65u);
+    EXPECT_EQ(ByValue(ellipse->record.dwCount), 65u);
     EXPECT_EQ(GetObjectType(ellipse->record.wType), TYPE_POLYGON);
-    EXPECT_EQ(ellipse->record.x2, 5.0);
+    EXPECT_EQ(ByValue(ellipse->record.x2), 5.0);
     Object point(TYPE_POINT);
     ShapeToVertexList(point.get());
-    EXPECT_EQ(point->data.m_hMemory, 0u);
+    EXPECT_EQ(ByValue(point->data.m_hMemory), 0u);
 }
 
 TEST(objectgeometry, DuplicateVerticesAndOnePointPartsGo)
@@ -351,7 +352,7 @@ TEST(objectgeometry, DuplicateVerticesAndOnePointPartsGo)
     ASSERT_EQ(out.size(), 5u);
     const double xs[] = {0, 1, 2, 6, 7};
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(out[i].x, xs[i]);
+        EXPECT_EQ(ByValue(out[i].x), xs[i]);
     EXPECT_EQ(out[3].wFlags, 1);
 
     // A part that starts with two equal vertices keeps both.
@@ -365,7 +366,7 @@ TEST(objectgeometry, DuplicateVerticesAndOnePointPartsGo)
     SetGlobalMemoryFailures(1);
     EXPECT_THROW(RemoveDuplicateVertices(&block), CMemoryException);
     SetGlobalMemoryFailures(0);
-    EXPECT_EQ(block.m_dwUsedSize, sizeof start);
+    EXPECT_EQ(ByValue(block.m_dwUsedSize), sizeof start);
     CMemBlock::Free(&block);
 }
 
@@ -381,7 +382,7 @@ TEST(objectgeometry, OpenRingsAreClosed)
     SetGlobalMemoryFailures(1, 1);
     EXPECT_THROW(ClosePolygonRings(&block), CMemoryException);
     SetGlobalMemoryFailures(0);
-    EXPECT_EQ(block.m_dwUsedSize, sizeof input);
+    EXPECT_EQ(ByValue(block.m_dwUsedSize), sizeof input);
     EXPECT_EQ(Contents(&block)[3].x, 20.0);
 
     EXPECT_EQ(ClosePolygonRings(&block), 8);
@@ -389,7 +390,7 @@ TEST(objectgeometry, OpenRingsAreClosed)
     EXPECT_EQ(out[3].x, 0.0);
     EXPECT_EQ(out[3].y, 0.0);
     EXPECT_EQ(out[3].wFlags, 0);
-    EXPECT_EQ(out[4].x, 20.0);
+    EXPECT_EQ(ByValue(out[4].x), 20.0);
     EXPECT_EQ(out[4].wFlags, 1);
     EXPECT_EQ(out[7].x, 20.0);
     EXPECT_EQ(ClosePolygonRings(&block), 8) << "closed rings stay as they are";

@@ -1,6 +1,7 @@
 #include "engine/objectmeasures.h"
 
 #include "engine/CMemBlock.h"
+#include "tests/support/ByValue.h"
 
 #include <gtest/gtest.h>
 
@@ -123,7 +124,7 @@ TEST(objectmeasures, JoiningPartsIntoOneChain)
     std::vector<GRAPHIC_VERTEX> v = line.Vertices();
     const double xs[] = {0, 1, 2, 3};
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(v[i].x, xs[i]);
+        EXPECT_EQ(ByValue(v[i].x), xs[i]);
     EXPECT_EQ(v[3].wFlags, 1) << "the flag travels with its vertex";
     MakeSinglePart(line.get());
     v = line.Vertices();
@@ -142,11 +143,11 @@ TEST(objectmeasures, MergingObjectsOfAClass)
     objects.Add(b.o);
     GRAPHIC_OBJECT merged{};
     ASSERT_EQ(MergeGraphicObjects(&objects, OBJ_CLASS_LINE, TYPE_POLYLINE, &merged), 1);
-    EXPECT_EQ(merged.record.dwCount, 4u);
-    EXPECT_EQ(merged.record.x2, 3.0);
+    EXPECT_EQ(ByValue(merged.record.dwCount), 4u);
+    EXPECT_EQ(ByValue(merged.record.x2), 3.0);
     CMemBlock::Lock(&merged.data);
     const GRAPHIC_VERTEX* v = CMemBlock::GetPointerAs<GRAPHIC_VERTEX>(&merged.data);
-    EXPECT_EQ(v[2].x, 2.0);
+    EXPECT_EQ(ByValue(v[2].x), 2.0);
     EXPECT_EQ(v[3].wFlags, 0) << "one part";
     CMemBlock::Unlock(&merged.data);
     FreeGraphicObject(&merged);
@@ -164,8 +165,8 @@ TEST(objectmeasures, ConversionsBetweenLinesAndRegions)
     Object line(TYPE_POLYLINE, {{0, 0, 1}, {1, 1}, {5, 5, 1}, {6, 5}, {6, 6}});
     ASSERT_EQ(ConvertLineArea(line.get()), 1);
     EXPECT_EQ(GetObjectType(line->record.wType), TYPE_POLYGON);
-    EXPECT_EQ(line->record.dwCount, 3u) << "only the part of three vertices stays";
-    EXPECT_EQ(line.Vertices()[0].x, 5.0);
+    EXPECT_EQ(ByValue(line->record.dwCount), 3u) << "only the part of three vertices stays";
+    EXPECT_EQ(ByValue(line.Vertices()[0].x), 5.0);
 
     Object shortLine(TYPE_POLYLINE, {{0, 0, 1}, {1, 1}});
     EXPECT_EQ(ConvertLineArea(shortLine.get()), -1);
@@ -176,15 +177,15 @@ TEST(objectmeasures, FittingAndScaling)
 {
     Object line(TYPE_POLYLINE, {{10, 10, 1}, {20, 20}});
     ScaleGraphicObject(line.get(), 2);
-    EXPECT_EQ(line.Vertices()[1].x, 20.0);
-    EXPECT_EQ(line.Vertices()[0].x, 0.0);
-    EXPECT_EQ(line->record.x1, 20.0);
-    EXPECT_EQ(line->record.x2, 40.0);
+    EXPECT_EQ(ByValue(line.Vertices()[1].x), 20.0);
+    EXPECT_EQ(ByValue(line.Vertices()[0].x), 0.0);
+    EXPECT_EQ(ByValue(line->record.x1), 20.0);
+    EXPECT_EQ(ByValue(line->record.x2), 40.0);
 
     Object fit(TYPE_POLYLINE, {{0, 0, 1}, {10, 5}});
     FitGraphicObjectToRect(fit.get(), 100, 100, 120, 110);
-    EXPECT_EQ(fit.Vertices()[1].x, 120.0);
-    EXPECT_EQ(fit.Vertices()[1].y, 110.0);
+    EXPECT_EQ(ByValue(fit.Vertices()[1].x), 120.0);
+    EXPECT_EQ(ByValue(fit.Vertices()[1].y), 110.0);
 }
 
 TEST(objectmeasures, SmoothingReplacesCornersWithCurves)
@@ -193,9 +194,9 @@ TEST(objectmeasures, SmoothingReplacesCornersWithCurves)
     ASSERT_EQ(SmoothPolyline(line.get()), 1);
     const std::vector<GRAPHIC_VERTEX> v = line.Vertices();
     ASSERT_GT(v.size(), 4u);
-    EXPECT_EQ(v.front().x, 0.0);
-    EXPECT_EQ(v.back().y, 10.0);
-    EXPECT_EQ(v[1].x, 5.0) << "the curve starts halfway along the first side";
+    EXPECT_EQ(ByValue(v.front().x), 0.0);
+    EXPECT_EQ(ByValue(v.back().y), 10.0);
+    EXPECT_EQ(ByValue(v[1].x), 5.0) << "the curve starts halfway along the first side";
     // Many hairpin turns make more vertices than the first estimate: the
     // block grows rather than overflowing.
     std::vector<P> zigzag = {{0, 0, 1}};
@@ -203,7 +204,7 @@ TEST(objectmeasures, SmoothingReplacesCornersWithCurves)
         zigzag.push_back({double(i % 2 ? 1000 : 0), double(i) * 0.001});
     Object hairpins(TYPE_POLYLINE, zigzag);
     EXPECT_EQ(SmoothPolyline(hairpins.get()), 1);
-    EXPECT_GT(hairpins->record.dwCount, 198u * 26u);
+    EXPECT_GT(ByValue(hairpins->record.dwCount), 198u * 26u);
     Object two(TYPE_POLYLINE, {{0, 0, 1}, {1, 1}});
     EXPECT_EQ(SmoothPolyline(two.get()), -1);
 }
@@ -234,10 +235,10 @@ TEST(objectmeasures, NodingTwoVertexLists)
         b.Add(g);
     EXPECT_TRUE(NodeVertexArrays(&a, &b));
     ASSERT_EQ(a.GetSize(), 3);
-    EXPECT_EQ(a[1].x, 1.0);
+    EXPECT_EQ(ByValue(a[1].x), 1.0);
     EXPECT_EQ(a[1].wFlags, 4);
     ASSERT_EQ(b.GetSize(), 4);
-    EXPECT_EQ(b[1].y, 1.0);
+    EXPECT_EQ(ByValue(b[1].y), 1.0);
     EXPECT_TRUE(a[2].wFlags & 4) << "the shared end (2, 2)";
     EXPECT_TRUE(b[3].wFlags & 4);
 
@@ -273,15 +274,15 @@ TEST(objectmeasures, AppendingObjectsOfTheSameType)
     Object a(TYPE_POLYLINE, {{0, 0, 1}, {1, 0}});
     Object b(TYPE_POLYLINE, {{5, 5, 1}, {6, 6}});
     ASSERT_EQ(AppendGraphicObject(a.get(), b.get()), 1);
-    EXPECT_EQ(a->record.dwCount, 4u);
-    EXPECT_EQ(a->record.x2, 6.0);
+    EXPECT_EQ(ByValue(a->record.dwCount), 4u);
+    EXPECT_EQ(ByValue(a->record.x2), 6.0);
     EXPECT_EQ(AppendGraphicObject(a.get(), a.get()), 1) << "an object appended to itself";
-    EXPECT_EQ(a->record.dwCount, 8u);
+    EXPECT_EQ(ByValue(a->record.dwCount), 8u);
     EXPECT_EQ(a.Vertices()[7].x, 6.0);
     Object region(TYPE_POLYGON, {{0, 0, 1}, {1, 0}, {1, 1}});
     EXPECT_EQ(AppendGraphicObject(a.get(), region.get()), -1);
     GRAPHIC_OBJECT empty{};
     ASSERT_EQ(AppendGraphicObject(&empty, region.get()), 1);
-    EXPECT_EQ(empty.record.dwCount, 3u);
+    EXPECT_EQ(ByValue(empty.record.dwCount), 3u);
     FreeGraphicObject(&empty);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/base/CException.h"
 #include "platform/base/globalmem.h"
+#include "tests/support/ByValue.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +43,8 @@ TEST(Shapes, RectangleOutlineKeepsTheCornerOrder)
     ASSERT_EQ(v.size(), 5u);
     const double expected[5][2] = {{0, 0}, {10, 0}, {10, 5}, {0, 5}, {0, 0}};
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(v[i].x, expected[i][0]) << i;
-        EXPECT_EQ(v[i].y, expected[i][1]) << i;
+        EXPECT_EQ(ByValue(v[i].x), expected[i][0]) << i;
+        EXPECT_EQ(ByValue(v[i].y), expected[i][1]) << i;
     }
     ExpectOnePart(v);
 }
@@ -53,19 +54,19 @@ TEST(Shapes, EllipseOutlineHas65VerticesStartingAtTheRightEnd)
     const auto v = Generated([](CMemBlock* b) { return EllipseToPolyline(b, 0, 0, 4, 2); }, 65);
     ASSERT_EQ(v.size(), 65u);
     ExpectOnePart(v);
-    EXPECT_EQ(v[0].x, 4.0);
-    EXPECT_EQ(v[0].y, 1.0);
+    EXPECT_EQ(ByValue(v[0].x), 4.0);
+    EXPECT_EQ(ByValue(v[0].y), 1.0);
     EXPECT_NEAR(v[16].x, 2.0, 1e-9);
     EXPECT_NEAR(v[16].y, 2.0, 1e-9);
-    EXPECT_GT(v[1].y, 1.0) << "runs towards increasing y";
-    EXPECT_EQ(v[64].x, v[0].x);
-    EXPECT_EQ(v[64].y, v[0].y);
+    EXPECT_GT(ByValue(v[1].y), 1.0) << "runs towards increasing y";
+    EXPECT_EQ(ByValue(v[64].x), ByValue(v[0].x));
+    EXPECT_EQ(ByValue(v[64].y), ByValue(v[0].y));
     // The step is pi/32 to 12 decimals, not pi/32 itself.
-    EXPECT_EQ(v[5].x, 2.0 + 2.0 * std::cos(5 * 0.098174770425));
+    EXPECT_EQ(ByValue(v[5].x), 2.0 + 2.0 * std::cos(5 * 0.098174770425));
 
     const auto flat = Generated([](CMemBlock* b) { return EllipseToPolyline(b, 3, 0, 3, 8); }, 65);
     for (const GRAPHIC_VERTEX& p : flat)
-        EXPECT_EQ(p.x, 3.0) << "a box of zero width stays on one vertical line";
+        EXPECT_EQ(ByValue(p.x), 3.0) << "a box of zero width stays on one vertical line";
 }
 
 TEST(Shapes, RotatedEllipseAndArc)
@@ -74,7 +75,7 @@ TEST(Shapes, RotatedEllipseAndArc)
     ASSERT_EQ(turned.size(), 65u);
     EXPECT_NEAR(turned[0].x, 10.0, 1e-9);
     EXPECT_NEAR(turned[0].y, 16.0, 1e-9) << "the major axis turned by 90 degrees";
-    EXPECT_EQ(turned[64].x, turned[0].x);
+    EXPECT_EQ(ByValue(turned[64].x), ByValue(turned[0].x));
 
     const auto arc = Generated([](CMemBlock* b) { return ArcToPolyline(b, 10, 20, 4, 2, 0, 0, 90); }, 65);
     ASSERT_EQ(arc.size(), 65u);
@@ -99,7 +100,7 @@ TEST(Shapes, GeneratorOnAnEmptyBlockReportsFailure)
     SetGlobalMemoryFailures(1);
     EXPECT_THROW(RectToPolyline(&full, 0, 0, 1, 1), CMemoryException);
     SetGlobalMemoryFailures(0);
-    EXPECT_EQ(full.m_dwUsedSize, 32768u - 20 + 18) << "the vertex appended before the failure stays";
+    EXPECT_EQ(ByValue(full.m_dwUsedSize), 32768u - 20 + 18) << "the vertex appended before the failure stays";
     CMemBlock::Free(&full);
 }
 
@@ -118,18 +119,18 @@ TEST(Generalisation, PassesHalveCollinearRuns)
     int count = 5;
     GeneralizePolyline(v.data(), count, 0.0);
     ASSERT_EQ(count, 2);
-    EXPECT_EQ(v[0].x, 0.0);
-    EXPECT_EQ(v[1].x, 4.0);
+    EXPECT_EQ(ByValue(v[0].x), 0.0);
+    EXPECT_EQ(ByValue(v[1].x), 4.0);
 
     // An even count keeps its last vertex; a vertex that starts a part stays.
     std::vector<GRAPHIC_VERTEX> w = {{1, 0, 0}, {0, 1, 0}, {1, 2, 0}, {0, 3, 0}, {0, 4, 0}, {0, 9, 9}};
     count = 6;
     GeneralizePolyline(w.data(), count, 0.0);
     ASSERT_EQ(count, 5);
-    EXPECT_EQ(w[1].x, 1.0);
-    EXPECT_EQ(w[2].x, 2.0);
+    EXPECT_EQ(ByValue(w[1].x), 1.0);
+    EXPECT_EQ(ByValue(w[2].x), 2.0);
     EXPECT_EQ(w[3].x, 4.0);
-    EXPECT_EQ(w[4].x, 9.0);
+    EXPECT_EQ(ByValue(w[4].x), 9.0);
 }
 
 TEST(Frames, MappingBetweenAxisParallelFrames)

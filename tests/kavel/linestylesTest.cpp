@@ -4,6 +4,8 @@
 
 #include "tests/support/TempDir.h"
 
+#include "platform/base/globalmem.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -70,6 +72,7 @@ TEST(DeliveredStylesTest, SaveAndLoadBack)
     QLGetStyleLib(&loaded, &count);
     EXPECT_EQ(std::memcmp(loaded, styles.data(), styles.size() * sizeof(STYLE_RECORD)), 0);
     QLGetStyleLib(&loaded, &count);
+    GlobalFree(GlobalHandle(loaded));
     QLFreeStyleLib();
 }
 

@@ -220,7 +220,8 @@ TEST_F(DrawingTest, ArbitraryRecordsStayInsideTheBuffers)
     QLSetStyleLib(styles.data(), static_cast<int>(styles.size()));
     std::vector<POINT> points(12);
     for (int style = 1; style <= static_cast<int>(styles.size()); ++style) {
-        SelectPen(-style, static_cast<float>(next() % 40) / 8.0f);
+        // The table keeps ten pens: each goes once it has drawn.
+        HPEN pen = SelectPen(-style, static_cast<float>(next() % 40) / 8.0f);
         for (int round = 0; round < 4; ++round) {
             for (POINT& p : points)
                 p = {static_cast<LONG>(next() % 160) - 30, static_cast<LONG>(next() % 160) - 30};
@@ -229,6 +230,8 @@ TEST_F(DrawingTest, ArbitraryRecordsStayInsideTheBuffers)
             QLLineTo(Hdc(), points[1].x, points[1].y);
         }
         m_dc.ClearCalls();
+        QLSelectObject(Hdc(), ::GetStockObject(BLACK_PEN));
+        QLDeleteObject(pen);
     }
 }
 

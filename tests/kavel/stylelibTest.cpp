@@ -34,6 +34,7 @@ protected:
         QLGetStyleLib(&records, &count);
         std::string bytes(reinterpret_cast<const char*>(records), static_cast<std::size_t>(count) * 256);
         QLGetStyleLib(&records, &count); // hand the copy back
+        GlobalFree(GlobalHandle(records)); // the last copy is the caller's
         return bytes;
     }
 
@@ -73,6 +74,7 @@ TEST_F(StyleLibTest, LoadsRecordsAsTheFileHoldsThem)
     EXPECT_EQ(records[0].elements[1].x[1], 3); // the radius follows the last point
     EXPECT_EQ(records[1].wPeriod, 300);
     QLGetStyleLib(&records, &count);
+    GlobalFree(GlobalHandle(records));
 }
 
 TEST_F(StyleLibTest, OtherVersionLeavesTheLibraryAsItWas)

@@ -13,6 +13,7 @@
 
 #include "tests/support/TempDir.h"
 #include "tests/support/TopologyFixture.h"
+#include "tests/support/ByValue.h"
 
 #include <gtest/gtest.h>
 
@@ -96,8 +97,8 @@ TEST_F(TemporaryGraph, TwoPositionsOnALineAreNumberedAlongItAndChainedWithItsDir
     positions.Add(OnLine(0, 80, 0)); // listed first, lies further along
     positions.Add(OnLine(0, 10, 0));
     Insert();
-    EXPECT_EQ(positions[0].nNode, LONG(n + 1));
-    EXPECT_EQ(positions[1].nNode, LONG(n));
+    EXPECT_EQ(ByValue(positions[0].nNode), LONG(n + 1));
+    EXPECT_EQ(ByValue(positions[1].nNode), LONG(n));
     EXPECT_EQ(doc->m_dwNodeCountWithTemp, n + 2);
     EXPECT_EQ(doc->m_dwLineCountWithTemp, L + 3);
     EXPECT_EQ(doc->m_dwTempLinkCount, 4u);
@@ -112,23 +113,23 @@ TEST_F(TemporaryGraph, TwoPositionsOnALineAreNumberedAlongItAndChainedWithItsDir
     // Node n: back to A against the one-way street, on to n + 1 with it.
     EXPECT_EQ(TempLink(0).dwTarget, DWORD(A));
     EXPECT_EQ(TempLink(0).wDirection, DIR_BACKWARD);
-    EXPECT_EQ(TempLink(0).dCost, 10.0);
+    EXPECT_EQ(ByValue(TempLink(0).dCost), 10.0);
     EXPECT_EQ(TempLink(1).dwTarget, n + 1);
     EXPECT_EQ(TempLink(1).wDirection, DIR_FORWARD);
     EXPECT_EQ(TempLink(1).dwLineIndex, L + 1);
-    EXPECT_EQ(TempLink(1).dCost, 70.0);
+    EXPECT_EQ(ByValue(TempLink(1).dCost), 70.0);
     // Node n + 1: back to n with the bits exchanged, on to B.
     EXPECT_EQ(TempLink(2).dwTarget, n);
     EXPECT_EQ(TempLink(2).wDirection, DIR_BACKWARD);
     EXPECT_EQ(TempLink(3).dwTarget, DWORD(B));
     EXPECT_EQ(TempLink(3).wDirection, DIR_FORWARD);
-    EXPECT_EQ(TempLink(3).dCost, 20.0);
+    EXPECT_EQ(ByValue(TempLink(3).dCost), 20.0);
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ(TempLink(k).dwLineId, roads.links[0].dwLineId);
     // A's link over the street leads to n, B's to n + 1.
     EXPECT_EQ(BaseLink(0).dwTarget, n);
     EXPECT_EQ(BaseLink(0).dwLineIndex, L);
-    EXPECT_EQ(BaseLink(0).dCost, 10.0);
+    EXPECT_EQ(ByValue(BaseLink(0).dCost), 10.0);
     const int bOverStreet = static_cast<int>(roads.nodes[B].dwFirstLink);
     EXPECT_EQ(BaseLink(bOverStreet).dwTarget, n + 1);
     EXPECT_EQ(BaseLink(bOverStreet).dwLineIndex, L + 2);
@@ -140,9 +141,9 @@ TEST_F(TemporaryGraph, APositionOnAnInnerVertexSplitsThereWithoutANewVertex)
 {
     positions.Add(OnLine(0, 30, 0));
     Insert();
-    EXPECT_EQ(positions[0].nNode, LONG(n));
+    EXPECT_EQ(ByValue(positions[0].nNode), LONG(n));
     Lock();
-    EXPECT_EQ(doc->m_tempVertexBlock.m_dwUsedSize, 5u * sizeof(GRAPHIC_VERTEX));
+    EXPECT_EQ(ByValue(doc->m_tempVertexBlock.m_dwUsedSize), 5u * sizeof(GRAPHIC_VERTEX));
     EXPECT_EQ(Piece(0).dwCount, 2u);
     EXPECT_EQ(Piece(1).dwCount, 3u);
     EXPECT_EQ(CMemBlock::GetPointerAs<GRAPHIC_VERTEX>(&doc->m_tempVertexBlock)[1].wFlags, VERTEX_SPLIT);
@@ -156,7 +157,7 @@ TEST_F(TemporaryGraph, ThreeHundredPicksGetTheirOwnNumbers)
         positions.Add(OnLine(0, 0.25 + i * 0.09, 0, ROUTE_RELATION));
     Insert();
     for (int i = 0; i < 300; ++i)
-        ASSERT_EQ(positions[i].nNode, LONG(n) + i) << i;
+        ASSERT_EQ(ByValue(positions[i].nNode), LONG(n) + i) << i;
     EXPECT_EQ(doc->m_dwNodeCountWithTemp, n + 300);
     Remove();
 }
@@ -174,11 +175,11 @@ TEST_F(TemporaryGraph, RemovingRestoresTheBaseGraphByteForByte)
     Remove();
     EXPECT_EQ(Bytes(&doc->m_nodeBlock), nodes);
     EXPECT_EQ(Bytes(&doc->m_linkBlock), links);
-    EXPECT_EQ(positions[0].nNode, -1);
-    EXPECT_EQ(positions[1].nNode, C);
-    EXPECT_EQ(positions[2].nNode, -1);
+    EXPECT_EQ(ByValue(positions[0].nNode), -1);
+    EXPECT_EQ(ByValue(positions[1].nNode), C);
+    EXPECT_EQ(ByValue(positions[2].nNode), -1);
     EXPECT_EQ(positions[3].nNode, -1);
-    EXPECT_EQ(doc->m_tempNodeBlock.m_dwUsedSize, 0u);
+    EXPECT_EQ(ByValue(doc->m_tempNodeBlock.m_dwUsedSize), 0u);
     EXPECT_EQ(doc->m_savedLinks.GetSize(), 0);
 }
 
@@ -195,14 +196,14 @@ TEST_F(TemporaryGraph, RunningOutOfMemoryLeavesTheGraphAsItWas)
         EXPECT_THROW(Insert(), CMemoryException);
         SetGlobalMemoryFailures(0);
         EXPECT_EQ(Bytes(&doc->m_linkBlock), links);
-        EXPECT_EQ(positions[0].nNode, -1);
+        EXPECT_EQ(ByValue(positions[0].nNode), -1);
         EXPECT_EQ(doc->m_savedLinks.GetSize(), 0);
         Remove();
         EXPECT_EQ(Bytes(&doc->m_nodeBlock), nodes);
         EXPECT_EQ(Bytes(&doc->m_linkBlock), links);
     }
     Insert();
-    EXPECT_EQ(positions[1].nNode, LONG(n + 1));
+    EXPECT_EQ(ByValue(positions[1].nNode), LONG(n + 1));
     Remove();
 }
 
@@ -215,12 +216,12 @@ TEST_F(TemporaryGraph, PositionsTheSpliceCannotNumberKeepNoNodeAndTheSearchesRef
     positions.Add(OnLine(7, 1, 1));               // no such line
     positions.Add(OnLine(-5, 1, 1));
     Insert();
-    EXPECT_EQ(positions[0].nNode, LONG(n));
-    EXPECT_EQ(positions[1].nNode, -1);
-    EXPECT_EQ(positions[2].nNode, LONG(n + 1));
+    EXPECT_EQ(ByValue(positions[0].nNode), LONG(n));
+    EXPECT_EQ(ByValue(positions[1].nNode), -1);
+    EXPECT_EQ(ByValue(positions[2].nNode), LONG(n + 1));
     EXPECT_EQ(positions[3].nNode, -1);
-    EXPECT_EQ(positions[4].nNode, -1);
-    EXPECT_EQ(positions[5].nNode, -1);
+    EXPECT_EQ(ByValue(positions[4].nNode), -1);
+    EXPECT_EQ(ByValue(positions[5].nNode), -1);
     // The graph still holds together: the numbered positions route.
     CDWordArray path;
     double cost = 0;

@@ -14,6 +14,7 @@
 #include "platform/base/ModalHook.h"
 #include "platform/ui/CFileDialog.h"
 #include "platform/ui/commdlg.h"
+#include "tests/support/ByValue.h"
 
 #include <algorithm>
 
@@ -296,8 +297,8 @@ TEST_P(RelationBounds, ReachByStepsOrByDistanceFromEveryPosition)
     ASSERT_EQ(m_view->m_relationResult.GetSize(), expected.GetSize());
     for (int i = 0; i < expected.GetSize(); ++i) {
         EXPECT_EQ(m_view->m_relationResult[i].wFlags, expected[i].wFlags);
-        EXPECT_EQ(m_view->m_relationResult[i].x, expected[i].x);
-        EXPECT_EQ(m_view->m_relationResult[i].y, expected[i].y);
+        EXPECT_EQ(ByValue(m_view->m_relationResult[i].x), ByValue(expected[i].x));
+        EXPECT_EQ(ByValue(m_view->m_relationResult[i].y), ByValue(expected[i].y));
     }
     EXPECT_EQ(Panes(), "Distance | Metres | Crosses ");
 }

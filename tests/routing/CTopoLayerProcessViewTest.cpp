@@ -13,6 +13,7 @@
 #include "platform/ui/cursors.h"
 #include "platform/ui/windowapi.h"
 #include "platform/ui/windowsystem.h"
+#include "tests/support/ByValue.h"
 
 #include <QPoint>
 
@@ -94,7 +95,7 @@ TEST_F(RouteToolsTest, TheShortestPathTakesAnAgentOnlyBelowEightPositionsButStil
     Record(ID_END_POSITION, {{350, 200}});
     Record(ID_END_POSITION, {{350, 50}});
     EXPECT_EQ(m_view->m_shortestPath.positions.GetSize(), 10);
-    EXPECT_EQ(m_view->m_shortestPath.positions[9].nNode, n2) << "the second end replaces the first";
+    EXPECT_EQ(ByValue(m_view->m_shortestPath.positions[9].nNode), n2) << "the second end replaces the first";
     Record(ID_TOPO_RELATION, {{200, 125}});
     EXPECT_EQ(m_view->m_shortestPath.positions.GetSize(), 10) << "no relation pick in the shortest path";
 }
@@ -412,7 +413,7 @@ TEST_F(RouteToolsTest, TheRubberLineOfGetDirectionIsDrawnAndErasedAsThePointerMo
     EXPECT_EQ(WindowPixel({130, 151}), White) << "the previous line is erased";
     EXPECT_EQ(WindowPixel({101, 130}), Red);
     m_view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(100, 100));
-    EXPECT_EQ(m_view->m_ptDirectionAnchor.x, -1);
+    EXPECT_EQ(ByValue(m_view->m_ptDirectionAnchor.x), -1);
 }
 
 } // namespace

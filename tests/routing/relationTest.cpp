@@ -5,6 +5,7 @@
 #include "engine/units.h"
 
 #include "tests/routing/RouteSearchTest.h"
+#include "tests/support/ByValue.h"
 
 #include <gtest/gtest.h>
 
@@ -59,9 +60,9 @@ TEST_P(Relation, OneStepOutTakesTheLinesLeavingTheNode)
     // Each run ends in a separator of flags 1 at the run's first point.
     ASSERT_EQ(result.GetSize(), 6);
     EXPECT_EQ(result[2].wFlags, 1);
-    EXPECT_EQ(result[2].x, 0.0);
-    EXPECT_EQ(result[5].x, 0.0);
-    EXPECT_EQ(result[5].y, 20.0);
+    EXPECT_EQ(ByValue(result[2].x), 0.0);
+    EXPECT_EQ(ByValue(result[5].x), 0.0);
+    EXPECT_EQ(ByValue(result[5].y), 20.0);
     // Appended to; two steps go on to F.
     ASSERT_TRUE(d.ReachBySteps(O, TRUE, FALSE, 2, &result));
     EXPECT_EQ(Listed(), (Lines{0, 1, 0, 1, 3}));
@@ -110,14 +111,14 @@ TEST_P(Relation, APickOnALineReachesItsTwoPiecesFirst)
     RoutePositionArray picks;
     picks.Add(ROUTE_POSITION{ROUTE_RELATION, -1, 1, 0, 5}); // on N - O
     d.InsertRoutePositions(&picks);
-    ASSERT_EQ(picks[0].nNode, 5);
+    ASSERT_EQ(ByValue(picks[0].nNode), 5);
     ASSERT_TRUE(d.ReachBySteps(picks[0].nNode, TRUE, TRUE, 1, &result));
     ASSERT_EQ(result.GetSize(), 6);
     // The piece towards O (from N's end) first, then the piece towards N.
-    EXPECT_EQ(result[0].y, 20.0);
-    EXPECT_EQ(result[1].y, 5.0);
+    EXPECT_EQ(ByValue(result[0].y), 20.0);
+    EXPECT_EQ(ByValue(result[1].y), 5.0);
     EXPECT_EQ(result[3].y, 5.0);
-    EXPECT_EQ(result[4].y, 0.0);
+    EXPECT_EQ(ByValue(result[4].y), 0.0);
     d.RemoveRoutePositions(&picks);
 }
 

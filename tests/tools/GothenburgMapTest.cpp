@@ -6,6 +6,7 @@
 #include "engine/stringutil.h"
 
 #include "platform/base/profile.h"
+#include "tests/support/ByValue.h"
 
 #include <gtest/gtest.h>
 
@@ -77,9 +78,9 @@ TEST_F(GothenburgMap, ItsGraphHoldsTogether)
             oneWay += link.wDirection == DIR_FORWARD;
             const auto* v = reinterpret_cast<const GRAPHIC_VERTEX*>(vertices.Data() + line.dwOffset);
             const GRAPHIC_VERTEX& start = forward ? v[0] : v[line.dwCount - 1];
-            ASSERT_EQ(start.x, node.x);
-            ASSERT_EQ(start.y, node.y);
-            ASSERT_GT(link.dCost, 0.0);
+            ASSERT_EQ(ByValue(start.x), ByValue(node.x));
+            ASSERT_EQ(ByValue(start.y), ByValue(node.y));
+            ASSERT_GT(ByValue(link.dCost), 0.0);
         }
     }
     EXPECT_EQ(next, m_streets->GetLinkCount());

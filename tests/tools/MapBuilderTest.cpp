@@ -17,6 +17,7 @@
 #include "platform/dao/CDaoDatabase.h"
 #include "platform/dao/CDaoRecordset.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ByValue.h"
 
 #include <gtest/gtest.h>
 
@@ -205,7 +206,7 @@ TEST_F(MapBuilderTest, TheMapOpensWithItsLayersGraphAndRows)
                 double length = 0.0;
                 for (DWORD i = 1; i < line.dwCount; ++i)
                     length += PointDistance(CDoublePoint(v[i - 1].x, v[i - 1].y), CDoublePoint(v[i].x, v[i].y));
-                EXPECT_EQ(link.dCost, length) << n;
+                EXPECT_EQ(ByValue(link.dCost), length) << n;
             }
         }
         // The one-way line: its bits in the sense of its vertices, from n1 to n3.
@@ -278,7 +279,7 @@ TEST_F(MapBuilderTest, LabelsAreCentredOnTheirStreets)
     const TEXT_HEADER* header = static_cast<const TEXT_HEADER*>(data);
     EXPECT_STREQ(reinterpret_cast<const char*>(header + 1), "Kyrkogatan");
     EXPECT_STREQ(header->lf.lfFaceName, "VNI-Helve");
-    EXPECT_EQ(header->lf.lfOrientation, 900);   // a street running north reads upward
+    EXPECT_EQ(ByValue(header->lf.lfOrientation), 900);   // a street running north reads upward
     GRAPHIC_VERTEX box[5];
     GetTextLabelBox(&record, data, header->dRefScale, box, 5, nullptr);
     EXPECT_NEAR((box[0].x + box[2].x) / 2, (n1.x + n3.x) / 2, 0.5);

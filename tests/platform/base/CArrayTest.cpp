@@ -4,6 +4,7 @@
 #include "platform/base/CDWordArray.h"
 #include "platform/base/CPtrArray.h"
 #include "platform/base/CStringArray.h"
+#include "tests/support/ByValue.h"
 
 #include <gtest/gtest.h>
 
@@ -166,8 +167,8 @@ TEST(CArray, RecordsStartZeroed)
     a.SetSize(3);
     for (const RECORD& r : a) {
         EXPECT_EQ(r.kind, 0);
-        EXPECT_EQ(r.node, 0);
-        EXPECT_EQ(r.x, 0.0);
+        EXPECT_EQ(ByValue(r.node), 0);
+        EXPECT_EQ(ByValue(r.x), 0.0);
     }
 }
 

@@ -53,7 +53,8 @@ TEST(GlobalMemory, InjectedFailuresLeaveTheBlockUnchanged)
     EXPECT_NE(first, 0u);
     EXPECT_EQ(GlobalReAlloc(h, 4096, GMEM_MOVEABLE), 0u);
     EXPECT_EQ(GlobalAlloc(GHND, 4), 0u);
-    EXPECT_NE(GlobalAlloc(GHND, 4) , 0u) << "only two failures were asked for";
+    HGLOBAL second = GlobalAlloc(GHND, 4);
+    EXPECT_NE(second, 0u) << "only two failures were asked for";
     SetGlobalMemoryFailures(0);
 
     EXPECT_EQ(GlobalSize(h), 16u);
@@ -61,4 +62,6 @@ TEST(GlobalMemory, InjectedFailuresLeaveTheBlockUnchanged)
     EXPECT_EQ(p[15], 7);
     GlobalUnlock(h);
     EXPECT_EQ(GlobalBlockCount(), blocks + 2);
+    for (HGLOBAL block : {h, first, second})
+        GlobalFree(block);
 }

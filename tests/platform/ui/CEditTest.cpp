@@ -6,6 +6,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -202,6 +203,22 @@ TEST_F(EditTest, MovingTheFocusTellsTheParentOfBothEnds)
     EXPECT_EQ(focus[0].id, 159u);
     EXPECT_EQ(lost[0].id, 159u);
     EXPECT_EQ(focus[1].id, 161u);
+}
+
+// The edit's widget outlives the control until Qt deletes the parent's
+// widget; what it is still asked (a focus-out checks the typed text) must not
+// reach the control that went with its window.
+TEST_F(EditTest, TheWidgetLeftBehindByADestroyedEditNoLongerCallsIt)
+{
+    Make(ES_AUTOHSCROLL | ES_NUMBER);
+    m_edit.SetFocus();
+    QPointer<QLineEdit> line = qobject_cast<QLineEdit*>(ControlWidget(m_edit.m_hWnd));
+    ASSERT_TRUE(line);
+    m_edit.DestroyWindow();
+    ASSERT_TRUE(line) << "the widget is still there";
+    EXPECT_TRUE(line->hasAcceptableInput());
+    line->insert("x");
+    EXPECT_EQ(line->validator(), nullptr);
 }
 
 } // namespace

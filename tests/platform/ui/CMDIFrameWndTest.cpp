@@ -8,6 +8,12 @@
 #include "tests/platform/ui/MdiTestApp.h"
 #include "tests/platform/ui/WindowTestSupport.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
 #include <algorithm>
 
 namespace {
@@ -221,6 +227,23 @@ TEST_F(MdiAppTest, TheMainWindowClosesEveryMapAndEndsTheProgram)
     EXPECT_EQ(m_app.GetOpenDocumentCount(), 0);
     EXPECT_TRUE(Logged("delete doc Hue.QLM"));
     EXPECT_TRUE(Logged("delete doc Hanoi.QLM"));
+}
+
+// The MDI client's Qt area outlives the client window until Qt deletes the
+// frame's widget; what it does meanwhile reaches no client.
+TEST_F(MdiAppTest, TheAreaLeftBehindByAClosedFrameNoLongerCallsItsClient)
+{
+    ASSERT_NE(Open("Hue.QLM"), nullptr);
+    ASSERT_NE(Open("Hanoi.QLM"), nullptr);
+    QPointer<QMdiArea> area = Main()->MdiClient()->Area();
+    Main()->SendMessage(WM_CLOSE);
+    ASSERT_EQ(m_app.m_pMainWnd, nullptr);
+    ASSERT_TRUE(area) << "the area is still there";
+    auto* frame = new QMdiSubWindow;
+    area->addSubWindow(frame);
+    area->setActiveSubWindow(frame);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(area) << "the area went with the frame's widget";
 }
 
 } // namespace
