@@ -1,6 +1,6 @@
 // Large city maps: the program's start-up and its full search listing on
 // street grids of about 49,000, 200,000 and 500,000 segments and on the
-// delivered map, each against a reference measured in the same run.
+// delivered maps, each against a reference measured in the same run.
 //
 //   StartUp     the program started offscreen on the map, up to the first
 //               frame its map window paints; the reference opens the same
@@ -19,7 +19,7 @@
 // nothing one leaves behind helps the next. The grid maps are made once by
 // the map builder and kept in the build folder ("build/bench-maps"), made
 // again when this program is newer than them, so that they hold what the
-// builder writes today; the delivered map is copied there too, so that
+// builder writes today; the delivered maps are copied there too, so that
 // nothing the program writes beside a map reaches the source tree.
 
 #include "tools/MapBuilder.h"
@@ -332,7 +332,7 @@ struct BenchMap {
     int side;
 };
 
-const BenchMap kMaps[] = {{"grid49k", 157}, {"grid200k", 317}, {"grid500k", 500}, {"gothenburg", 0}};
+const BenchMap kMaps[] = {{"grid49k", 157}, {"grid200k", 317}, {"grid500k", 500}, {"gothenburg", 0}, {"hanoi", 0}};
 
 void BM_StartUp(benchmark::State& state)
 {
@@ -379,8 +379,8 @@ void BM_SearchAll(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(rows);
 }
 
-BENCHMARK(BM_StartUp)->DenseRange(0, 3)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchAll)->DenseRange(0, 3)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUp)->DenseRange(0, 4)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchAll)->DenseRange(0, 4)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // "--run WHAT MAP CONFIG OUT": one measurement in this process, its numbers
 // written to OUT. The settings come from an empty configuration folder, so
