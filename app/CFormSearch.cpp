@@ -361,9 +361,13 @@ void CFormSearch::FillResults(int nMostRows)
     for (std::size_t i = 0; i < rows.size(); ++i)
         m_graphicIds[first + static_cast<int>(i)] = rows[i].graphicId;
     m_lstResults.SetRedraw(FALSE);
+    int end = m_lstResults.GetItemCount();
     for (const ResultRow& result : rows) {
-        const int item = m_lstResults.InsertItem(m_lstResults.GetItemCount(), result.name.GetString());
+        const int item = m_lstResults.InsertItem(end, result.name.GetString());
+        if (item < 0)
+            continue;
         m_lstResults.SetItemText(item, 1, result.district.GetString());
+        end = item + 1;
     }
     m_lstResults.SetRedraw(TRUE);
     if (done)

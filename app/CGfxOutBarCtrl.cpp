@@ -349,6 +349,15 @@ void CGfxOutBarCtrl::RemoveFolderItem(int nIndex, int nFolder)
     RepaintInside();
 }
 
+void CGfxOutBarCtrl::RemoveAllFolderItems(int nFolder)
+{
+    COutBarFolder* folder = Folder(nFolder);
+    if (!folder || folder->GetItemCount() == 0)
+        return;
+    folder->RemoveAllItems();
+    RepaintInside();
+}
+
 int CGfxOutBarCtrl::GetFolderItemCount(int nFolder) const
 {
     COutBarFolder* folder = FolderOrCurrent(nFolder);
@@ -2002,16 +2011,13 @@ void CGfxOutBarCtrl::LoadFavorites(const CString& path)
     case FavoritesFileRead::read: break;
     }
     // Record i belongs to item i of the "Favorites" folder.
-    const bool hasFolder = IsValidFolder(kFavoritesFolder);
-    m_favorites.RemoveAll();
-    while (hasFolder && GetFolderItemCount(kFavoritesFolder) > 0)
-        RemoveFolderItem(0, kFavoritesFolder);
+    m_favorites.Copy(records);
+    if (!IsValidFolder(kFavoritesFolder))
+        return;
+    RemoveAllFolderItems(kFavoritesFolder);
     for (int i = 0; i < records.GetSize(); ++i) {
-        m_favorites.Add(records[i]);
-        if (hasFolder) {
-            const CString text = records[i].m_strName + " [" + records[i].m_strDistrict + "]";
-            InsertFolderItem(kFavoritesFolder, i, text.GetString(), 0, 0);
-        }
+        const CString text = records[i].m_strName + " [" + records[i].m_strDistrict + "]";
+        InsertFolderItem(kFavoritesFolder, i, text.GetString(), 0, 0);
     }
 }
 

@@ -273,6 +273,9 @@ protected:
     CRect DropMarkRect(int nTarget, int nKind, int& y) const;
     void JiggleFramedItem();
     void RepaintInside();
+    // Removes every item of a folder at once, as RemoveFolderItem removes
+    // one: the marks of selection stay as they are.
+    void RemoveAllFolderItems(int nFolder);
 
     // ---- layout -------------------------------------------------------------------------
     struct ItemLayout {

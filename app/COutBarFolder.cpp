@@ -26,6 +26,11 @@ void COutBarFolder::RemoveItem(int nIndex)
         m_items.erase(m_items.begin() + nIndex);
 }
 
+void COutBarFolder::RemoveAllItems()
+{
+    m_items.clear();
+}
+
 void COutBarFolder::MoveItem(int nFrom, int nTo)
 {
     if (!IsValidItem(nFrom) || nTo < 0 || nTo >= GetItemCount())

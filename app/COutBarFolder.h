@@ -27,6 +27,7 @@ public:
     // the item got.
     int InsertItem(int nIndex, LPCSTR lpszLabel, int nImageIndex, DWORD dwData);
     void RemoveItem(int nIndex);
+    void RemoveAllItems();
     // Moves item nFrom so that it stands at index nTo once taken out.
     void MoveItem(int nFrom, int nTo);
 

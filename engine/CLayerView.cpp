@@ -6,6 +6,7 @@
 #include "engine/bitmapfiles.h"
 #include "engine/folders.h"
 #include "engine/geometry.h"
+#include "engine/idsearch.h"
 #include "engine/objectgeometry.h"
 #include "engine/renderers.h"
 
@@ -84,12 +85,23 @@ GRAPHIC_OBJECT ObjectOf(const OBJECT_RECORD& record)
 }
 
 // The record of an override's object in a locked table: its index, or -1
-// when it is not found, deleted or out of view.
-int OverriddenRecord(const BlockLock& table, DWORD count, DWORD id)
+// when it is not found, deleted or out of view. Overrides are kept in id
+// order like the records, so the record after the one found last (`next`)
+// is tried before the search by halving: a layer whose objects each carry
+// a style of their own is then drawn without a search per object.
+int OverriddenRecord(const BlockLock& table, DWORD count, DWORD id, DWORD& next)
 {
-    OBJECT_RECORD found;
-    const int index = CLayerDoc::FindRecordById(table.As<OBJECT_RECORD>(), static_cast<int>(count), id, &found);
-    if (index < 0 || !(found.wType & OBJ_IN_VIEW))
+    const OBJECT_RECORD* records = table.As<OBJECT_RECORD>();
+    int index = -1;
+    if (next < count && records[next].dwId == id)
+        index = static_cast<int>(next);
+    else
+        index = FindIndexOfId(records, static_cast<int>(count), id, [](const OBJECT_RECORD& r) { return r.dwId; });
+    if (index < 0)
+        return -1;
+    next = static_cast<DWORD>(index) + 1;
+    const WORD type = records[index].wType;
+    if ((type & OBJ_DELETED) || !(type & OBJ_IN_VIEW))
         return -1;
     return index;
 }
@@ -103,10 +115,11 @@ void ForEachOverride(const BlockLock& table, DWORD recordCount, const BlockLock&
     const DWORD count = RecordsIn(table, recordCount, sizeof(OBJECT_RECORD));
     const DWORD styles = RecordsIn(overrides, styleCount, sizeof(Style));
     OBJECT_RECORD* records = table.As<OBJECT_RECORD>();
+    DWORD next = 0;
     for (DWORD i = 0; i < styles; ++i) {
         Style style;
         std::memcpy(&style, overrides.Data() + i * sizeof(Style), sizeof style);
-        const int index = OverriddenRecord(table, count, style.dwId);
+        const int index = OverriddenRecord(table, count, style.dwId, next);
         if (index < 0)
             continue;
         draw(records[index], style);

@@ -5,6 +5,7 @@
 #include "platform/dao/CDaoException.h"
 #include "platform/dao/CDaoRecordset.h"
 #include "platform/dao/CDaoWorkspace.h"
+#include "platform/dao/SqliteConnection.h"
 
 #include <sqlite3.h>
 
@@ -110,6 +111,18 @@ void AddRows(CDaoDatabase& db, const AttributeTable& table)
     rs.Close();
 }
 
+// The search lists a table's rows ordered by field 2 in the order the DAO
+// layer gives text (the JETTEXT collation of its ORDER BY). An index in that
+// order lets the database hand over the first rows of a large table without
+// sorting all of them first. It is made once the rows are in, on a
+// connection of the DAO layer, which alone knows the collation.
+void IndexNames(CDaoDatabase& db, const AttributeTable& table)
+{
+    const std::string name = AllFields(table)[2].name;
+    db.GetConnection()->Execute("CREATE INDEX " + Quoted(name + "_" + table.name) + " ON " + Quoted(table.name) +
+                                " (" + Quoted(name) + " COLLATE JETTEXT)");
+}
+
 bool AddAllRows(const std::string& path, const std::vector<AttributeTable>& tables, std::string& error)
 {
     try {
@@ -118,8 +131,10 @@ bool AddAllRows(const std::string& path, const std::vector<AttributeTable>& tabl
         CDaoDatabase db(&workspace);
         db.Open(path.c_str());
         workspace.BeginTrans();
-        for (const AttributeTable& t : tables)
+        for (const AttributeTable& t : tables) {
             AddRows(db, t);
+            IndexNames(db, t);
+        }
         workspace.CommitTrans();
         db.Close();
         workspace.Close();

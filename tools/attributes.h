@@ -4,7 +4,8 @@
 // attributes, one row per map object, in the program's table conventions:
 // field 0 "VemOra_GraphicID" (the object's id, with the index
 // "VemORA_GraphicID_" + the table name, which the DAO layer finds under the
-// name "VemORA_GraphicID"), 1 "Key" (the search key), 2 "Name",
+// name "VemORA_GraphicID"), 1 "Key" (the search key), 2 "Name" (with the
+// index "Name_" + the table name, in the order the search lists names),
 // 3 "District", then the layer's own fields, and for every layer but the
 // street layer "Picture" and "Media" at the end.
 //

@@ -1,6 +1,6 @@
 // Large city maps: the program's start-up and its full search listing on
 // street grids of about 49,000, 200,000 and 500,000 segments and on the
-// delivered map, each against a reference measured in the same run.
+// delivered maps, each against a reference measured in the same run.
 //
 //   StartUp     the program started offscreen on the map, up to the first
 //               frame its map window paints; the reference opens the same
@@ -9,21 +9,24 @@
 //               most 5), "memory_ratio" the start-up's peak memory over the
 //               memory in use after the reference's open (goal: at most 2).
 //   SearchAll   the search "*" typed into the search form of the started
-//               program, up to the moment the result list holds every row;
-//               the reference runs the same statement in SQLite and reads
-//               the same rows' four fields (goal: "ratio" at most 2).
+//               program with the street table chosen in its layer list, up
+//               to the moment the result list holds every row; the
+//               reference runs the same statement in SQLite and reads the
+//               same rows' four fields (goal: "ratio" at most 2).
 //
 // Each measurement runs in a process of its own (this program, started
 // again with "--run"), so that peak memory belongs to one measurement and
 // nothing one leaves behind helps the next. The grid maps are made once by
-// the map builder and kept in the build folder ("build/bench-maps"); the
-// delivered map is copied there too, so that nothing the program writes
-// beside a map reaches the source tree.
+// the map builder and kept in the build folder ("build/bench-maps"), made
+// again when this program is newer than them, so that they hold what the
+// builder writes today; the delivered maps are copied there too, so that
+// nothing the program writes beside a map reaches the source tree.
 
 #include "tools/MapBuilder.h"
 
 #include "app/CChildFrame.h"
 #include "app/CFormSearch.h"
+#include "app/CGfxOutBarCtrl.h"
 #include "app/CMainFrame.h"
 #include "app/CSearchBar.h"
 #include "app/CTovrinApp.h"
@@ -99,13 +102,22 @@ void WriteGrid(const fs::path& file, int side)
     out << "]}\n";
 }
 
+// Whether the map of a map-list file was made before this program was built.
+bool OlderThanThisProgram(const fs::path& list)
+{
+    std::error_code error;
+    const fs::file_time_type made = fs::last_write_time(list, error);
+    return error || made < fs::last_write_time(fs::read_symlink("/proc/self/exe"));
+}
+
 // The map-list file of a map of the cache, made on first use.
 std::string CachedMap(const std::string& name, int side)
 {
     const fs::path folder = MapCache() / name;
     const fs::path list = folder / (name + ".QLM");
-    if (fs::exists(list))
+    if (!OlderThanThisProgram(list))
         return list.string();
+    fs::remove_all(folder);
     fs::create_directories(folder);
     if (side == 0) {
         const fs::path source = fs::path(TOVRIN_SOURCE_DIR) / "maps" / name;
@@ -218,13 +230,27 @@ void RunStartUp(const std::string& map)
     std::printf("%.6f %ld\n", seconds, StatusKilobytes("VmHWM:"));
 }
 
+// Chooses the table in the layer list as a click does, which searches it.
+void ChooseTable(CFormSearch& form, const char* table)
+{
+    auto* list = form.m_pOutBar ? dynamic_cast<CListCtrl*>(form.m_pOutBar->GetFolderChildWnd(0)) : nullptr;
+    for (int row = 0; list && row < list->GetItemCount(); ++row)
+        if (list->GetItemText(row, 0) == table) {
+            list->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            return;
+        }
+    std::abort();
+}
+
 void RunSearch(const std::string& map)
 {
     StartedProgram started = StartUp(map);
     if (!started.form)
         std::abort();
     CFormSearch& form = *started.form;
-    // Whatever the first search still has to list is done first.
+    // Whatever the searches of the chosen table still have to list is done
+    // first.
+    ChooseTable(form, "Streets");
     while (form.IsSearching())
         QCoreApplication::processEvents();
     const Clock::time_point start = Clock::now();
@@ -306,7 +332,7 @@ struct BenchMap {
     int side;
 };
 
-const BenchMap kMaps[] = {{"grid49k", 157}, {"grid200k", 317}, {"grid500k", 500}, {"gothenburg", 0}};
+const BenchMap kMaps[] = {{"grid49k", 157}, {"grid200k", 317}, {"grid500k", 500}, {"gothenburg", 0}, {"hanoi", 0}};
 
 void BM_StartUp(benchmark::State& state)
 {
@@ -353,8 +379,8 @@ void BM_SearchAll(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(rows);
 }
 
-BENCHMARK(BM_StartUp)->DenseRange(0, 3)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchAll)->DenseRange(0, 3)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUp)->DenseRange(0, 4)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchAll)->DenseRange(0, 4)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // "--run WHAT MAP CONFIG OUT": one measurement in this process, its numbers
 // written to OUT. The settings come from an empty configuration folder, so

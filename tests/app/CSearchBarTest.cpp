@@ -221,6 +221,40 @@ TEST_F(SearchBarTest, SavingEmptiesTheFavouritesAlsoWhenTheFileCannotBeWritten)
     EXPECT_EQ(Favorites(), Texts{});
 }
 
+// Reading a favourites file over a "Favorites" folder that holds items
+// takes them all out at once, as removing them one by one would: the folder
+// then holds the file's items alone, and the marks of selection stay.
+TEST_F(SearchBarTest, ReadingFavouritesReplacesTheFolderItemsAndKeepsTheMarks)
+{
+    std::string many = U32(300);
+    for (int i = 0; i < 300; ++i)
+        many += Favourite(0, acb, "ACB " + std::to_string(i), "Q1");
+    m_dir.Write("city.fvr", many);
+    Open();
+    ASSERT_EQ(Favorites().size(), 300u);
+    OutBar().SelectFolder(1);
+    OutBar().SetSelectedItem(7);
+    OutBar().SetFramedItem(5);
+
+    m_dir.Write("none.fvr", U32(0));
+    OutBar().LoadFavorites(m_dir.File("none.fvr").c_str());
+    EXPECT_EQ(Favorites(), Texts{});
+    EXPECT_EQ(OutBar().GetFavorites().GetSize(), 0);
+    EXPECT_EQ(OutBar().GetSelectedItem(), 7);
+    EXPECT_EQ(OutBar().GetFramedItem(), 5);
+    EXPECT_EQ(OutBar().GetFolderSelectedItem(1), 7);
+
+    m_dir.Write("two.fvr", U32(2) + Favourite(0, obrien, "O'Brien", "") + Favourite(2, leloi, "Le Loi", "Q1"));
+    OutBar().LoadFavorites(m_dir.File("two.fvr").c_str());
+    EXPECT_EQ(Favorites(), (Texts{"O'Brien []", "Le Loi [Q1]"}));
+    ASSERT_EQ(OutBar().GetFavorites().GetSize(), 2);
+    EXPECT_EQ(OutBar().GetFavorites()[1].m_dwGraphicId, leloi);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(OutBar().GetItemImage(i, 1), 0);
+        EXPECT_EQ(OutBar().GetItemData(i, 1), 0u);
+    }
+}
+
 TEST_F(SearchBarTest, ADamagedFavouritesFileIsRefusedWholeAndSaysSo)
 {
     m_dir.Write("city.fvr", U32(1) + Favourite(0, acb, "ACB", "Q1"));

@@ -144,6 +144,29 @@ TEST_F(LayerViewTest, AnOverriddenLineIsDrawnInItsOwnStyleOnly)
     EXPECT_EQ(LinesIn(Blue).size(), 2u);
 }
 
+// Overrides found one after the other in the table's order, with gaps
+// between them and one whose object is deleted, each reach their own line.
+TEST_F(LayerViewTest, OverridesWithGapsReachTheirOwnLines)
+{
+    std::vector<DWORD> ids;
+    for (int y = 20; y <= 100; y += 20)
+        ids.push_back(m_layer.AddLine({{10, double(y)}, {190, double(y)}}));
+    const LINE_STYLE red{0, Red, 0, 1, 1.0f};
+    for (int i : {0, 2, 3})
+        ASSERT_EQ(Doc().SetLineStyleOverride(&red, ids[i]), 1);
+    ASSERT_EQ(Doc().SetLineStyleOverride(&red, ids[4]), 1);
+    EditRecords(TABLE_LINES, [](OBJECT_RECORD* r, DWORD) { r[4].wType |= OBJ_DELETED; });
+
+    MarkAndDraw();
+    std::vector<int> redRows, blueRows;
+    for (const auto& call : LinesIn(Red))
+        redRows.push_back(call.args[1]);
+    for (const auto& call : LinesIn(Blue))
+        blueRows.push_back(call.args[1]);
+    EXPECT_EQ(redRows, (std::vector<int>{20, 60, 80}));
+    EXPECT_EQ(blueRows, (std::vector<int>{40}));
+}
+
 TEST_F(LayerViewTest, ObjectsSmallerThanFourPixelsAreOnePixel)
 {
     m_layer.AddShape(TYPE_RECT_REGION, 40, 40, 41, 41);

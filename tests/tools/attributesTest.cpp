@@ -4,9 +4,11 @@
 #include "platform/dao/CDaoException.h"
 #include "platform/dao/CDaoRecordset.h"
 #include "platform/dao/CDaoTableDef.h"
+#include "platform/dao/SqliteConnection.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 
@@ -86,6 +88,58 @@ TEST(WriteAttributeDatabase, OpensThroughTheDaoClasses)
     media.Open(dbOpenDynaset, "SELECT * FROM [Places] WHERE [VemOra_GraphicID]=4");
     EXPECT_EQ(media.GetFieldValue(5).vt, VT_NULL);
     EXPECT_EQ(Text(media.GetFieldValue(6)), "park.mp4");
+}
+
+// The search form lists a table's rows in name order. The database hands
+// them over in that order through an index on the name, so a table of
+// hundreds of thousands of rows shows its first rows without all of them
+// being sorted first.
+TEST(WriteAttributeDatabase, TheSearchReadsRowsInNameOrderWithoutSorting)
+{
+    TempDir dir;
+    const std::string path = dir.File("map.db");
+    std::string error;
+    ASSERT_TRUE(WriteAttributeDatabase(path, TwoTables(), error)) << error;
+
+    CDaoDatabase db;
+    db.Open(path.c_str());
+    sqlite3* handle = db.GetConnection()->Handle();
+    std::vector<std::string> statements;
+    sqlite3_trace_v2(
+        handle, SQLITE_TRACE_STMT,
+        [](unsigned, void* context, void* statement, void*) {
+            static_cast<std::vector<std::string>*>(context)->push_back(
+                sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
+            return 0;
+        },
+        &statements);
+    for (const char* table : {"Streets", "Places"}) {
+        CDaoRecordset search(&db);
+        search.Open(dbOpenForwardOnly,
+                    (std::string("SELECT [VemOra_GraphicID], [Key], [Name], [District] FROM [") + table +
+                     "] WHERE [Key] LIKE ? ORDER BY [Name]")
+                        .c_str(),
+                    {COleVariant("**")});
+        search.Close();
+    }
+    sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+
+    int ordered = 0;
+    for (const std::string& sql : statements) {
+        if (sql.find("jetlike") == std::string::npos)
+            continue; // the database classes' own look-ups
+        ++ordered;
+        sqlite3_stmt* plan = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(handle, ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &plan, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(handle);
+        std::string steps;
+        while (sqlite3_step(plan) == SQLITE_ROW)
+            steps += std::string(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3))) + "; ";
+        sqlite3_finalize(plan);
+        EXPECT_EQ(steps.find("TEMP B-TREE"), std::string::npos) << sql << "\n" << steps;
+        EXPECT_NE(steps.find("USING INDEX"), std::string::npos) << sql << "\n" << steps;
+    }
+    EXPECT_EQ(ordered, 2);
 }
 
 TEST(WriteAttributeDatabase, NeverWritesOverAFile)
