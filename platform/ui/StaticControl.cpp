@@ -110,11 +110,17 @@ StaticControl::StaticControl(HWND hwnd) : ControlWindow(hwnd)
             if (type == SS_ICON)
                 SetPicture(IMAGE_ICON, ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(id)));
             else
-                SetPicture(IMAGE_BITMAP, LoadBitmapResource(id));
+                SetPicture(IMAGE_BITMAP, m_templateBitmap = LoadBitmapResource(id));
         }
         return;
     }
     ShowText();
+}
+
+StaticControl::~StaticControl()
+{
+    if (m_templateBitmap)
+        ::DeleteObject(m_templateBitmap);
 }
 
 DWORD StaticControl::Type() const

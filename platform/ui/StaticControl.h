@@ -18,6 +18,7 @@ class QLabel;
 class StaticControl : public ControlWindow {
 public:
     explicit StaticControl(HWND hwnd);
+    ~StaticControl() override;
 
 protected:
     bool Proc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -32,5 +33,8 @@ private:
 
     QLabel* m_label = nullptr;
     HANDLE m_picture = nullptr;
+    // The bitmap a template named is the control's own and goes with it;
+    // pictures set by STM_SETIMAGE stay their sender's.
+    HBITMAP m_templateBitmap = nullptr;
     UINT m_pictureKind = 0;
 };

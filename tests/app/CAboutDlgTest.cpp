@@ -98,18 +98,20 @@ TEST(AboutBox, ShowsTheProgramsPicture)
 {
     ModalHook::Reset();
     CAboutDlg dialog;
-    HBITMAP picture = nullptr;
+    BITMAP info{};
+    // The picture belongs to its control and goes with the box: it is
+    // looked at while the box is up.
     ModalHook::QueueDialogAnswer(IDD_ABOUTBOX, IDOK, [&](CObject& d) {
         for (CWnd* child = static_cast<CAboutDlg&>(d).GetWindow(GW_CHILD); child;
              child = child->GetWindow(GW_HWNDNEXT)) {
-            if ((child->GetStyle() & SS_TYPEMASK) == SS_BITMAP)
-                picture = reinterpret_cast<HBITMAP>(child->SendMessage(STM_GETIMAGE, IMAGE_BITMAP, 0));
+            if ((child->GetStyle() & SS_TYPEMASK) != SS_BITMAP)
+                continue;
+            auto picture = reinterpret_cast<HBITMAP>(child->SendMessage(STM_GETIMAGE, IMAGE_BITMAP, 0));
+            if (picture)
+                ::GetObject(picture, sizeof(info), &info);
         }
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
-    ASSERT_NE(picture, nullptr);
-    BITMAP info{};
-    ASSERT_NE(::GetObject(picture, sizeof(info), &info), 0);
     EXPECT_GT(info.bmWidth, 0);
     EXPECT_GT(info.bmHeight, 0);
     ModalHook::Reset();

@@ -376,7 +376,7 @@ TEST_F(CLayerDocFile, BytesAfterTheBlocksAreIgnored)
     EXPECT_TRUE(ModalHook::Shown().empty());
     EXPECT_EQ(doc.GetLineCount(), 1);
     EXPECT_EQ(doc.GetTextCount(), 1);
-    EXPECT_EQ(doc.m_blocks[BLOCK_TEXT_DATA].m_dwUsedSize, file.header.dwTextBytes);
+    EXPECT_EQ(ByValue(doc.m_blocks[BLOCK_TEXT_DATA].m_dwUsedSize), ByValue(file.header.dwTextBytes));
     EXPECT_FALSE(doc.IsModified());
     EXPECT_TRUE(TempDir::Read(path) == bytes);
 }
