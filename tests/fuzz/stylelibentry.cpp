@@ -1,0 +1,60 @@
+// A line-style library loaded as the program loads it at start, a pen made
+// of each of its first styles at a few widths and scales, each pen drawing
+// lines, shapes and a polyline, and the library saved and loaded again.
+
+#include "tests/fuzz/FuzzEntries.h"
+
+#include "tests/fuzz/FuzzSession.h"
+#include "tests/fuzz/MemoryDC.h"
+
+#include "kavel/kavel.h"
+#include "kavel/pentable.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int DrawnStyles = 8;
+
+void DrawWithPen(MemoryDC& dc, HPEN pen)
+{
+    if (!pen)
+        return;
+    const HGDIOBJ old = QLSelectObject(dc.m_hDC, pen);
+    QLMoveTo(dc.m_hDC, 5, 5);
+    QLLineTo(dc.m_hDC, 90, 70);
+    QLLineTo(dc.m_hDC, 10, 95);
+    const POINT points[] = {{0, 0}, {50, 3}, {50, 3}, {99, 99}, {-20, 40}};
+    QLPolyline(dc.m_hDC, points, 5);
+    QLRectangle(dc.m_hDC, 10, 10, 60, 40);
+    QLCircle(dc.m_hDC, 50, 50, 30);
+    QLEllipse(dc.m_hDC, 20, 30, 80, 60);
+    QLSelectObject(dc.m_hDC, old);
+    QLDeleteObject(pen);
+}
+
+void FreeLibrary()
+{
+    while (kavel::PenCount() > 0)
+        QLDeleteObject(kavel::PenTableEntry(0).hPen);
+    QLFreeStyleLib();
+}
+
+} // namespace
+
+void FuzzStyleLibrary(const std::uint8_t* data, std::size_t size)
+{
+    const std::string path = WriteFuzzFile("input.lnz", data, size);
+    if (QLLoadStyleLib(path.c_str()) == 0) {
+        MemoryDC dc(100, 100);
+        const int styles = std::min(QLGetNumUseStyles(), DrawnStyles);
+        for (int i = 0; i < styles; ++i)
+            for (float scale : {1.0f, 0.25f, 7.5f})
+                for (int width : {1, 4})
+                    DrawWithPen(dc, QLCreatePen(-(i + 1), width, RGB(200, 0, 0), scale));
+        const std::string saved = FuzzFilePath("saved.lnz");
+        if (QLSaveStyleLib(saved.c_str()) == 0)
+            QLLoadStyleLib(saved.c_str());
+    }
+    FreeLibrary();
+}
