@@ -121,5 +121,8 @@ private:
     BOOL ReadBlocks(CFile& file, LPCTSTR lpszPathName);
     // TRUE when every record points inside its data block.
     BOOL RecordsHoldTogether();
+    // TRUE when every coordinate, reference scale and pen scale of the
+    // records, their data and the style overrides is finite.
+    BOOL ValuesAreFinite();
     void WriteBlocks(CFile& file);
 };
