@@ -26,6 +26,8 @@ public:
     InputReader(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
     void Take(void* out, std::size_t n)
     {
+        if (n == 0)
+            return;
         const std::size_t have = std::min(n, m_size - m_at);
         if (have)
             std::memcpy(out, m_data + m_at, have);
