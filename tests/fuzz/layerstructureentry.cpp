@@ -47,10 +47,10 @@ private:
     std::size_t m_at = 0;
 };
 
-// Vertex and text blocks keep room for one object, so that no record needs
-// to lose its data.
-constexpr DWORD MinVertices = 4;
+// Vertex and text blocks keep room for one object of any kind (a table may
+// hold records of another class), so that no record needs to lose its data.
 constexpr DWORD MinTextBytes = sizeof(TEXT_HEADER) + 8;
+constexpr DWORD MinVertices = (MinTextBytes + sizeof(GRAPHIC_VERTEX) - 1) / sizeof(GRAPHIC_VERTEX);
 
 struct Block {
     std::vector<std::uint8_t> bytes;
