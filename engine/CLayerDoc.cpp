@@ -294,7 +294,7 @@ BOOL CLayerDoc::OnOpenDocument(LPCTSTR lpszPathName)
         return FALSE;
     }
     file.Abort();
-    if (!RecordsHoldTogether() || !ValuesAreFinite()) {
+    if (!RecordsHoldTogether()) {
         EmptyBlocks();
         EndWaitCursor();
         CFileException broken(CFileException::invalidFile, -1, lpszPathName);
@@ -332,25 +332,6 @@ BOOL CLayerDoc::ReadBlocks(CFile& file, LPCTSTR lpszPathName)
 
 BOOL CLayerDoc::RecordsHoldTogether()
 {
-    for (int table = TABLE_LINES; table <= TABLE_TEXTS; ++table) {
-        BlockLock records(GetTableBlock(table));
-        BlockLock data(GetDataBlock(table));
-        const DWORD count = *GetRecordCountField(table);
-        if (count == 0)
-            continue;
-        if (!records.Ok())
-            return FALSE;
-        const OBJECT_RECORD* r = records.As<OBJECT_RECORD>();
-        const DWORD dataSize = data.Size();
-        for (DWORD i = 0; i < count; ++i)
-            if (!RecordDataFits(r[i], data.Data(), dataSize))
-                return FALSE;
-    }
-    return TRUE;
-}
-
-BOOL CLayerDoc::ValuesAreFinite()
-{
     for (int table = TABLE_POINTS; table <= TABLE_TEXTS; ++table) {
         BlockLock records(GetTableBlock(table));
         BlockLock data(GetDataBlock(table));
@@ -360,9 +341,14 @@ BOOL CLayerDoc::ValuesAreFinite()
         if (!records.Ok())
             return FALSE;
         const OBJECT_RECORD* r = records.As<OBJECT_RECORD>();
-        for (DWORD i = 0; i < count; ++i)
-            if (!RecordValuesFinite(r[i], data.Data(), table == TABLE_POINTS))
+        const DWORD dataSize = data.Size();
+        const bool pointTable = table == TABLE_POINTS;
+        for (DWORD i = 0; i < count; ++i) {
+            if (!pointTable && !RecordDataFits(r[i], data.Data(), dataSize))
                 return FALSE;
+            if (!RecordValuesFinite(r[i], data.Data(), pointTable))
+                return FALSE;
+        }
     }
     return StylesFinite<POINT_STYLE>(&m_blocks[BLOCK_POINT_STYLES],
                                      [](const POINT_STYLE& style) { return std::isfinite(style.dRefScale); })

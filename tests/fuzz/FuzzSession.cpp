@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -51,4 +52,17 @@ std::string WriteFuzzFile(const std::string& name, const std::uint8_t* data, std
     return path;
 }
 
-void RemoveFuzzFile(const std::string& name) { std::remove(FuzzFilePath(name).c_str()); }
+
+bool SplitTwoFileInput(const std::uint8_t* data, std::size_t size, TwoFileInput* out)
+{
+    std::uint32_t firstSize = 0;
+    if (size < sizeof firstSize)
+        return false;
+    std::memcpy(&firstSize, data, sizeof firstSize);
+    data += sizeof firstSize;
+    size -= sizeof firstSize;
+    if (firstSize > size)
+        return false;
+    *out = TwoFileInput{data, firstSize, data + firstSize, size - firstSize};
+    return true;
+}

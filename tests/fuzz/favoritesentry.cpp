@@ -12,22 +12,15 @@
 
 #include "platform/base/ModalHook.h"
 
-#include <cstring>
-
 void FuzzFavoritesAndConfiguration(const std::uint8_t* data, std::size_t size)
 {
-    std::uint32_t favoriteBytes = 0;
-    if (size < sizeof favoriteBytes)
-        return;
-    std::memcpy(&favoriteBytes, data, sizeof favoriteBytes);
-    data += sizeof favoriteBytes;
-    size -= sizeof favoriteBytes;
-    if (favoriteBytes > size)
+    TwoFileInput input;
+    if (!SplitTwoFileInput(data, size, &input))
         return;
     SearchWindow& window = SearchWindow::Get();
     ModalHook::Reset();
-    const std::string favorites = WriteFuzzFile("input.fvr", data, favoriteBytes);
-    const std::string configuration = WriteFuzzFile("input.cfg", data + favoriteBytes, size - favoriteBytes);
+    const std::string favorites = WriteFuzzFile("input.fvr", input.first, input.firstSize);
+    const std::string configuration = WriteFuzzFile("input.cfg", input.second, input.secondSize);
     CGfxOutBarCtrl& bar = window.OutBar();
     bar.LoadConfiguration(configuration.c_str());
     bar.LoadFavorites(favorites.c_str());

@@ -8,20 +8,13 @@
 
 #include "routing/CTopoLayerProcessDoc.h"
 
-#include <cstring>
-
 void FuzzTopologyFile(const std::uint8_t* data, std::size_t size)
 {
-    std::uint32_t layerBytes = 0;
-    if (size < sizeof layerBytes)
+    TwoFileInput input;
+    if (!SplitTwoFileInput(data, size, &input))
         return;
-    std::memcpy(&layerBytes, data, sizeof layerBytes);
-    data += sizeof layerBytes;
-    size -= sizeof layerBytes;
-    if (layerBytes > size)
-        return;
-    WriteFuzzFile("input.glb", data, layerBytes);
-    const std::string path = WriteFuzzFile("input.glt", data + layerBytes, size - layerBytes);
+    WriteFuzzFile("input.glb", input.first, input.firstSize);
+    const std::string path = WriteFuzzFile("input.glt", input.second, input.secondSize);
     CTopoLayerProcessDoc doc;
     if (doc.OnOpenDocument(path.c_str()))
         ExerciseTopology(doc);
