@@ -10,7 +10,7 @@ constexpr std::int64_t kMaxPixels = std::int64_t(1) << 28;
 // The bytes of an uncompressed bitmap bound its pixels; runs do not (a few
 // escape bytes can span any size), so a compressed bitmap, which only
 // symbols and patterns are, is held to a far smaller size.
-constexpr std::int64_t kMaxCompressedPixels = std::int64_t(1) << 24;
+constexpr std::int64_t kMaxCompressedPixels = std::int64_t(1) << 22;
 
 std::uint32_t Read32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
 std::uint16_t Read16(const BYTE* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }

@@ -14,7 +14,15 @@
 
 namespace {
 
-constexpr int DrawnStyles = 8;
+// Every style goes through the same drawing, so a few styles in a few pens
+// reach all of it; a style of many large elements at a tiny period is slow
+// to draw, and drawing each in many pens would make one input take seconds.
+constexpr int DrawnStyles = 2;
+struct PenSize {
+    int width;
+    float scale;
+};
+constexpr PenSize PenSizes[] = {{1, 0.25f}, {4, 1.0f}, {1, 7.5f}};
 
 void DrawWithPen(MemoryDC& dc, HPEN pen)
 {
@@ -49,9 +57,8 @@ void FuzzStyleLibrary(const std::uint8_t* data, std::size_t size)
         MemoryDC dc(100, 100);
         const int styles = std::min(QLGetNumUseStyles(), DrawnStyles);
         for (int i = 0; i < styles; ++i)
-            for (float scale : {1.0f, 0.25f, 7.5f})
-                for (int width : {1, 4})
-                    DrawWithPen(dc, QLCreatePen(-(i + 1), width, RGB(200, 0, 0), scale));
+            for (const PenSize& size : PenSizes)
+                DrawWithPen(dc, QLCreatePen(-(i + 1), size.width, RGB(200, 0, 0), size.scale));
         const std::string saved = FuzzFilePath("saved.lnz");
         if (QLSaveStyleLib(saved.c_str()) == 0)
             QLLoadStyleLib(saved.c_str());

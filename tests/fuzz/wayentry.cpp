@@ -44,8 +44,9 @@ public:
 
 void FuzzWayFile(const std::uint8_t* data, std::size_t size)
 {
-    // A fresh window for each input, so that no input depends on the one
-    // before it.
-    WayWindow window;
-    window.Load(WriteFuzzFile("input.way", data, size));
+    // One window for the process, as a user opens one way file after
+    // another: windows made and destroyed for each input keep their handle
+    // records, which would grow without end.
+    static WayWindow* window = new WayWindow;
+    window->Load(WriteFuzzFile("input.way", data, size));
 }
