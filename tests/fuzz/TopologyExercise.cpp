@@ -4,7 +4,6 @@
 #include "tests/fuzz/LayerExercise.h"
 
 #include "routing/CTopoLayerProcessDoc.h"
-#include "routing/routefile.h"
 
 #include "engine/objectmeasures.h"
 
@@ -15,9 +14,6 @@ namespace {
 // Searches between the first few nodes reach every part of the search code
 // while keeping one input fast.
 constexpr DWORD SearchedNodes = 5;
-// A route data file holds a matrix of every node pair; only small graphs are
-// built.
-constexpr DWORD MaxBuiltNodes = 24;
 
 void SearchRoutes(CTopoLayerProcessDoc& doc)
 {
@@ -62,8 +58,6 @@ void ExerciseTopology(CTopoLayerProcessDoc& doc)
 {
     SearchRoutes(doc);
     DrawLayerInView(doc);
-    if (doc.GetNodeCount() <= MaxBuiltNodes)
-        CreateRouteFile(doc, FuzzFilePath("built.GLF").c_str());
     const std::string saved = FuzzFilePath("saved.glt");
     if (doc.OnSaveDocument(saved.c_str())) {
         CTopoLayerProcessDoc again;

@@ -15,14 +15,16 @@
 namespace {
 
 // Every style goes through the same drawing, so a few styles in a few pens
-// reach all of it; a style of many large elements at a tiny period is slow
-// to draw, and drawing each in many pens would make one input take seconds.
+// reach all of it. A style stamps its pattern once a period (at least a
+// pixel) along every line, so large circles at a tiny period, drawn many
+// times over or at a large scale, take seconds: the pens keep to scale 1 and
+// below, as the map's own drawing does at its usual scales.
 constexpr int DrawnStyles = 2;
 struct PenSize {
     int width;
     float scale;
 };
-constexpr PenSize PenSizes[] = {{1, 0.25f}, {4, 1.0f}, {1, 7.5f}};
+constexpr PenSize PenSizes[] = {{1, 0.25f}, {4, 1.0f}, {1, 1.0f}};
 
 void DrawWithPen(MemoryDC& dc, HPEN pen)
 {

@@ -33,9 +33,9 @@ public:
             return;
         Paint();
         m_view->WriteWayFile(FuzzFilePath("saved.way").c_str());
-        // A click on a street with the method's tool searches from the
-        // loaded positions.
-        Click(DeviceOf(275, 50));
+        // A click in the window with the method's tool searches from the
+        // loaded positions (where the loaded way put the view).
+        Click(CPoint(150, 40));
         Paint();
     }
 };
