@@ -16,15 +16,15 @@ namespace {
 
 // Every style goes through the same drawing, so a few styles in a few pens
 // reach all of it. A style stamps its pattern once a period (at least a
-// pixel) along every line, so large circles at a tiny period, drawn many
-// times over or at a large scale, take seconds: the pens keep to scale 1 and
-// below, as the map's own drawing does at its usual scales.
+// pixel) along every line: large circles at a tiny period cost a stroked
+// circle per pixel drawn, far more in a wide pen, so the lines and shapes
+// here are short and the wide pen small.
 constexpr int DrawnStyles = 2;
 struct PenSize {
     int width;
     float scale;
 };
-constexpr PenSize PenSizes[] = {{1, 0.25f}, {4, 1.0f}, {1, 1.0f}};
+constexpr PenSize PenSizes[] = {{1, 1.0f}, {4, 0.25f}};
 
 void DrawWithPen(MemoryDC& dc, HPEN pen)
 {
@@ -32,13 +32,13 @@ void DrawWithPen(MemoryDC& dc, HPEN pen)
         return;
     const HGDIOBJ old = QLSelectObject(dc.m_hDC, pen);
     QLMoveTo(dc.m_hDC, 5, 5);
-    QLLineTo(dc.m_hDC, 90, 70);
-    QLLineTo(dc.m_hDC, 10, 95);
-    const POINT points[] = {{0, 0}, {50, 3}, {50, 3}, {99, 99}, {-20, 40}};
+    QLLineTo(dc.m_hDC, 15, 12);
+    QLLineTo(dc.m_hDC, 8, 20);
+    const POINT points[] = {{0, 0}, {12, 1}, {12, 1}, {20, 14}, {-6, 10}};
     QLPolyline(dc.m_hDC, points, 5);
-    QLRectangle(dc.m_hDC, 10, 10, 60, 40);
-    QLCircle(dc.m_hDC, 50, 50, 30);
-    QLEllipse(dc.m_hDC, 20, 30, 80, 60);
+    QLRectangle(dc.m_hDC, 30, 30, 38, 36);
+    QLCircle(dc.m_hDC, 50, 50, 4);
+    QLEllipse(dc.m_hDC, 60, 60, 70, 65);
     QLSelectObject(dc.m_hDC, old);
     QLDeleteObject(pen);
 }
