@@ -3,9 +3,10 @@
 // the input reaches drawing, picking and the geometry behind them.
 //
 // Input: up to 1024 bytes of header (signature and counts are set here),
-// then ten 16-bit sizes (records of the tables and style overrides, vertices
-// of the two vertex blocks, bytes of the text block), then the blocks'
-// bytes in file order; what the input lacks is zero.
+// then ten 16-bit sizes, each taken below 256 (records of the tables and
+// style overrides, vertices of the two vertex blocks, bytes of the text
+// block), then the blocks' bytes in file order; what the input lacks is
+// zero.
 
 #include "tests/fuzz/FuzzEntries.h"
 
