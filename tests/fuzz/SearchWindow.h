@@ -13,16 +13,13 @@ public:
 
     void TestBody() override {}
 
-    using SearchBarTest::FavoritesPath;
     using SearchBarTest::Form;
     using SearchBarTest::FormCommand;
     using SearchBarTest::OutBar;
     using SearchBarTest::Results;
     using SearchBarTest::SelectResult;
     using SearchBarTest::SelectTable;
-    using SearchBarTest::Tables;
     using SearchBarTest::Type;
-    using SearchBarTest::m_dir;
 
 private:
     SearchWindow();
