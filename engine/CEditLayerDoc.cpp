@@ -708,9 +708,15 @@ int CEditLayerDoc::FreeObjectTables(DWORD mask)
 bool CEditLayerDoc::CopyObjectTransformed(int table, const OBJECT_RECORD& record, BYTE* data, DWORD* newId)
 {
     OBJECT_RECORD copy = record;
+    // A text ends within its count, as the reader found it: the records of a
+    // file may share bytes, and moving one can overwrite another's NUL.
+    if (data && IsText(copy.wType))
+        data[sizeof(TEXT_HEADER) + copy.dwCount - 1] = 0;
     int added = -1;
     if (table == TABLE_TEXTS) {
-        if (data)
+        // Only a text record has a text behind its header; another record a
+        // file put in the text table has none to copy.
+        if (data && IsText(copy.wType))
             added = AddTextObject(&copy, reinterpret_cast<const TEXT_HEADER*>(data),
                                   reinterpret_cast<const char*>(data) + sizeof(TEXT_HEADER), FALSE);
     } else {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstring>
 
 IMPLEMENT_DYNCREATE(CLayerDoc, CScrollMapDoc)
@@ -51,6 +52,61 @@ bool RecordDataFits(const OBJECT_RECORD& record, const BYTE* data, DWORD dataSiz
     if (IsText(record.wType)) {
         const BYTE* text = data + record.dwOffset + sizeof(TEXT_HEADER);
         return std::memchr(text, '\0', record.dwCount) != nullptr;
+    }
+    return true;
+}
+
+// Coordinates, extents, reference scales and pen scales are finite in every
+// layer the program writes. A NaN or an infinity read from a file would reach
+// the device coordinates and font heights computed from them, so a file that
+// holds one does not hold together.
+bool LineStyleFinite(const LINE_STYLE& style) { return std::isfinite(style.fScale); }
+
+bool HeaderValuesFinite(const LAYER_HEADER& h)
+{
+    return std::isfinite(h.dMinX) && std::isfinite(h.dMinY) && std::isfinite(h.dMaxX) && std::isfinite(h.dMaxY)
+           && std::isfinite(h.pointStyle.dRefScale) && LineStyleFinite(h.lineStyle)
+           && LineStyleFinite(h.regionStyle.outline) && LineStyleFinite(h.closedRoadStyle)
+           && LineStyleFinite(h.oneWayRoadStyle);
+}
+
+// A record's position; for the tables of lines, regions and texts also its
+// box and the coordinates or the text header behind it, which RecordDataFits
+// has placed inside the data block.
+bool RecordValuesFinite(const OBJECT_RECORD& record, const BYTE* data, bool pointTable)
+{
+    if (!std::isfinite(record.x1) || !std::isfinite(record.y1))
+        return false;
+    if (pointTable)
+        return true;
+    if (!std::isfinite(record.x2) || !std::isfinite(record.y2))
+        return false;
+    if (IsText(record.wType)) {
+        TEXT_HEADER header;
+        std::memcpy(&header, data + record.dwOffset, sizeof header);
+        return std::isfinite(header.dRefScale);
+    }
+    if (IsVertexList(record.wType)) {
+        for (DWORD i = 0; i < record.dwCount; ++i) {
+            GRAPHIC_VERTEX vertex;
+            std::memcpy(&vertex, data + record.dwOffset + i * sizeof vertex, sizeof vertex);
+            if (!std::isfinite(vertex.x) || !std::isfinite(vertex.y))
+                return false;
+        }
+    }
+    return true;
+}
+
+template <class Style, class Finite>
+bool StylesFinite(CMemBlock* block, Finite finite)
+{
+    BlockLock lock(block);
+    const DWORD count = lock.Ok() ? lock.Size() / sizeof(Style) : 0;
+    for (DWORD i = 0; i < count; ++i) {
+        Style style;
+        std::memcpy(&style, lock.Data() + i * sizeof style, sizeof style);
+        if (!finite(style))
+            return false;
     }
     return true;
 }
@@ -208,7 +264,7 @@ BOOL CLayerDoc::OnOpenDocument(LPCTSTR lpszPathName)
     unsigned long long expected = LAYER_HEADER_SIZE;
     for (unsigned long long size : sizes)
         expected += size;
-    if (got != sizeof header || expected > length) {
+    if (got != sizeof header || expected > length || !HeaderValuesFinite(header)) {
         file.Abort();
         CFileException truncated(CFileException::invalidFile, -1, lpszPathName);
         ReportSaveLoadException(lpszPathName, &truncated, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
@@ -277,7 +333,7 @@ BOOL CLayerDoc::ReadBlocks(CFile& file, LPCTSTR lpszPathName)
 
 BOOL CLayerDoc::RecordsHoldTogether()
 {
-    for (int table = TABLE_LINES; table <= TABLE_TEXTS; ++table) {
+    for (int table = TABLE_POINTS; table <= TABLE_TEXTS; ++table) {
         BlockLock records(GetTableBlock(table));
         BlockLock data(GetDataBlock(table));
         const DWORD count = *GetRecordCountField(table);
@@ -287,11 +343,19 @@ BOOL CLayerDoc::RecordsHoldTogether()
             return FALSE;
         const OBJECT_RECORD* r = records.As<OBJECT_RECORD>();
         const DWORD dataSize = data.Size();
-        for (DWORD i = 0; i < count; ++i)
-            if (!RecordDataFits(r[i], data.Data(), dataSize))
+        const bool pointTable = table == TABLE_POINTS;
+        for (DWORD i = 0; i < count; ++i) {
+            if (!pointTable && !RecordDataFits(r[i], data.Data(), dataSize))
                 return FALSE;
+            if (!RecordValuesFinite(r[i], data.Data(), pointTable))
+                return FALSE;
+        }
     }
-    return TRUE;
+    return StylesFinite<POINT_STYLE>(&m_blocks[BLOCK_POINT_STYLES],
+                                     [](const POINT_STYLE& style) { return std::isfinite(style.dRefScale); })
+           && StylesFinite<LINE_STYLE>(&m_blocks[BLOCK_LINE_STYLES], LineStyleFinite)
+           && StylesFinite<REGION_STYLE>(&m_blocks[BLOCK_REGION_STYLES],
+                                         [](const REGION_STYLE& style) { return LineStyleFinite(style.outline); });
 }
 
 BOOL CLayerDoc::OnSaveDocument(LPCTSTR lpszPathName)

@@ -119,7 +119,9 @@ private:
     static void BlockSizesOf(const LAYER_HEADER& header, unsigned long long sizes[LAYER_BLOCK_COUNT]);
     bool OpenForReading(CFile& file, LPCTSTR lpszPathName);
     BOOL ReadBlocks(CFile& file, LPCTSTR lpszPathName);
-    // TRUE when every record points inside its data block.
+    // TRUE when every record points inside its data block, and every
+    // coordinate, reference scale and pen scale of the records, their data
+    // and the style overrides is finite.
     BOOL RecordsHoldTogether();
     void WriteBlocks(CFile& file);
 };

@@ -82,6 +82,21 @@ void TextBlockSize(OBJECT_RECORD* record, const void* data, unsigned long long a
     record->y2 = size.cy / r;
 }
 
+// A height in pixels truncated toward zero, with its sign. One beyond any
+// font (a tiny reference scale, a huge view scale) is held at the largest
+// height a text is drawn in, and an undefined one is 0, so that no value
+// overflows the font's height.
+LONG SaturatedFontHeight(double h)
+{
+    const double magnitude = std::fabs(h);
+    LONG height = 0;
+    if (magnitude < MAX_TEXT_HEIGHT)
+        height = static_cast<LONG>(magnitude);
+    else if (magnitude >= MAX_TEXT_HEIGHT)
+        height = MAX_TEXT_HEIGHT;
+    return h <= 0.0 ? -height : height;
+}
+
 void LabelBox(const OBJECT_RECORD* record, const void* data, unsigned long long available, double scale,
               GRAPHIC_VERTEX* vertices, CDC* dc)
 {
@@ -89,7 +104,7 @@ void LabelBox(const OBJECT_RECORD* record, const void* data, unsigned long long 
     LOGFONT font = header->lf;
     const double ratio = header->dRefScale > 0.0 ? scale / header->dRefScale : 1.0;
     const double h = font.lfHeight * ratio;
-    font.lfHeight = h <= 0.0 ? -static_cast<LONG>(std::trunc(std::fabs(h))) : static_cast<LONG>(std::trunc(h));
+    font.lfHeight = SaturatedFontHeight(h);
     const SIZE size = MeasureTextInFont(dc, font, TextOfData(data, available).c_str());
 
     const double a = header->lf.lfOrientation / 10.0 * GeometryPi / 180.0;

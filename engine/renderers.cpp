@@ -8,6 +8,7 @@
 #include "engine/geometry.h"
 #include "engine/objectgeometry.h"
 #include "engine/stringutil.h"
+#include "engine/textmeasure.h"
 
 #include "kavel/kavel.h"
 
@@ -28,7 +29,7 @@ constexpr int HandleHalf = 2;       // handle square of the other vertices
 constexpr int MaxPolygonParts = 999;
 constexpr int ClipMargin = 10;      // polygons are clipped to the clip box grown by this
 constexpr int MinTextHeight = 2;    // texts are drawn only strictly between these heights
-constexpr int MaxTextHeight = 10240;
+constexpr int MaxTextHeight = MAX_TEXT_HEIGHT;
 constexpr int MaxTextLine = 4095;   // characters of one text line drawn at most
 constexpr double FontPi = 3.1415926536;
 

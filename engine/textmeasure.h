@@ -7,6 +7,10 @@
 
 class CDC;
 
+// Texts are drawn only below this height in pixels; no font is made or
+// measured above it.
+inline constexpr int MAX_TEXT_HEIGHT = 10240;
+
 // Width (the widest line) and height (the sum of the line heights) in pixels
 // of a text of one or more lines in the font. A font that cannot be made
 // leaves the context's current font in use; without any context the size is

@@ -233,9 +233,14 @@ int CTopoLayerDoc::ReadTopology(LPCTSTR lpszPathName)
         m_topoHeader.dwNodeCount = 0;
         m_topoHeader.dwLinkBytes = 0;
         // Node i is point record i, and links are whole records: counts that
-        // break this are refused before anything is allocated for them.
+        // break this are refused before anything is allocated for them. The
+        // node block is bounded by the layer's point table; the link block
+        // has no such bound, so its bytes must lie within the file, and a few
+        // bytes on disk can never claim gigabytes of links.
+        const unsigned long long linkEnd
+            = sizeof header + static_cast<unsigned long long>(nodes) * TOPO_RECORD_SIZE + linkBytes;
         if (nodes > m_header.dwPointCount || nodes > 0xffffffffu / TOPO_RECORD_SIZE
-            || linkBytes % TOPO_RECORD_SIZE != 0) {
+            || linkBytes % TOPO_RECORD_SIZE != 0 || (linkBytes != 0 && linkEnd > file.GetLength())) {
             CFileException broken(CFileException::invalidFile, -1, lpszPathName);
             return refuse(&broken);
         }

@@ -7,6 +7,10 @@ namespace {
 constexpr std::size_t kFileHeaderSize = 14;
 // Larger bitmaps are refused: their pixels would not fit in memory anyway.
 constexpr std::int64_t kMaxPixels = std::int64_t(1) << 28;
+// The bytes of an uncompressed bitmap bound its pixels; runs do not (a few
+// escape bytes can span any size), so a compressed bitmap, which only
+// symbols and patterns are, is held to a far smaller size.
+constexpr std::int64_t kMaxCompressedPixels = std::int64_t(1) << 22;
 
 std::uint32_t Read32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
 std::uint16_t Read16(const BYTE* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
@@ -169,7 +173,9 @@ bool ParseDib(const void* header, std::size_t headerSize, const void* bits, std:
         dib.topDown = true;
         height = -height;
     }
-    if (width > 0x7FFFFFFF / 4 || height > 0x7FFFFFFF / 4 || width * height > kMaxPixels)
+    const bool compressed = dib.compression == 1 || dib.compression == 2;
+    if (width > 0x7FFFFFFF / 4 || height > 0x7FFFFFFF / 4 || width * height > kMaxPixels
+        || (compressed && width * height > kMaxCompressedPixels))
         return Fail(error, "bitmap is too large");
     dib.width = static_cast<int>(width);
     dib.height = static_cast<int>(height);

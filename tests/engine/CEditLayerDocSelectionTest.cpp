@@ -1,5 +1,6 @@
 #include "engine/CEditLayerDoc.h"
 
+#include "engine/BlockLock.h"
 #include "engine/objectgeometry.h"
 
 #include "tests/support/LayerFixture.h"
@@ -343,6 +344,27 @@ TEST_F(CEditLayerDocSelection, MovingATextCopyKeepsItsHeaderAndText)
     EXPECT_EQ(ByValue(header->dRefScale), 2.0);
     EXPECT_EQ(ByValue(header->lf.lfHeight), -14);
     EXPECT_STREQ(static_cast<const char*>(data) + sizeof(TEXT_HEADER), "Kungsgatan");
+}
+
+TEST_F(CEditLayerDocSelection, ARecordOfTheTextTableThatIsNoTextIsNotCopiedAsOne)
+{
+    // A layer file may hold a line record in the text table; its data then
+    // holds vertices, with no text and no NUL behind a text header.
+    const DWORD text = layer.AddText(10, 20, "Kungsgatan", -14, 2.0);
+    {
+        BlockLock texts(doc.GetTableBlock(TABLE_TEXTS));
+        ASSERT_TRUE(texts.Ok());
+        OBJECT_RECORD* r = texts.As<OBJECT_RECORD>();
+        r->wType = TYPE_POLYLINE;
+        r->dwCount = 4;
+        BlockLock data(doc.GetDataBlock(TABLE_TEXTS));
+        ASSERT_TRUE(data.Ok());
+        std::memset(data.Data(), 0x41, data.Size());
+    }
+    doc.SelectObject(text, 0);
+    EXPECT_EQ(doc.MoveSelection(-4, 6, TRUE), 1);
+    EXPECT_EQ(doc.RotateSelection(30, 0, 0, 0, TRUE), 1);
+    EXPECT_EQ(doc.GetTextRecordCount(), 1);
 }
 
 TEST_F(CEditLayerDocSelection, RotatingTurnsPositionsTextsAndSymbols)

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -88,6 +89,8 @@ struct LayerBytes {
 };
 
 GRAPHIC_VERTEX V(double x, double y, WORD flags = 0) { return GRAPHIC_VERTEX{flags, x, y}; }
+
+void PutDouble(std::string& bytes, std::size_t at, double value) { std::memcpy(&bytes[at], &value, sizeof value); }
 
 // The bytes of a layer as the document holds them, in file order.
 std::string DocumentBytes(CLayerDoc& doc)
@@ -357,7 +360,15 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"VertexListWithoutVertices", [](LayerBytes& f) { f.lines[1].dwCount = 0; }, false},
         BrokenFile{"TextPastItsBlock", [](LayerBytes& f) { f.texts[0].dwCount = 7; }, false},
         BrokenFile{"TextWithoutItsNul", [](LayerBytes& f) { f.texts[0].dwCount = 5; }, false},
-        BrokenFile{"TextWithoutAnyBytes", [](LayerBytes& f) { f.texts[0].dwCount = 0; }, false}),
+        BrokenFile{"TextWithoutAnyBytes", [](LayerBytes& f) { f.texts[0].dwCount = 0; }, false},
+        // NaN and infinities that would reach device coordinates and font heights.
+        BrokenFile{"ExtentNotANumber", [](LayerBytes& f) { f.header.dMaxX = NAN; }, false},
+        BrokenFile{"ReferenceScaleInfinite", [](LayerBytes& f) { f.header.pointStyle.dRefScale = -INFINITY; }, false},
+        BrokenFile{"PenScaleNotANumber", [](LayerBytes& f) { f.header.oneWayRoadStyle.fScale = NAN; }, false},
+        BrokenFile{"AnchorInfinite", [](LayerBytes& f) { f.texts[0].y1 = INFINITY; }, false},
+        BrokenFile{"BoxNotANumber", [](LayerBytes& f) { f.lines[1].x2 = NAN; }, false},
+        BrokenFile{"VertexNotANumber", [](LayerBytes& f) { PutDouble(f.lineVertices, 18 + 2, NAN); }, false},
+        BrokenFile{"TextReferenceScaleInfinite", [](LayerBytes& f) { PutDouble(f.textData, 0, INFINITY); }, false}),
     [](const ::testing::TestParamInfo<BrokenFile>& info) { return std::string(info.param.name); });
 
 // Another writer's bytes after the last block: the layer opens with its

@@ -1,4 +1,5 @@
 #include "engine/objectgeometry.h"
+#include "engine/textmeasure.h"
 
 #include "engine/CMemBlock.h"
 
@@ -187,6 +188,26 @@ TEST(objectgeometry, TheLabelBoxIsWorkedOutInTheOrderOfItsFormula)
             EXPECT_EQ(box[3].x, ax + d * H / s) << orientation << " at " << s;
             EXPECT_EQ(box[3].y, ay + c * H / s) << orientation << " at " << s;
         }
+    }
+}
+
+TEST(objectgeometry, AFontHeightBeyondAnyFontIsHeldAtTheLargestDrawn)
+{
+    // A tiny reference scale read from a file, or a huge view scale, makes
+    // the height at the view overflow any font height.
+    Text largest("abc", 1.0, -MAX_TEXT_HEIGHT);
+    GRAPHIC_VERTEX box[5];
+    GetTextLabelBox(&largest.record, largest.data.data(), 1.0, box, 5, nullptr);
+    const double w = box[1].x, h = box[3].y;
+    ASSERT_GT(w, 0.0);
+    const struct {
+        double refScale, scale;
+    } rows[] = {{1e-300, 1.0}, {4.9e-324, 1.0}, {1.0, 1e300}, {0.5, 1e30}};
+    for (const auto& row : rows) {
+        Text text("abc", row.refScale, -20);
+        GetTextLabelBox(&text.record, text.data.data(), row.scale, box, 5, nullptr);
+        EXPECT_EQ(box[1].x, w / row.scale) << row.refScale << " at " << row.scale;
+        EXPECT_EQ(box[3].y, h / row.scale) << row.refScale << " at " << row.scale;
     }
 }
 

@@ -121,6 +121,9 @@ TEST_F(CTopoLayerDocFile, AGraphThatDoesNotHoldTogetherIsRefusedAndKeptOnDisk)
         {"target beyond the nodes", [](TopologyFixture& f) { f.links[1].dwTarget = 3; }},
         {"line beyond the line table", [](TopologyFixture& f) { f.links[3].dwLineIndex = 2; }},
         {"part of a link record", [](TopologyFixture& f) { f.header.dwLinkBytes -= 8; }},
+        // Refused from the file's length, before a gigabyte is asked for.
+        {"links far beyond the file", [](TopologyFixture& f) { f.header.dwLinkBytes = 0xffffffc0; }},
+        {"last link cut off", [](TopologyFixture& f) { f.links.pop_back(); }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);

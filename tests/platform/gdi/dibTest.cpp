@@ -124,6 +124,27 @@ TEST(Dib, RunsBeyondTheBitmapAreDropped)
     EXPECT_EQ(px[1], 0xFFFFFFFFu);
 }
 
+TEST(Dib, ACompressedBitmapLargerThanAnySymbolIsRefused)
+{
+    // A few run bytes that would make a gigabyte of pixels.
+    DibBuilder d;
+    d.width = 16;
+    d.height = 0x00F9FFFC;
+    d.bitCount = 8;
+    d.compression = 1;
+    d.colours = {0x000000, 0xFFFFFF};
+    d.clrUsed = 2;
+    d.bits = std::string("\x04\x01\x00\x01", 4);
+    const std::string file = d.File();
+    DibInfo dib;
+    std::string error;
+    EXPECT_FALSE(ParseBmpFile(file.data(), file.size(), &dib, &error));
+    EXPECT_EQ(error, "bitmap is too large");
+    d.height = 4096; // 64k pixels decode
+    const std::string small = d.File();
+    EXPECT_TRUE(ParseBmpFile(small.data(), small.size(), &dib, &error)) << error;
+}
+
 struct BadFile {
     const char* name;
     void (*spoil)(std::string& file);
