@@ -206,8 +206,8 @@ TEST(objectgeometry, AFontHeightBeyondAnyFontIsHeldAtTheLargestDrawn)
     for (const auto& row : rows) {
         Text text("abc", row.refScale, -20);
         GetTextLabelBox(&text.record, text.data.data(), row.scale, box, 5, nullptr);
-        EXPECT_EQ(box[1].x, w / row.scale) << row.refScale << " at " << row.scale;
-        EXPECT_EQ(box[3].y, h / row.scale) << row.refScale << " at " << row.scale;
+        EXPECT_EQ(ByValue(box[1].x), w / row.scale) << row.refScale << " at " << row.scale;
+        EXPECT_EQ(ByValue(box[3].y), h / row.scale) << row.refScale << " at " << row.scale;
     }
 }
 

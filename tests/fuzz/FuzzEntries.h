@@ -24,6 +24,9 @@ const FuzzEntry* FindFuzzEntry(const char* name);
 // offscreen platform, the folders the entries write into and quiet message
 // boxes.
 void StartFuzzSession(int* argc, char*** argv);
+// After the last input of a replay: the windows kept from one input to the
+// next are closed, so what is still held at exit is a leak of the readers.
+void EndFuzzSession();
 
 void FuzzLayerFile(const std::uint8_t* data, std::size_t size);
 void FuzzLayerStructure(const std::uint8_t* data, std::size_t size);

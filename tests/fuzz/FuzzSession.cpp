@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -36,6 +38,26 @@ void StartFuzzSession(int* argc, char*** argv)
     static QApplication* application = new QApplication(qtArgc, qtArgv);
     (void)application;
     Folder();
+}
+
+namespace {
+
+std::vector<std::function<void()>>& Releases()
+{
+    static std::vector<std::function<void()>> releases;
+    return releases;
+}
+
+} // namespace
+
+void ReleaseAtSessionEnd(std::function<void()> release) { Releases().push_back(std::move(release)); }
+
+void EndFuzzSession()
+{
+    auto& releases = Releases();
+    for (auto it = releases.rbegin(); it != releases.rend(); ++it)
+        (*it)();
+    releases.clear();
 }
 
 std::string FuzzFilePath(const std::string& name) { return Folder().File(name); }

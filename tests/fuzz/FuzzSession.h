@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // The path of a file in the process's folder.
@@ -21,3 +22,7 @@ struct TwoFileInput {
     std::size_t secondSize;
 };
 bool SplitTwoFileInput(const std::uint8_t* data, std::size_t size, TwoFileInput* out);
+
+// Runs `release` when the session ends (a replay's last input): for what an
+// entry keeps from one input to the next.
+void ReleaseAtSessionEnd(std::function<void()> release);

@@ -11,6 +11,7 @@ public:
     // The window of the process, opened at the first call.
     static SearchWindow& Get();
 
+    ~SearchWindow() override { TearDown(); }
     void TestBody() override {}
 
     using SearchBarTest::Form;

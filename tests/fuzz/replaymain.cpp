@@ -43,6 +43,7 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         entry->run(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     }
+    EndFuzzSession();
     std::printf("%zu inputs of %s replayed\n", inputs.size(), entry->name);
     return 0;
 }

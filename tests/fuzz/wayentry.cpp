@@ -47,6 +47,10 @@ void FuzzWayFile(const std::uint8_t* data, std::size_t size)
     // One window for the process, as a user opens one way file after
     // another: windows made and destroyed for each input keep their handle
     // records, which would grow without end.
-    static WayWindow* window = new WayWindow;
+    static WayWindow* window = [] {
+        auto* kept = new WayWindow;
+        ReleaseAtSessionEnd([kept] { delete kept; });
+        return kept;
+    }();
     window->Load(WriteFuzzFile("input.way", data, size));
 }
