@@ -97,7 +97,11 @@ SqlValue SqlStatement::Column(int index) const
     switch (sqlite3_column_type(m_stmt, index)) {
     case SQLITE_INTEGER: return SqlValue::Integer(sqlite3_column_int64(m_stmt, index));
     case SQLITE_FLOAT: return SqlValue::Real(sqlite3_column_double(m_stmt, index));
-    case SQLITE_TEXT: return SqlValue::Text(ColumnText(index));
+    case SQLITE_TEXT: {
+        // The type is known: the text is read without asking for it again.
+        const unsigned char* text = sqlite3_column_text(m_stmt, index);
+        return SqlValue::Text(FromSqlText(text, sqlite3_column_bytes(m_stmt, index)));
+    }
     case SQLITE_BLOB: {
         const void* data = sqlite3_column_blob(m_stmt, index);
         int n = sqlite3_column_bytes(m_stmt, index);
