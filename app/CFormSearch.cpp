@@ -121,13 +121,13 @@ CString ShownOrUnknown(const COleVariant& value)
     return text == "NULL" ? CString(kUnknown) : text;
 }
 
-struct ResultRow {
+} // namespace
+
+struct CFormSearch::ResultRow {
     CString name;
     CString district;
     DWORD graphicId;
 };
-
-} // namespace
 
 CFormSearch::CFormSearch()
     : CFormView((RegisterSearchForm(), IDD_FORM_SEARCH))
@@ -325,6 +325,7 @@ void CFormSearch::Search()
 void CFormSearch::StopFilling()
 {
     m_pFilling.reset();
+    m_stepRows = std::vector<ResultRow>();
 }
 
 void CFormSearch::FillResults(int nMostRows)
@@ -332,7 +333,8 @@ void CFormSearch::FillResults(int nMostRows)
     if (!m_pFilling || !m_lstResults.GetSafeHwnd())
         return;
     const auto until = std::chrono::steady_clock::now() + kFillStep;
-    std::vector<ResultRow> rows;
+    std::vector<ResultRow>& rows = m_stepRows;
+    rows.clear();
     bool done = false;
     try {
         for (int n = 1;; ++n) {

@@ -36,6 +36,7 @@
 #include "platform/ui/CListCtrl.h"
 
 #include <memory>
+#include <vector>
 
 class CDaoRecordset;
 class CFavoriteRecord;
@@ -120,6 +121,10 @@ private:
 
     // The records of the search still being listed; null when none.
     std::unique_ptr<CDaoRecordset> m_pFilling;
+    // The rows read by a step before they are listed, kept from step to
+    // step so that a long listing does not allocate them again each time.
+    struct ResultRow;
+    std::vector<ResultRow> m_stepRows;
     // Count the typed keys and the searches, so that the messages of an
     // older one are told apart.
     unsigned m_nKeywordSearch = 0;

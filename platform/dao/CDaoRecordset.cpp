@@ -39,6 +39,7 @@ struct CDaoRecordset::State {
     std::size_t read = 0;      // forward-only: records read
     bool bof = true;
     SqlStatement fetch;
+    SqlValue field; // forward-only: the field read last, its storage used again
     std::optional<std::vector<COleVariant>> current;
     int editMode = dbEditNone;
     std::vector<std::optional<SqlValue>> newValues;
@@ -334,7 +335,8 @@ COleVariant CDaoRecordset::GetFieldValue(int nIndex)
     if (s.forwardOnly) {
         if (s.atEnd)
             ThrowDaoError(daoerr::kNoCurrentRecord, "No current record.");
-        return VariantFromStored(s.fetch.Column(nIndex), s.Column(nIndex));
+        s.fetch.Column(nIndex, s.field);
+        return VariantFromStored(s.field, s.Column(nIndex));
     }
     LoadCurrent();
     return (*s.current)[static_cast<std::size_t>(nIndex)];

@@ -94,16 +94,40 @@ int SqlStatement::ColumnCount() const
 
 SqlValue SqlStatement::Column(int index) const
 {
+    SqlValue value;
+    Column(index, value);
+    return value;
+}
+
+void SqlStatement::Column(int index, SqlValue& value) const
+{
+    value.integer = 0;
+    value.real = 0.0;
+    value.bytes.clear();
     switch (sqlite3_column_type(m_stmt, index)) {
-    case SQLITE_INTEGER: return SqlValue::Integer(sqlite3_column_int64(m_stmt, index));
-    case SQLITE_FLOAT: return SqlValue::Real(sqlite3_column_double(m_stmt, index));
-    case SQLITE_TEXT: return SqlValue::Text(ColumnText(index));
-    case SQLITE_BLOB: {
-        const void* data = sqlite3_column_blob(m_stmt, index);
-        int n = sqlite3_column_bytes(m_stmt, index);
-        return SqlValue::Blob(data ? std::string(static_cast<const char*>(data), static_cast<std::size_t>(n)) : std::string());
+    case SQLITE_INTEGER:
+        value.type = SqlValue::Type::Integer;
+        value.integer = sqlite3_column_int64(m_stmt, index);
+        break;
+    case SQLITE_FLOAT:
+        value.type = SqlValue::Type::Real;
+        value.real = sqlite3_column_double(m_stmt, index);
+        break;
+    case SQLITE_TEXT: {
+        // The type is known: the text is read without asking for it again.
+        value.type = SqlValue::Type::Text;
+        const unsigned char* text = sqlite3_column_text(m_stmt, index);
+        AssignFromSqlText(value.bytes, text, sqlite3_column_bytes(m_stmt, index));
+        break;
     }
-    default: return SqlValue::Null();
+    case SQLITE_BLOB: {
+        value.type = SqlValue::Type::Blob;
+        const void* data = sqlite3_column_blob(m_stmt, index);
+        if (data)
+            value.bytes.assign(static_cast<const char*>(data), static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, index)));
+        break;
+    }
+    default: value.type = SqlValue::Type::Null; break;
     }
 }
 

@@ -33,6 +33,9 @@ public:
 
     int ColumnCount() const;
     SqlValue Column(int index) const;
+    // The same into `value`, whose text storage is used again: reading row
+    // after row allocates no text of its own.
+    void Column(int index, SqlValue& value) const;
     std::int64_t ColumnInteger(int index) const;
     // The 8-bit text of a column (stored text decoded, a blob as its bytes).
     std::string ColumnText(int index) const;

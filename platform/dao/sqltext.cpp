@@ -52,8 +52,15 @@ std::string ToSqlText(std::string_view bytes)
 std::string FromSqlText(const unsigned char* text, int length)
 {
     std::string out;
+    AssignFromSqlText(out, text, length);
+    return out;
+}
+
+void AssignFromSqlText(std::string& out, const unsigned char* text, int length)
+{
+    out.clear();
     if (!text || length <= 0)
-        return out;
+        return;
     out.reserve(static_cast<std::size_t>(length));
     const unsigned char* end = text + length;
     // Plain ASCII, most of a table's text, is the same in both forms.
@@ -65,7 +72,6 @@ std::string FromSqlText(const unsigned char* text, int length)
         unsigned cp = NextUtf8Char(p, end);
         out += cp <= 0xFF ? static_cast<char>(cp) : '?';
     }
-    return out;
 }
 
 std::string QuoteIdentifier(std::string_view name)

@@ -15,6 +15,8 @@
 std::string ToSqlText(std::string_view bytes);
 // The 8-bit text of stored text.
 std::string FromSqlText(const unsigned char* text, int length);
+// The same into `out`, whose storage is used again.
+void AssignFromSqlText(std::string& out, const unsigned char* text, int length);
 
 // The next character of UTF-8 text starting at p (before end): its code
 // point, and p moved past it. A byte that does not start a well-formed UTF-8

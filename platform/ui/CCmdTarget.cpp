@@ -33,15 +33,20 @@ const MessageMapEntry* CCmdTarget::FindMessageEntry(UINT message) const
     return nullptr;
 }
 
-const MessageMapEntry* CCmdTarget::FindCommandEntry(UINT nMessage, int nCode, UINT nID) const
+const MessageMapEntry* CCmdTarget::FindCommandEntry(UINT nMessage, int nCode, int nOtherCode, UINT nID) const
 {
+    const MessageMapEntry* other = nullptr;
     for (const MessageMap* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
         for (const MessageMapEntry* e = map->lpEntries; e->pfn; ++e) {
-            if (e->nMessage == nMessage && e->nCode == nCode && e->nID <= nID && nID <= e->nLastID)
+            if (e->nMessage != nMessage || e->nID > nID || nID > e->nLastID)
+                continue;
+            if (e->nCode == nCode)
                 return e;
+            if (!other && e->nCode == nOtherCode)
+                other = e;
         }
     }
-    return nullptr;
+    return other;
 }
 
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
@@ -61,9 +66,10 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
             nEntryCode = LOWORD(static_cast<DWORD>(nCode));
     }
 
-    const MessageMapEntry* entry = FindCommandEntry(nMessage, nEntryCode, nID);
-    if (!entry && nMessage != msgmap::kCommand)
-        entry = FindCommandEntry(nMessage, static_cast<int>(LOWORD(static_cast<DWORD>(nCode))), nID);
+    // A notification's entry may hold its code as written (negative) or as
+    // its 16-bit word; the code as written is looked for first.
+    const int otherCode = nMessage != msgmap::kCommand ? static_cast<int>(LOWORD(static_cast<DWORD>(nCode))) : nEntryCode;
+    const MessageMapEntry* entry = FindCommandEntry(nMessage, nEntryCode, otherCode, nID);
     if (!entry)
         return FALSE;
 

@@ -39,6 +39,8 @@ protected:
     // The first entry along this object's map chain for a window message
     // (registered messages included), or nullptr.
     const MessageMapEntry* FindMessageEntry(UINT message) const;
-    // The first command or notification entry for (nMessage, nCode, nID).
-    const MessageMapEntry* FindCommandEntry(UINT nMessage, int nCode, UINT nID) const;
+    // The first command or notification entry for (nMessage, nCode, nID),
+    // else the first for (nMessage, nOtherCode, nID): one walk of the maps
+    // for both.
+    const MessageMapEntry* FindCommandEntry(UINT nMessage, int nCode, int nOtherCode, UINT nID) const;
 };

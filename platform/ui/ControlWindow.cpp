@@ -231,13 +231,14 @@ bool ControlWindow::Notify(UINT code)
 LRESULT ControlWindow::NotifyParent(NMHDR& header, int code)
 {
     std::shared_ptr<ControlWindow> keep = shared_from_this();
+    const UINT id = Id();
     header.hwndFrom = m_hwnd;
-    header.idFrom = Id();
+    header.idFrom = id;
     header.code = static_cast<UINT>(code);
     HWND parent = Parent();
     if (!parent)
         return 0;
-    return ::SendMessage(parent, WM_NOTIFY, static_cast<WPARAM>(Id()), reinterpret_cast<LPARAM>(&header));
+    return ::SendMessage(parent, WM_NOTIFY, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&header));
 }
 
 QString ControlWindow::ToQt(const std::string& bytes) const

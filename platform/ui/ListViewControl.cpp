@@ -444,12 +444,13 @@ int ListViewControl::InsertItem(const LVITEM& lvi)
         item.state = lvi.state & lvi.stateMask;
     if (CheckBoxes() && !(item.state & LVIS_STATEIMAGEMASK))
         item.state |= INDEXTOSTATEIMAGEMASK(1);
-    if (Style() & (LVS_SORTASCENDING | LVS_SORTDESCENDING))
+    const DWORD style = Style();
+    if (style & (LVS_SORTASCENDING | LVS_SORTDESCENDING))
         index = SortedPlace(item.texts[0]);
     // One item at most is focused, one at most selected in a single-selection list.
     UINT state = item.state;
     item.state = 0;
-    ClearState((state & LVIS_FOCUSED) | ((Style() & LVS_SINGLESEL) ? state & LVIS_SELECTED : 0));
+    ClearState((state & LVIS_FOCUSED) | ((style & LVS_SINGLESEL) ? state & LVIS_SELECTED : 0));
     if (index == Count()) {
         m_items.push_back(std::move(item));
     } else {

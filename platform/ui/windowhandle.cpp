@@ -1,6 +1,7 @@
 #include "platform/ui/windowhandle.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_map>
 
 namespace {
@@ -9,6 +10,11 @@ struct Registry {
     std::unordered_map<HWND__*, std::uint64_t> live;
     std::vector<HWND> order;
     std::uint64_t nextSerial = 1;
+    // The handles found live last: a message passes the same few windows
+    // (a control and its parent) many times, and a handle leaves this list
+    // when its window is unregistered.
+    std::array<HWND, 4> recent{};
+    std::size_t nextRecent = 0;
 };
 
 Registry& Windows()
@@ -39,7 +45,13 @@ HWND__* LookupWindow(HWND hwnd)
 {
     if (!hwnd)
         return nullptr;
-    return Windows().live.count(hwnd) ? hwnd : nullptr;
+    Registry& r = Windows();
+    if (std::find(r.recent.begin(), r.recent.end(), hwnd) != r.recent.end())
+        return hwnd;
+    if (!r.live.count(hwnd))
+        return nullptr;
+    r.recent[r.nextRecent++ % r.recent.size()] = hwnd;
+    return hwnd;
 }
 
 std::uint64_t WindowSerial(HWND hwnd)
@@ -60,6 +72,7 @@ void UnregisterWindow(HWND__* window)
 {
     Registry& r = Windows();
     r.live.erase(window);
+    std::replace(r.recent.begin(), r.recent.end(), static_cast<HWND>(window), static_cast<HWND>(nullptr));
     r.order.erase(std::remove(r.order.begin(), r.order.end(), window), r.order.end());
 }
 

@@ -85,6 +85,19 @@ protected:
         return names;
     }
 
+    // A field of every type; the second row holds what its types cannot.
+    static FixtureTable Types()
+    {
+        FixtureTable types;
+        types.name = "Types";
+        types.fields = {{"B", "BIT"},      {"Y", "BYTE"},     {"S", "SHORT"},      {"L", "LONG"},
+                        {"F", "SINGLE"},   {"D", "DOUBLE"},   {"C", "CURRENCY"},   {"T", "DATETIME"},
+                        {"X", "TEXT(20)"}, {"M", "LONGTEXT"}, {"G", "LONGBINARY"}, {"U", ""}};
+        types.Row({1, 200, -5, 123456, 1.5, 2, 12.3456, 45000.25, "text", "memo", FixtureValue::Bytes("\x01\x02"), 7});
+        types.Row({nullptr, 300, 70000, "abc", nullptr, nullptr, nullptr, nullptr, 12, nullptr, nullptr, "u"});
+        return types;
+    }
+
     TempDir m_dir;
     std::string m_path;
     CDaoDatabase m_db;
@@ -92,14 +105,7 @@ protected:
 
 TEST_F(Recordsets, FieldsTakeTheVariantTypesOfTheirDeclaredTypes)
 {
-    FixtureTable types;
-    types.name = "Types";
-    types.fields = {{"B", "BIT"},        {"Y", "BYTE"},     {"S", "SHORT"},    {"L", "LONG"},
-                    {"F", "SINGLE"},     {"D", "DOUBLE"},   {"C", "CURRENCY"}, {"T", "DATETIME"},
-                    {"X", "TEXT(20)"},   {"M", "LONGTEXT"}, {"G", "LONGBINARY"}, {"U", ""}};
-    types.Row({1, 200, -5, 123456, 1.5, 2, 12.3456, 45000.25, "text", "memo", FixtureValue::Bytes("\x01\x02"), 7});
-    types.Row({nullptr, 300, 70000, "abc", nullptr, nullptr, nullptr, nullptr, 12, nullptr, nullptr, "u"});
-    Make({types});
+    Make({Types()});
 
     CDaoRecordset rs(&m_db);
     rs.Open(dbOpenDynaset, "SELECT * FROM [Types]");
@@ -245,6 +251,26 @@ TEST_F(Recordsets, AForwardOnlyRecordsetReadsTheDynasetsRecordsInItsOrderAndChan
     EXPECT_TRUE(none.IsBOF());
     EXPECT_EQ(ErrorOf([&] { none.Open(dbOpenForwardOnly, search, {COleVariant("[a")}); }), 3000);
     EXPECT_FALSE(none.IsOpen());
+}
+
+TEST_F(Recordsets, AForwardOnlyRecordReadsEveryFieldAsTheDynasetDoesInAnyOrder)
+{
+    Make({Types()});
+    // Each field read after each other kind of field, forwards and backwards.
+    auto values = [&](int type) {
+        CDaoRecordset rs(&m_db);
+        rs.Open(type, "SELECT * FROM [Types]");
+        Texts out;
+        for (; !rs.IsEOF(); rs.MoveNext())
+            for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}) {
+                const COleVariant v = rs.GetFieldValue(i);
+                out.push_back(std::to_string(v.vt) + " " + Shown(v) +
+                              (v.vt == VT_CY ? " " + std::to_string(v.cyVal.int64) : "") +
+                              (v.vt == VT_DATE ? " " + std::to_string(v.date) : ""));
+            }
+        return out;
+    };
+    EXPECT_EQ(values(dbOpenForwardOnly), values(dbOpenDynaset));
 }
 
 TEST_F(Recordsets, LookupByGraphicIdAndFieldsByName)

@@ -49,6 +49,20 @@ BEGIN_MESSAGE_MAP(CDerivedTarget, CBaseTarget)
     ON_NOTIFY(-101, 1200, OnItemChanged)
 END_MESSAGE_MAP()
 
+// A notification entry holding the code as its 16-bit word, in a class
+// whose base holds it as written.
+class CWordCodeTarget : public CDerivedTarget {
+public:
+    void OnItemChangedWord(NMHDR*, LRESULT* result) { *result = 8; }
+    void OnOtherWord(NMHDR*, LRESULT* result) { *result = 9; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CWordCodeTarget, CDerivedTarget)
+    ON_NOTIFY(0xFF9B, 1200, OnItemChangedWord)
+    ON_NOTIFY(0xFF9C, 1200, OnOtherWord)
+END_MESSAGE_MAP()
+
 // Remembers what the update handlers set.
 class RecordingCmdUI : public CCmdUI {
 public:
@@ -140,6 +154,23 @@ TEST_F(CmdTargetTest, NotificationsCarryTheHeaderAndTheResult)
     EXPECT_EQ(result, 7);
     EXPECT_FALSE(target.OnCmdMsg(1201, code, &notify, nullptr));
     EXPECT_EQ(g_calls, (std::vector<std::string>{"notify 1200"}));
+}
+
+TEST_F(CmdTargetTest, ANotificationsCodeAsWrittenIsFoundBeforeItsWordAnywhereAlongTheClasses)
+{
+    CWordCodeTarget target;
+    struct Case {
+        int code;
+        LRESULT result;
+    } cases[] = {{-101, 7}, {-100, 9}, {-99, 0}};
+    for (const Case& c : cases) {
+        NMHDR hdr{nullptr, 1200, static_cast<UINT>(c.code)};
+        LRESULT result = 0;
+        AFX_NOTIFY notify{&result, &hdr};
+        int code = static_cast<int>(MAKELONG(static_cast<WORD>(hdr.code), WM_NOTIFY));
+        EXPECT_EQ(target.OnCmdMsg(1200, code, &notify, nullptr), c.result != 0) << c.code;
+        EXPECT_EQ(result, c.result) << c.code;
+    }
 }
 
 } // namespace

@@ -131,6 +131,21 @@ TEST(WindowTest, DestructionTellsParentsFirstAndFinishesWithChildren)
     EXPECT_FALSE(::IsWindow(childHandle));
 }
 
+TEST(WindowTest, AHandleLooksUpNoWindowOnceItsWindowIsGoneHoweverOftenItWasUsed)
+{
+    LoggingWnd kept, gone;
+    ASSERT_TRUE(CreateTestWindow(kept, 50, 50));
+    ASSERT_TRUE(CreateTestWindow(gone, 50, 50));
+    HWND goneHandle = gone.m_hWnd;
+    for (int i = 0; i < 3; ++i) {
+        gone.SendMessage(WM_USER + 1, 0, 0);
+        kept.SendMessage(WM_USER + 1, 0, 0);
+    }
+    gone.DestroyWindow();
+    EXPECT_FALSE(::IsWindow(goneHandle));
+    EXPECT_TRUE(::IsWindow(kept.m_hWnd));
+}
+
 TEST(WindowTest, UserAndRegisteredMessagesAreSentAtOnceOrPostedThroughTheQueue)
 {
     LoggingWnd wnd;
