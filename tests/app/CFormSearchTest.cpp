@@ -154,8 +154,9 @@ TEST_F(SearchBarTest, TypedKeysAreVniAndFindTheNamesTheResultsShow)
         static_cast<ListViewControl*>(ControlWindow::Of(Form().m_lstResults.m_hWnd))->Sync();
         EXPECT_EQ(Form().m_strCurrentKey, c.key) << c.typed;
         ASSERT_EQ(results->model()->rowCount(), c.shown ? 1 : 0) << c.typed;
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(results->model()->index(0, 0).data().toString().toStdString(), c.shown) << c.typed;
+        }
     }
 }
 

@@ -113,8 +113,9 @@ TEST_F(MapListFile, SignatureAndVersionAreComparedWithoutCase)
         EXPECT_EQ(doc.ReadMapList(path.c_str(), index), row.result) << row.signature << " " << row.version;
         // A refused file is reported as one of the wrong format.
         ASSERT_EQ(ModalHook::Shown().size(), row.result < 0 ? 1u : 0u) << row.signature << " " << row.version;
-        if (row.result < 0)
+        if (row.result < 0) {
             EXPECT_EQ(ModalHook::Shown()[0].text, "Unexpected file format.") << row.signature;
+        }
     }
 }
 

@@ -514,8 +514,9 @@ TEST_F(EditToolsTest, DeleteReachesOnlyTheSelectedPointsAndTexts)
             const bool doomed = std::find(gone.begin(), gone.end(), id) != gone.end();
             EXPECT_EQ(alive, !doomed) << row.name << ", object " << id;
         }
-        if (!row.gone.empty() && GetIdTable(row.gone[0]) == TABLE_POINTS)
+        if (!row.gone.empty() && GetIdTable(row.gone[0]) == TABLE_POINTS) {
             EXPECT_EQ(m_map.m_deleted, row.gone) << "its attribute row goes with the point";
+        }
     }
 }
 

@@ -21,9 +21,10 @@ TEST_P(EncodeTextTest, TypedTextBecomesTheBytesThatDecodeToIt)
     QString text = QString::fromUtf8(c.utf8);
     std::string bytes = EncodeText(text, c.encoding);
     EXPECT_EQ(bytes, c.bytes);
-    if (bytes.find('?') == std::string::npos)
+    if (bytes.find('?') == std::string::npos) {
         EXPECT_EQ(DecodeText(bytes.data(), static_cast<int>(bytes.size()), c.encoding),
                   text.normalized(QString::NormalizationForm_C));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

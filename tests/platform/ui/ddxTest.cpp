@@ -121,8 +121,9 @@ TEST_P(ReadNumberTest, ReadsAWholeNumberOrTellsTheUser)
     };
     EXPECT_EQ(m_dlg.UpdateData(TRUE), c.accepted ? TRUE : FALSE);
     EXPECT_EQ(LastBox(), c.accepted ? std::string() : std::string(c.message));
-    if (!c.accepted)
+    if (!c.accepted) {
         EXPECT_EQ(::GetFocus(), ::GetDlgItem(m_dlg.m_hWnd, 1027));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
