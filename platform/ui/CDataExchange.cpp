@@ -1,7 +1,7 @@
 #include "platform/ui/CDataExchange.h"
 
 #include "platform/ui/CWnd.h"
-#include "platform/ui/DialogWindow.h"
+#include "platform/ui/dialogapi.h"
 #include "platform/ui/dialogtypes.h"
 #include "platform/ui/windowapi.h"
 
@@ -34,8 +34,7 @@ void CDataExchange::Fail()
         // Back to the control with the wrong value, its text ready to be typed over.
         HWND dialog = m_pDlgWnd->GetSafeHwnd();
         if (HWND control = ::GetDlgItem(dialog, static_cast<int>(m_idLastControl))) {
-            if (DialogWindow* d = DialogWindow::Of(dialog))
-                d->RememberFocus(control);
+            ::SetDialogFocusControl(dialog, control);
             ::SetFocus(control);
             if (m_bEditLastControl)
                 ::SendMessage(control, EM_SETSEL, 0, -1);

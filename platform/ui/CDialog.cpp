@@ -2,7 +2,6 @@
 
 #include "platform/base/msgbox.h"
 #include "platform/ui/CWinApp.h"
-#include "platform/ui/DialogWindow.h"
 #include "platform/ui/dialogapi.h"
 #include "platform/ui/dialogtemplates.h"
 #include "platform/ui/windowapi.h"
@@ -99,24 +98,22 @@ INT_PTR CDialog::DoModal()
         return -1;
     }
     HWND hwnd = m_hWnd;
-    DialogWindow* dialog = DialogWindow::Of(hwnd);
-    if (dialog)
-        dialog->SetModal(true);
-    if (dialog && !dialog->Ended()) {
+    ::SetDialogModal(hwnd);
+    if (::IsDialogWindow(hwnd) && !::GetDialogEndResult(hwnd, nullptr)) {
         // A dialog that showed itself in OnInitDialog (maximised, say)
         // stays as it made itself.
         if (!IsWindowVisible())
             ShowWindow(SW_SHOWNORMAL);
         SetActiveWindow();
     }
-    if (DialogWindow::Of(hwnd)) {
+    if (::IsDialogWindow(hwnd)) {
         if (answer)
             RunScripted(std::move(*answer));
         else
-            DialogWindow::RunModalLoop(hwnd);
+            ::RunDialogModalLoop(hwnd);
     }
-    if (DialogWindow* d = DialogWindow::Of(hwnd); d && d->Ended())
-        m_nModalResult = static_cast<int>(d->Result());
+    if (INT_PTR result = 0; ::GetDialogEndResult(hwnd, &result))
+        m_nModalResult = static_cast<int>(result);
 
     record.scripted = answer.has_value();
     if (::IsWindow(hwnd)) {
@@ -127,7 +124,7 @@ INT_PTR CDialog::DoModal()
         // that is active afterwards.
         ::SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
                        SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
-        DialogWindow::RepaintOwner(hwnd);
+        ::RepaintDialogOwner(hwnd);
     }
     if (enableOwner && ::IsWindow(ownerHwnd))
         ::EnableWindow(ownerHwnd, TRUE);
@@ -145,10 +142,7 @@ void CDialog::RunScripted(ModalHook::DialogAnswer answer)
 {
     HWND hwnd = m_hWnd;
     UINT id = HookId();
-    auto ended = [hwnd] {
-        DialogWindow* d = DialogWindow::Of(hwnd);
-        return !d || d->Ended();
-    };
+    auto ended = [hwnd] { return !::IsDialogWindow(hwnd) || ::GetDialogEndResult(hwnd, nullptr); };
     for (;;) {
         if (ended())
             return;

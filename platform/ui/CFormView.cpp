@@ -1,7 +1,6 @@
 #include "platform/ui/CFormView.h"
 
 #include "platform/ui/CFrameWnd.h"
-#include "platform/ui/DialogWindow.h"
 #include "platform/ui/dialogapi.h"
 #include "platform/ui/dialogtemplates.h"
 #include "platform/ui/windowapi.h"
@@ -63,8 +62,7 @@ void CFormView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDea
         if (inside)
             return;
         if (m_hWndFocus && ::IsWindow(m_hWndFocus) && ::IsChild(m_hWnd, m_hWndFocus))
-            if (DialogWindow* dialog = DialogWindow::Of(m_hWnd))
-                dialog->RememberFocus(m_hWndFocus);
+            ::SetDialogFocusControl(m_hWnd, m_hWndFocus);
     }
     CScrollView::OnActivateView(bActivate, pActivateView, pDeactiveView);
 }

@@ -197,3 +197,47 @@ bool DialogWindow::DefProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         return false;
     }
 }
+
+// ---- The dialog state on handles ---------------------------------------------------------
+
+BOOL IsDialogWindow(HWND hDlg)
+{
+    return DialogWindow::Of(hDlg) != nullptr;
+}
+
+void SetDialogFocusControl(HWND hDlg, HWND hCtl)
+{
+    if (DialogWindow* d = DialogWindow::Of(hDlg))
+        d->RememberFocus(hCtl);
+}
+
+void SetDialogModal(HWND hDlg)
+{
+    if (DialogWindow* d = DialogWindow::Of(hDlg))
+        d->SetModal(true);
+}
+
+BOOL GetDialogEndResult(HWND hDlg, INT_PTR* result)
+{
+    DialogWindow* d = DialogWindow::Of(hDlg);
+    if (!d || !d->Ended())
+        return FALSE;
+    if (result)
+        *result = d->Result();
+    return TRUE;
+}
+
+void RunDialogModalLoop(HWND hDlg)
+{
+    DialogWindow::RunModalLoop(hDlg);
+}
+
+void RepaintDialogOwner(HWND hDlg)
+{
+    DialogWindow::RepaintOwner(hDlg);
+}
+
+std::vector<HWND> GetDialogGroupMembers(HWND hCtl)
+{
+    return DialogWindow::GroupMembers(hCtl);
+}

@@ -3,7 +3,7 @@
 #include "platform/base/msgbox.h"
 #include "platform/base/resources.h"
 #include "platform/ui/CWnd.h"
-#include "platform/ui/DialogWindow.h"
+#include "platform/ui/dialogapi.h"
 #include "platform/ui/dialogtypes.h"
 #include "platform/ui/windowapi.h"
 
@@ -246,7 +246,7 @@ void DDX_Radio(CDataExchange* pDX, int nIDC, int& value)
     HWND first = pDX->PrepareCtrl(nIDC);
     if (pDX->m_bSaveAndValidate)
         value = -1;
-    std::vector<HWND> group = DialogWindow::GroupMembers(first);
+    std::vector<HWND> group = ::GetDialogGroupMembers(first);
     int index = 0;
     bool started = false;
     for (HWND button : group) {

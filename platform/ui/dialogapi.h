@@ -29,6 +29,8 @@
 
 #include "platform/ui/dialogtypes.h"
 
+#include <vector>
+
 class CWnd;
 struct DialogTemplate;
 
@@ -78,3 +80,22 @@ struct DialogCreateParams {
 // that did not place itself there is centred on its owner; WS_VISIBLE in
 // the template shows it. FALSE (and no window) when a window cannot be made.
 BOOL CreateDialogWindow(CWnd* wnd, const DialogTemplate& dialogTemplate, const DialogCreateParams& params);
+
+// ---- The state of a window of the dialog class ("#32770") ---------------------
+// Each is a no-op, or FALSE, for a window that is not one.
+
+BOOL IsDialogWindow(HWND hDlg);
+// The control that gets the focus when the dialog is activated again.
+void SetDialogFocusControl(HWND hDlg, HWND hCtl);
+// EndDialog ends the dialog's modal run rather than hiding it.
+void SetDialogModal(HWND hDlg);
+// TRUE once EndDialog ended the dialog, with its result.
+BOOL GetDialogEndResult(HWND hDlg, INT_PTR* result);
+// Runs the dialog's modal loop until it ends or its window is destroyed.
+void RunDialogModalLoop(HWND hDlg);
+// Paints the dialog's owner and its child windows again, wholly, for what
+// the dialog covered when it moves or goes.
+void RepaintDialogOwner(HWND hDlg);
+// Every control of the group `hCtl` belongs to, in order: from the nearest
+// control at or before it with WS_GROUP to the next one.
+std::vector<HWND> GetDialogGroupMembers(HWND hCtl);
