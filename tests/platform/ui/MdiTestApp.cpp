@@ -3,9 +3,9 @@
 #include "platform/base/ModalHook.h"
 #include "platform/base/appinfo.h"
 #include "platform/base/resources.h"
-#include "platform/ui/CCmdUI.h"
-#include "platform/ui/MdiClientWindow.h"
-#include "platform/ui/windowapi.h"
+#include "platform/ui/framework/CCmdUI.h"
+#include "platform/ui/qt/MdiClientWindow.h"
+#include "platform/ui/winapi/windowapi.h"
 #include "tests/platform/ui/WindowTestSupport.h"
 
 #include <QMdiArea>

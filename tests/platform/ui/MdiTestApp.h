@@ -5,13 +5,13 @@
 // child frames and views log what the framework asks of them, and a
 // fixture that starts and ends it around each test.
 
-#include "platform/ui/CCmdUI.h"
-#include "platform/ui/CDocument.h"
-#include "platform/ui/CMDIChildWnd.h"
-#include "platform/ui/CMDIFrameWnd.h"
-#include "platform/ui/CMultiDocTemplate.h"
-#include "platform/ui/CView.h"
-#include "platform/ui/CWinApp.h"
+#include "platform/ui/framework/CCmdUI.h"
+#include "platform/ui/framework/CDocument.h"
+#include "platform/ui/framework/CMDIChildWnd.h"
+#include "platform/ui/framework/CMDIFrameWnd.h"
+#include "platform/ui/framework/CMultiDocTemplate.h"
+#include "platform/ui/framework/CView.h"
+#include "platform/ui/framework/CWinApp.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,125 @@
+#include "platform/ui/qt/MdiClientWindow.h"
+
+#include "platform/ui/qt/WindowWidget.h"
+#include "platform/ui/winapi/windowapi.h"
+#include "platform/ui/qt/windowhandle.h"
+#include "platform/ui/qt/windowsystem.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <algorithm>
+
+MdiClientWindow::MdiClientWindow() = default;
+
+MdiClientWindow::~MdiClientWindow() = default;
+
+BOOL MdiClientWindow::CreateClient(CWnd* pFrame, UINT nID)
+{
+    if (!CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, pFrame->GetSafeHwnd(),
+                  reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(nID)), nullptr))
+        return FALSE;
+    HWND__* w = LookupWindow(m_hWnd);
+    m_area = new QMdiArea(w->m_widget);
+    m_area->setBackground(QColor(128, 128, 128));
+    w->m_hosted = m_area;
+    w->m_childHost = m_area->viewport();
+    w->m_hasBackground = false;
+    m_area->setGeometry(windowsystem::ClientRectInWidget(w));
+    m_area->show();
+    // The area outlives this object until Qt deletes the frame's widget; the
+    // connection goes with this object.
+    m_context = std::make_unique<QObject>();
+    QObject::connect(m_area, &QMdiArea::subWindowActivated, m_context.get(),
+                     [this](QMdiSubWindow* frame) { SubWindowActivated(frame); });
+    return TRUE;
+}
+
+HWND MdiClientWindow::ActiveChild() const
+{
+    return ::IsWindow(m_active) ? m_active : nullptr;
+}
+
+std::vector<HWND> MdiClientWindow::ChildrenByActivation() const
+{
+    std::vector<HWND> children;
+    for (HWND h : m_history)
+        if (::IsWindow(h))
+            children.push_back(h);
+    if (HWND__* w = LookupWindow(m_hWnd))
+        for (HWND child : w->m_children)
+            if (std::find(children.begin(), children.end(), child) == children.end())
+                children.push_back(child);
+    return children;
+}
+
+void MdiClientWindow::Activate(HWND hWndChild)
+{
+    HWND__* child = LookupWindow(hWndChild);
+    if (hWndChild && (!child || child->m_hParent != m_hWnd))
+        return;
+    HWND old = ActiveChild();
+    if (old == hWndChild)
+        return;
+
+    m_active = hWndChild;
+    if (hWndChild) {
+        m_history.erase(std::remove(m_history.begin(), m_history.end(), hWndChild), m_history.end());
+        m_history.insert(m_history.begin(), hWndChild);
+        if (child->m_mdiFrame && m_area && m_area->activeSubWindow() != child->m_mdiFrame) {
+            m_activating = true;
+            m_area->setActiveSubWindow(child->m_mdiFrame);
+            m_activating = false;
+        }
+    }
+    auto deactivated = reinterpret_cast<WPARAM>(old);
+    auto activated = reinterpret_cast<LPARAM>(hWndChild);
+    if (old)
+        ::SendMessage(old, WM_MDIACTIVATE, deactivated, activated);
+    if (hWndChild && ::IsWindow(hWndChild) && m_active == hWndChild)
+        ::SendMessage(hWndChild, WM_MDIACTIVATE, deactivated, activated);
+}
+
+void MdiClientWindow::ChildLeaving(HWND hWndChild)
+{
+    m_history.erase(std::remove(m_history.begin(), m_history.end(), hWndChild), m_history.end());
+    if (ActiveChild() != hWndChild)
+        return;
+    HWND next = nullptr;
+    for (HWND h : ChildrenByActivation())
+        if (h != hWndChild) {
+            next = h;
+            break;
+        }
+    Activate(next);
+}
+
+void MdiClientWindow::SubWindowActivated(QMdiSubWindow* frame)
+{
+    // The user clicked another child (a null frame only means the program
+    // lost the keyboard; the active child stays).
+    if (m_activating || !frame)
+        return;
+    for (HWND h : LiveWindows())
+        if (HWND__* w = LookupWindow(h); w && w->m_mdiFrame == frame && w->m_hParent == m_hWnd) {
+            Activate(h);
+            return;
+        }
+}
+
+void MdiClientWindow::Cascade()
+{
+    if (m_area)
+        m_area->cascadeSubWindows();
+}
+
+void MdiClientWindow::Tile(BOOL)
+{
+    if (m_area)
+        m_area->tileSubWindows();
+}
+
+void MdiClientWindow::PostNcDestroy()
+{
+    delete this;
+}
