@@ -2,12 +2,10 @@
 
 #include "platform/ui/framework/CFrameWnd.h"
 #include "platform/ui/framework/CWinApp.h"
+#include "platform/ui/winapi/deferredcalls.h"
 #include "platform/ui/winapi/menudata.h"
-#include "platform/ui/qt/qtmenus.h"
+#include "platform/ui/winapi/openpopupmenu.h"
 #include "platform/ui/winapi/windowapi.h"
-
-#include <QMenu>
-#include <QTimer>
 
 IMPLEMENT_DYNAMIC(CBCGPopupMenu, CObject)
 
@@ -35,8 +33,8 @@ BOOL CBCGPopupMenu::Create(CWnd* pWndParent, int x, int y, HMENU hMenu, BOOL, BO
         delete this;
         return FALSE;
     }
-    m_qtMenu = qtmenus::ShowPopup(m_hMenu, QPoint(x, y), m_hWndTarget, [this] { Closed(); });
-    if (!m_qtMenu) {
+    m_open = ::OpenPopupMenu(m_hMenu, x, y, m_hWndTarget, [this] { Closed(); });
+    if (!m_open) {
         delete this;
         return FALSE;
     }
@@ -45,8 +43,8 @@ BOOL CBCGPopupMenu::Create(CWnd* pWndParent, int x, int y, HMENU hMenu, BOOL, BO
 
 void CBCGPopupMenu::CloseMenu()
 {
-    if (m_qtMenu)
-        m_qtMenu->close();
+    if (m_open)
+        ::CloseOpenPopupMenu(m_hMenu);
 }
 
 void CBCGPopupMenu::Closed()
@@ -54,8 +52,8 @@ void CBCGPopupMenu::Closed()
     if (m_closing)
         return;
     m_closing = true;
-    m_qtMenu = nullptr;
+    m_open = false;
     // The chosen command is posted after the menu hides; the object goes
-    // once Qt is done with the menu.
-    QTimer::singleShot(0, [this] { delete this; });
+    // once the menu is done with.
+    DeferCall([this] { delete this; });
 }

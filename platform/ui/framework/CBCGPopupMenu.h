@@ -12,13 +12,12 @@
 //
 // Kept: Create at a point, the copy of the menu, where the commands go,
 // closing. Left out: tear-off and locked menus, menu animations and
-// shadows, the library's own menu look (the items show in Qt's).
+// shadows, the library's own menu look (the items show as other menus do).
 
 #include "platform/base/CObject.h"
 #include "platform/ui/winapi/uitypes.h"
 
 class CWnd;
-class QMenu;
 
 class CBCGPopupMenu : public CObject {
     DECLARE_DYNAMIC(CBCGPopupMenu)
@@ -33,8 +32,6 @@ public:
     HMENU GetMenu() const { return m_hMenu; }
     // The window the menu's commands go to.
     HWND GetMessageWnd() const { return m_hWndTarget; }
-    // The popup shown, while it is open.
-    QMenu* GetQtMenu() const { return m_qtMenu; }
     // Closes the menu (without a choice).
     void CloseMenu();
 
@@ -43,6 +40,6 @@ private:
 
     HMENU m_hMenu = nullptr;
     HWND m_hWndTarget = nullptr;
-    QMenu* m_qtMenu = nullptr;
+    bool m_open = false;
     bool m_closing = false;
 };

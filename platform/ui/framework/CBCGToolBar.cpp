@@ -13,12 +13,10 @@
 #include "platform/ui/framework/DockTracker.h"
 #include "platform/ui/framework/StateBytes.h"
 #include "platform/ui/framework/bcgmessages.h"
-#include "platform/ui/qt/qtmenus.h"
+#include "platform/ui/winapi/menuapi.h"
 #include "platform/ui/framework/toolbarresources.h"
+#include "platform/ui/winapi/tooltips.h"
 #include "platform/ui/winapi/windowapi.h"
-#include "platform/ui/qt/windowsystem.h"
-
-#include <QToolTip>
 
 #include <algorithm>
 #include <cstdlib>
@@ -519,7 +517,8 @@ void CBCGToolBar::DropDownComboList(CBCGToolbarComboBoxButton* pButton)
                      pButton->GetItem(i));
     CRect rect = ButtonScreenRect(pButton);
     HWND self = m_hWnd;
-    UINT chosen = qtmenus::TrackPopup(list, TPM_LEFTALIGN | TPM_RETURNCMD, QPoint(rect.left, rect.bottom), m_hWnd);
+    auto chosen = static_cast<UINT>(
+        ::TrackPopupMenu(list, TPM_LEFTALIGN | TPM_RETURNCMD, rect.left, rect.bottom, 0, m_hWnd, nullptr));
     ::DestroyMenu(list);
     if (!chosen || !::IsWindow(self))
         return;
@@ -548,7 +547,7 @@ void CBCGToolBar::SetHot(int iIndex)
             frame->SendMessage(WM_SETMESSAGESTRING, GetItemID(iIndex), 0);
         SetTimer(kLeaveTimer, 100, nullptr);
     } else {
-        QToolTip::hideText();
+        ::HideToolTip();
         if ((m_dwStyle & CBRS_FLYBY) && frame)
             frame->SetMessageText(FindStringResource(AFX_IDS_IDLEMESSAGE));
         KillTimer(kLeaveTimer);
@@ -594,7 +593,7 @@ void CBCGToolBar::ShowTip(int iIndex)
     if (!button || tip.IsEmpty())
         return;
     CRect rect = ButtonScreenRect(button);
-    QToolTip::showText(QPoint(rect.left, rect.bottom + 2), windowsystem::TextToQt(tip));
+    ::ShowToolTip(rect.left, rect.bottom + 2, tip);
 }
 
 void CBCGToolBar::OnTimer(UINT_PTR nIDEvent)

@@ -6,22 +6,11 @@
 #include "platform/ui/framework/CBCGToolbarButton.h"
 #include "platform/ui/framework/CMultiDocTemplate.h"
 #include "platform/ui/framework/CWinApp.h"
-#include "platform/ui/qt/WindowWidget.h"
 #include "platform/ui/framework/bcgmessages.h"
+#include "platform/ui/winapi/customizedialog.h"
+#include "platform/ui/winapi/deferredcalls.h"
 #include "platform/ui/winapi/menudata.h"
 #include "platform/ui/winapi/windowapi.h"
-#include "platform/ui/qt/windowhandle.h"
-#include "platform/ui/qt/windowsystem.h"
-
-#include <QComboBox>
-#include <QDialog>
-#include <QHBoxLayout>
-#include <QInputDialog>
-#include <QListWidget>
-#include <QPushButton>
-#include <QTabWidget>
-#include <QTimer>
-#include <QVBoxLayout>
 
 IMPLEMENT_DYNAMIC(CBCGToolbarCustomize, CObject)
 
@@ -48,6 +37,12 @@ CString WithoutMnemonic(const CString& text)
         out += text[i];
     }
     return out;
+}
+
+// The toolbar a row of the dialog stands for.
+CBCGToolBar* ToolbarOf(DWORD_PTR data)
+{
+    return reinterpret_cast<CBCGToolBar*>(data);
 }
 
 } // namespace
@@ -232,7 +227,7 @@ void CBCGToolbarCustomize::ShowHelp(int iPage)
 void CBCGToolbarCustomize::Close()
 {
     if (m_dialog)
-        m_dialog->close();
+        ::CloseCustomizeDialog(m_dialog);
     else
         delete this;
 }
@@ -245,7 +240,7 @@ BOOL CBCGToolbarCustomize::Create()
         return FALSE;
     BuildDialog();
     CBCGToolBar::SetCustomizeMode(TRUE);
-    m_dialog->show();
+    ::ShowCustomizeDialog(m_dialog);
     return TRUE;
 }
 
@@ -253,124 +248,50 @@ void CBCGToolbarCustomize::FillToolbarList()
 {
     if (!m_dialog)
         return;
-    auto* list = m_dialog->findChild<QListWidget*>("toolbars");
-    auto* targets = m_dialog->findChild<QComboBox*>("targets");
-    if (!list || !targets)
-        return;
-    list->blockSignals(true);
-    list->clear();
-    targets->clear();
+    std::vector<CustomizeDialogToolbar> rows;
     for (CBCGToolBar* bar : GetToolbars()) {
         CString title;
         bar->GetWindowText(title);
-        auto* item = new QListWidgetItem(windowsystem::TextToQt(title), list);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(bar->IsVisible() ? Qt::Checked : Qt::Unchecked);
-        item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(bar)));
-        targets->addItem(windowsystem::TextToQt(title), QVariant::fromValue(static_cast<void*>(bar)));
+        rows.push_back({title, bar->IsVisible(), reinterpret_cast<DWORD_PTR>(bar)});
     }
-    list->blockSignals(false);
+    ::SetCustomizeDialogToolbars(m_dialog, rows);
+}
+
+std::vector<CString> CBCGToolbarCustomize::CommandTexts(int iCategory) const
+{
+    std::vector<CString> texts;
+    if (iCategory < 0 || iCategory >= static_cast<int>(m_categories.size()))
+        return texts;
+    for (const auto& b : m_categories[static_cast<std::size_t>(iCategory)].buttons)
+        texts.push_back(WithoutMnemonic(b->m_strText));
+    return texts;
+}
+
+void CBCGToolbarCustomize::AddChosenCommand(int iCategory, int iCommand, CBCGToolBar* pToolBar)
+{
+    if (iCategory < 0 || iCategory >= static_cast<int>(m_categories.size()))
+        return;
+    AddCommandToToolbar(m_categories[static_cast<std::size_t>(iCategory)].name, iCommand, pToolBar);
 }
 
 void CBCGToolbarCustomize::BuildDialog()
 {
-    HWND__* frame = m_pFrame ? LookupWindow(m_pFrame->m_hWnd) : nullptr;
-    m_dialog = new QDialog(frame ? frame->m_widget : nullptr, Qt::Dialog);
-    m_dialog->setWindowTitle("Customize");
-    m_dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(m_dialog, &QObject::destroyed, [this] {
-        m_dialog = nullptr;
-        QTimer::singleShot(0, [this] { delete this; });
-    });
-
-    auto* tabs = new QTabWidget(m_dialog);
-
-    // Commands.
-    auto* commands = new QWidget;
-    auto* categoryList = new QListWidget;
-    auto* commandList = new QListWidget;
-    auto* targets = new QComboBox;
-    targets->setObjectName("targets");
-    auto* add = new QPushButton("&Add");
-    for (const Category& category : m_categories)
-        categoryList->addItem(windowsystem::TextToQt(category.name));
-    QObject::connect(categoryList, &QListWidget::currentRowChanged, commandList, [this, commandList](int row) {
-        commandList->clear();
-        if (row < 0 || row >= static_cast<int>(m_categories.size()))
-            return;
-        for (const auto& b : m_categories[static_cast<std::size_t>(row)].buttons)
-            commandList->addItem(windowsystem::TextToQt(WithoutMnemonic(b->m_strText)));
-    });
-    QObject::connect(add, &QPushButton::clicked, m_dialog, [this, categoryList, commandList, targets] {
-        int row = categoryList->currentRow();
-        if (row < 0 || row >= static_cast<int>(m_categories.size()))
-            return;
-        auto* bar = static_cast<CBCGToolBar*>(targets->currentData().value<void*>());
-        AddCommandToToolbar(m_categories[static_cast<std::size_t>(row)].name, commandList->currentRow(), bar);
-    });
-    auto* commandsLayout = new QVBoxLayout(commands);
-    auto* lists = new QHBoxLayout;
-    lists->addWidget(categoryList);
-    lists->addWidget(commandList);
-    commandsLayout->addLayout(lists);
-    auto* addRow = new QHBoxLayout;
-    addRow->addWidget(targets, 1);
-    addRow->addWidget(add);
-    commandsLayout->addLayout(addRow);
-    tabs->addTab(commands, "Commands");
-
-    // Toolbars.
-    auto* toolbars = new QWidget;
-    auto* toolbarList = new QListWidget;
-    toolbarList->setObjectName("toolbars");
-    auto selected = [toolbarList]() -> CBCGToolBar* {
-        QListWidgetItem* item = toolbarList->currentItem();
-        return item ? static_cast<CBCGToolBar*>(item->data(Qt::UserRole).value<void*>()) : nullptr;
+    CustomizeDialogHandlers handlers;
+    handlers.commandsOf = [this](int category) { return CommandTexts(category); };
+    handlers.addCommand = [this](int category, int command, DWORD_PTR toolbar) {
+        AddChosenCommand(category, command, ToolbarOf(toolbar));
     };
-    QObject::connect(toolbarList, &QListWidget::itemChanged, m_dialog, [this](QListWidgetItem* item) {
-        ShowToolbar(static_cast<CBCGToolBar*>(item->data(Qt::UserRole).value<void*>()),
-                    item->checkState() == Qt::Checked);
-    });
-    auto* buttons = new QVBoxLayout;
-    auto* newBar = new QPushButton("&New...");
-    auto* rename = new QPushButton("Rena&me...");
-    auto* remove = new QPushButton("&Delete");
-    auto* reset = new QPushButton("&Reset");
-    newBar->setEnabled(m_bUserDefinedToolbars);
-    QObject::connect(newBar, &QPushButton::clicked, m_dialog, [this] {
-        bool ok = false;
-        QString name = QInputDialog::getText(m_dialog, "New Toolbar", "Toolbar name:", QLineEdit::Normal,
-                                             QString(), &ok);
-        if (ok && !name.isEmpty())
-            NewToolbar(name.toLatin1().constData());
-    });
-    QObject::connect(rename, &QPushButton::clicked, m_dialog, [this, selected] {
-        bool ok = false;
-        QString name = QInputDialog::getText(m_dialog, "Rename Toolbar", "Toolbar name:", QLineEdit::Normal,
-                                             QString(), &ok);
-        if (ok && !name.isEmpty())
-            RenameToolbar(selected(), name.toLatin1().constData());
-    });
-    QObject::connect(remove, &QPushButton::clicked, m_dialog, [this, selected] { DeleteToolbar(selected()); });
-    QObject::connect(reset, &QPushButton::clicked, m_dialog, [this, selected] { ResetToolbar(selected()); });
-    for (QPushButton* b : {newBar, rename, remove, reset})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    auto* toolbarsLayout = new QHBoxLayout(toolbars);
-    toolbarsLayout->addWidget(toolbarList, 1);
-    toolbarsLayout->addLayout(buttons);
-    tabs->addTab(toolbars, "Toolbars");
-
-    auto* help = new QPushButton("&Help");
-    auto* close = new QPushButton("Close");
-    QObject::connect(help, &QPushButton::clicked, m_dialog, [this, tabs] { ShowHelp(tabs->currentIndex()); });
-    QObject::connect(close, &QPushButton::clicked, m_dialog, &QDialog::close);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(help);
-    bottom->addWidget(close);
-    auto* layout = new QVBoxLayout(m_dialog);
-    layout->addWidget(tabs);
-    layout->addLayout(bottom);
+    handlers.showToolbar = [this](DWORD_PTR toolbar, BOOL show) { ShowToolbar(ToolbarOf(toolbar), show); };
+    handlers.newToolbar = [this](LPCSTR name) { NewToolbar(name); };
+    handlers.renameToolbar = [this](DWORD_PTR toolbar, LPCSTR name) { RenameToolbar(ToolbarOf(toolbar), name); };
+    handlers.deleteToolbar = [this](DWORD_PTR toolbar) { DeleteToolbar(ToolbarOf(toolbar)); };
+    handlers.resetToolbar = [this](DWORD_PTR toolbar) { ResetToolbar(ToolbarOf(toolbar)); };
+    handlers.help = [this](int page) { ShowHelp(page); };
+    handlers.closed = [this] {
+        m_dialog = nullptr;
+        DeferCall([this] { delete this; });
+    };
+    m_dialog = ::CreateCustomizeDialog(m_pFrame ? m_pFrame->m_hWnd : nullptr, GetCategories(), m_bUserDefinedToolbars,
+                                       std::move(handlers));
     FillToolbarList();
 }

@@ -28,7 +28,7 @@
 class CBCGToolBar;
 class CBCGToolbarButton;
 class CFrameWnd;
-class QDialog;
+class CustomizeDialogWindow;
 
 class CBCGToolbarCustomize : public CObject {
     DECLARE_DYNAMIC(CBCGToolbarCustomize)
@@ -72,7 +72,8 @@ public:
     void ShowHelp(int iPage);
     void Close();
 
-    QDialog* GetDialog() const { return m_dialog; }
+    // The dialog's window while it is open.
+    CustomizeDialogWindow* GetDialog() const { return m_dialog; }
 
 protected:
     struct Category {
@@ -82,10 +83,14 @@ protected:
     Category& CategoryNamed(const CString& name);
     void BuildDialog();
     void FillToolbarList();
+    // The texts the "Commands" page lists for the category at a row.
+    std::vector<CString> CommandTexts(int iCategory) const;
+    // "Add" on the "Commands" page.
+    void AddChosenCommand(int iCategory, int iCommand, CBCGToolBar* pToolBar);
 
     CFrameWnd* m_pFrame;
     std::vector<Category> m_categories;
     CString m_strUserCategory;
     BOOL m_bUserDefinedToolbars = FALSE;
-    QDialog* m_dialog = nullptr;
+    CustomizeDialogWindow* m_dialog = nullptr;
 };

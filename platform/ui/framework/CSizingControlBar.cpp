@@ -4,16 +4,12 @@
 #include "platform/gdi/framework/CDC.h"
 #include "platform/gdi/framework/CFont.h"
 #include "platform/gdi/framework/CPen.h"
-#include "platform/gdi/qt/qtgdi.h"
 #include "platform/ui/framework/CDockBar.h"
 #include "platform/ui/framework/CFrameWnd.h"
 #include "platform/ui/framework/DockTracker.h"
 #include "platform/ui/winapi/cursors.h"
+#include "platform/ui/winapi/nonclientarea.h"
 #include "platform/ui/winapi/windowapi.h"
-#include "platform/ui/qt/windowhandle.h"
-#include "platform/ui/qt/windowsystem.h"
-
-#include <QPainter>
 
 #include <algorithm>
 
@@ -62,8 +58,7 @@ int CSizingControlBar::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CControlBar::OnCreate(lpCreateStruct) == -1)
         return -1;
-    if (HWND__* w = LookupWindow(m_hWnd))
-        w->m_ncPaint = [this](QPainter& painter, const QRect& widget) { PaintNonClient(painter, widget); };
+    ::SetWindowNonClientPaint(m_hWnd, [this](HDC hdc, int cx, int cy) { return PaintNonClient(hdc, cx, cy); });
     UpdateInsets();
     return 0;
 }
@@ -110,8 +105,7 @@ RECT CSizingControlBar::Insets() const
 
 void CSizingControlBar::UpdateInsets()
 {
-    if (HWND__* w = LookupWindow(m_hWnd))
-        windowsystem::SetNonClientInsets(w, Insets());
+    ::SetWindowNonClientInsets(m_hWnd, Insets());
 }
 
 CRect CSizingControlBar::GripperRect() const
@@ -189,15 +183,13 @@ void CSizingControlBar::DoPaint(CDC*)
 {
 }
 
-void CSizingControlBar::PaintNonClient(QPainter& painter, const QRect& widget)
+BOOL CSizingControlBar::PaintNonClient(HDC hdc, int cx, int cy)
 {
     if (!DockedSide())
-        return;
-    QImage pixels(widget.size(), QImage::Format_RGB32);
-    HDC hdc = CreateSurfaceDC(&pixels);
+        return FALSE;
     CDC dc;
     dc.Attach(hdc);
-    CRect all(0, 0, widget.width(), widget.height());
+    CRect all(0, 0, cx, cy);
     dc.FillSolidRect(&all, ::GetSysColor(COLOR_BTNFACE));
     COLORREF light = ::GetSysColor(COLOR_3DHILIGHT);
     COLORREF shadow = ::GetSysColor(COLOR_3DSHADOW);
@@ -240,8 +232,7 @@ void CSizingControlBar::PaintNonClient(QPainter& painter, const QRect& widget)
         dc.SelectObject(oldPen);
     }
     dc.Detach();
-    ::DeleteDC(hdc);
-    painter.drawImage(widget.topLeft(), pixels);
+    return TRUE;
 }
 
 UINT CSizingControlBar::OnNcHitTest(CPoint point)

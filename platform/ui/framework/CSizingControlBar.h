@@ -24,9 +24,6 @@
 
 #include "platform/ui/framework/CControlBar.h"
 
-class QPainter;
-class QRect;
-
 // The bar's own styles (SetSCBStyle).
 inline constexpr DWORD SCBS_SIZECHILD = 0x00000001;
 
@@ -81,7 +78,9 @@ protected:
     // The room the gripper and the edge take around the client area now.
     RECT Insets() const;
     void UpdateInsets();
-    void PaintNonClient(QPainter& painter, const QRect& widget);
+    // Paints the gripper and the edge over the whole window; FALSE when the
+    // bar is not docked (it has neither then).
+    BOOL PaintNonClient(HDC hdc, int cx, int cy);
     // The side of the frame the bar is docked at (CBRS_ALIGN_...), 0 floating.
     DWORD DockedSide() const;
 

@@ -3,9 +3,8 @@
 #include "platform/ui/framework/CDockBar.h"
 #include "platform/ui/framework/CFrameWnd.h"
 #include "platform/ui/framework/CMiniDockFrameWnd.h"
+#include "platform/ui/winapi/trackingband.h"
 #include "platform/ui/winapi/windowapi.h"
-
-#include <QRubberBand>
 
 #include <cstdlib>
 
@@ -17,7 +16,6 @@ struct Tracking {
     CPoint start;
     CPoint grab;       // the pointer less the moving window's top-left
     bool moved = false;
-    QRubberBand* band = nullptr;
 };
 
 Tracking& T()
@@ -52,25 +50,11 @@ CSize FloatingSize(CControlBar* bar)
                  size.cy + 2 * CMiniDockFrameWnd::kBorder + CMiniDockFrameWnd::kCaptionHeight);
 }
 
-void ShowBand(const CRect& rect)
-{
-    Tracking& t = T();
-    if (!t.band) {
-        t.band = new QRubberBand(QRubberBand::Rectangle);
-        t.band->setWindowFlag(Qt::ToolTip);
-    }
-    t.band->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
-    t.band->show();
-}
-
 void Finish()
 {
     Tracking& t = T();
     CWnd* capture = t.capture;
-    if (t.band) {
-        t.band->hide();
-        t.band->deleteLater();
-    }
+    ::HideTrackingBand();
     t = Tracking{};
     if (capture && ::GetCapture() == capture->m_hWnd)
         ::ReleaseCapture();
@@ -111,10 +95,10 @@ void DockTracker::Move(CPoint screenPoint, BOOL bCtrl)
         return;
     Target target = FindTarget(frame, t.bar, screenPoint, t.grab, bCtrl);
     if (target.dockBar) {
-        ShowBand(target.rect);
+        ::ShowTrackingBand(target.rect);
     } else {
         CSize size = FloatingSize(t.bar);
-        ShowBand(CRect(target.floatPoint, size));
+        ::ShowTrackingBand(CRect(target.floatPoint, size));
     }
 }
 

@@ -17,7 +17,6 @@ class CControlBar;
 class CDockBar;
 class CFrameWnd;
 class CWnd;
-class QRubberBand;
 
 class DockTracker {
 public:

@@ -146,6 +146,20 @@ TEST_F(BcgTest, AMenuButtonKeepsItsOwnMenuSendsItsCommandAndDropsTheMenuDown)
     EXPECT_EQ(g_barsLog, (std::vector<std::string>{"main", "main"}));
 }
 
+TEST_F(BcgTest, APopupMenuClosesWithoutAChoiceWhenItsOwnerClosesIt)
+{
+    HMENU menu = ::CreatePopupMenu();
+    ::AppendMenu(menu, MF_STRING, 2010, "&Main");
+    auto* popup = new CBCGPopupMenu;
+    ASSERT_TRUE(popup->Create(Frame(), 40, 40, menu));
+    ::DestroyMenu(menu);
+    ASSERT_NE(PopupMenuHook::OpenPopup(), nullptr) << "the popup shows its own copy of the menu";
+    popup->CloseMenu();
+    EXPECT_EQ(PopupMenuHook::OpenPopup(), nullptr);
+    ProcessEvents();
+    EXPECT_TRUE(g_barsLog.empty());
+}
+
 TEST_F(BcgTest, AComboButtonListsItsItemsAndSendsItsCommandForTheChoice)
 {
     CBCGToolbarComboBoxButton combo(2030, -1, 3, 120);

@@ -13,10 +13,21 @@
 #include "tests/platform/ui/BcgTestFrame.h"
 #include "tests/platform/ui/WindowTestSupport.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QMenu>
 
 namespace {
+
+// The customization dialog shown on the screen, or nullptr.
+QDialog* ShownCustomizeDialog()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(widget);
+            dialog && dialog->isVisible() && dialog->windowTitle() == "Customize")
+            return dialog;
+    return nullptr;
+}
 
 std::vector<UINT> Ids(const std::vector<const CBCGToolbarButton*>& buttons)
 {
@@ -70,7 +81,7 @@ TEST_F(BcgTest, WhileTheDialogIsOpenToolbarsAreCustomizedAndItsPagesAskTheFrame)
     ASSERT_TRUE(dialog->Create());
     EXPECT_TRUE(CBCGToolBar::IsCustomizeMode());
     ASSERT_NE(dialog->GetDialog(), nullptr);
-    EXPECT_TRUE(dialog->GetDialog()->isVisible());
+    EXPECT_NE(ShownCustomizeDialog(), nullptr);
 
     // A click on a button in customize mode runs nothing.
     CRect rect;
@@ -100,6 +111,7 @@ TEST_F(BcgTest, WhileTheDialogIsOpenToolbarsAreCustomizedAndItsPagesAskTheFrame)
     dialog->Close();
     ProcessEvents();
     EXPECT_FALSE(CBCGToolBar::IsCustomizeMode());
+    EXPECT_EQ(ShownCustomizeDialog(), nullptr);
 }
 
 TEST_F(BcgTest, TheContextMenuManagerShowsItsMenusAndKeepsTheirItems)
