@@ -3,6 +3,8 @@
 #include "platform/base/msgbox.h"
 #include "platform/base/fileapi.h"
 #include "platform/base/winpath.h"
+#include "platform/ui/WindowWidget.h"
+#include "platform/ui/windowhandle.h"
 
 #include <QFileDialog>
 #include <QStringList>
@@ -127,7 +129,10 @@ INT_PTR CFileDialog::DoModal()
 {
     const char* title = m_ofn.lpstrTitle ? m_ofn.lpstrTitle : m_strTitle.GetString();
     return RunCommon(FILEOPENORD, title, [this] { return AcceptChoice(); },
-                     [this](QWidget* parent) { return AskUser(parent); });
+                     [this](HWND owner) {
+                         HWND__* w = LookupWindow(owner);
+                         return AskUser(w ? w->m_widget : nullptr);
+                     });
 }
 
 BOOL CFileDialog::AcceptChoice()

@@ -1,6 +1,8 @@
 #include "platform/ui/CFontDialog.h"
 
 #include "platform/gdi/fontfaces.h"
+#include "platform/ui/WindowWidget.h"
+#include "platform/ui/windowhandle.h"
 
 #include <QColor>
 #include <QComboBox>
@@ -62,7 +64,10 @@ CFontDialog::CFontDialog(LOGFONT* lplfInitial, DWORD dwFlags, CDC*, CWnd* pParen
 INT_PTR CFontDialog::DoModal()
 {
     return RunCommon(FONTDLGORD, "Font", [this] { return AcceptChoice(); },
-                     [this](QWidget* parent) { return AskUser(parent); });
+                     [this](HWND owner) {
+                         HWND__* w = LookupWindow(owner);
+                         return AskUser(w ? w->m_widget : nullptr);
+                     });
 }
 
 BOOL CFontDialog::AcceptChoice()

@@ -115,3 +115,12 @@ struct CHOOSEFONT {
     INT nSizeMin;
     INT nSizeMax;
 };
+
+// ---- The dialogs -------------------------------------------------------------------
+// The desktop's colour chooser over hwndOwner, titled "Color", starting on
+// rgbResult with CC_RGBINIT (black otherwise) and on the 16 custom colours
+// of lpCustColors, into which the user's changes are written back whether
+// the dialog is accepted or not. TRUE with the choice in rgbResult for OK;
+// FALSE for Cancel, and at once when nobody can answer
+// (ModalHook::IsInteractive).
+BOOL ChooseColor(CHOOSECOLOR* cc);
