@@ -124,3 +124,13 @@ struct CHOOSEFONT {
 // FALSE for Cancel, and at once when nobody can answer
 // (ModalHook::IsInteractive).
 BOOL ChooseColor(CHOOSECOLOR* cc);
+
+// The desktop's font chooser over hwndOwner, titled "Font", starting on
+// *lpLogFont with CF_INITTOLOGFONTSTRUCT; with CF_EFFECTS it offers
+// underline, strike-out and the text colour (the 16 colours of the
+// Windows dialog, and rgbColors when it is none of them). TRUE for OK with
+// the chosen installed family, size (lfHeight in screen pixels, iPointSize
+// in tenths of a point), weight and italic in *lpLogFont (its other fields
+// kept) and, with CF_EFFECTS, the effects and rgbColors; FALSE for Cancel,
+// and at once when nobody can answer (ModalHook::IsInteractive).
+BOOL ChooseFont(CHOOSEFONT* cf);
