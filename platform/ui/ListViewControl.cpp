@@ -1,10 +1,10 @@
 #include "platform/ui/ListViewControl.h"
 
 #include "platform/ui/CEdit.h"
-#include "platform/ui/CImageList.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/ListViewModel.h"
 #include "platform/ui/WindowWidget.h"
+#include "platform/ui/imagelists.h"
 #include "platform/ui/windowapi.h"
 #include "platform/ui/windowhandle.h"
 #include "platform/ui/windowsystem.h"

@@ -5,6 +5,7 @@
 #include "platform/gdi/bitmapresources.h"
 #include "platform/gdi/qtgdi.h"
 #include "platform/ui/imagedrawing.h"
+#include "platform/ui/imagelists.h"
 #include "tests/platform/ui/BarsTestApp.h"
 
 #include <gtest/gtest.h>
