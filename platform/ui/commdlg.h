@@ -2,8 +2,12 @@
 
 // The records and flags of the common dialogs (files, colours, fonts) with
 // the values of 32-bit Windows, and the ids by which the modal hook knows
-// them (the platform's dialog templates of those dialogs). The records are
-// kept in memory only.
+// them (the platform's dialog templates of those dialogs), and the functions
+// that show the desktop's own dialogs for them. The records are kept in
+// memory only.
+//
+// Left out of the functions: templates, help, the hooks' other messages,
+// several files at once (OFN_ALLOWMULTISELECT), CommDlgExtendedError.
 
 #include "platform/gdi/wingdi.h"
 #include "platform/ui/uitypes.h"
