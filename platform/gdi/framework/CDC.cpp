@@ -5,7 +5,7 @@
 #include "platform/gdi/framework/CFont.h"
 #include "platform/gdi/framework/CPen.h"
 #include "platform/gdi/framework/CRgn.h"
-#include "platform/gdi/qt/DeviceContext.h"
+#include "platform/gdi/winapi/dcwrappers.h"
 #include "platform/gdi/winapi/printing.h"
 
 IMPLEMENT_DYNCREATE(CDC, CObject)
@@ -18,38 +18,38 @@ CDC::~CDC()
 
 CDC* CDC::FromHandle(HDC hdc)
 {
-    DeviceContext* dc = DeviceContext::From(hdc);
-    if (!dc)
+    DCWrappers* wrappers = LookupDCWrappers(hdc);
+    if (!wrappers)
         return nullptr;
-    if (dc->m_permanent)
-        return dc->m_permanent;
-    if (!dc->m_temporary) {
+    if (wrappers->permanent)
+        return wrappers->permanent;
+    if (!wrappers->temporary) {
         auto* w = new CDC;
         w->m_hDC = hdc;
         w->m_hAttribDC = hdc;
-        dc->m_temporary = w;
+        wrappers->temporary = w;
     }
-    return dc->m_temporary;
+    return wrappers->temporary;
 }
 
 BOOL CDC::Attach(HDC hdc)
 {
-    DeviceContext* dc = DeviceContext::From(hdc);
-    if (!dc)
+    DCWrappers* wrappers = LookupDCWrappers(hdc);
+    if (!wrappers)
         return FALSE;
     m_hDC = hdc;
     SetAttribDC(hdc);
-    if (!dc->m_permanent)
-        dc->m_permanent = this;
+    if (!wrappers->permanent)
+        wrappers->permanent = this;
     return TRUE;
 }
 
 HDC CDC::Detach()
 {
     HDC hdc = m_hDC;
-    if (DeviceContext* dc = DeviceContext::From(hdc))
-        if (dc->m_permanent == this)
-            dc->m_permanent = nullptr;
+    if (DCWrappers* wrappers = LookupDCWrappers(hdc))
+        if (wrappers->permanent == this)
+            wrappers->permanent = nullptr;
     m_hDC = nullptr;
     ReleaseAttribDC();
     return hdc;

@@ -157,7 +157,7 @@ DeviceContext::~DeviceContext()
             s.bitmap->m_selectedIn = nullptr;
     }
     // Wrappers must not keep a handle that no longer exists.
-    for (CDC* w : {m_permanent, m_temporary}) {
+    for (CDC* w : {m_wrappers.permanent, m_wrappers.temporary}) {
         if (!w)
             continue;
         if (w->m_hDC == this)
@@ -165,7 +165,7 @@ DeviceContext::~DeviceContext()
         if (w->m_hAttribDC == this)
             w->m_hAttribDC = nullptr;
     }
-    delete m_temporary;
+    delete m_wrappers.temporary;
     std::vector<State> saved;
     saved.swap(m_saved);
     for (const State& s : saved)
@@ -189,6 +189,12 @@ DeviceContext* DeviceContext::From(HDC hdc)
 }
 
 std::size_t DeviceContext::Count() { return Registry().size(); }
+
+DCWrappers* LookupDCWrappers(HDC hdc)
+{
+    DeviceContext* dc = DeviceContext::From(hdc);
+    return dc ? &dc->m_wrappers : nullptr;
+}
 
 void DeviceContext::SetCaps(const DeviceCaps& caps)
 {

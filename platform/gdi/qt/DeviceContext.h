@@ -26,6 +26,7 @@
 // solid).
 
 #include "platform/gdi/winapi/ScanConverter.h"
+#include "platform/gdi/winapi/dcwrappers.h"
 #include "platform/gdi/winapi/wingdi.h"
 
 #include <QImage>
@@ -212,8 +213,7 @@ public:
     void SetRecorder(std::unique_ptr<GdiRecorder> recorder);
 
     // Framework wrappers of this handle (CDC::Attach / CDC::FromHandle).
-    CDC* m_permanent = nullptr;
-    CDC* m_temporary = nullptr;
+    DCWrappers m_wrappers;
 
 private:
     struct State {

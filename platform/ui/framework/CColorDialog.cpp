@@ -1,23 +1,6 @@
 #include "platform/ui/framework/CColorDialog.h"
 
-#include <QColor>
-#include <QColorDialog>
-
 IMPLEMENT_DYNAMIC(CColorDialog, CCommonDialog)
-
-namespace {
-
-QColor ToQt(COLORREF c)
-{
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
-
-COLORREF FromQt(const QColor& c)
-{
-    return RGB(static_cast<BYTE>(c.red()), static_cast<BYTE>(c.green()), static_cast<BYTE>(c.blue()));
-}
-
-} // namespace
 
 CColorDialog::CColorDialog(COLORREF clrInit, DWORD dwFlags, CWnd* pParentWnd) : CCommonDialog(pParentWnd)
 {
@@ -46,23 +29,15 @@ INT_PTR CColorDialog::DoModal()
     // Without CC_RGBINIT the dialog starts on black.
     if (!(m_cc.Flags & CC_RGBINIT))
         m_cc.rgbResult = 0;
-    return RunCommon(DLG_COLOR, "Color", [] { return TRUE; }, [this](QWidget* parent) { return AskUser(parent); });
+    return RunCommon(DLG_COLOR, "Color", [] { return TRUE; }, [this](HWND owner) { return AskUser(owner); });
 }
 
-BOOL CColorDialog::AskUser(QWidget* parent)
+BOOL CColorDialog::AskUser(HWND owner)
 {
-    COLORREF* custom = m_cc.lpCustColors;
-    if (custom)
-        for (int i = 0; i < 16 && i < QColorDialog::customCount(); ++i)
-            QColorDialog::setCustomColor(i, ToQt(custom[i]));
-    QColorDialog dialog(ToQt(m_cc.rgbResult), parent);
-    dialog.setWindowTitle("Color");
-    bool accepted = dialog.exec() == QDialog::Accepted;
-    // The custom colours the user made are kept, chosen or not.
-    if (custom)
-        for (int i = 0; i < 16 && i < QColorDialog::customCount(); ++i)
-            custom[i] = FromQt(QColorDialog::customColor(i));
-    if (accepted)
-        m_cc.rgbResult = FromQt(dialog.selectedColor());
-    return accepted ? TRUE : FALSE;
+    CHOOSECOLOR cc = m_cc;
+    cc.hwndOwner = owner;
+    if (!::ChooseColor(&cc))
+        return FALSE;
+    m_cc.rgbResult = cc.rgbResult;
+    return TRUE;
 }

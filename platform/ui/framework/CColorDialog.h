@@ -33,5 +33,5 @@ public:
     CHOOSECOLOR m_cc{};
 
 private:
-    BOOL AskUser(QWidget* parent);
+    BOOL AskUser(HWND owner);
 };

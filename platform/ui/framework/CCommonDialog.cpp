@@ -2,9 +2,7 @@
 
 #include "platform/base/ModalHook.h"
 #include "platform/base/msgbox.h"
-#include "platform/ui/qt/WindowWidget.h"
 #include "platform/ui/winapi/windowapi.h"
-#include "platform/ui/qt/windowhandle.h"
 
 IMPLEMENT_DYNAMIC(CCommonDialog, CDialog)
 
@@ -12,15 +10,8 @@ CCommonDialog::CCommonDialog(CWnd* pParentWnd) : CDialog(static_cast<UINT>(0), p
 {
 }
 
-QWidget* CCommonDialog::OwnerWidget() const
-{
-    CWnd* owner = GetSafeOwner(m_pParentWnd);
-    HWND__* w = LookupWindow(owner ? owner->m_hWnd : nullptr);
-    return w ? w->m_widget : nullptr;
-}
-
 INT_PTR CCommonDialog::RunCommon(UINT hookId, const char* caption, const std::function<BOOL()>& accept,
-                                 const std::function<BOOL(QWidget* parent)>& ask)
+                                 const std::function<BOOL(HWND owner)>& ask)
 {
     CWnd* ownerWnd = GetSafeOwner(m_pParentWnd);
     HWND ownerHwnd = ownerWnd ? ownerWnd->m_hWnd : nullptr;
@@ -51,7 +42,7 @@ INT_PTR CCommonDialog::RunCommon(UINT hookId, const char* caption, const std::fu
         bool enableOwner = ownerHwnd && ::IsWindowEnabled(ownerHwnd);
         if (enableOwner)
             ::EnableWindow(ownerHwnd, FALSE);
-        if (ask(OwnerWidget()))
+        if (ask(ownerHwnd))
             result = IDOK;
         if (enableOwner && ::IsWindow(ownerHwnd))
             ::EnableWindow(ownerHwnd, TRUE);

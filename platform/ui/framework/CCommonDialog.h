@@ -13,8 +13,6 @@
 
 #include <functional>
 
-class QWidget;
-
 class CCommonDialog : public CDialog {
     DECLARE_DYNAMIC(CCommonDialog)
 public:
@@ -23,10 +21,9 @@ public:
 protected:
     // The run shared by the common dialogs: `accept` checks and takes a
     // scripted choice (FALSE keeps the dialog open) and `ask` runs the
-    // desktop's dialog until it is cancelled or a choice is accepted (TRUE).
-    // The result is IDOK or IDCANCEL; the run is recorded with `caption`.
+    // desktop's dialog over `owner` until it is cancelled or a choice is
+    // accepted (TRUE). The result is IDOK or IDCANCEL; the run is recorded
+    // with `caption`.
     INT_PTR RunCommon(UINT hookId, const char* caption, const std::function<BOOL()>& accept,
-                      const std::function<BOOL(QWidget* parent)>& ask);
-    // The Qt widget of the owner, for the desktop's dialogs.
-    QWidget* OwnerWidget() const;
+                      const std::function<BOOL(HWND owner)>& ask);
 };

@@ -4,9 +4,6 @@
 #include "platform/base/fileapi.h"
 #include "platform/base/winpath.h"
 
-#include <QFileDialog>
-#include <QStringList>
-
 #include <algorithm>
 #include <cstring>
 #include <sys/stat.h>
@@ -23,43 +20,8 @@ bool Exists(const std::string& path, bool folder)
     return folder ? S_ISDIR(st.st_mode) : true;
 }
 
-std::string Upper(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
-std::string Lower(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
-// A Qt name filter for one of the framework's filters: the description
-// without its own pattern list, then every pattern in both letter cases.
-QString QtFilter(const std::string& description, const std::vector<std::string>& patterns)
-{
-    std::string base = description;
-    if (std::size_t open = base.rfind('('); open != std::string::npos && base.back() == ')')
-        base = base.substr(0, open);
-    while (!base.empty() && base.back() == ' ')
-        base.pop_back();
-    QStringList list;
-    for (const std::string& p : patterns) {
-        if (p == "*.*" || p == "*") {
-            list << "*";
-            continue;
-        }
-        for (const std::string& variant : {p, Lower(p), Upper(p)})
-            if (!list.contains(QString::fromLocal8Bit(variant.c_str())))
-                list << QString::fromLocal8Bit(variant.c_str());
-    }
-    return QString::fromLocal8Bit(base.c_str()) + " (" + list.join(' ') + ")";
-}
+// Room for any path of this machine the desktop's dialog may choose.
+constexpr std::size_t kLongestPath = 4096;
 
 } // namespace
 
@@ -86,25 +48,13 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt, LPCSTR lpszFil
     if (start < filter.size())
         parts.push_back(filter.substr(start));
     for (std::size_t i = 0; i + 1 < parts.size() && !parts[i].empty(); i += 2) {
-        Filter f;
-        f.description = parts[i];
-        std::size_t from = 0;
         const std::string& list = parts[i + 1];
-        for (std::size_t semi = list.find(';'); ; semi = list.find(';', from)) {
-            std::string p = list.substr(from, semi == std::string::npos ? std::string::npos : semi - from);
-            if (!p.empty())
-                f.patterns.push_back(p);
-            if (semi == std::string::npos)
-                break;
-            from = semi + 1;
-        }
-        m_filters.push_back(f);
         m_filterBuffer.insert(m_filterBuffer.end(), parts[i].begin(), parts[i].end());
         m_filterBuffer.push_back('\0');
         m_filterBuffer.insert(m_filterBuffer.end(), list.begin(), list.end());
         m_filterBuffer.push_back('\0');
     }
-    if (!m_filters.empty()) {
+    if (!m_filterBuffer.empty()) {
         m_filterBuffer.push_back('\0');
         m_ofn.lpstrFilter = m_filterBuffer.data();
         m_ofn.nFilterIndex = 1;
@@ -127,7 +77,7 @@ INT_PTR CFileDialog::DoModal()
 {
     const char* title = m_ofn.lpstrTitle ? m_ofn.lpstrTitle : m_strTitle.GetString();
     return RunCommon(FILEOPENORD, title, [this] { return AcceptChoice(); },
-                     [this](QWidget* parent) { return AskUser(parent); });
+                     [this](HWND owner) { return AskUser(owner); });
 }
 
 BOOL CFileDialog::AcceptChoice()
@@ -178,47 +128,32 @@ BOOL CFileDialog::AcceptChoice()
     return TRUE;
 }
 
-BOOL CFileDialog::AskUser(QWidget* parent)
+BOOL CFileDialog::AskUser(HWND owner)
 {
-    const char* title = m_ofn.lpstrTitle ? m_ofn.lpstrTitle : m_strTitle.GetString();
-    QFileDialog dialog(parent, QString::fromLocal8Bit(title));
-    dialog.setAcceptMode(m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dialog.setFileMode(m_bOpenFileDialog && (m_ofn.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
-                                                                             : QFileDialog::AnyFile);
-    // The platform's own question about replacing a file is asked instead.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    QStringList filters;
-    for (const Filter& f : m_filters)
-        filters << QtFilter(f.description, f.patterns);
-    if (!filters.isEmpty()) {
-        dialog.setNameFilters(filters);
-        int index = static_cast<int>(m_ofn.nFilterIndex) - 1;
-        if (index >= 0 && index < filters.size())
-            dialog.selectNameFilter(filters[index]);
-    }
-    if (m_ofn.lpstrDefExt && *m_ofn.lpstrDefExt)
-        dialog.setDefaultSuffix(QString::fromLocal8Bit(m_ofn.lpstrDefExt));
-    std::string initial = m_ofn.lpstrFile ? m_ofn.lpstrFile : "";
-    std::string folder = m_ofn.lpstrInitialDir ? ResolvePath(m_ofn.lpstrInitialDir) : std::string();
-    if (!initial.empty()) {
-        std::string resolved = ResolvePath(initial.c_str());
-        std::size_t namePos = FileNamePosition(resolved);
-        if (namePos > 0)
-            folder = resolved.substr(0, namePos);
-        dialog.selectFile(QString::fromLocal8Bit(resolved.substr(namePos).c_str()));
-    }
-    if (!folder.empty())
-        dialog.setDirectory(QString::fromLocal8Bit(folder.c_str()));
-    while (dialog.exec() == QDialog::Accepted) {
-        QStringList chosen = dialog.selectedFiles();
-        if (chosen.isEmpty())
-            continue;
-        SetChosenPath(chosen.front().toLocal8Bit().constData(),
-                      static_cast<DWORD>(filters.indexOf(dialog.selectedNameFilter()) + 1));
-        if (AcceptChoice())
-            return TRUE;
-    }
-    return FALSE;
+    // The desktop's dialog writes into a buffer of its own; each name it
+    // offers goes through AcceptChoice, which keeps the dialog open on a refusal.
+    std::vector<char> file(std::max<std::size_t>(m_ofn.nMaxFile, kLongestPath), '\0');
+    if (m_ofn.lpstrFile)
+        std::strncpy(file.data(), m_ofn.lpstrFile, file.size() - 1);
+    OPENFILENAME ofn = m_ofn;
+    ofn.hwndOwner = owner;
+    ofn.lpstrFile = file.data();
+    ofn.nMaxFile = static_cast<DWORD>(file.size());
+    ofn.lpstrTitle = m_ofn.lpstrTitle ? m_ofn.lpstrTitle : m_strTitle.GetString();
+    ofn.Flags |= OFN_ENABLEHOOK;
+    ofn.lpfnHook = &CFileDialog::FileOkHook;
+    ofn.lCustData = reinterpret_cast<LPARAM>(this);
+    return m_bOpenFileDialog ? ::GetOpenFileName(&ofn) : ::GetSaveFileName(&ofn);
+}
+
+UINT_PTR CFileDialog::FileOkHook(HWND, UINT message, WPARAM, LPARAM lParam)
+{
+    const auto* notify = reinterpret_cast<const OFNOTIFY*>(lParam);
+    if (message != WM_NOTIFY || notify->hdr.code != CDN_FILEOK)
+        return 0;
+    auto* dialog = reinterpret_cast<CFileDialog*>(notify->lpOFN->lCustData);
+    dialog->SetChosenPath(notify->lpOFN->lpstrFile, notify->lpOFN->nFilterIndex);
+    return dialog->AcceptChoice() ? 0 : 1;
 }
 
 CString CFileDialog::GetPathName() const

@@ -49,17 +49,14 @@ public:
     OPENFILENAME m_ofn{};
 
 protected:
-    struct Filter {
-        std::string description;
-        std::vector<std::string> patterns;
-    };
     // Checks the name in m_ofn.lpstrFile as the desktop's dialog would, adds
     // the default extension; TRUE when the dialog may close with it.
     BOOL AcceptChoice();
-    BOOL AskUser(QWidget* parent);
+    BOOL AskUser(HWND owner);
+    // The desktop's dialog offers each chosen name here (CDN_FILEOK).
+    static UINT_PTR FileOkHook(HWND hdlg, UINT message, WPARAM wParam, LPARAM lParam);
 
     BOOL m_bOpenFileDialog;
-    std::vector<Filter> m_filters;
     std::vector<char> m_fileBuffer;
     std::vector<char> m_filterBuffer;
     CString m_strDefExt;

@@ -46,5 +46,5 @@ public:
 
 private:
     BOOL AcceptChoice();
-    BOOL AskUser(QWidget* parent);
+    BOOL AskUser(HWND owner);
 };

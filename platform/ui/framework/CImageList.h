@@ -20,7 +20,6 @@
 
 class CBitmap;
 class CDC;
-class QPixmap;
 
 class CImageList : public CObject {
     DECLARE_DYNAMIC(CImageList)
@@ -59,11 +58,3 @@ public:
 
     HIMAGELIST m_hImageList = nullptr;
 };
-
-// The image lists as handles, for the controls that draw them.
-HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int cInitial, int cGrow);
-BOOL ImageList_Destroy(HIMAGELIST himl);
-int ImageList_GetImageCount(HIMAGELIST himl);
-BOOL ImageList_Draw(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, UINT fStyle);
-// The picture of image i with its transparent parts; a null pixmap for none.
-QPixmap ImageListIcon(HIMAGELIST himl, int i);

@@ -1,10 +1,10 @@
 #include "platform/ui/qt/ListViewControl.h"
 
 #include "platform/ui/framework/CEdit.h"
-#include "platform/ui/framework/CImageList.h"
 #include "platform/ui/framework/CWnd.h"
 #include "platform/ui/qt/ListViewModel.h"
 #include "platform/ui/qt/WindowWidget.h"
+#include "platform/ui/qt/imagelists.h"
 #include "platform/ui/winapi/windowapi.h"
 #include "platform/ui/qt/windowhandle.h"
 #include "platform/ui/qt/windowsystem.h"

@@ -326,3 +326,33 @@ struct IMAGEINFO {
     int Unused2;
     RECT rcImage;
 };
+
+// Lists of equally sized 32-bit images; with ILC_MASK each image keeps a mask
+// (white where transparent). A list grows as needed and is drawn through
+// the DC's blits, so mapping modes and clipping apply. Functions given a
+// handle that names no live list fail (FALSE, -1, 0 or CLR_NONE).
+HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int cInitial, int cGrow);
+// A list cut from a bitmap resource (an id or a name; hi is not used) into
+// images cx wide; masked, with crMask transparent, unless crMask is CLR_NONE.
+HIMAGELIST ImageList_LoadBitmap(HINSTANCE hi, LPCSTR lpbmp, int cx, int cGrow, COLORREF crMask);
+BOOL ImageList_Destroy(HIMAGELIST himl);
+int ImageList_GetImageCount(HIMAGELIST himl);
+BOOL ImageList_GetImageInfo(HIMAGELIST himl, int i, IMAGEINFO* pImageInfo);
+// Either pointer may be NULL.
+BOOL ImageList_GetIconSize(HIMAGELIST himl, int* cx, int* cy);
+// CLR_NONE draws masked images transparently; the previous colour is returned.
+COLORREF ImageList_SetBkColor(HIMAGELIST himl, COLORREF clrBk);
+COLORREF ImageList_GetBkColor(HIMAGELIST himl);
+// The strip hbmImage cut into images, with the mask strip hbmMask (white
+// where transparent) or transparent where it has the colour crMask; the
+// index of the first image added, -1 on failure.
+int ImageList_Add(HIMAGELIST himl, HBITMAP hbmImage, HBITMAP hbmMask);
+int ImageList_AddMasked(HIMAGELIST himl, HBITMAP hbmImage, COLORREF crMask);
+// An icon scaled to the list's size; its index, -1 on failure.
+int ImageList_AddIcon(HIMAGELIST himl, HICON hicon);
+BOOL ImageList_Replace(HIMAGELIST himl, int i, HBITMAP hbmImage, HBITMAP hbmMask);
+// i -1 removes every image.
+BOOL ImageList_Remove(HIMAGELIST himl, int i);
+// ILD_NORMAL, ILD_TRANSPARENT, ILD_MASK and the highlight blends
+// ILD_SELECTED/ILD_BLEND50 and ILD_FOCUS/ILD_BLEND25.
+BOOL ImageList_Draw(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, UINT fStyle);

@@ -2,8 +2,12 @@
 
 // The records and flags of the common dialogs (files, colours, fonts) with
 // the values of 32-bit Windows, and the ids by which the modal hook knows
-// them (the platform's dialog templates of those dialogs). The records are
-// kept in memory only.
+// them (the platform's dialog templates of those dialogs), and the functions
+// that show the desktop's own dialogs for them. The records are kept in
+// memory only.
+//
+// Left out of the functions: templates, help, the hooks' other messages,
+// several files at once (OFN_ALLOWMULTISELECT), CommDlgExtendedError.
 
 #include "platform/gdi/winapi/wingdi.h"
 #include "platform/ui/winapi/uitypes.h"
@@ -32,6 +36,23 @@ inline constexpr DWORD OFN_NODEREFERENCELINKS = 0x00100000;
 inline constexpr DWORD OFN_LONGNAMES = 0x00200000;
 inline constexpr DWORD OFN_ENABLESIZING = 0x00800000;
 
+// A file dialog's hook (OFN_ENABLEHOOK): each name the user chooses is
+// offered to it as WM_NOTIFY with an OFNOTIFY of code CDN_FILEOK, lpOFN
+// holding the choice; a nonzero result refuses it and the dialog stays open.
+// The desktop's dialog is no window of the program's, so hdlg is NULL.
+using LPOFNHOOKPROC = UINT_PTR (*)(HWND hdlg, UINT message, WPARAM wParam, LPARAM lParam);
+
+struct OPENFILENAME;
+
+inline constexpr UINT CDN_FIRST = 0U - 601U;
+inline constexpr UINT CDN_FILEOK = CDN_FIRST - 5;
+
+struct OFNOTIFY {
+    NMHDR hdr;
+    OPENFILENAME* lpOFN;
+    LPSTR pszFile;
+};
+
 struct OPENFILENAME {
     DWORD lStructSize;
     HWND hwndOwner;
@@ -51,7 +72,7 @@ struct OPENFILENAME {
     WORD nFileExtension;     // where its extension starts (after the point)
     LPCSTR lpstrDefExt;
     LPARAM lCustData;
-    void* lpfnHook;
+    LPOFNHOOKPROC lpfnHook;
     LPCSTR lpTemplateName;
 };
 
@@ -115,3 +136,36 @@ struct CHOOSEFONT {
     INT nSizeMin;
     INT nSizeMax;
 };
+
+// ---- The dialogs -------------------------------------------------------------------
+// The desktop's colour chooser over hwndOwner, titled "Color", starting on
+// rgbResult with CC_RGBINIT (black otherwise) and on the 16 custom colours
+// of lpCustColors, into which the user's changes are written back whether
+// the dialog is accepted or not. TRUE with the choice in rgbResult for OK;
+// FALSE for Cancel, and at once when nobody can answer
+// (ModalHook::IsInteractive).
+BOOL ChooseColor(CHOOSECOLOR* cc);
+
+// The desktop's font chooser over hwndOwner, titled "Font", starting on
+// *lpLogFont with CF_INITTOLOGFONTSTRUCT; with CF_EFFECTS it offers
+// underline, strike-out and the text colour (the 16 colours of the
+// Windows dialog, and rgbColors when it is none of them). TRUE for OK with
+// the chosen installed family, size (lfHeight in screen pixels, iPointSize
+// in tenths of a point), weight and italic in *lpLogFont (its other fields
+// kept) and, with CF_EFFECTS, the effects and rgbColors; FALSE for Cancel,
+// and at once when nobody can answer (ModalHook::IsInteractive).
+BOOL ChooseFont(CHOOSEFONT* cf);
+
+// The desktop's dialogs for a file to open or a name to save under, over
+// hwndOwner, titled lpstrTitle ("Open" or "Save As" without one). They
+// offer the filters of lpstrFilter (a pattern matches either letter case,
+// "*.*" every file) starting on nFilterIndex, and start on the name in
+// lpstrFile (in its folder) or in lpstrInitialDir; lpstrDefExt is added to
+// a name typed without an extension. An open dialog with OFN_FILEMUSTEXIST
+// takes existing files only; the other checks the flags ask for, and the
+// question before replacing a file, are left to the hook. TRUE for OK with
+// the chosen path of this machine in lpstrFile and the filter in
+// nFilterIndex; FALSE for Cancel, when the path does not fit nMaxFile, and
+// at once when nobody can answer (ModalHook::IsInteractive).
+BOOL GetOpenFileName(OPENFILENAME* ofn);
+BOOL GetSaveFileName(OPENFILENAME* ofn);

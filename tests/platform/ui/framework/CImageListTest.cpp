@@ -5,6 +5,7 @@
 #include "platform/gdi/winapi/bitmapresources.h"
 #include "platform/gdi/qt/qtgdi.h"
 #include "platform/ui/winapi/imagedrawing.h"
+#include "platform/ui/qt/imagelists.h"
 #include "tests/platform/ui/BarsTestApp.h"
 
 #include <gtest/gtest.h>
