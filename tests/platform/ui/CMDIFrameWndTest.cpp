@@ -235,7 +235,7 @@ TEST_F(MdiAppTest, TheAreaLeftBehindByAClosedFrameNoLongerCallsItsClient)
 {
     ASSERT_NE(Open("Hue.QLM"), nullptr);
     ASSERT_NE(Open("Hanoi.QLM"), nullptr);
-    QPointer<QMdiArea> area = Main()->MdiClient()->Area();
+    QPointer<QMdiArea> area = MdiClientOf(Main())->Area();
     Main()->SendMessage(WM_CLOSE);
     ASSERT_EQ(m_app.m_pMainWnd, nullptr);
     ASSERT_TRUE(area) << "the area is still there";
