@@ -54,6 +54,11 @@ HWND HandleOfWnd(CWnd* wnd)
 // windows' surfaces through these.
 const WindowDcProvider g_windowDcs = {&HandleOfWnd, &::GetDC, &::GetWindowDC, &::ReleaseDC, &::BeginPaint, &::EndPaint};
 
+const bool g_windowDcsWired = [] {
+    SetWindowDcProvider(&g_windowDcs);
+    return true;
+}();
+
 // The windows of a parent in their order, taken before messages to them
 // may make or destroy others.
 std::vector<HWND> ChildWindows(HWND hwnd)
