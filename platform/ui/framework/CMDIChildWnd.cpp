@@ -7,13 +7,9 @@
 #include "platform/ui/framework/CMultiDocTemplate.h"
 #include "platform/ui/framework/CView.h"
 #include "platform/ui/framework/CWinApp.h"
-#include "platform/ui/qt/MdiClientWindow.h"
+#include "platform/ui/winapi/mdiclient.h"
 #include "platform/ui/winapi/windowapi.h"
 #include "platform/ui/winapi/windowclasses.h"
-#include "platform/ui/qt/windowhandle.h"
-
-#include <QMdiArea>
-#include <QWidget>
 
 IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
 
@@ -40,7 +36,7 @@ BOOL CMDIChildWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwS
         if (main && main->IsKindOf(RUNTIME_CLASS(CMDIFrameWnd)))
             pParentWnd = static_cast<CMDIFrameWnd*>(main);
     }
-    if (!pParentWnd || !pParentWnd->MdiClient() || !::IsWindow(pParentWnd->m_hWndMDIClient)) {
+    if (!pParentWnd || !::IsWindow(pParentWnd->m_hWndMDIClient)) {
         PostNcDestroy();
         return FALSE;
     }
@@ -134,10 +130,13 @@ BOOL CMDIChildWnd::DestroyWindow()
 {
     if (!::IsWindow(m_hWnd))
         return FALSE;
-    // The next document window becomes active before this one goes.
-    if (CMDIFrameWnd* frame = GetMDIFrame(); frame && frame->MdiClient())
-        frame->MdiClient()->ChildLeaving(m_hWnd);
-    return CFrameWnd::DestroyWindow();
+    // The MDI client makes the next document window active before this
+    // one goes, and destroys it.
+    CMDIFrameWnd* frame = GetMDIFrame();
+    if (!frame || ::GetParent(m_hWnd) != frame->m_hWndMDIClient)
+        return CFrameWnd::DestroyWindow();
+    ::SendMessage(frame->m_hWndMDIClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(m_hWnd), 0);
+    return TRUE;
 }
 
 void CMDIChildWnd::MDIDestroy()

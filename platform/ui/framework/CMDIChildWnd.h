@@ -1,7 +1,7 @@
 #pragma once
 
 // The framework's MDI child frame: a document window inside the MDI frame's
-// client area (a Qt MDI sub-window), with its view. Becoming active or
+// MDI client (mdiclient.h), with its view. Becoming active or
 // inactive (WM_MDIACTIVATE) makes its active view active or inactive
 // (OnActivateView); its caption is the document's title, numbered when the
 // document has more than one window.

@@ -4,13 +4,11 @@
 #include "platform/ui/framework/CDocument.h"
 #include "platform/ui/framework/CMDIChildWnd.h"
 #include "platform/ui/framework/CWinApp.h"
-#include "platform/ui/qt/MdiClientWindow.h"
 #include "platform/ui/winapi/accelerators.h"
+#include "platform/ui/winapi/mdiclient.h"
 #include "platform/ui/winapi/menuapi.h"
 #include "platform/ui/winapi/windowapi.h"
 #include "platform/ui/winapi/windowclasses.h"
-
-#include <QMdiArea>
 
 IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)
 
@@ -36,29 +34,26 @@ BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext*)
 
 BOOL CMDIFrameWnd::CreateClient(LPCREATESTRUCT, CMenu*)
 {
-    auto* client = new MdiClientWindow;
-    if (!client->CreateClient(this, AFX_IDW_PANE_FIRST))
-        return FALSE;
-    m_pMdiClient = client;
-    m_hWndMDIClient = client->m_hWnd;
-    return TRUE;
+    m_hWndMDIClient = ::CreateMDIClientWindow(m_hWnd, AFX_IDW_PANE_FIRST);
+    return m_hWndMDIClient ? TRUE : FALSE;
 }
 
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const
 {
-    CWnd* child = m_pMdiClient && ::IsWindow(m_hWndMDIClient) ? FromHandlePermanent(m_pMdiClient->ActiveChild())
-                                                                : nullptr;
+    BOOL maximized = FALSE;
+    auto active = reinterpret_cast<HWND>(
+        ::SendMessage(m_hWndMDIClient, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized)));
+    CWnd* child = FromHandlePermanent(active);
     if (child && !child->IsKindOf(RUNTIME_CLASS(CMDIChildWnd)))
         child = nullptr;
     if (pbMaximized)
-        *pbMaximized = child && child->IsZoomed();
+        *pbMaximized = child && maximized;
     return static_cast<CMDIChildWnd*>(child);
 }
 
 void CMDIFrameWnd::MDIActivate(CWnd* pWndActivate)
 {
-    if (m_pMdiClient && ::IsWindow(m_hWndMDIClient))
-        m_pMdiClient->Activate(pWndActivate->GetSafeHwnd());
+    ::SendMessage(m_hWndMDIClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(pWndActivate->GetSafeHwnd()), 0);
 }
 
 void CMDIFrameWnd::MDIMaximize(CWnd* pWnd)
@@ -75,34 +70,27 @@ void CMDIFrameWnd::MDIRestore(CWnd* pWnd)
 
 void CMDIFrameWnd::MDINext()
 {
-    if (!m_pMdiClient)
-        return;
-    std::vector<HWND> children = m_pMdiClient->ChildrenByActivation();
-    if (children.size() > 1)
-        m_pMdiClient->Activate(children.back());
+    ::SendMessage(m_hWndMDIClient, WM_MDINEXT, 0, 0);
 }
 
 void CMDIFrameWnd::MDICascade()
 {
-    if (m_pMdiClient)
-        m_pMdiClient->Cascade();
+    ::SendMessage(m_hWndMDIClient, WM_MDICASCADE, 0, 0);
 }
 
 void CMDIFrameWnd::MDITile()
 {
-    if (m_pMdiClient)
-        m_pMdiClient->Tile(TRUE);
+    ::SendMessage(m_hWndMDIClient, WM_MDITILE, MDITILE_HORIZONTAL, 0);
 }
 
 void CMDIFrameWnd::MDITile(int nType)
 {
-    if (m_pMdiClient)
-        m_pMdiClient->Tile(nType != 0);
+    ::SendMessage(m_hWndMDIClient, WM_MDITILE, static_cast<WPARAM>(nType), 0);
 }
 
 void CMDIFrameWnd::MDIIconArrange()
 {
-    MDICascade();
+    ::SendMessage(m_hWndMDIClient, WM_MDIICONARRANGE, 0, 0);
 }
 
 CFrameWnd* CMDIFrameWnd::GetActiveFrame()
@@ -158,8 +146,8 @@ void CMDIFrameWnd::OnWindowCommand(UINT nID)
 {
     switch (nID) {
     case ID_WINDOW_CASCADE: MDICascade(); break;
-    case ID_WINDOW_TILE_HORZ:
-    case ID_WINDOW_TILE_VERT: MDITile(); break;
+    case ID_WINDOW_TILE_HORZ: MDITile(MDITILE_HORIZONTAL); break;
+    case ID_WINDOW_TILE_VERT: MDITile(MDITILE_VERTICAL); break;
     case ID_WINDOW_ARRANGE: MDIIconArrange(); break;
     default: break;
     }

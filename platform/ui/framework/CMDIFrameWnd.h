@@ -1,9 +1,11 @@
 #pragma once
 
 // The framework's MDI frame: the main window that holds the program's
-// document windows (MDI child frames) in its MDI client area, on Qt's MDI
-// area. Commands go to the active child frame first (its view, document and
-// the child itself), then to this frame and the application.
+// document windows (MDI child frames) in its MDI client (mdiclient.h),
+// which it asks with the MDI messages for the active child and to activate
+// and arrange the children. Commands go to the active child frame first (its
+// view, document and the child itself), then to this frame and the
+// application.
 //
 // Kept: the MDI client as the frame's pane, MDIGetActive with the maximised
 // state, MDIActivate, MDIMaximize, MDIRestore, MDINext, MDICascade, MDITile,
@@ -18,7 +20,6 @@
 
 class CMDIChildWnd;
 class CMenu;
-class MdiClientWindow;
 
 class CMDIFrameWnd : public CFrameWnd {
     DECLARE_DYNCREATE(CMDIFrameWnd)
@@ -48,8 +49,6 @@ public:
     // Puts a menu into the frame's menu bar.
     virtual void MDISetMenu(HMENU hMenu);
 
-    MdiClientWindow* MdiClient() const { return m_pMdiClient; }
-
     HWND m_hWndMDIClient = nullptr;
 
 protected:
@@ -57,8 +56,6 @@ protected:
     void OnWindowCommand(UINT nID);
     void OnUpdateWindowCommand(CCmdUI* pCmdUI);
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
-
-    MdiClientWindow* m_pMdiClient = nullptr;
 
     DECLARE_MESSAGE_MAP()
 };

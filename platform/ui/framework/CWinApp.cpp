@@ -15,13 +15,11 @@
 #include "platform/ui/framework/CView.h"
 #include "platform/ui/framework/CWnd.h"
 #include "platform/ui/winapi/cursors.h"
+#include "platform/ui/winapi/messageloop.h"
 #include "platform/ui/framework/recentfilemenu.h"
 #include "platform/ui/winapi/shellapi.h"
 #include "platform/ui/winapi/waitcursor.h"
 #include "platform/ui/winapi/windowapi.h"
-
-#include <QAbstractEventDispatcher>
-#include <QApplication>
 
 #include <cstdint>
 #include <cstdlib>
@@ -112,15 +110,7 @@ int CWinApp::Run()
 {
     if (!m_pMainWnd)
         ::PostQuitMessage(0);
-    QCoreApplication* qt = QCoreApplication::instance();
-    if (!qt)
-        return ExitInstance();
-    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    QMetaObject::Connection idle;
-    if (dispatcher)
-        idle = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qt, [this] { RunIdle(); });
-    QCoreApplication::exec();
-    QObject::disconnect(idle);
+    RunMessageLoop([this] { RunIdle(); });
     return ExitInstance();
 }
 
@@ -509,9 +499,7 @@ CWnd* AfxGetMainWnd()
 
 int AfxWinMain(int argc, char** argv)
 {
-    std::unique_ptr<QApplication> qt;
-    if (!QCoreApplication::instance())
-        qt = std::make_unique<QApplication>(argc, argv);
+    WindowSystemScope windowSystem(argc, argv);
     CWinApp* app = AfxGetApp();
     if (!app)
         return -1;

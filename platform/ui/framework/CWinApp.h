@@ -2,7 +2,7 @@
 
 // The framework's application object: one per program, reached anywhere
 // through AfxGetApp. It starts the program (InitInstance), runs the message
-// loop on Qt's event loop with idle-time processing (OnIdle: the command-UI
+// loop (messageloop.h) with idle-time processing (OnIdle: the command-UI
 // updates of the main window and its bars), keeps the document templates,
 // opens documents (the shell command of the command line, File New, File
 // Open, the recent-file list), keeps the application profile (the
@@ -125,7 +125,7 @@ public:
     CString GetHelpFilePath() const;
 
 protected:
-    // Runs OnIdle while Qt's loop is about to wait for events.
+    // Runs OnIdle while the message loop is about to wait for messages.
     void RunIdle();
 
     std::vector<CDocTemplate*> m_templates;
@@ -142,7 +142,7 @@ protected:
 CWinApp* AfxGetApp();
 // The application's main window; nullptr when there is none.
 CWnd* AfxGetMainWnd();
-// The program's start: makes the Qt application when there is none yet,
+// The program's start: starts the window system when there is none yet,
 // then InitApplication, InitInstance and Run (or, when start-up fails, the
 // main window's destruction and ExitInstance). The exit code.
 int AfxWinMain(int argc, char** argv);

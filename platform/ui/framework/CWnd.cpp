@@ -11,8 +11,8 @@
 #include "platform/ui/framework/CDataExchange.h"
 #include "platform/ui/framework/CWinApp.h"
 #include "platform/ui/winapi/WindowClassProc.h"
-#include "platform/ui/qt/WindowWidget.h"
 #include "platform/ui/winapi/caret.h"
+#include "platform/ui/winapi/currentmessage.h"
 #include "platform/ui/winapi/cursors.h"
 #include "platform/ui/winapi/dialogapi.h"
 #include "platform/ui/winapi/dialogtypes.h"
@@ -20,17 +20,10 @@
 #include "platform/ui/winapi/timers.h"
 #include "platform/ui/winapi/windowapi.h"
 #include "platform/ui/winapi/windowclasses.h"
-#include "platform/ui/qt/windowsystem.h"
-
-#include <QApplication>
-#include <QGuiApplication>
-#include <QLayout>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QScreen>
-#include <QTimer>
+#include "platform/ui/winapi/windowobjects.h"
 
 #include <algorithm>
+#include <vector>
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
@@ -52,20 +45,6 @@ public:
     BOOL m_enabled = TRUE;
 };
 
-QWidget* WidgetOfWindow(HWND hwnd)
-{
-    HWND__* w = LookupWindow(hwnd);
-    return w ? w->m_widget : nullptr;
-}
-
-HWND MainWindowHandle()
-{
-    CWinApp* app = AfxGetApp();
-    return app && app->m_pMainWnd ? app->m_pMainWnd->m_hWnd : nullptr;
-}
-
-// Message boxes of the base layer find their owner's widget and the main
-// window through the window layer.
 HWND HandleOfWnd(CWnd* wnd)
 {
     return wnd->GetSafeHwnd();
@@ -75,95 +54,22 @@ HWND HandleOfWnd(CWnd* wnd)
 // windows' surfaces through these.
 const WindowDcProvider g_windowDcs = {&HandleOfWnd, &::GetDC, &::GetWindowDC, &::ReleaseDC, &::BeginPaint, &::EndPaint};
 
-const bool g_messageBoxesWired = [] {
-    SetMessageBoxWindows(&WidgetOfWindow, &MainWindowHandle);
+const bool g_windowDcsWired = [] {
     SetWindowDcProvider(&g_windowDcs);
     return true;
 }();
 
-QRect DefaultTopLevelRect()
+// The windows of a parent in their order, taken before messages to them
+// may make or destroy others.
+std::vector<HWND> ChildWindows(HWND hwnd)
 {
-    QRect screen(0, 0, 1024, 768);
-    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        if (QScreen* s = app->primaryScreen())
-            screen = s->availableGeometry();
-    return QRect(screen.left() + screen.width() / 8, screen.top() + screen.height() / 8, screen.width() * 3 / 4,
-                 screen.height() * 3 / 4);
-}
-
-// Sends WM_DESTROY to a window, then to its children: a parent hears of
-// its destruction first, as on the platform.
-void SendDestroy(HWND hwnd)
-{
-    HWND__* w = LookupWindow(hwnd);
-    if (!w)
-        return;
-    ::SendMessage(hwnd, WM_DESTROY);
-    if (!LookupWindow(hwnd))
-        return;
-    std::vector<HWND> children = w->m_children;
-    for (HWND child : children)
-        if (HWND__* c = LookupWindow(child)) {
-            c->m_destroying = true;
-            SendDestroy(child);
-        }
-}
-
-// Ends a window's life: children first, then WM_NCDESTROY, after which the
-// framework object lets go of it (and may delete itself in PostNcDestroy).
-void FinishDestroy(HWND hwnd)
-{
-    HWND__* w = LookupWindow(hwnd);
-    if (!w)
-        return;
-    std::vector<HWND> children = w->m_children;
-    for (HWND child : children)
-        FinishDestroy(child);
-
-    for (auto& timer : w->m_timers) {
-        timer->timer->stop();
-        timer->timer->deleteLater();
-    }
-    w->m_timers.clear();
-    windowsystem::WindowGone(w);
-
-    CWnd* wnd = w->m_pWnd;
-    bool ownsWnd = w->m_ownsWnd;
-    ::SendMessage(hwnd, WM_NCDESTROY);
-    // A WM_NCDESTROY handler that did not pass the message on leaves the
-    // window attached; it is let go of here all the same.
-    if (LookupWindow(hwnd) && w->m_pWnd == wnd && wnd) {
-        wnd->m_hWnd = nullptr;
-        w->m_pWnd = nullptr;
-    }
-    if (LookupWindow(hwnd))
-        windowsystem::ReleaseWindowRecord(w);
-    // The objects the window layer made for the controls of a dialog
-    // template go with their windows.
-    if (ownsWnd)
-        delete wnd;
+    std::vector<HWND> children;
+    for (HWND child = ::GetWindow(hwnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        children.push_back(child);
+    return children;
 }
 
 } // namespace
-
-// ---- The record behind a handle ---------------------------------------------
-
-void windowsystem::ReleaseWindowRecord(HWND__* w)
-{
-    if (!LookupWindow(w))
-        return;
-    if (HWND__* parent = LookupWindow(w->m_hParent))
-        parent->m_children.erase(std::remove(parent->m_children.begin(), parent->m_children.end(), w),
-                                 parent->m_children.end());
-    UnregisterWindow(w);
-    if (w->m_widget)
-        w->m_widget->Detach();
-    if (QWidget* outer = w->m_outer) {
-        outer->hide();
-        outer->deleteLater();
-    }
-    delete w;
-}
 
 // ---- Construction --------------------------------------------------------------
 
@@ -171,7 +77,7 @@ CWnd::CWnd() = default;
 
 CWnd::~CWnd()
 {
-    if (LookupWindow(m_hWnd) && m_hWnd->m_pWnd == this)
+    if (GetWindowObject(m_hWnd) == this)
         DestroyWindow();
 }
 
@@ -185,9 +91,8 @@ HWND CWnd::GetSafeHwnd() const
 
 CWnd* CWnd::FromHandle(HWND hWnd)
 {
-    HWND__* w = LookupWindow(hWnd);
-    if (w)
-        return w->m_pWnd;
+    if (CWnd* wnd = GetWindowObject(hWnd))
+        return wnd;
     if (hWnd && hWnd == ::GetDesktopWindow()) {
         static CWnd desktop;
         desktop.m_hWnd = hWnd;
@@ -198,8 +103,7 @@ CWnd* CWnd::FromHandle(HWND hWnd)
 
 CWnd* CWnd::FromHandlePermanent(HWND hWnd)
 {
-    HWND__* w = LookupWindow(hWnd);
-    return w ? w->m_pWnd : nullptr;
+    return GetWindowObject(hWnd);
 }
 
 CWnd* CWnd::GetDesktopWindow()
@@ -228,7 +132,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
 BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, int x, int y,
                     int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam)
 {
-    if (LookupWindow(m_hWnd))
+    if (::IsWindow(m_hWnd))
         return FALSE;
 
     CREATESTRUCT cs{};
@@ -259,111 +163,36 @@ BOOL CWnd::CreateFromStruct(CREATESTRUCT& cs)
         SetWindowDcProvider(&g_windowDcs);
 
     DWORD style = static_cast<DWORD>(cs.style);
-    bool child = (style & WS_CHILD) != 0;
-    HWND__* parent = LookupWindow(cs.hwndParent);
-    if (child && !parent) {
+    HWND hwnd = ::CreatePlatformWindow(this, cs);
+    if (!hwnd) {
         PostNcDestroy();
         return FALSE;
     }
 
-    auto* w = new HWND__;
-    WindowClass wc = FindWindowClass(cs.lpszClass);
-    w->m_classStyle = wc.style;
-    w->m_classCursor = wc.cursor;
-    w->m_hasBackground = wc.hasBackground;
-    w->m_background = wc.background;
-    w->m_style = style & ~WS_VISIBLE;
-    w->m_exStyle = cs.dwExStyle;
-    w->m_text = cs.lpszName ? cs.lpszName : "";
-    if (child) {
-        w->m_hParent = parent;
-        w->m_id = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(cs.hMenu));
-    } else {
-        w->m_hOwner = parent;
-    }
-
-    // The widget: inside the parent's client area, as an MDI sub-window of
-    // an MDI client, or a top-level window of its own.
-    auto* mdiArea = parent ? qobject_cast<QMdiArea*>(parent->m_hosted) : nullptr;
-    if (child && mdiArea && (cs.dwExStyle & WS_EX_MDICHILD)) {
-        w->m_widget = new WindowWidget(w, nullptr, {});
-        QMdiSubWindow* frame = mdiArea->addSubWindow(w->m_widget);
-        frame->setAttribute(Qt::WA_DeleteOnClose, false);
-        frame->hide();
-        w->m_mdiFrame = frame;
-        w->m_outer = frame;
-    } else if (child) {
-        w->m_widget = new WindowWidget(w, windowsystem::ChildHost(parent), {});
-        w->m_outer = w->m_widget;
-    } else {
-        Qt::WindowFlags flags = Qt::Window;
-        if ((style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION)
-            flags |= Qt::FramelessWindowHint;
-        if (cs.dwExStyle & WS_EX_TOOLWINDOW)
-            flags |= Qt::Tool;
-        QWidget* ownerWidget = parent ? parent->m_widget : nullptr;
-        w->m_widget = new WindowWidget(w, ownerWidget, flags);
-        w->m_outer = w->m_widget;
-    }
-    if (!child || w->m_mdiFrame)
-        (w->m_mdiFrame ? static_cast<QWidget*>(w->m_mdiFrame) : w->m_widget)
-            ->setWindowTitle(windowsystem::TextToQt(w->m_text));
-    w->m_outer->hide();
-
-    RegisterWindow(w);
-    if (child)
-        parent->m_children.push_back(w);
-    w->m_pWnd = this;
-    m_hWnd = w;
-
-    // Geometry: the platform chooses what CW_USEDEFAULT leaves open.
-    QRect defaults = child ? QRect(0, 0, 0, 0) : DefaultTopLevelRect();
-    int x = cs.x == CW_USEDEFAULT ? defaults.x() : cs.x;
-    int y = cs.x == CW_USEDEFAULT ? defaults.y() : cs.y;
-    int cx = cs.cx == CW_USEDEFAULT ? defaults.width() : cs.cx;
-    int cy = cs.cx == CW_USEDEFAULT ? defaults.height() : cs.cy;
-    QPoint origin = child ? windowsystem::ChildOrigin(parent) : QPoint(0, 0);
-    w->m_outer->setGeometry(origin.x() + x, origin.y() + y, std::max(cx, 0), std::max(cy, 0));
-    if (w->m_mdiFrame && w->m_mdiFrame->layout())
-        w->m_mdiFrame->layout()->activate();
-    QRect client = windowsystem::ClientRectInWidget(w);
-    w->m_surface = QImage(client.size(), QImage::Format_RGB32);
-    w->m_surface.fill(QColor(GetRValue(w->m_background), GetGValue(w->m_background), GetBValue(w->m_background)));
-    w->m_lastPos = POINT{x, y};
-
     // The object sets its window up first, before the window's class has
     // done anything with it and before its own message map is in place.
-    HWND hwnd = w;
     if (!CallPreSubclassWindow())
         return FALSE;
 
-    // Dialogs and controls get their class behaviour (a control's Qt widget)
-    // before they hear of their creation.
-    w->m_classProc = CreateWindowClassProc(cs.lpszClass, w);
+    // Dialogs and controls get their class behaviour (a control's own
+    // look and input) before they hear of their creation.
+    ::SetWindowClassBehaviour(hwnd, cs.lpszClass);
     AttachClassProc();
 
     if (::SendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
-        if (LookupWindow(hwnd))
+        if (::IsWindow(hwnd))
             DestroyWindow();
         return FALSE;
     }
-    if (!LookupWindow(hwnd))
+    if (!::IsWindow(hwnd))
         return FALSE;
 
-    // The window gets its first WM_SIZE and WM_MOVE once it exists, and it
-    // is all to be painted.
-    w->m_created = true;
-    windowsystem::Invalidate(w, QRegion(w->m_surface.rect()), true);
-    windowsystem::SyncClientArea(w);
-    if (LookupWindow(hwnd)) {
-        POINT pos = w->m_lastPos;
-        ::SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(pos.x), static_cast<WORD>(pos.y)));
-    }
-    if (LookupWindow(hwnd) && (style & WS_VISIBLE)) {
+    ::FinishWindowCreation(hwnd);
+    if (::IsWindow(hwnd) && (style & WS_VISIBLE)) {
         int show = (style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : (style & WS_MINIMIZE) ? SW_SHOWMINIMIZED : SW_SHOW;
         ::ShowWindow(hwnd, show);
     }
-    return LookupWindow(hwnd) ? TRUE : FALSE;
+    return ::IsWindow(hwnd);
 }
 
 BOOL CWnd::PreCreateWindow(CREATESTRUCT& cs)
@@ -375,29 +204,7 @@ BOOL CWnd::PreCreateWindow(CREATESTRUCT& cs)
 
 BOOL CWnd::DestroyWindow()
 {
-    HWND hwnd = m_hWnd;
-    HWND__* w = LookupWindow(hwnd);
-    if (!w)
-        return FALSE;
-    if (w->m_destroying)
-        return TRUE;
-    w->m_destroying = true;
-
-    // Owned windows go with their owner.
-    for (HWND other : LiveWindows())
-        if (HWND__* o = LookupWindow(other); o && o != w && !(o->m_style & WS_CHILD) && o->m_hOwner == w)
-            ::DestroyWindow(other);
-
-    if (w->m_outer && (w->m_style & WS_VISIBLE)) {
-        w->m_style &= ~WS_VISIBLE;
-        w->m_outer->hide();
-    }
-    if (::GetActiveWindow() == hwnd)
-        ::SetActiveWindow(nullptr);
-
-    SendDestroy(hwnd);
-    FinishDestroy(hwnd);
-    return TRUE;
+    return ::DestroyPlatformWindow(m_hWnd);
 }
 
 void CWnd::PostNcDestroy()
@@ -418,12 +225,8 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep, BOOL bOnlyPerm)
 {
-    HWND__* w = LookupWindow(m_hWnd);
-    if (!w)
-        return;
-    std::vector<HWND> children = w->m_children;
-    for (HWND child : children) {
-        if (!LookupWindow(child))
+    for (HWND child : ChildWindows(m_hWnd)) {
+        if (!::IsWindow(child))
             continue;
         ::SendMessage(child, message, wParam, lParam);
         if (bDeep)
@@ -451,10 +254,10 @@ BOOL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg)
 
 LRESULT CWnd::Default()
 {
-    const windowsystem::CurrentMessage* m = windowsystem::Current();
-    if (!m)
+    MSG m;
+    if (!::GetCurrentMessage(&m))
         return 0;
-    return DefWindowProc(m->message, m->wParam, m->lParam);
+    return DefWindowProc(m.message, m.wParam, m.lParam);
 }
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -610,10 +413,8 @@ BOOL CWnd::ReflectToControl(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
 
 void CWnd::AttachClassProc()
 {
-    if (HWND__* w = LookupWindow(m_hWnd); w && w->m_classProc) {
-        std::shared_ptr<WindowClassProc> proc = w->m_classProc;
+    if (std::shared_ptr<WindowClassProc> proc = GetWindowClassProc(m_hWnd))
         proc->Attached(this, FindMessageEntry(WM_PAINT) != nullptr);
-    }
 }
 
 // ---- Family, styles, text --------------------------------------------------------
@@ -625,45 +426,31 @@ CWnd* CWnd::GetParent() const
 
 CWnd* CWnd::SetParent(CWnd* pWndNewParent)
 {
-    HWND__* w = LookupWindow(m_hWnd);
-    HWND__* parent = LookupWindow(pWndNewParent->GetSafeHwnd());
-    if (!w || !(w->m_style & WS_CHILD) || !parent || w->m_mdiFrame)
-        return nullptr;
-    CWnd* old = FromHandle(w->m_hParent);
-    if (HWND__* p = LookupWindow(w->m_hParent))
-        p->m_children.erase(std::remove(p->m_children.begin(), p->m_children.end(), w), p->m_children.end());
-    w->m_hParent = parent;
-    parent->m_children.push_back(w);
-    QPoint pos = w->m_outer->pos();
-    w->m_outer->setParent(windowsystem::ChildHost(parent));
-    w->m_outer->move(pos);
-    if (w->m_style & WS_VISIBLE)
-        w->m_outer->show();
-    return old;
+    return FromHandle(::SetParent(m_hWnd, pWndNewParent->GetSafeHwnd()));
 }
 
 CWnd* CWnd::GetOwner() const
 {
-    HWND__* w = LookupWindow(m_hWnd);
-    if (!w)
+    if (!::IsWindow(m_hWnd))
         return nullptr;
-    return FromHandle(w->m_hOwner ? w->m_hOwner : ((w->m_style & WS_CHILD) ? w->m_hParent : nullptr));
+    if (HWND owner = ::GetWindow(m_hWnd, GW_OWNER))
+        return FromHandle(owner);
+    return (GetStyle() & WS_CHILD) ? GetParent() : nullptr;
 }
 
 void CWnd::SetOwner(CWnd* pOwnerWnd)
 {
-    if (HWND__* w = LookupWindow(m_hWnd))
-        w->m_hOwner = pOwnerWnd->GetSafeHwnd();
+    ::SetWindowOwner(m_hWnd, pOwnerWnd->GetSafeHwnd());
 }
 
 CWnd* CWnd::GetTopLevelParent() const
 {
-    HWND__* w = LookupWindow(m_hWnd);
-    if (!w)
+    HWND hwnd = m_hWnd;
+    if (!::IsWindow(hwnd))
         return nullptr;
-    while ((w->m_style & WS_CHILD) && LookupWindow(w->m_hParent))
-        w = w->m_hParent;
-    return FromHandle(w);
+    while ((::GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD) && ::GetParent(hwnd))
+        hwnd = ::GetParent(hwnd);
+    return FromHandle(hwnd);
 }
 
 CFrameWnd* CWnd::GetParentFrame() const
@@ -698,14 +485,12 @@ CWnd* CWnd::GetDlgItem(int nID) const
 
 CWnd* CWnd::GetDescendantWindow(int nID, BOOL bOnlyPerm) const
 {
-    HWND__* w = LookupWindow(m_hWnd);
-    if (!w)
-        return nullptr;
-    for (HWND child : w->m_children)
-        if (static_cast<int>(child->m_id) == nID)
+    std::vector<HWND> children = ChildWindows(m_hWnd);
+    for (HWND child : children)
+        if (::GetDlgCtrlID(child) == nID)
             if (CWnd* c = FromHandlePermanent(child))
                 return c;
-    for (HWND child : w->m_children)
+    for (HWND child : children)
         if (CWnd* c = FromHandlePermanent(child))
             if (CWnd* found = c->GetDescendantWindow(nID, bOnlyPerm))
                 return found;
@@ -887,8 +672,7 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner)
 
 void CWnd::BringWindowToTop()
 {
-    if (HWND__* w = LookupWindow(m_hWnd); w && w->m_outer)
-        w->m_outer->raise();
+    ::BringWindowToTop(m_hWnd);
 }
 
 // ---- Painting ---------------------------------------------------------------
@@ -1036,7 +820,7 @@ CPoint CWnd::GetCaretPos()
 
 BOOL CWnd::SetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, BOOL bRedraw)
 {
-    if (!LookupWindow(m_hWnd) || !lpScrollInfo)
+    if (!::IsWindow(m_hWnd) || !lpScrollInfo)
         return FALSE;
     lpScrollInfo->cbSize = sizeof(SCROLLINFO);
     ::SetScrollInfo(m_hWnd, nBar, lpScrollInfo, bRedraw);
@@ -1112,8 +896,7 @@ void CWnd::EnableScrollBarCtrl(int nBar, BOOL bEnable)
 void CWnd::RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nFlag, LPRECT lpRectParam,
                           LPCRECT lpRectClient, BOOL bStretch)
 {
-    HWND__* w = LookupWindow(m_hWnd);
-    if (!w)
+    if (!::IsWindow(m_hWnd))
         return;
     AFX_SIZEPARENTPARAMS layout{};
     layout.bStretch = bStretch;
@@ -1123,14 +906,13 @@ void CWnd::RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nF
         GetClientRect(&layout.rect);
 
     HWND leftOver = nullptr;
-    std::vector<HWND> children = w->m_children;
-    for (HWND child : children) {
-        HWND__* c = LookupWindow(child);
-        if (!c)
+    for (HWND child : ChildWindows(m_hWnd)) {
+        if (!::IsWindow(child))
             continue;
-        if (c->m_id == nIDLeftOver)
+        auto id = static_cast<UINT>(::GetDlgCtrlID(child));
+        if (id == nIDLeftOver)
             leftOver = child;
-        else if (c->m_id >= nIDFirst && c->m_id <= nIDLast)
+        else if (id >= nIDFirst && id <= nIDLast)
             ::SendMessage(child, WM_SIZEPARENT, 0, reinterpret_cast<LPARAM>(&layout));
     }
 
@@ -1150,7 +932,7 @@ void CWnd::RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nF
         rest.right -= lpRectParam->right;
         rest.bottom -= lpRectParam->bottom;
     }
-    if (LookupWindow(leftOver))
+    if (::IsWindow(leftOver))
         ::MoveWindow(leftOver, rest.left, rest.top, rest.right - rest.left, rest.bottom - rest.top, TRUE);
 }
 
@@ -1196,10 +978,7 @@ void CWnd::OnNcDestroy()
         app->m_pMainWnd = nullptr;
     }
     Default();
-    if (HWND__* w = LookupWindow(m_hWnd)) {
-        w->m_pWnd = nullptr;
-        windowsystem::ReleaseWindowRecord(w);
-    }
+    ::ReleasePlatformWindow(m_hWnd);
     m_hWnd = nullptr;
     PostNcDestroy();
 }
@@ -1520,16 +1299,14 @@ CWnd* CWnd::GetSafeOwner(CWnd* pParent, HWND* pWndTop)
 
 BOOL CWnd::SubclassWindow(HWND hWnd)
 {
-    HWND__* w = LookupWindow(hWnd);
-    if (!w || LookupWindow(m_hWnd) || w->m_pWnd == this)
+    if (!::IsWindow(hWnd) || ::IsWindow(m_hWnd) || GetWindowObject(hWnd) == this)
         return FALSE;
-    CWnd* previous = w->m_pWnd;
-    bool ownedPrevious = w->m_ownsWnd;
+    CWnd* previous = GetWindowObject(hWnd);
+    bool ownedPrevious = IsWindowObjectOwned(hWnd);
     if (previous)
         previous->m_hWnd = nullptr;
-    w->m_pWnd = this;
-    w->m_ownsWnd = false;
-    m_hWnd = w;
+    SetWindowObject(hWnd, this, false);
+    m_hWnd = hWnd;
     if (ownedPrevious)
         delete previous;
     if (!CallPreSubclassWindow())
@@ -1545,12 +1322,11 @@ void CWnd::PreSubclassWindow()
 BOOL CWnd::CallPreSubclassWindow()
 {
     HWND hwnd = m_hWnd;
-    HWND__* w = LookupWindow(hwnd);
-    w->m_preSubclass = true;
+    SetClassHandlingOnly(hwnd, true);
     PreSubclassWindow();
-    if (!LookupWindow(hwnd))
+    if (!::IsWindow(hwnd))
         return FALSE;
-    w->m_preSubclass = false;
+    SetClassHandlingOnly(hwnd, false);
     return TRUE;
 }
 
@@ -1562,18 +1338,17 @@ BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
 
 HWND CWnd::UnsubclassWindow()
 {
-    HWND__* w = LookupWindow(m_hWnd);
-    if (!w || w->m_pWnd != this)
+    HWND hwnd = m_hWnd;
+    if (GetWindowObject(hwnd) != this)
         return nullptr;
     // A plain object of the window layer keeps the window working until it
     // is destroyed or taken over again.
     auto* plain = new CWnd;
-    plain->m_hWnd = w;
-    w->m_pWnd = plain;
-    w->m_ownsWnd = true;
+    plain->m_hWnd = hwnd;
+    SetWindowObject(hwnd, plain, true);
     m_hWnd = nullptr;
     plain->AttachClassProc();
-    return w;
+    return hwnd;
 }
 
 void CWnd::DoDataExchange(CDataExchange*)

@@ -11,7 +11,7 @@
 // DefWindowProc. A handler calls Default() (or the base class's handler,
 // which does) for the platform's default handling of the message it is in.
 //
-// Input from Qt arrives as the window messages with their flags: mouse
+// Input arrives as the window messages with their flags: mouse
 // messages with MK_LBUTTON, MK_RBUTTON, MK_MBUTTON, MK_SHIFT and MK_CONTROL
 // and the point in client coordinates; WM_SETCURSOR before each mouse
 // message that is not captured; keys as WM_KEYDOWN, WM_CHAR and WM_KEYUP to

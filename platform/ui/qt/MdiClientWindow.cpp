@@ -1,6 +1,7 @@
 #include "platform/ui/qt/MdiClientWindow.h"
 
 #include "platform/ui/qt/WindowWidget.h"
+#include "platform/ui/winapi/mdiclient.h"
 #include "platform/ui/winapi/windowapi.h"
 #include "platform/ui/qt/windowhandle.h"
 #include "platform/ui/qt/windowsystem.h"
@@ -14,9 +15,16 @@ MdiClientWindow::MdiClientWindow() = default;
 
 MdiClientWindow::~MdiClientWindow() = default;
 
-BOOL MdiClientWindow::CreateClient(CWnd* pFrame, UINT nID)
+HWND CreateMDIClientWindow(HWND hWndFrame, UINT nID)
 {
-    if (!CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, pFrame->GetSafeHwnd(),
+    // The window deletes itself when it goes (also when it cannot be made).
+    auto* client = new MdiClientWindow;
+    return client->CreateClient(hWndFrame, nID) ? client->m_hWnd : nullptr;
+}
+
+BOOL MdiClientWindow::CreateClient(HWND hWndFrame, UINT nID)
+{
+    if (!CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, hWndFrame,
                   reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(nID)), nullptr))
         return FALSE;
     HWND__* w = LookupWindow(m_hWnd);
@@ -33,6 +41,36 @@ BOOL MdiClientWindow::CreateClient(CWnd* pFrame, UINT nID)
     QObject::connect(m_area, &QMdiArea::subWindowActivated, m_context.get(),
                      [this](QMdiSubWindow* frame) { SubWindowActivated(frame); });
     return TRUE;
+}
+
+LRESULT MdiClientWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_MDIACTIVATE:
+        Activate(reinterpret_cast<HWND>(wParam));
+        return 0;
+    case WM_MDIGETACTIVE: {
+        HWND active = ActiveChild();
+        if (auto* maximized = reinterpret_cast<BOOL*>(lParam))
+            *maximized = active && ::IsZoomed(active);
+        return reinterpret_cast<LRESULT>(active);
+    }
+    case WM_MDINEXT:
+        ActivateNext();
+        return 0;
+    case WM_MDIDESTROY:
+        DestroyChild(reinterpret_cast<HWND>(wParam));
+        return 0;
+    case WM_MDICASCADE:
+    case WM_MDIICONARRANGE:
+        Cascade();
+        return 0;
+    case WM_MDITILE:
+        Tile();
+        return 0;
+    default:
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
 }
 
 HWND MdiClientWindow::ActiveChild() const
@@ -80,18 +118,29 @@ void MdiClientWindow::Activate(HWND hWndChild)
         ::SendMessage(hWndChild, WM_MDIACTIVATE, deactivated, activated);
 }
 
-void MdiClientWindow::ChildLeaving(HWND hWndChild)
+void MdiClientWindow::ActivateNext()
+{
+    std::vector<HWND> children = ChildrenByActivation();
+    if (children.size() > 1)
+        Activate(children.back());
+}
+
+void MdiClientWindow::DestroyChild(HWND hWndChild)
 {
     m_history.erase(std::remove(m_history.begin(), m_history.end(), hWndChild), m_history.end());
-    if (ActiveChild() != hWndChild)
-        return;
-    HWND next = nullptr;
-    for (HWND h : ChildrenByActivation())
-        if (h != hWndChild) {
-            next = h;
-            break;
-        }
-    Activate(next);
+    if (ActiveChild() == hWndChild) {
+        HWND next = nullptr;
+        for (HWND h : ChildrenByActivation())
+            if (h != hWndChild) {
+                next = h;
+                break;
+            }
+        Activate(next);
+    }
+    // The window itself goes as any window does; the child frame's own
+    // DestroyWindow is what sent this message.
+    if (CWnd* child = FromHandlePermanent(hWndChild); child && ::GetParent(hWndChild) == m_hWnd)
+        child->CWnd::DestroyWindow();
 }
 
 void MdiClientWindow::SubWindowActivated(QMdiSubWindow* frame)
@@ -113,7 +162,7 @@ void MdiClientWindow::Cascade()
         m_area->cascadeSubWindows();
 }
 
-void MdiClientWindow::Tile(BOOL)
+void MdiClientWindow::Tile()
 {
     if (m_area)
         m_area->tileSubWindows();

@@ -1,11 +1,13 @@
 #pragma once
 
-// The MDI client of an MDI frame: the window that fills the frame's client
-// area (less its bars) and holds the MDI child frames, on Qt's MDI area.
-// It keeps which child is active and tells the children of every change of
-// activation with WM_MDIACTIVATE (the child losing it and the child getting
-// it both hear of both), whether the change came from the program
-// (MDIActivate, a new child, a child destroyed) or from the user's click.
+// The MDI client of an MDI frame (mdiclient.h) on Qt's MDI area: the
+// window that fills the frame's client area (less its bars) and holds the
+// MDI child frames as the area's sub-windows. It keeps which child is active
+// and in which order the children were last active, answers the MDI
+// messages, and tells the children of every change of activation with
+// WM_MDIACTIVATE (the child losing it and the child getting it both hear of
+// both), whether the change came from the program (WM_MDIACTIVATE, a new
+// child, a child destroyed) or from the user's click.
 
 #include "platform/ui/framework/CWnd.h"
 
@@ -22,24 +24,26 @@ public:
     ~MdiClientWindow() override;
 
     // Makes the MDI client as a child of the frame.
-    BOOL CreateClient(CWnd* pFrame, UINT nID);
+    BOOL CreateClient(HWND hWndFrame, UINT nID);
 
     QMdiArea* Area() const { return m_area; }
-    HWND ActiveChild() const;
-    void Activate(HWND hWndChild);
-    // A child is going away: the next child (in the order they were last
-    // active) becomes the active one.
-    void ChildLeaving(HWND hWndChild);
     // The children, most recently active first.
     std::vector<HWND> ChildrenByActivation() const;
 
-    void Cascade();
-    void Tile(BOOL bHorizontal);
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
     void PostNcDestroy() override;
 
 private:
+    HWND ActiveChild() const;
+    void Activate(HWND hWndChild);
+    void ActivateNext();
+    // A child is going away: the next child (in the order they were last
+    // active) becomes the active one, and the child is destroyed.
+    void DestroyChild(HWND hWndChild);
+    void Cascade();
+    void Tile();
     void SubWindowActivated(QMdiSubWindow* frame);
 
     QMdiArea* m_area = nullptr;

@@ -428,6 +428,31 @@ HWND GetParent(HWND hWnd)
     return w ? LookupWindow(ParentOf(w)) : nullptr;
 }
 
+HWND SetParent(HWND hWndChild, HWND hWndNewParent)
+{
+    HWND__* w = LookupWindow(hWndChild);
+    HWND__* parent = LookupWindow(hWndNewParent);
+    if (!w || !(w->m_style & WS_CHILD) || !parent || w->m_mdiFrame)
+        return nullptr;
+    HWND old = w->m_hParent;
+    if (HWND__* p = LookupWindow(old))
+        p->m_children.erase(std::remove(p->m_children.begin(), p->m_children.end(), w), p->m_children.end());
+    w->m_hParent = parent;
+    parent->m_children.push_back(w);
+    QPoint pos = w->m_outer->pos();
+    w->m_outer->setParent(windowsystem::ChildHost(parent));
+    w->m_outer->move(pos);
+    if (w->m_style & WS_VISIBLE)
+        w->m_outer->show();
+    return old;
+}
+
+void SetWindowOwner(HWND hWnd, HWND hWndOwner)
+{
+    if (HWND__* w = LookupWindow(hWnd))
+        w->m_hOwner = hWndOwner;
+}
+
 HWND GetWindow(HWND hWnd, UINT uCmd)
 {
     HWND__* w = LookupWindow(hWnd);
@@ -666,6 +691,15 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int x, int y, int cx, int cy,
     windowsystem::SyncClientArea(w);
     if (LookupWindow(hWnd))
         windowsystem::SyncPosition(w);
+    return TRUE;
+}
+
+BOOL BringWindowToTop(HWND hWnd)
+{
+    HWND__* w = LookupWindow(hWnd);
+    if (!w || !w->m_outer)
+        return FALSE;
+    w->m_outer->raise();
     return TRUE;
 }
 

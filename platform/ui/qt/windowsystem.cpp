@@ -1,4 +1,5 @@
 #include "platform/ui/qt/windowsystem.h"
+#include "platform/ui/winapi/currentmessage.h"
 
 #include "platform/ui/framework/CWinApp.h"
 #include "platform/ui/framework/CWnd.h"
@@ -447,6 +448,19 @@ const CurrentMessage* Current()
 {
     return S().messages.empty() ? nullptr : &S().messages.back();
 }
+
+} // namespace windowsystem
+
+BOOL GetCurrentMessage(MSG* pMsg)
+{
+    const windowsystem::CurrentMessage* m = windowsystem::Current();
+    if (!m || !pMsg)
+        return FALSE;
+    *pMsg = MSG{m->hwnd, m->message, m->wParam, m->lParam, 0, POINT{0, 0}};
+    return TRUE;
+}
+
+namespace windowsystem {
 
 MessageScope::MessageScope(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {

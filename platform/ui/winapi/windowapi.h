@@ -51,6 +51,14 @@ BOOL IsIconic(HWND hWnd);
 BOOL IsZoomed(HWND hWnd);
 BOOL IsChild(HWND hWndParent, HWND hWnd);
 HWND GetParent(HWND hWnd);
+// Moves a child window into another parent, keeping its position; the old
+// parent, or nullptr (nothing changes) for a window that is not a child, an
+// MDI child or a parent that is not live.
+HWND SetParent(HWND hWndChild, HWND hWndNewParent);
+// Makes hWndOwner the window's owner (GetWindow with GW_OWNER), as the
+// framework's CWnd::SetOwner does; for a top-level window, the window it
+// goes and is disabled with.
+void SetWindowOwner(HWND hWnd, HWND hWndOwner);
 HWND GetWindow(HWND hWnd, UINT uCmd);
 HWND GetDlgItem(HWND hDlg, int nIDDlgItem);
 int GetDlgCtrlID(HWND hWnd);
@@ -71,6 +79,8 @@ BOOL ScreenToClient(HWND hWnd, LPPOINT lpPoint);
 int MapWindowPoints(HWND hWndFrom, HWND hWndTo, LPPOINT lpPoints, UINT cPoints);
 BOOL MoveWindow(HWND hWnd, int x, int y, int nWidth, int nHeight, BOOL bRepaint);
 BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int x, int y, int cx, int cy, UINT uFlags);
+// Puts the window above its siblings, with nothing else of SetWindowPos.
+BOOL BringWindowToTop(HWND hWnd);
 
 // ---- Painting ---------------------------------------------------------------
 BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);

@@ -161,7 +161,12 @@ MdiTestView* MdiAppTest::ViewOf(CDocument* doc)
     return static_cast<MdiTestView*>(doc->GetNextView(pos));
 }
 
+MdiClientWindow* MdiAppTest::MdiClientOf(CMDIFrameWnd* frame)
+{
+    return dynamic_cast<MdiClientWindow*>(CWnd::FromHandlePermanent(frame->m_hWndMDIClient));
+}
+
 int MdiAppTest::ChildCount() const
 {
-    return static_cast<int>(Main()->MdiClient()->ChildrenByActivation().size());
+    return static_cast<int>(MdiClientOf(Main())->ChildrenByActivation().size());
 }

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+class MdiClientWindow;
+
 // What the framework did, in order, across all the objects below.
 extern std::vector<std::string> g_mdiLog;
 
@@ -95,6 +97,8 @@ protected:
     MdiTestMainFrame* Main() const { return static_cast<MdiTestMainFrame*>(m_app.m_pMainWnd); }
     static MdiTestView* ViewOf(CDocument* doc);
     int ChildCount() const;
+    // The window layer's object of the frame's MDI client.
+    static MdiClientWindow* MdiClientOf(CMDIFrameWnd* frame);
 
     TempDir m_dir;
     MdiTestApp m_app;

@@ -162,6 +162,47 @@ TEST_F(MdiAppTest, ActivationMovesBetweenMapWindowsAndFallsBackWhenOneCloses)
     EXPECT_TRUE(ModalHook::Shown().empty()) << "an unmodified map closes without a question";
 }
 
+TEST_F(MdiAppTest, NextActivatesTheWindowThatWaitedLongest)
+{
+    MdiTestDoc* hue = Open("Hue.QLM");
+    MdiTestDoc* hanoi = Open("Hanoi.QLM");
+    MdiTestDoc* saigon = Open("Saigon.QLM");
+    ASSERT_TRUE(hue && hanoi && saigon);
+    ASSERT_EQ(Main()->MDIGetActive(), ViewOf(saigon)->GetParentFrame());
+    Main()->MDINext();
+    EXPECT_EQ(Main()->MDIGetActive(), ViewOf(hue)->GetParentFrame());
+    Main()->MDINext();
+    EXPECT_EQ(Main()->MDIGetActive(), ViewOf(hanoi)->GetParentFrame());
+}
+
+// The Window menu's commands lay the windows out side by side or one over
+// the other, in the MDI client.
+TEST_F(MdiAppTest, TheWindowMenuArrangesTheMapWindows)
+{
+    MdiTestDoc* hue = Open("Hue.QLM");
+    MdiTestDoc* hanoi = Open("Hanoi.QLM");
+    ASSERT_TRUE(hue && hanoi);
+    CWnd* hueFrame = ViewOf(hue)->GetParentFrame();
+    CWnd* hanoiFrame = ViewOf(hanoi)->GetParentFrame();
+    CRect client;
+    CWnd::FromHandle(Main()->m_hWndMDIClient)->GetWindowRect(&client);
+
+    Main()->SendMessage(WM_COMMAND, ID_WINDOW_TILE_VERT);
+    CRect first, second, overlap;
+    hueFrame->GetWindowRect(&first);
+    hanoiFrame->GetWindowRect(&second);
+    EXPECT_FALSE(overlap.IntersectRect(&first, &second)) << "tiled windows lie side by side";
+    CRect both;
+    both.UnionRect(&first, &second);
+    EXPECT_EQ(both, client) << "and fill the client";
+
+    Main()->SendMessage(WM_COMMAND, ID_WINDOW_CASCADE);
+    hueFrame->GetWindowRect(&first);
+    hanoiFrame->GetWindowRect(&second);
+    EXPECT_TRUE(overlap.IntersectRect(&first, &second)) << "cascaded windows lie one over the other";
+    EXPECT_NE(first.TopLeft(), second.TopLeft());
+}
+
 TEST_F(MdiAppTest, DocumentChangesReachEveryViewButTheSender)
 {
     MdiTestDoc* doc = Open("Hue.QLM");
@@ -235,7 +276,7 @@ TEST_F(MdiAppTest, TheAreaLeftBehindByAClosedFrameNoLongerCallsItsClient)
 {
     ASSERT_NE(Open("Hue.QLM"), nullptr);
     ASSERT_NE(Open("Hanoi.QLM"), nullptr);
-    QPointer<QMdiArea> area = Main()->MdiClient()->Area();
+    QPointer<QMdiArea> area = MdiClientOf(Main())->Area();
     Main()->SendMessage(WM_CLOSE);
     ASSERT_EQ(m_app.m_pMainWnd, nullptr);
     ASSERT_TRUE(area) << "the area is still there";
