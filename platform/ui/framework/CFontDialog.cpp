@@ -5,19 +5,6 @@
 
 IMPLEMENT_DYNAMIC(CFontDialog, CCommonDialog)
 
-namespace {
-
-int ScreenPixelsPerInch()
-{
-    HDC display = ::CreateDC("DISPLAY", nullptr, nullptr, nullptr);
-    int dpi = display ? ::GetDeviceCaps(display, LOGPIXELSY) : 96;
-    if (display)
-        ::DeleteDC(display);
-    return dpi > 0 ? dpi : 96;
-}
-
-} // namespace
-
 CFontDialog::CFontDialog(LOGFONT* lplfInitial, DWORD dwFlags, CDC*, CWnd* pParentWnd) : CCommonDialog(pParentWnd)
 {
     m_cf.lStructSize = sizeof(CHOOSEFONT);

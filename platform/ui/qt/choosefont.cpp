@@ -20,15 +20,6 @@
 
 namespace {
 
-int ScreenPixelsPerInch()
-{
-    HDC display = ::CreateDC("DISPLAY", nullptr, nullptr, nullptr);
-    int dpi = display ? ::GetDeviceCaps(display, LOGPIXELSY) : 96;
-    if (display)
-        ::DeleteDC(display);
-    return dpi > 0 ? dpi : 96;
-}
-
 // The colours of the platform's font dialog, with their names.
 struct NamedColour {
     const char* name;

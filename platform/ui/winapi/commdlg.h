@@ -155,6 +155,9 @@ BOOL ChooseColor(CHOOSECOLOR* cc);
 // kept) and, with CF_EFFECTS, the effects and rgbColors; FALSE for Cancel,
 // and at once when nobody can answer (ModalHook::IsInteractive).
 BOOL ChooseFont(CHOOSEFONT* cf);
+// The display's pixels per inch (LOGPIXELSY, 96 when it says none), in
+// which ChooseFont's lfHeight is.
+int ScreenPixelsPerInch();
 
 // The desktop's dialogs for a file to open or a name to save under, over
 // hwndOwner, titled lpstrTitle ("Open" or "Save As" without one). They
