@@ -2,9 +2,9 @@
 
 #include "app/CTovrinDoc.h"
 
-#include "platform/ui/CView.h"
-#include "platform/ui/CWinApp.h"
-#include "platform/ui/CWnd.h"
+#include "platform/ui/framework/CView.h"
+#include "platform/ui/framework/CWinApp.h"
+#include "platform/ui/framework/CWnd.h"
 
 CView* ActiveMapView()
 {

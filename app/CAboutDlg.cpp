@@ -3,7 +3,7 @@
 #include "app/dialogresources.h"
 #include "app/resource.h"
 
-#include "platform/ui/CDataExchange.h"
+#include "platform/ui/framework/CDataExchange.h"
 
 IMPLEMENT_DYNAMIC(CAboutDlg, CDialog)
 

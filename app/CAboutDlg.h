@@ -7,7 +7,7 @@
 #include "app/CCreditsCtrl.h"
 
 #include "platform/base/CString.h"
-#include "platform/ui/CDialog.h"
+#include "platform/ui/framework/CDialog.h"
 
 class CAboutDlg : public CDialog {
     DECLARE_DYNAMIC(CAboutDlg)

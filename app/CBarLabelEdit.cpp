@@ -1,11 +1,11 @@
 #include "app/CBarLabelEdit.h"
 
 #include "app/CGfxOutBarCtrl.h"
-#include "platform/gdi/CClientDC.h"
-#include "platform/gdi/CFont.h"
-#include "platform/ui/ctlmsgmap.h"
-#include "platform/ui/dialogtypes.h"
-#include "platform/ui/windowapi.h"
+#include "platform/gdi/framework/CClientDC.h"
+#include "platform/gdi/framework/CFont.h"
+#include "platform/ui/framework/ctlmsgmap.h"
+#include "platform/ui/winapi/dialogtypes.h"
+#include "platform/ui/winapi/windowapi.h"
 
 #include <algorithm>
 

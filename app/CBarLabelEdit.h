@@ -6,7 +6,7 @@
 // WM_OUTBAR_NOTIFY with the kind and the edit. It deletes itself once its
 // window is gone, so it is always made with new.
 
-#include "platform/ui/CEdit.h"
+#include "platform/ui/framework/CEdit.h"
 
 class CBarLabelEdit : public CEdit {
 public:

@@ -1,12 +1,12 @@
 #include "app/CBarPopupMenu.h"
 
-#include "platform/gdi/CBitmap.h"
-#include "platform/gdi/CDC.h"
-#include "platform/gdi/CPen.h"
-#include "platform/ui/CCmdUI.h"
-#include "platform/ui/CWnd.h"
-#include "platform/ui/imagedrawing.h"
-#include "platform/ui/toolbarresources.h"
+#include "platform/gdi/framework/CBitmap.h"
+#include "platform/gdi/framework/CDC.h"
+#include "platform/gdi/framework/CPen.h"
+#include "platform/ui/framework/CCmdUI.h"
+#include "platform/ui/framework/CWnd.h"
+#include "platform/ui/winapi/imagedrawing.h"
+#include "platform/ui/framework/toolbarresources.h"
 
 #include <algorithm>
 #include <cstring>

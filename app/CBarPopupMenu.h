@@ -8,9 +8,9 @@
 
 #include "platform/base/CRect.h"
 #include "platform/base/CSize.h"
-#include "platform/gdi/CFont.h"
-#include "platform/ui/CImageList.h"
-#include "platform/ui/CMenu.h"
+#include "platform/gdi/framework/CFont.h"
+#include "platform/ui/framework/CImageList.h"
+#include "platform/ui/framework/CMenu.h"
 
 #include <cstddef>
 #include <memory>

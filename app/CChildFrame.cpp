@@ -11,10 +11,10 @@
 #include "routing/CTopoLayerProcessView.h"
 
 #include "platform/base/resources.h"
-#include "platform/ui/CCmdUI.h"
-#include "platform/ui/CView.h"
-#include "platform/ui/commctrl.h"
-#include "platform/ui/windowapi.h"
+#include "platform/ui/framework/CCmdUI.h"
+#include "platform/ui/framework/CView.h"
+#include "platform/ui/winapi/commctrl.h"
+#include "platform/ui/winapi/windowapi.h"
 
 #include <algorithm>
 #include <iterator>

@@ -25,8 +25,8 @@
 #include "app/LayerListHost.h"
 #include "app/MapWindowHost.h"
 
-#include "platform/ui/CMDIChildWnd.h"
-#include "platform/ui/CStatusBar.h"
+#include "platform/ui/framework/CMDIChildWnd.h"
+#include "platform/ui/framework/CStatusBar.h"
 
 class CCmdUI;
 class CTovrinDoc;

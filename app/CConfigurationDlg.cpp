@@ -5,9 +5,9 @@
 #include "app/resource.h"
 
 #include "platform/base/fileapi.h"
-#include "platform/ui/ddx.h"
-#include "platform/ui/dialogtypes.h"
-#include "platform/ui/shellapi.h"
+#include "platform/ui/framework/ddx.h"
+#include "platform/ui/winapi/dialogtypes.h"
+#include "platform/ui/winapi/shellapi.h"
 
 const char* const kDisplayUnitNames[kDisplayUnitCount] = {
     "Millimetres", "Centimetres", "Metres", "Kilometres", "Inches", "Links",          "US survey feet",

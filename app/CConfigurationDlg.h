@@ -10,8 +10,8 @@
 // group: the program has one interface, and the value goes back unchanged.
 
 #include "platform/base/CString.h"
-#include "platform/ui/CComboBox.h"
-#include "platform/ui/CDialog.h"
+#include "platform/ui/framework/CComboBox.h"
+#include "platform/ui/framework/CDialog.h"
 
 class CTovrinDoc;
 

@@ -1,7 +1,7 @@
 #include "app/CCreditsCtrl.h"
 
-#include "platform/gdi/CClientDC.h"
-#include "platform/gdi/CPaintDC.h"
+#include "platform/gdi/framework/CClientDC.h"
+#include "platform/gdi/framework/CPaintDC.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -32,10 +32,10 @@
 
 #include "platform/base/CString.h"
 #include "platform/base/CStringArray.h"
-#include "platform/gdi/CBitmap.h"
-#include "platform/gdi/CDC.h"
-#include "platform/gdi/CFont.h"
-#include "platform/ui/CStatic.h"
+#include "platform/gdi/framework/CBitmap.h"
+#include "platform/gdi/framework/CDC.h"
+#include "platform/gdi/framework/CFont.h"
+#include "platform/ui/framework/CStatic.h"
 
 class CCreditsCtrl : public CStatic {
     DECLARE_DYNAMIC(CCreditsCtrl)

@@ -23,10 +23,10 @@
 #include "platform/dao/CDaoRecordset.h"
 #include "platform/dao/CDaoTableDef.h"
 #include "platform/dao/COleVariant.h"
-#include "platform/ui/CMenu.h"
-#include "platform/ui/ddx.h"
-#include "platform/ui/dialogtemplates.h"
-#include "platform/ui/windowapi.h"
+#include "platform/ui/framework/CMenu.h"
+#include "platform/ui/framework/ddx.h"
+#include "platform/ui/winapi/dialogtemplates.h"
+#include "platform/ui/winapi/windowapi.h"
 
 #include <algorithm>
 #include <chrono>

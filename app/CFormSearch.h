@@ -29,11 +29,11 @@
 #include "platform/base/CRect.h"
 #include "platform/base/CSize.h"
 #include "platform/base/CString.h"
-#include "platform/gdi/CFont.h"
-#include "platform/ui/CButton.h"
-#include "platform/ui/CEdit.h"
-#include "platform/ui/CFormView.h"
-#include "platform/ui/CListCtrl.h"
+#include "platform/gdi/framework/CFont.h"
+#include "platform/ui/framework/CButton.h"
+#include "platform/ui/framework/CEdit.h"
+#include "platform/ui/framework/CFormView.h"
+#include "platform/ui/framework/CListCtrl.h"
 
 #include <memory>
 #include <vector>

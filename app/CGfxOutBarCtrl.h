@@ -30,9 +30,9 @@
 #include "app/CFavoriteRecord.h"
 #include "app/MapFavorites.h"
 #include "platform/base/CArray.h"
-#include "platform/gdi/CFont.h"
-#include "platform/gdi/CPen.h"
-#include "platform/ui/CWnd.h"
+#include "platform/gdi/framework/CFont.h"
+#include "platform/gdi/framework/CPen.h"
+#include "platform/ui/framework/CWnd.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "app/CLangResource.h"
 
-#include "platform/ui/cursors.h"
+#include "platform/ui/winapi/cursors.h"
 
 #include <iterator>
 

@@ -6,8 +6,8 @@
 
 #include "engine/CEditLayerView.h"
 
-#include "platform/ui/CSplitterWnd.h"
-#include "platform/ui/commctrl.h"
+#include "platform/ui/framework/CSplitterWnd.h"
+#include "platform/ui/winapi/commctrl.h"
 
 #include <algorithm>
 

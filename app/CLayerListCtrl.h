@@ -15,7 +15,7 @@
 // stands in the search bar (its grandparent the bar's splitter, whose lower
 // pane is the search form). The map acted on is the active map view's.
 
-#include "platform/ui/CListCtrl.h"
+#include "platform/ui/framework/CListCtrl.h"
 
 class CTovrinDoc;
 

@@ -26,10 +26,10 @@
 #include "app/MapViewHost.h"
 #include "app/QuickViewHost.h"
 
-#include "platform/ui/CBCGMDIFrameWnd.h"
-#include "platform/ui/CBCGMenuBar.h"
-#include "platform/ui/CBCGToolBar.h"
-#include "platform/ui/CDialogBar.h"
+#include "platform/ui/framework/CBCGMDIFrameWnd.h"
+#include "platform/ui/framework/CBCGMenuBar.h"
+#include "platform/ui/framework/CBCGToolBar.h"
+#include "platform/ui/framework/CDialogBar.h"
 
 class CBCGToolbarCustomize;
 class CCmdUI;

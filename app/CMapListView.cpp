@@ -12,10 +12,10 @@
 #include "engine/units.h"
 
 #include "platform/base/globalmem.h"
-#include "platform/gdi/CDC.h"
-#include "platform/gdi/printing.h"
-#include "platform/ui/CCmdUI.h"
-#include "platform/ui/CWinApp.h"
+#include "platform/gdi/framework/CDC.h"
+#include "platform/gdi/winapi/printing.h"
+#include "platform/ui/framework/CCmdUI.h"
+#include "platform/ui/framework/CWinApp.h"
 
 #include <algorithm>
 #include <climits>

@@ -24,7 +24,7 @@
 
 #include "engine/CDoubleRect.h"
 
-#include "platform/gdi/commdlg.h"
+#include "platform/gdi/winapi/commdlg.h"
 
 class CCmdUI;
 class CDC;

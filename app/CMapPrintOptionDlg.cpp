@@ -2,11 +2,11 @@
 
 #include "app/resource.h"
 
-#include "platform/ui/CDataExchange.h"
-#include "platform/ui/commctrl.h"
-#include "platform/ui/ddx.h"
-#include "platform/ui/dialogtemplates.h"
-#include "platform/ui/dialogtypes.h"
+#include "platform/ui/framework/CDataExchange.h"
+#include "platform/ui/winapi/commctrl.h"
+#include "platform/ui/framework/ddx.h"
+#include "platform/ui/winapi/dialogtemplates.h"
+#include "platform/ui/winapi/dialogtypes.h"
 
 IMPLEMENT_DYNAMIC(CMapPrintOptionDlg, CDialog)
 

@@ -9,8 +9,8 @@
 
 #include "app/mapprint.h"
 
-#include "platform/ui/CDialog.h"
-#include "platform/ui/CSpinButtonCtrl.h"
+#include "platform/ui/framework/CDialog.h"
+#include "platform/ui/framework/CSpinButtonCtrl.h"
 
 class CDataExchange;
 

@@ -4,7 +4,7 @@
 #include "app/resource.h"
 
 #include "platform/base/CRect.h"
-#include "platform/ui/dialogtypes.h"
+#include "platform/ui/winapi/dialogtypes.h"
 
 IMPLEMENT_DYNAMIC(CPageSetupDlg, CPageSetupDialog)
 

@@ -7,8 +7,8 @@
 
 #include "app/mapprint.h"
 
-#include "platform/gdi/CPageSetupDialog.h"
-#include "platform/ui/CButton.h"
+#include "platform/gdi/framework/CPageSetupDialog.h"
+#include "platform/ui/framework/CButton.h"
 
 class CPageSetupDlg : public CPageSetupDialog {
     DECLARE_DYNAMIC(CPageSetupDlg)

@@ -4,15 +4,15 @@
 
 #include "engine/CScrollMapView.h"
 
-#include "platform/gdi/CBitmap.h"
-#include "platform/gdi/CClientDC.h"
-#include "platform/gdi/CDC.h"
-#include "platform/gdi/CPaintDC.h"
-#include "platform/gdi/CPen.h"
-#include "platform/ui/CView.h"
-#include "platform/ui/cursors.h"
-#include "platform/ui/dialogtypes.h"
-#include "platform/ui/windowapi.h"
+#include "platform/gdi/framework/CBitmap.h"
+#include "platform/gdi/framework/CClientDC.h"
+#include "platform/gdi/framework/CDC.h"
+#include "platform/gdi/framework/CPaintDC.h"
+#include "platform/gdi/framework/CPen.h"
+#include "platform/ui/framework/CView.h"
+#include "platform/ui/winapi/cursors.h"
+#include "platform/ui/winapi/dialogtypes.h"
+#include "platform/ui/winapi/windowapi.h"
 
 #include <algorithm>
 

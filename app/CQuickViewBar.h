@@ -24,8 +24,8 @@
 
 #include "platform/base/CPoint.h"
 #include "platform/base/CRect.h"
-#include "platform/ui/CDialogBar.h"
-#include "platform/ui/CStatic.h"
+#include "platform/ui/framework/CDialogBar.h"
+#include "platform/ui/framework/CStatic.h"
 
 class CDC;
 class CView;

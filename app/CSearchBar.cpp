@@ -6,10 +6,10 @@
 #include "app/outbarresources.h"
 #include "app/resource.h"
 
-#include "platform/ui/CCmdUI.h"
-#include "platform/ui/CCreateContext.h"
-#include "platform/ui/CFrameWnd.h"
-#include "platform/ui/commctrl.h"
+#include "platform/ui/framework/CCmdUI.h"
+#include "platform/ui/framework/CCreateContext.h"
+#include "platform/ui/framework/CFrameWnd.h"
+#include "platform/ui/winapi/commctrl.h"
 
 IMPLEMENT_DYNAMIC(CSearchBar, CSizingControlBar)
 

@@ -14,9 +14,9 @@
 #include "app/CGfxOutBarCtrl.h"
 #include "app/CLayerListCtrl.h"
 
-#include "platform/ui/CImageList.h"
-#include "platform/ui/CSizingControlBar.h"
-#include "platform/ui/CSplitterWnd.h"
+#include "platform/ui/framework/CImageList.h"
+#include "platform/ui/framework/CSizingControlBar.h"
+#include "platform/ui/framework/CSplitterWnd.h"
 
 class CCmdUI;
 class CFormSearch;

@@ -7,8 +7,8 @@
 
 #include "platform/base/msgbox.h"
 #include "platform/base/winpath.h"
-#include "platform/ui/ddx.h"
-#include "platform/ui/shellapi.h"
+#include "platform/ui/framework/ddx.h"
+#include "platform/ui/winapi/shellapi.h"
 
 #include <filesystem>
 #include <system_error>

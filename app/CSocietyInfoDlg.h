@@ -16,10 +16,10 @@
 // shows an empty list and two disabled buttons.
 
 #include "platform/base/CString.h"
-#include "platform/gdi/CFont.h"
-#include "platform/ui/CButton.h"
-#include "platform/ui/CDialog.h"
-#include "platform/ui/CListCtrl.h"
+#include "platform/gdi/framework/CFont.h"
+#include "platform/ui/framework/CButton.h"
+#include "platform/ui/framework/CDialog.h"
+#include "platform/ui/framework/CListCtrl.h"
 
 class CDaoRecordset;
 class CTovrinDoc;

@@ -2,12 +2,12 @@
 
 #include "app/programresources.h"
 
-#include "platform/gdi/CDC.h"
-#include "platform/gdi/CPaintDC.h"
-#include "platform/gdi/wingdi.h"
-#include "platform/ui/CWinApp.h"
-#include "platform/ui/cursors.h"
-#include "platform/ui/windowclasses.h"
+#include "platform/gdi/framework/CDC.h"
+#include "platform/gdi/framework/CPaintDC.h"
+#include "platform/gdi/winapi/wingdi.h"
+#include "platform/ui/framework/CWinApp.h"
+#include "platform/ui/winapi/cursors.h"
+#include "platform/ui/winapi/windowclasses.h"
 
 CSplashWnd* CSplashWnd::c_pSplashWnd = nullptr;
 BOOL CSplashWnd::c_bShowSplashWnd = FALSE;

@@ -8,8 +8,8 @@
 // pressed while it shows would hide it through PreTranslateAppMessage, but
 // the program passes no messages there, so only the timer closes it.
 
-#include "platform/gdi/CBitmap.h"
-#include "platform/ui/CWnd.h"
+#include "platform/gdi/framework/CBitmap.h"
+#include "platform/ui/framework/CWnd.h"
 
 inline constexpr UINT_PTR SPLASH_TIMER = 1;
 inline constexpr UINT SPLASH_PERIOD = 1500; // ms

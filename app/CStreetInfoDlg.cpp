@@ -4,7 +4,7 @@
 #include "app/fieldlist.h"
 #include "app/resource.h"
 
-#include "platform/ui/ddx.h"
+#include "platform/ui/framework/ddx.h"
 
 IMPLEMENT_DYNAMIC(CStreetInfoDlg, CDialog)
 

@@ -7,9 +7,9 @@
 //
 // A recordset without a current row shows an empty list.
 
-#include "platform/gdi/CFont.h"
-#include "platform/ui/CDialog.h"
-#include "platform/ui/CListCtrl.h"
+#include "platform/gdi/framework/CFont.h"
+#include "platform/ui/framework/CDialog.h"
+#include "platform/ui/framework/CListCtrl.h"
 
 class CDaoRecordset;
 

@@ -8,11 +8,11 @@
 #include "routing/CPathInfoDlg.h"
 #include "routing/CTopoLayerProcessDoc.h"
 
-#include "platform/gdi/CDC.h"
-#include "platform/gdi/wingdi.h"
-#include "platform/ui/CCmdUI.h"
-#include "platform/ui/CFrameWnd.h"
-#include "platform/ui/CStatusBar.h"
+#include "platform/gdi/framework/CDC.h"
+#include "platform/gdi/winapi/wingdi.h"
+#include "platform/ui/framework/CCmdUI.h"
+#include "platform/ui/framework/CFrameWnd.h"
+#include "platform/ui/framework/CStatusBar.h"
 
 IMPLEMENT_DYNCREATE(CTopoMapListView, CMapListView)
 

@@ -17,11 +17,11 @@
 
 #include "kavel/kavel.h"
 
-#include "platform/ui/CCommandLineInfo.h"
-#include "platform/ui/CMultiDocTemplate.h"
-#include "platform/ui/appinit.h"
-#include "platform/ui/cursors.h"
-#include "platform/ui/windowapi.h"
+#include "platform/ui/framework/CCommandLineInfo.h"
+#include "platform/ui/framework/CMultiDocTemplate.h"
+#include "platform/ui/framework/appinit.h"
+#include "platform/ui/winapi/cursors.h"
+#include "platform/ui/winapi/windowapi.h"
 
 BEGIN_MESSAGE_MAP(CTovrinApp, CWinApp)
     ON_COMMAND(ID_APP_ABOUT, OnAppAbout)

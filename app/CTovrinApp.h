@@ -15,10 +15,10 @@
 // AppWizard-Generated Applications".
 
 #include "platform/base/CPoint.h"
-#include "platform/ui/CBCGContextMenuManager.h"
-#include "platform/ui/CBCGKeyboardManager.h"
-#include "platform/ui/CBCGMouseManager.h"
-#include "platform/ui/CWinApp.h"
+#include "platform/ui/framework/CBCGContextMenuManager.h"
+#include "platform/ui/framework/CBCGKeyboardManager.h"
+#include "platform/ui/framework/CBCGMouseManager.h"
+#include "platform/ui/framework/CWinApp.h"
 
 class CMultiDocTemplate;
 

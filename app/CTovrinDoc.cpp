@@ -8,8 +8,8 @@
 #include "engine/stringutil.h"
 
 #include "platform/base/profile.h"
-#include "platform/ui/CFrameWnd.h"
-#include "platform/ui/CView.h"
+#include "platform/ui/framework/CFrameWnd.h"
+#include "platform/ui/framework/CView.h"
 
 #include <algorithm>
 #include <vector>

@@ -12,8 +12,8 @@
 #include "engine/stringutil.h"
 
 #include "platform/base/resources.h"
-#include "platform/gdi/CClientDC.h"
-#include "platform/gdi/CDC.h"
+#include "platform/gdi/framework/CClientDC.h"
+#include "platform/gdi/framework/CDC.h"
 
 #include <algorithm>
 #include <climits>

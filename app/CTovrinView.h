@@ -22,8 +22,8 @@
 #include "app/QuickViewTarget.h"
 
 #include "platform/base/CRect.h"
-#include "platform/gdi/CBitmap.h"
-#include "platform/ui/TFXDataTip.h"
+#include "platform/gdi/framework/CBitmap.h"
+#include "platform/ui/framework/TFXDataTip.h"
 
 class CDC;
 class CPrintInfo;

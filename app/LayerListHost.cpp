@@ -1,7 +1,7 @@
 #include "app/LayerListHost.h"
 
-#include "platform/ui/CFrameWnd.h"
-#include "platform/ui/CView.h"
+#include "platform/ui/framework/CFrameWnd.h"
+#include "platform/ui/framework/CView.h"
 
 LayerListHost* GetLayerListHost(CView* pView)
 {

@@ -1,7 +1,7 @@
 #include "app/MapViewHost.h"
 
-#include "platform/ui/CWinApp.h"
-#include "platform/ui/CWnd.h"
+#include "platform/ui/framework/CWinApp.h"
+#include "platform/ui/framework/CWnd.h"
 
 MapViewHost* GetMapViewHost()
 {

@@ -1,7 +1,7 @@
 #include "app/MapWindowHost.h"
 
-#include "platform/ui/CFrameWnd.h"
-#include "platform/ui/CWnd.h"
+#include "platform/ui/framework/CFrameWnd.h"
+#include "platform/ui/framework/CWnd.h"
 
 MapWindowHost* GetMapWindowHost(const CWnd* view)
 {

@@ -1,7 +1,7 @@
 #include "app/QuickViewHost.h"
 
-#include "platform/ui/CWinApp.h"
-#include "platform/ui/CWnd.h"
+#include "platform/ui/framework/CWinApp.h"
+#include "platform/ui/framework/CWnd.h"
 
 QuickViewHost* GetQuickViewHost()
 {

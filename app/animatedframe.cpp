@@ -1,7 +1,7 @@
 #include "app/animatedframe.h"
 
-#include "platform/gdi/CBitmap.h"
-#include "platform/gdi/CDC.h"
+#include "platform/gdi/framework/CBitmap.h"
+#include "platform/gdi/framework/CDC.h"
 
 namespace {
 

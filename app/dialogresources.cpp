@@ -3,9 +3,9 @@
 #include "app/resource.h"
 
 #include "platform/base/resources.h"
-#include "platform/gdi/bitmapresources.h"
-#include "platform/ui/commctrl.h"
-#include "platform/ui/dialogtemplates.h"
+#include "platform/gdi/winapi/bitmapresources.h"
+#include "platform/ui/winapi/commctrl.h"
+#include "platform/ui/winapi/dialogtemplates.h"
 
 #include <utility>
 

@@ -5,9 +5,9 @@
 #include "platform/dao/CDaoException.h"
 #include "platform/dao/CDaoRecordset.h"
 #include "platform/dao/CDaoTableDef.h"
-#include "platform/gdi/wingdi.h"
-#include "platform/ui/CListCtrl.h"
-#include "platform/ui/windowapi.h"
+#include "platform/gdi/winapi/wingdi.h"
+#include "platform/ui/framework/CListCtrl.h"
+#include "platform/ui/winapi/windowapi.h"
 
 namespace {
 

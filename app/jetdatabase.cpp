@@ -12,7 +12,7 @@
 #include "platform/dao/CDaoException.h"
 #include "platform/dao/JetConversion.h"
 #include "platform/dao/jetsignature.h"
-#include "platform/ui/CWaitCursor.h"
+#include "platform/ui/framework/CWaitCursor.h"
 
 #include <filesystem>
 

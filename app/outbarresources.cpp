@@ -1,8 +1,8 @@
 #include "app/outbarresources.h"
 
 #include "app/CGfxOutBarCtrl.h"
-#include "platform/gdi/bitmapresources.h"
-#include "platform/ui/cursors.h"
+#include "platform/gdi/winapi/bitmapresources.h"
+#include "platform/ui/winapi/cursors.h"
 
 #include <cmath>
 #include <string>

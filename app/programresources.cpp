@@ -8,12 +8,12 @@
 #include "engine/CScrollMapView.h"
 
 #include "platform/base/resources.h"
-#include "platform/gdi/bitmapresources.h"
-#include "platform/ui/accelerators.h"
-#include "platform/ui/cursors.h"
-#include "platform/ui/dialogtemplates.h"
-#include "platform/ui/menuapi.h"
-#include "platform/ui/toolbarresources.h"
+#include "platform/gdi/winapi/bitmapresources.h"
+#include "platform/ui/winapi/accelerators.h"
+#include "platform/ui/winapi/cursors.h"
+#include "platform/ui/winapi/dialogtemplates.h"
+#include "platform/ui/winapi/menuapi.h"
+#include "platform/ui/framework/toolbarresources.h"
 
 #include <cassert>
 #include <cstring>

@@ -37,7 +37,7 @@
 #include "engine/records.h"
 
 #include "platform/base/CString.h"
-#include "platform/gdi/CRgn.h"
+#include "platform/gdi/framework/CRgn.h"
 
 #include <vector>
 

@@ -13,7 +13,7 @@
 #include "kavel/kavel.h"
 
 #include "platform/base/CFile.h"
-#include "platform/gdi/CDC.h"
+#include "platform/gdi/framework/CDC.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "kavel/kavel.h"
 
-#include "platform/gdi/wingdi.h"
+#include "platform/gdi/winapi/wingdi.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // -2, ... Each item's data is its style number, and each item shows a black
 // sample line drawn in its style through the line-style library.
 
-#include "platform/ui/CComboBox.h"
+#include "platform/ui/framework/CComboBox.h"
 
 class CLineStyleCombo : public CComboBox {
 public:

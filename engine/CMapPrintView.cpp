@@ -1,9 +1,9 @@
 #include "engine/CMapPrintView.h"
 
-#include "platform/gdi/CBitmap.h"
-#include "platform/gdi/CClientDC.h"
-#include "platform/gdi/CDC.h"
-#include "platform/ui/CWaitCursor.h"
+#include "platform/gdi/framework/CBitmap.h"
+#include "platform/gdi/framework/CClientDC.h"
+#include "platform/gdi/framework/CDC.h"
+#include "platform/ui/framework/CWaitCursor.h"
 
 IMPLEMENT_DYNCREATE(CMapPrintView, CLayerView)
 

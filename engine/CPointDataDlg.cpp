@@ -1,9 +1,9 @@
 #include "engine/CPointDataDlg.h"
 
-#include "platform/ui/CDataExchange.h"
-#include "platform/ui/ctlmsgmap.h"
-#include "platform/ui/ddx.h"
-#include "platform/ui/dialogtemplates.h"
+#include "platform/ui/framework/CDataExchange.h"
+#include "platform/ui/framework/ctlmsgmap.h"
+#include "platform/ui/framework/ddx.h"
+#include "platform/ui/winapi/dialogtemplates.h"
 
 IMPLEMENT_DYNAMIC(CPointDataDlg, CDialog)
 

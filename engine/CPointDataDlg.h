@@ -11,8 +11,8 @@
 // face: what the user types is stored in VNI bytes and shown as stored.
 
 #include "platform/base/CString.h"
-#include "platform/gdi/CFont.h"
-#include "platform/ui/CDialog.h"
+#include "platform/gdi/framework/CFont.h"
+#include "platform/ui/framework/CDialog.h"
 
 class CDataExchange;
 

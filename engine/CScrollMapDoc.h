@@ -13,7 +13,7 @@
 #include "engine/CDoubleRect.h"
 
 #include "platform/base/CString.h"
-#include "platform/ui/CDocument.h"
+#include "platform/ui/framework/CDocument.h"
 
 class CScrollMapDoc : public CDocument {
     DECLARE_DYNCREATE(CScrollMapDoc)

@@ -3,8 +3,8 @@
 #include "engine/BusyFlag.h"
 #include "engine/CScrollMapDoc.h"
 
-#include "platform/ui/CWaitCursor.h"
-#include "platform/ui/scrollbars.h"
+#include "platform/ui/framework/CWaitCursor.h"
+#include "platform/ui/winapi/scrollbars.h"
 
 #include <algorithm>
 #include <cassert>

@@ -26,7 +26,7 @@
 
 #include "engine/CDoubleRect.h"
 
-#include "platform/ui/CScrollView.h"
+#include "platform/ui/framework/CScrollView.h"
 
 class CDC;
 class CLayerDoc;

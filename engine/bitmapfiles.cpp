@@ -3,9 +3,9 @@
 #include "platform/base/CException.h"
 #include "platform/base/CFile.h"
 #include "platform/base/globalmem.h"
-#include "platform/gdi/CBitmap.h"
-#include "platform/gdi/CDC.h"
-#include "platform/gdi/dib.h"
+#include "platform/gdi/framework/CBitmap.h"
+#include "platform/gdi/framework/CDC.h"
+#include "platform/gdi/winapi/dib.h"
 
 #include <cstring>
 

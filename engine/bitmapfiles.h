@@ -10,7 +10,7 @@
 // really has.
 
 #include "platform/base/wintypes.h"
-#include "platform/gdi/wingdi.h"
+#include "platform/gdi/winapi/wingdi.h"
 
 class CDC;
 class CFile;

@@ -2,7 +2,7 @@
 
 #include "platform/base/msgbox.h"
 #include "platform/base/resources.h"
-#include "platform/ui/CWnd.h"
+#include "platform/ui/framework/CWnd.h"
 
 #include <iterator>
 

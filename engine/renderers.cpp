@@ -14,7 +14,7 @@
 
 #include "platform/base/CString.h"
 #include "platform/base/globalmem.h"
-#include "platform/gdi/CDC.h"
+#include "platform/gdi/framework/CDC.h"
 
 #include <algorithm>
 #include <array>

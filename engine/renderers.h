@@ -25,7 +25,7 @@
 #include "engine/records.h"
 
 #include "platform/base/wintypes.h"
-#include "platform/gdi/wingdi.h"
+#include "platform/gdi/winapi/wingdi.h"
 
 #include <cstddef>
 

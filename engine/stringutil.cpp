@@ -3,7 +3,7 @@
 #include "platform/base/CException.h"
 #include "platform/base/CFile.h"
 #include "platform/base/fileapi.h"
-#include "platform/gdi/CDC.h"
+#include "platform/gdi/framework/CDC.h"
 
 #include <algorithm>
 #include <cstring>

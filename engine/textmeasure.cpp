@@ -2,8 +2,8 @@
 
 #include "engine/stringutil.h"
 
-#include "platform/gdi/CDC.h"
-#include "platform/gdi/CFont.h"
+#include "platform/gdi/framework/CDC.h"
+#include "platform/gdi/framework/CFont.h"
 
 SIZE MeasureTextInFont(CDC* dc, const LOGFONT& font, const char* text)
 {

@@ -1,6 +1,6 @@
 #include "engine/toolcursors.h"
 
-#include "platform/ui/cursors.h"
+#include "platform/ui/winapi/cursors.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // is loaded (or when the application registers them at start-up), so the
 // application's cursor table and the views get the same handles.
 
-#include "platform/ui/uitypes.h"
+#include "platform/ui/winapi/uitypes.h"
 
 // Cursor resources of the tools.
 inline constexpr UINT CURSOR_ZOOM_IN = 140;   // magnifier with a plus, hot spot (5, 4)

@@ -1,7 +1,7 @@
 #include "engine/units.h"
 
-#include "platform/gdi/CDC.h"
-#include "platform/gdi/wingdi.h"
+#include "platform/gdi/framework/CDC.h"
+#include "platform/gdi/winapi/wingdi.h"
 
 #include <algorithm>
 #include <cmath>

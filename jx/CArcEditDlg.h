@@ -4,8 +4,8 @@
 // its pen. OK stores them in the object; Cancel stores nothing.
 
 #include "jx/CColorCombo.h"
-#include "platform/ui/CDialog.h"
-#include "platform/ui/CSpinButtonCtrl.h"
+#include "platform/ui/framework/CDialog.h"
+#include "platform/ui/framework/CSpinButtonCtrl.h"
 
 class CJXArcObj;
 

@@ -1,10 +1,10 @@
 #include "jx/CColorCombo.h"
 
 #include "jx/colorpalette.h"
-#include "platform/gdi/CPaintDC.h"
-#include "platform/ui/cursors.h"
-#include "platform/ui/framecontrols.h"
-#include "platform/ui/windowapi.h"
+#include "platform/gdi/framework/CPaintDC.h"
+#include "platform/ui/winapi/cursors.h"
+#include "platform/ui/winapi/framecontrols.h"
+#include "platform/ui/winapi/windowapi.h"
 
 BEGIN_MESSAGE_MAP(CColorCombo, CWnd)
     ON_WM_PAINT()

@@ -6,7 +6,7 @@
 
 #include "jx/CColorPopup.h"
 #include "jx/CColorSwatch.h"
-#include "platform/ui/CWnd.h"
+#include "platform/ui/framework/CWnd.h"
 
 class CColorCombo : public CWnd {
 public:

@@ -2,15 +2,15 @@
 
 #include "jx/jxresources.h"
 #include "platform/base/msgbox.h"
-#include "platform/gdi/CBrush.h"
-#include "platform/gdi/CFont.h"
-#include "platform/gdi/CPaintDC.h"
-#include "platform/ui/CColorDialog.h"
-#include "platform/ui/cursors.h"
-#include "platform/ui/dialogtypes.h"
-#include "platform/ui/modalloop.h"
-#include "platform/ui/windowapi.h"
-#include "platform/ui/windowclasses.h"
+#include "platform/gdi/framework/CBrush.h"
+#include "platform/gdi/framework/CFont.h"
+#include "platform/gdi/framework/CPaintDC.h"
+#include "platform/ui/framework/CColorDialog.h"
+#include "platform/ui/winapi/cursors.h"
+#include "platform/ui/winapi/dialogtypes.h"
+#include "platform/ui/winapi/modalloop.h"
+#include "platform/ui/winapi/windowapi.h"
+#include "platform/ui/winapi/windowclasses.h"
 
 #include <algorithm>
 

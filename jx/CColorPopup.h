@@ -8,8 +8,8 @@
 
 #include "jx/colorpalette.h"
 #include "platform/base/CRect.h"
-#include "platform/ui/CButton.h"
-#include "platform/ui/CWnd.h"
+#include "platform/ui/framework/CButton.h"
+#include "platform/ui/framework/CWnd.h"
 
 class CFont;
 

@@ -1,8 +1,8 @@
 #include "jx/CColorSwatch.h"
 
 #include "jx/jxresources.h"
-#include "platform/gdi/CPaintDC.h"
-#include "platform/ui/dialogtypes.h"
+#include "platform/gdi/framework/CPaintDC.h"
+#include "platform/ui/winapi/dialogtypes.h"
 
 BEGIN_MESSAGE_MAP(CColorSwatch, CEdit)
     ON_WM_PAINT()

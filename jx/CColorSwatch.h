@@ -4,7 +4,7 @@
 // client area left of its drop button, filled with the current colour.
 // A click on it is the box's click.
 
-#include "platform/ui/CEdit.h"
+#include "platform/ui/framework/CEdit.h"
 
 class CColorSwatch : public CEdit {
 public:

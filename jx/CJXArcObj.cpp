@@ -1,8 +1,8 @@
 #include "jx/CJXArcObj.h"
 
 #include "jx/CArcEditDlg.h"
-#include "platform/gdi/CDC.h"
-#include "platform/gdi/CPen.h"
+#include "platform/gdi/framework/CDC.h"
+#include "platform/gdi/framework/CPen.h"
 
 CJXArcObj::CJXArcObj(const RECT& rect, const LOGPEN* pen, const POINT& start, const POINT& end)
     : CJXObj(JX_OBJ_ARC, rect, pen, nullptr), m_ptStart(start.x, start.y), m_ptEnd(end.x, end.y)

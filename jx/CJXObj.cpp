@@ -1,9 +1,9 @@
 #include "jx/CJXObj.h"
 
 #include "jx/CObjectsDlg.h"
-#include "platform/gdi/CBrush.h"
-#include "platform/gdi/CDC.h"
-#include "platform/gdi/CPen.h"
+#include "platform/gdi/framework/CBrush.h"
+#include "platform/gdi/framework/CDC.h"
+#include "platform/gdi/framework/CPen.h"
 
 IMPLEMENT_DYNCREATE(CJXObj, CObject)
 

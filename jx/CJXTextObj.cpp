@@ -3,8 +3,8 @@
 #include "jx/CPrintEngine.h"
 #include "jx/CStringPropDlg.h"
 #include "jx/printtext.h"
-#include "platform/gdi/CDC.h"
-#include "platform/gdi/CFont.h"
+#include "platform/gdi/framework/CDC.h"
+#include "platform/gdi/framework/CFont.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,8 +3,8 @@
 #include "jx/CJXObj.h"
 #include "jx/jxresources.h"
 #include "jx/propertyspins.h"
-#include "platform/ui/CDataExchange.h"
-#include "platform/ui/ddx.h"
+#include "platform/ui/framework/CDataExchange.h"
+#include "platform/ui/framework/ddx.h"
 
 CObjectsDlg::CObjectsDlg(CJXObj* pObj, CWnd* pParent)
     : CDialog(kJxObjectsDialog, pParent), m_pObj(pObj), m_nLeft(pObj->m_rect.left), m_nTop(pObj->m_rect.top),

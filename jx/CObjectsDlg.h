@@ -5,8 +5,8 @@
 // no brush, so its brush controls are hidden.
 
 #include "jx/CColorCombo.h"
-#include "platform/ui/CDialog.h"
-#include "platform/ui/CSpinButtonCtrl.h"
+#include "platform/ui/framework/CDialog.h"
+#include "platform/ui/framework/CSpinButtonCtrl.h"
 
 class CJXObj;
 

@@ -4,11 +4,11 @@
 #include "jx/CPrintPreviewDlg.h"
 #include "platform/base/globalmem.h"
 #include "platform/base/msgbox.h"
-#include "platform/gdi/CFont.h"
-#include "platform/gdi/CPageSetupDialog.h"
-#include "platform/gdi/CPrintDialog.h"
-#include "platform/gdi/CPrintInfo.h"
-#include "platform/gdi/printing.h"
+#include "platform/gdi/framework/CFont.h"
+#include "platform/gdi/framework/CPageSetupDialog.h"
+#include "platform/gdi/framework/CPrintDialog.h"
+#include "platform/gdi/framework/CPrintInfo.h"
+#include "platform/gdi/winapi/printing.h"
 
 #include <algorithm>
 #include <climits>

@@ -16,8 +16,8 @@
 
 #include "platform/base/CRect.h"
 #include "platform/base/CSize.h"
-#include "platform/gdi/CDC.h"
-#include "platform/gdi/commdlg.h"
+#include "platform/gdi/framework/CDC.h"
+#include "platform/gdi/winapi/commdlg.h"
 
 #include <memory>
 #include <vector>

@@ -5,8 +5,8 @@
 #include "jx/CJXTextObj.h"
 #include "jx/CPrintEngine.h"
 #include "jx/jxresources.h"
-#include "platform/ui/CDataExchange.h"
-#include "platform/ui/ddx.h"
+#include "platform/ui/framework/CDataExchange.h"
+#include "platform/ui/framework/ddx.h"
 
 #include <memory>
 

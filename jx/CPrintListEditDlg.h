@@ -6,8 +6,8 @@
 // kind, "<<" removes the chosen one, "&Edit" opens its property dialog.
 
 #include "platform/base/CString.h"
-#include "platform/ui/CDialog.h"
-#include "platform/ui/CListBox.h"
+#include "platform/ui/framework/CDialog.h"
+#include "platform/ui/framework/CListBox.h"
 
 class CJXObj;
 class CPrintEngine;

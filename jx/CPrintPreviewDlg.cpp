@@ -4,13 +4,13 @@
 #include "jx/CPrintListEditDlg.h"
 #include "jx/jxresources.h"
 #include "platform/base/msgbox.h"
-#include "platform/gdi/CBrush.h"
-#include "platform/gdi/CClientDC.h"
-#include "platform/gdi/CPaintDC.h"
-#include "platform/gdi/CPen.h"
-#include "platform/ui/CComboBox.h"
-#include "platform/ui/CScrollBar.h"
-#include "platform/ui/ctlmsgmap.h"
+#include "platform/gdi/framework/CBrush.h"
+#include "platform/gdi/framework/CClientDC.h"
+#include "platform/gdi/framework/CPaintDC.h"
+#include "platform/gdi/framework/CPen.h"
+#include "platform/ui/framework/CComboBox.h"
+#include "platform/ui/framework/CScrollBar.h"
+#include "platform/ui/framework/ctlmsgmap.h"
 
 #include <algorithm>
 #include <cmath>

@@ -15,9 +15,9 @@
 #include "platform/base/CPoint.h"
 #include "platform/base/CRect.h"
 #include "platform/base/CSize.h"
-#include "platform/gdi/CPrintInfo.h"
-#include "platform/ui/CDialog.h"
-#include "platform/ui/CMenu.h"
+#include "platform/gdi/framework/CPrintInfo.h"
+#include "platform/ui/framework/CDialog.h"
+#include "platform/ui/framework/CMenu.h"
 
 class CPrintEngine;
 class CScrollBar;

@@ -11,7 +11,7 @@
 
 #include "platform/base/CPoint.h"
 #include "platform/base/CSize.h"
-#include "platform/gdi/CDC.h"
+#include "platform/gdi/framework/CDC.h"
 
 class CScaledDC : public CDC {
 public:

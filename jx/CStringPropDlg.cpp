@@ -3,9 +3,9 @@
 #include "jx/CJXTextObj.h"
 #include "jx/jxresources.h"
 #include "jx/propertyspins.h"
-#include "platform/ui/CDataExchange.h"
-#include "platform/ui/CFontDialog.h"
-#include "platform/ui/ddx.h"
+#include "platform/ui/framework/CDataExchange.h"
+#include "platform/ui/framework/CFontDialog.h"
+#include "platform/ui/framework/ddx.h"
 
 BEGIN_MESSAGE_MAP(CStringPropDlg, CDialog)
     ON_BN_CLICKED(IDC_JX_STR_FONT, OnFont)

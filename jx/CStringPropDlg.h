@@ -6,9 +6,9 @@
 // this dialog; OK stores the anchor and the text.
 
 #include "platform/base/CString.h"
-#include "platform/gdi/CFont.h"
-#include "platform/ui/CDialog.h"
-#include "platform/ui/CSpinButtonCtrl.h"
+#include "platform/gdi/framework/CFont.h"
+#include "platform/ui/framework/CDialog.h"
+#include "platform/ui/framework/CSpinButtonCtrl.h"
 
 class CJXTextObj;
 

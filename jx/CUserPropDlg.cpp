@@ -3,8 +3,8 @@
 #include "jx/CJXObj.h"
 #include "jx/jxresources.h"
 #include "platform/base/msgbox.h"
-#include "platform/ui/CDataExchange.h"
-#include "platform/ui/ddx.h"
+#include "platform/ui/framework/CDataExchange.h"
+#include "platform/ui/framework/ddx.h"
 
 BEGIN_MESSAGE_MAP(CUserPropDlg, CDialog)
 END_MESSAGE_MAP()

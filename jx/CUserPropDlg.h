@@ -5,7 +5,7 @@
 // Whichever way the dialog closes, the values it shows stand: OK writes
 // them back, and closed any other way they are the ones it opened with.
 
-#include "platform/ui/CDialog.h"
+#include "platform/ui/framework/CDialog.h"
 
 class CJXObj;
 

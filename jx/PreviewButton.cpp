@@ -1,8 +1,8 @@
 #include "jx/PreviewButton.h"
 
-#include "platform/gdi/CDC.h"
-#include "platform/gdi/CFont.h"
-#include "platform/ui/dialogtypes.h"
+#include "platform/gdi/framework/CDC.h"
+#include "platform/gdi/framework/CFont.h"
+#include "platform/ui/winapi/dialogtypes.h"
 
 #include <cstring>
 

@@ -4,8 +4,8 @@
 // shows one of four images of its caption (normal, pressed, focused,
 // disabled), made by the library when the preview opens.
 
-#include "platform/gdi/CBitmap.h"
-#include "platform/ui/CButton.h"
+#include "platform/gdi/framework/CBitmap.h"
+#include "platform/ui/framework/CButton.h"
 
 class PreviewButton : public CButton {
 public:

@@ -3,7 +3,7 @@
 // The 64 fixed colours of the colour box's drop-down palette, 8 x 8 cells
 // in order row by row.
 
-#include "platform/gdi/wingdi.h"
+#include "platform/gdi/winapi/wingdi.h"
 
 #include <array>
 

@@ -16,7 +16,7 @@
 // or preview has returned.
 
 #include "platform/base/wintypes.h"
-#include "platform/gdi/wingdi.h"
+#include "platform/gdi/winapi/wingdi.h"
 
 class CDC;
 class CPrintInfo;

@@ -1,8 +1,8 @@
 #include "jx/jxresources.h"
 
-#include "platform/ui/commctrl.h"
-#include "platform/ui/dialogtemplates.h"
-#include "platform/ui/menuapi.h"
+#include "platform/ui/winapi/commctrl.h"
+#include "platform/ui/winapi/dialogtemplates.h"
+#include "platform/ui/winapi/menuapi.h"
 
 namespace {
 

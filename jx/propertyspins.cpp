@@ -1,7 +1,7 @@
 #include "jx/propertyspins.h"
 
-#include "platform/ui/CSpinButtonCtrl.h"
-#include "platform/ui/commctrl.h"
+#include "platform/ui/framework/CSpinButtonCtrl.h"
+#include "platform/ui/winapi/commctrl.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "kavel/renderer.h"
 #include "kavel/stylelib.h"
 
-#include "platform/gdi/wingdi.h"
+#include "platform/gdi/winapi/wingdi.h"
 
 #include <cassert>
 

@@ -2,7 +2,7 @@
 
 #include "kavel/clip.h"
 
-#include "platform/gdi/wingdi.h"
+#include "platform/gdi/winapi/wingdi.h"
 
 #include <algorithm>
 

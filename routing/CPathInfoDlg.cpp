@@ -1,8 +1,8 @@
 #include "routing/CPathInfoDlg.h"
 
-#include "platform/ui/CDataExchange.h"
-#include "platform/ui/ddx.h"
-#include "platform/ui/dialogtemplates.h"
+#include "platform/ui/framework/CDataExchange.h"
+#include "platform/ui/framework/ddx.h"
+#include "platform/ui/winapi/dialogtemplates.h"
 
 IMPLEMENT_DYNAMIC(CPathInfoDlg, CDialog)
 

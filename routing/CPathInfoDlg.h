@@ -4,7 +4,7 @@
 // (template 1021, "Path Infomation").
 
 #include "platform/base/CString.h"
-#include "platform/ui/CDialog.h"
+#include "platform/ui/framework/CDialog.h"
 
 class CDataExchange;
 

@@ -3,11 +3,11 @@
 #include "engine/units.h"
 
 #include "platform/base/msgbox.h"
-#include "platform/ui/CDataExchange.h"
-#include "platform/ui/commctrl.h"
-#include "platform/ui/ctlmsgmap.h"
-#include "platform/ui/ddx.h"
-#include "platform/ui/dialogtemplates.h"
+#include "platform/ui/framework/CDataExchange.h"
+#include "platform/ui/winapi/commctrl.h"
+#include "platform/ui/framework/ctlmsgmap.h"
+#include "platform/ui/framework/ddx.h"
+#include "platform/ui/winapi/dialogtemplates.h"
 
 IMPLEMENT_DYNAMIC(CRelationDlg, CDialog)
 

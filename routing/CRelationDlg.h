@@ -10,9 +10,9 @@
 // that is not above 0.
 
 #include "platform/base/CString.h"
-#include "platform/ui/CDialog.h"
-#include "platform/ui/CEdit.h"
-#include "platform/ui/CSpinButtonCtrl.h"
+#include "platform/ui/framework/CDialog.h"
+#include "platform/ui/framework/CEdit.h"
+#include "platform/ui/framework/CSpinButtonCtrl.h"
 
 class CDataExchange;
 

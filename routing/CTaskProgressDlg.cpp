@@ -1,12 +1,12 @@
 #include "routing/CTaskProgressDlg.h"
 
 #include "platform/base/CString.h"
-#include "platform/ui/CWinApp.h"
-#include "platform/ui/commctrl.h"
-#include "platform/ui/ddx.h"
-#include "platform/ui/dialogtemplates.h"
-#include "platform/ui/messagepump.h"
-#include "platform/ui/windowapi.h"
+#include "platform/ui/framework/CWinApp.h"
+#include "platform/ui/winapi/commctrl.h"
+#include "platform/ui/framework/ddx.h"
+#include "platform/ui/winapi/dialogtemplates.h"
+#include "platform/ui/winapi/messagepump.h"
+#include "platform/ui/winapi/windowapi.h"
 
 #include <cstdio>
 #include <utility>

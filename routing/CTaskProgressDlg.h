@@ -13,8 +13,8 @@
 // caption set at run time; status text 1307, percentage text 1305, progress
 // bar 1306, Cancel (IDCANCEL, the default button).
 
-#include "platform/ui/CDialog.h"
-#include "platform/ui/CProgressCtrl.h"
+#include "platform/ui/framework/CDialog.h"
+#include "platform/ui/framework/CProgressCtrl.h"
 
 inline constexpr UINT IDD_TASK_PROGRESS = 1308;
 inline constexpr UINT IDC_TASK_PERCENT = 1305;

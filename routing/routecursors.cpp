@@ -1,6 +1,6 @@
 #include "routing/routecursors.h"
 
-#include "platform/ui/cursors.h"
+#include "platform/ui/winapi/cursors.h"
 
 namespace {
 

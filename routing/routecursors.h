@@ -7,7 +7,7 @@
 // application registers them at start-up), so the application's cursor table
 // and the route view get the same handles.
 
-#include "platform/ui/uitypes.h"
+#include "platform/ui/winapi/uitypes.h"
 
 inline constexpr UINT CURSOR_ROUTE_REMOVE = 173; // arrow with a cross, hot spot (0, 0)
 inline constexpr UINT CURSOR_ROUTE_INFO = 177;   // arrow with an "i", hot spot (0, 0)

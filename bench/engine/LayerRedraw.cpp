@@ -23,11 +23,11 @@
 #include "engine/renderers.h"
 
 #include "platform/base/CRect.h"
-#include "platform/gdi/CBitmap.h"
-#include "platform/gdi/GdiBitmap.h"
-#include "platform/gdi/GdiObject.h"
-#include "platform/ui/CCreateContext.h"
-#include "platform/ui/CWnd.h"
+#include "platform/gdi/framework/CBitmap.h"
+#include "platform/gdi/qt/GdiBitmap.h"
+#include "platform/gdi/winapi/GdiObject.h"
+#include "platform/ui/framework/CCreateContext.h"
+#include "platform/ui/framework/CWnd.h"
 
 #include <benchmark/benchmark.h>
 

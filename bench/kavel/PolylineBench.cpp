@@ -8,8 +8,8 @@
 #include "kavel/kavel.h"
 #include "kavel/tools/linestyles.h"
 
-#include "platform/gdi/DeviceContext.h"
-#include "platform/gdi/wingdi.h"
+#include "platform/gdi/qt/DeviceContext.h"
+#include "platform/gdi/winapi/wingdi.h"
 
 #include <benchmark/benchmark.h>
 

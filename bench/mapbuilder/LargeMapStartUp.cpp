@@ -38,9 +38,9 @@
 #include "platform/dao/SqliteConnection.h"
 #include "platform/dao/fieldvalue.h"
 #include "platform/dao/sqltext.h"
-#include "platform/ui/CDocTemplate.h"
-#include "platform/ui/windowhandle.h"
-#include "platform/ui/WindowWidget.h"
+#include "platform/ui/framework/CDocTemplate.h"
+#include "platform/ui/qt/windowhandle.h"
+#include "platform/ui/qt/WindowWidget.h"
 
 #include "bench/support/BenchMain.h"
 

@@ -2,7 +2,7 @@
 // with LineTo) against Qt's raster painter drawing the same points with one
 // plain pen on the same kind of image. Each benchmark times both in the same
 // iteration and reports gdi / qt as "ratio".
-#include "platform/gdi/wingdi.h"
+#include "platform/gdi/winapi/wingdi.h"
 
 #include <QImage>
 #include <QPainter>

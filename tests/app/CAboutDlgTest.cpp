@@ -4,9 +4,9 @@
 #include "app/resource.h"
 
 #include "platform/base/ModalHook.h"
-#include "platform/gdi/CClientDC.h"
-#include "platform/gdi/CFont.h"
-#include "platform/ui/dialogtypes.h"
+#include "platform/gdi/framework/CClientDC.h"
+#include "platform/gdi/framework/CFont.h"
+#include "platform/ui/winapi/dialogtypes.h"
 
 #include <gtest/gtest.h>
 

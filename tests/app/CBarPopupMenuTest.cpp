@@ -1,10 +1,10 @@
 #include "app/CBarPopupMenu.h"
 
-#include "platform/gdi/RecordingDC.h"
-#include "platform/gdi/bitmapresources.h"
-#include "platform/ui/CCmdUI.h"
-#include "platform/ui/CWnd.h"
-#include "platform/ui/toolbarresources.h"
+#include "platform/gdi/qt/RecordingDC.h"
+#include "platform/gdi/winapi/bitmapresources.h"
+#include "platform/ui/framework/CCmdUI.h"
+#include "platform/ui/framework/CWnd.h"
+#include "platform/ui/framework/toolbarresources.h"
 
 #include <gtest/gtest.h>
 

@@ -17,10 +17,10 @@
 #include "routing/CTopoLayerProcessView.h"
 
 #include "platform/base/ModalHook.h"
-#include "platform/gdi/CPageSetupDialog.h"
-#include "platform/ui/CDialog.h"
-#include "platform/ui/CMenu.h"
-#include "platform/ui/CMDIChildWnd.h"
+#include "platform/gdi/framework/CPageSetupDialog.h"
+#include "platform/ui/framework/CDialog.h"
+#include "platform/ui/framework/CMenu.h"
+#include "platform/ui/framework/CMDIChildWnd.h"
 #include "tests/support/AttributeDatabase.h"
 
 #include <filesystem>

@@ -6,9 +6,9 @@
 #include "app/resource.h"
 
 #include "platform/base/ModalHook.h"
-#include "platform/ui/FolderBrowser.h"
-#include "platform/ui/dialogtypes.h"
-#include "platform/ui/shellapi.h"
+#include "platform/ui/winapi/FolderBrowser.h"
+#include "platform/ui/winapi/dialogtypes.h"
+#include "platform/ui/winapi/shellapi.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // directly, so no test waits for real time).
 #include "app/CCreditsCtrl.h"
 
-#include "platform/gdi/bitmapresources.h"
-#include "platform/gdi/wingdi.h"
-#include "platform/ui/windowapi.h"
+#include "platform/gdi/winapi/bitmapresources.h"
+#include "platform/gdi/winapi/wingdi.h"
+#include "platform/ui/winapi/windowapi.h"
 
 #include <gtest/gtest.h>
 

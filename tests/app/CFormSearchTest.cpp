@@ -11,10 +11,10 @@
 #include "engine/CEditLayerDoc.h"
 
 #include "platform/base/ModalHook.h"
-#include "platform/ui/ControlWindow.h"
-#include "platform/ui/ListViewControl.h"
-#include "platform/ui/PopupMenuHook.h"
-#include "platform/ui/windowapi.h"
+#include "platform/ui/qt/ControlWindow.h"
+#include "platform/ui/qt/ListViewControl.h"
+#include "platform/ui/winapi/PopupMenuHook.h"
+#include "platform/ui/winapi/windowapi.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -2,11 +2,11 @@
 
 #include "app/CBarLabelEdit.h"
 
-#include "platform/ui/PopupMenuHook.h"
-#include "platform/ui/menuapi.h"
-#include "platform/ui/cursors.h"
-#include "platform/ui/dialogtypes.h"
-#include "platform/ui/windowapi.h"
+#include "platform/ui/winapi/PopupMenuHook.h"
+#include "platform/ui/winapi/menuapi.h"
+#include "platform/ui/winapi/cursors.h"
+#include "platform/ui/winapi/dialogtypes.h"
+#include "platform/ui/winapi/windowapi.h"
 #include "tests/app/OutBarFixture.h"
 
 #include <gtest/gtest.h>

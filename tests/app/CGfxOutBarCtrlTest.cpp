@@ -2,11 +2,11 @@
 
 #include "app/COutBarFolder.h"
 #include "app/outbarresources.h"
-#include "platform/gdi/CDC.h"
-#include "platform/ui/CCmdUI.h"
-#include "platform/ui/CImageList.h"
-#include "platform/ui/CListCtrl.h"
-#include "platform/ui/windowapi.h"
+#include "platform/gdi/framework/CDC.h"
+#include "platform/ui/framework/CCmdUI.h"
+#include "platform/ui/framework/CImageList.h"
+#include "platform/ui/framework/CListCtrl.h"
+#include "platform/ui/winapi/windowapi.h"
 #include "tests/app/OutBarFixture.h"
 
 #include <gtest/gtest.h>

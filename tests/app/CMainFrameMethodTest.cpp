@@ -12,12 +12,12 @@
 
 #include "routing/CTopoLayerProcessView.h"
 
-#include "platform/ui/CDockBar.h"
-#include "platform/ui/CMDIChildWnd.h"
-#include "platform/ui/CMultiDocTemplate.h"
+#include "platform/ui/framework/CDockBar.h"
+#include "platform/ui/framework/CMDIChildWnd.h"
+#include "platform/ui/framework/CMultiDocTemplate.h"
 
-#include "platform/gdi/wingdi.h"
-#include "platform/ui/windowapi.h"
+#include "platform/gdi/winapi/wingdi.h"
+#include "platform/ui/winapi/windowapi.h"
 
 #include <algorithm>
 #include <string>

@@ -12,11 +12,11 @@
 #include "engine/units.h"
 
 #include "platform/base/ModalHook.h"
-#include "platform/gdi/CPageSetupDialog.h"
-#include "platform/gdi/PrinterContext.h"
-#include "platform/gdi/printing.h"
-#include "platform/ui/CFrameWnd.h"
-#include "platform/ui/windowapi.h"
+#include "platform/gdi/framework/CPageSetupDialog.h"
+#include "platform/gdi/qt/PrinterContext.h"
+#include "platform/gdi/winapi/printing.h"
+#include "platform/ui/framework/CFrameWnd.h"
+#include "platform/ui/winapi/windowapi.h"
 #include "tests/support/ByValue.h"
 
 #include <QImage>

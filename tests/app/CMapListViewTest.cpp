@@ -8,7 +8,7 @@
 #include "routing/CTopoLayerProcessDoc.h"
 
 #include "platform/base/ModalHook.h"
-#include "platform/ui/CCmdUI.h"
+#include "platform/ui/framework/CCmdUI.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "app/resource.h"
 
 #include "platform/base/ModalHook.h"
-#include "platform/ui/dialogtypes.h"
+#include "platform/ui/winapi/dialogtypes.h"
 
 #include <gtest/gtest.h>
 

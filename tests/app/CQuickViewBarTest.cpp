@@ -5,12 +5,12 @@
 
 #include "engine/CScrollMapView.h"
 
-#include "platform/gdi/CBitmap.h"
-#include "platform/gdi/CClientDC.h"
-#include "platform/gdi/CDC.h"
-#include "platform/ui/CFrameWnd.h"
-#include "platform/ui/CView.h"
-#include "platform/ui/dialogtypes.h"
+#include "platform/gdi/framework/CBitmap.h"
+#include "platform/gdi/framework/CClientDC.h"
+#include "platform/gdi/framework/CDC.h"
+#include "platform/ui/framework/CFrameWnd.h"
+#include "platform/ui/framework/CView.h"
+#include "platform/ui/winapi/dialogtypes.h"
 
 #include <gtest/gtest.h>
 

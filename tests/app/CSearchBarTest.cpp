@@ -12,9 +12,9 @@
 #include "engine/CEditLayerDoc.h"
 
 #include "platform/base/ModalHook.h"
-#include "platform/ui/CCmdUI.h"
-#include "platform/ui/CSplitterWnd.h"
-#include "platform/ui/windowapi.h"
+#include "platform/ui/framework/CCmdUI.h"
+#include "platform/ui/framework/CSplitterWnd.h"
+#include "platform/ui/winapi/windowapi.h"
 
 #include <QCoreApplication>
 #include <QEvent>

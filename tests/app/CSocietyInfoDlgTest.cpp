@@ -11,9 +11,9 @@
 #include "platform/base/msgbox.h"
 #include "platform/dao/CDaoDatabase.h"
 #include "platform/dao/CDaoRecordset.h"
-#include "platform/ui/dialogtypes.h"
-#include "platform/ui/shellapi.h"
-#include "platform/ui/windowapi.h"
+#include "platform/ui/winapi/dialogtypes.h"
+#include "platform/ui/winapi/shellapi.h"
+#include "platform/ui/winapi/windowapi.h"
 #include "tests/support/AttributeDatabase.h"
 #include "tests/support/TempDir.h"
 

@@ -20,11 +20,11 @@
 #include "platform/base/msgbox.h"
 #include "platform/base/SettingsStore.h"
 #include "platform/base/appinfo.h"
-#include "platform/ui/CMultiDocTemplate.h"
-#include "platform/ui/accelerators.h"
-#include "platform/ui/cursors.h"
-#include "platform/ui/WindowWidget.h"
-#include "platform/ui/windowhandle.h"
+#include "platform/ui/framework/CMultiDocTemplate.h"
+#include "platform/ui/winapi/accelerators.h"
+#include "platform/ui/winapi/cursors.h"
+#include "platform/ui/qt/WindowWidget.h"
+#include "platform/ui/qt/windowhandle.h"
 
 #include <QImage>
 

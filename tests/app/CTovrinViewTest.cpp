@@ -7,10 +7,10 @@
 #include "engine/CPointDataDlg.h"
 
 #include "platform/base/ModalHook.h"
-#include "platform/gdi/CClientDC.h"
-#include "platform/ui/CCmdUI.h"
-#include "platform/ui/WindowWidget.h"
-#include "platform/ui/windowhandle.h"
+#include "platform/gdi/framework/CClientDC.h"
+#include "platform/ui/framework/CCmdUI.h"
+#include "platform/ui/qt/WindowWidget.h"
+#include "platform/ui/qt/windowhandle.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

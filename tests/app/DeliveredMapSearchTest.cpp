@@ -14,8 +14,8 @@
 #include "engine/CPointDataDlg.h"
 
 #include "platform/base/ModalHook.h"
-#include "platform/ui/ControlWindow.h"
-#include "platform/ui/ListViewControl.h"
+#include "platform/ui/qt/ControlWindow.h"
+#include "platform/ui/qt/ListViewControl.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

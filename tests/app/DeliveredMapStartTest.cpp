@@ -10,7 +10,7 @@
 #include "app/CTovrinDoc.h"
 
 #include "platform/base/ModalHook.h"
-#include "platform/ui/windowapi.h"
+#include "platform/ui/winapi/windowapi.h"
 
 #include <filesystem>
 

@@ -25,9 +25,9 @@
 #include "app/QuickViewHost.h"
 #include "app/QuickViewPanel.h"
 
-#include "platform/ui/CFrameWnd.h"
-#include "platform/ui/CStatusBar.h"
-#include "platform/ui/CWinApp.h"
+#include "platform/ui/framework/CFrameWnd.h"
+#include "platform/ui/framework/CStatusBar.h"
+#include "platform/ui/framework/CWinApp.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

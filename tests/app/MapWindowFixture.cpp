@@ -7,9 +7,9 @@
 #include "engine/CEditLayerView.h"
 #include "engine/stringutil.h"
 
-#include "platform/gdi/CClientDC.h"
-#include "platform/ui/commctrl.h"
-#include "platform/ui/messagepump.h"
+#include "platform/gdi/framework/CClientDC.h"
+#include "platform/ui/winapi/commctrl.h"
+#include "platform/ui/winapi/messagepump.h"
 #include "tests/support/AttributeDatabase.h"
 #include "tests/support/LayerFixture.h"
 #include "tests/support/TopologyFixture.h"

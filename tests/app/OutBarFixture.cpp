@@ -1,6 +1,6 @@
 #include "tests/app/OutBarFixture.h"
 
-#include "platform/gdi/CClientDC.h"
+#include "platform/gdi/framework/CClientDC.h"
 
 LRESULT OutBarOwner::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -4,7 +4,7 @@
 // mouse input sent straight to the bar as window messages.
 
 #include "app/CGfxOutBarCtrl.h"
-#include "platform/ui/CWnd.h"
+#include "platform/ui/framework/CWnd.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "engine/stringutil.h"
 
 #include "platform/base/ModalHook.h"
-#include "platform/ui/CCreateContext.h"
-#include "platform/ui/PopupMenuHook.h"
-#include "platform/ui/commctrl.h"
+#include "platform/ui/framework/CCreateContext.h"
+#include "platform/ui/winapi/PopupMenuHook.h"
+#include "platform/ui/winapi/commctrl.h"
 #include "tests/support/LayerFixture.h"
 
 #include <QCoreApplication>

@@ -28,8 +28,8 @@
 
 #include "routing/CTopoLayerProcessView.h"
 
-#include "platform/ui/CFrameWnd.h"
-#include "platform/ui/CWinApp.h"
+#include "platform/ui/framework/CFrameWnd.h"
+#include "platform/ui/framework/CWinApp.h"
 #include "tests/support/AttributeDatabase.h"
 #include "tests/support/TempDir.h"
 

@@ -10,11 +10,11 @@
 
 #include "platform/base/ModalHook.h"
 #include "platform/base/appinfo.h"
-#include "platform/ui/CFrameWnd.h"
-#include "platform/ui/CMultiDocTemplate.h"
-#include "platform/ui/CView.h"
-#include "platform/ui/PopupMenuHook.h"
-#include "platform/ui/messagepump.h"
+#include "platform/ui/framework/CFrameWnd.h"
+#include "platform/ui/framework/CMultiDocTemplate.h"
+#include "platform/ui/framework/CView.h"
+#include "platform/ui/winapi/PopupMenuHook.h"
+#include "platform/ui/winapi/messagepump.h"
 #include "tests/support/LayerFixture.h"
 #include "tests/support/TopologyFixture.h"
 

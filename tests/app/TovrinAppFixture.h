@@ -13,7 +13,7 @@
 #include "app/CMainFrame.h"
 #include "app/CTovrinApp.h"
 
-#include "platform/ui/CCmdUI.h"
+#include "platform/ui/framework/CCmdUI.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -14,7 +14,7 @@
 #include "platform/base/ModalHook.h"
 #include "platform/base/globalmem.h"
 #include "platform/base/msgbox.h"
-#include "platform/ui/caret.h"
+#include "platform/ui/winapi/caret.h"
 #include "tests/support/ByValue.h"
 
 #include <algorithm>

@@ -4,9 +4,9 @@
 
 #include "tests/engine/EditViewFixture.h"
 
-#include "platform/gdi/CRgn.h"
-#include "platform/ui/cursors.h"
-#include "platform/ui/windowapi.h"
+#include "platform/gdi/framework/CRgn.h"
+#include "platform/ui/winapi/cursors.h"
+#include "platform/ui/winapi/windowapi.h"
 
 #include <cstdlib>
 #include <cstring>

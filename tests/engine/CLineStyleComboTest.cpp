@@ -2,8 +2,8 @@
 
 #include "tests/engine/DrawingFixture.h"
 
-#include "platform/ui/CWnd.h"
-#include "platform/ui/dialogtypes.h"
+#include "platform/ui/framework/CWnd.h"
+#include "platform/ui/winapi/dialogtypes.h"
 
 #include <gtest/gtest.h>
 

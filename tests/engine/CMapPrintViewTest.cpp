@@ -6,9 +6,9 @@
 #include "tests/engine/ViewFixture.h"
 #include "tests/support/LayerFixture.h"
 
-#include "platform/gdi/CBitmap.h"
-#include "platform/gdi/CDC.h"
-#include "platform/ui/windowapi.h"
+#include "platform/gdi/framework/CBitmap.h"
+#include "platform/gdi/framework/CDC.h"
+#include "platform/ui/winapi/windowapi.h"
 
 #include <memory>
 

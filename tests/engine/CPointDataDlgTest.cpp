@@ -2,8 +2,8 @@
 
 #include "platform/base/ModalHook.h"
 #include "platform/base/msgbox.h"
-#include "platform/ui/CWnd.h"
-#include "platform/ui/ControlWindow.h"
+#include "platform/ui/framework/CWnd.h"
+#include "platform/ui/qt/ControlWindow.h"
 
 #include <QCoreApplication>
 #include <QWidget>

@@ -2,8 +2,8 @@
 
 #include "tests/engine/ViewFixture.h"
 
-#include "platform/ui/scrollbars.h"
-#include "platform/ui/windowapi.h"
+#include "platform/ui/winapi/scrollbars.h"
+#include "platform/ui/winapi/windowapi.h"
 
 #include <algorithm>
 #include <climits>

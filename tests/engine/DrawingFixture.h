@@ -15,8 +15,8 @@
 
 #include "tests/support/TempDir.h"
 
-#include "platform/gdi/RecordingDC.h"
-#include "platform/gdi/wingdi.h"
+#include "platform/gdi/qt/RecordingDC.h"
+#include "platform/gdi/winapi/wingdi.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "engine/BlockLock.h"
 
 #include "platform/base/ModalHook.h"
-#include "platform/gdi/CClientDC.h"
-#include "platform/ui/windowapi.h"
+#include "platform/gdi/framework/CClientDC.h"
+#include "platform/ui/winapi/windowapi.h"
 
 #include <cfloat>
 #include <cstdlib>

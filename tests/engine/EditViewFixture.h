@@ -15,7 +15,7 @@
 #include "tests/engine/ViewFixture.h"
 #include "tests/support/LayerFixture.h"
 
-#include "platform/ui/CCmdUI.h"
+#include "platform/ui/framework/CCmdUI.h"
 
 #include <gtest/gtest.h>
 

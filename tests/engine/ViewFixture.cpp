@@ -1,11 +1,11 @@
 #include "tests/engine/ViewFixture.h"
 
-#include "platform/ui/CCreateContext.h"
-#include "platform/ui/CDocument.h"
-#include "platform/ui/WindowWidget.h"
-#include "platform/ui/scrollbars.h"
-#include "platform/ui/windowapi.h"
-#include "platform/ui/windowhandle.h"
+#include "platform/ui/framework/CCreateContext.h"
+#include "platform/ui/framework/CDocument.h"
+#include "platform/ui/qt/WindowWidget.h"
+#include "platform/ui/winapi/scrollbars.h"
+#include "platform/ui/winapi/windowapi.h"
+#include "platform/ui/qt/windowhandle.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

@@ -8,8 +8,8 @@
 #include "engine/CScrollMapDoc.h"
 
 #include "platform/base/CRect.h"
-#include "platform/ui/CView.h"
-#include "platform/ui/CWnd.h"
+#include "platform/ui/framework/CView.h"
+#include "platform/ui/framework/CWnd.h"
 
 #include <gtest/gtest.h>
 

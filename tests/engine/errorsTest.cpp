@@ -4,7 +4,7 @@
 #include "platform/base/appinfo.h"
 #include "platform/base/msgbox.h"
 #include "platform/base/resources.h"
-#include "platform/ui/CWnd.h"
+#include "platform/ui/framework/CWnd.h"
 
 #include <gtest/gtest.h>
 

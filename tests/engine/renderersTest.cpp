@@ -4,9 +4,9 @@
 #include "tests/engine/DrawingFixture.h"
 
 #include "platform/base/globalmem.h"
-#include "platform/gdi/CBrush.h"
-#include "platform/gdi/CDC.h"
-#include "platform/gdi/CPen.h"
+#include "platform/gdi/framework/CBrush.h"
+#include "platform/gdi/framework/CDC.h"
+#include "platform/gdi/framework/CPen.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #include "engine/stringutil.h"
 
 #include "platform/base/CFile.h"
-#include "platform/gdi/CDC.h"
-#include "platform/gdi/CFont.h"
+#include "platform/gdi/framework/CDC.h"
+#include "platform/gdi/framework/CFont.h"
 
 #include "support/TempDir.h"
 

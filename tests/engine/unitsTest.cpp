@@ -1,6 +1,6 @@
 #include "engine/units.h"
 
-#include "platform/gdi/CDC.h"
+#include "platform/gdi/framework/CDC.h"
 
 #include <gtest/gtest.h>
 

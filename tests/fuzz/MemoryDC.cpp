@@ -1,6 +1,6 @@
 #include "tests/fuzz/MemoryDC.h"
 
-#include "platform/gdi/wingdi.h"
+#include "platform/gdi/winapi/wingdi.h"
 
 MemoryDC::MemoryDC(int width, int height)
 {

@@ -3,7 +3,7 @@
 // A white memory bitmap to draw on, without the recording of the test DC, so
 // that many inputs can be drawn one after the other.
 
-#include "platform/gdi/CDC.h"
+#include "platform/gdi/framework/CDC.h"
 
 class MemoryDC : public CDC {
 public:

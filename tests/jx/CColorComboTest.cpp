@@ -6,10 +6,10 @@
 #include "jx/colorpalette.h"
 #include "jx/jxresources.h"
 #include "platform/base/ModalHook.h"
-#include "platform/gdi/CDC.h"
-#include "platform/ui/CColorDialog.h"
-#include "platform/ui/commdlg.h"
-#include "platform/ui/windowapi.h"
+#include "platform/gdi/framework/CDC.h"
+#include "platform/ui/framework/CColorDialog.h"
+#include "platform/ui/winapi/commdlg.h"
+#include "platform/ui/winapi/windowapi.h"
 
 #include <functional>
 

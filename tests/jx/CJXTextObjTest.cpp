@@ -3,8 +3,8 @@
 #include "jx/CJXTextObj.h"
 #include "jx/jx.h"
 #include "jx/printtext.h"
-#include "platform/gdi/CFont.h"
-#include "platform/gdi/RecordingDC.h"
+#include "platform/gdi/framework/CFont.h"
+#include "platform/gdi/qt/RecordingDC.h"
 
 #include <cstring>
 

@@ -5,9 +5,9 @@
 #include "platform/base/ModalHook.h"
 #include "platform/base/globalmem.h"
 #include "platform/base/msgbox.h"
-#include "platform/gdi/CDC.h"
-#include "platform/gdi/CPageSetupDialog.h"
-#include "platform/gdi/printing.h"
+#include "platform/gdi/framework/CDC.h"
+#include "platform/gdi/framework/CPageSetupDialog.h"
+#include "platform/gdi/winapi/printing.h"
 
 #include <functional>
 

@@ -10,7 +10,7 @@
 #include "jx/jx.h"
 #include "jx/jxresources.h"
 #include "platform/base/ModalHook.h"
-#include "platform/ui/dialogtypes.h"
+#include "platform/ui/winapi/dialogtypes.h"
 
 #include <functional>
 #include <string>

@@ -4,13 +4,13 @@
 #include "jx/jx.h"
 #include "jx/jxresources.h"
 #include "platform/base/ModalHook.h"
-#include "platform/gdi/CDC.h"
-#include "platform/gdi/PrinterContext.h"
-#include "platform/gdi/printing.h"
-#include "platform/ui/CComboBox.h"
-#include "platform/ui/CMenu.h"
-#include "platform/ui/dialogtypes.h"
-#include "platform/ui/windowapi.h"
+#include "platform/gdi/framework/CDC.h"
+#include "platform/gdi/qt/PrinterContext.h"
+#include "platform/gdi/winapi/printing.h"
+#include "platform/ui/framework/CComboBox.h"
+#include "platform/ui/framework/CMenu.h"
+#include "platform/ui/winapi/dialogtypes.h"
+#include "platform/ui/winapi/windowapi.h"
 
 #include <functional>
 #include <set>

@@ -1,6 +1,6 @@
 #include "jx/CScaledDC.h"
 
-#include "platform/gdi/RecordingDC.h"
+#include "platform/gdi/qt/RecordingDC.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "jx/CUserPropDlg.h"
 #include "jx/jxresources.h"
 #include "platform/base/ModalHook.h"
-#include "platform/ui/dialogtypes.h"
+#include "platform/ui/winapi/dialogtypes.h"
 
 #include <string>
 

@@ -4,8 +4,8 @@
 #include "platform/base/ModalHook.h"
 #include "platform/base/globalmem.h"
 #include "platform/base/msgbox.h"
-#include "platform/gdi/PrinterContext.h"
-#include "platform/gdi/printing.h"
+#include "platform/gdi/qt/PrinterContext.h"
+#include "platform/gdi/winapi/printing.h"
 
 #include <regex>
 

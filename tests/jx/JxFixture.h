@@ -6,8 +6,8 @@
 
 #include "jx/CPrintEngine.h"
 #include "platform/base/msgbox.h"
-#include "platform/gdi/CPrintDialog.h"
-#include "platform/gdi/printers.h"
+#include "platform/gdi/framework/CPrintDialog.h"
+#include "platform/gdi/winapi/printers.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

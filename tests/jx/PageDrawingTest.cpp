@@ -1,9 +1,9 @@
 #include "JxFixture.h"
 
 #include "jx/jx.h"
-#include "platform/gdi/CFont.h"
-#include "platform/gdi/CPrintInfo.h"
-#include "platform/gdi/RecordingDC.h"
+#include "platform/gdi/framework/CFont.h"
+#include "platform/gdi/framework/CPrintInfo.h"
+#include "platform/gdi/qt/RecordingDC.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 
 #include "jx/jx.h"
 #include "platform/base/msgbox.h"
-#include "platform/gdi/CPrintInfo.h"
+#include "platform/gdi/framework/CPrintInfo.h"
 
 // The default printer of the tests is A4 (210 x 297 mm, 2100 x 2970 units)
 // at 600 dots per inch with margins of 1000 thousandths of an inch.

@@ -1,9 +1,9 @@
 #include "JxFixture.h"
 
 #include "jx/jx.h"
-#include "platform/gdi/CBrush.h"
-#include "platform/gdi/CDC.h"
-#include "platform/gdi/PrinterContext.h"
+#include "platform/gdi/framework/CBrush.h"
+#include "platform/gdi/framework/CDC.h"
+#include "platform/gdi/qt/PrinterContext.h"
 
 #include <QImage>
 

@@ -3,8 +3,8 @@
 #include "jx/jx.h"
 #include "platform/base/ModalHook.h"
 #include "platform/base/msgbox.h"
-#include "platform/gdi/PrinterContext.h"
-#include "platform/gdi/printing.h"
+#include "platform/gdi/qt/PrinterContext.h"
+#include "platform/gdi/winapi/printing.h"
 
 #include <filesystem>
 

@@ -9,11 +9,11 @@
 #include "jx/jx.h"
 #include "jx/jxresources.h"
 #include "platform/base/ModalHook.h"
-#include "platform/ui/CFontDialog.h"
-#include "platform/ui/CSpinButtonCtrl.h"
-#include "platform/ui/commctrl.h"
-#include "platform/ui/commdlg.h"
-#include "platform/ui/dialogtypes.h"
+#include "platform/ui/framework/CFontDialog.h"
+#include "platform/ui/framework/CSpinButtonCtrl.h"
+#include "platform/ui/winapi/commctrl.h"
+#include "platform/ui/winapi/commdlg.h"
+#include "platform/ui/winapi/dialogtypes.h"
 
 #include <cstring>
 #include <string>

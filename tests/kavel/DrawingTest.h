@@ -10,8 +10,8 @@
 
 #include "tests/kavel/styleBytes.h"
 
-#include "platform/gdi/RecordingDC.h"
-#include "platform/gdi/wingdi.h"
+#include "platform/gdi/qt/RecordingDC.h"
+#include "platform/gdi/winapi/wingdi.h"
 
 #include <gtest/gtest.h>
 

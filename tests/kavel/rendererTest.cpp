@@ -2,7 +2,7 @@
 
 #include "tests/kavel/DrawingTest.h"
 
-#include "platform/gdi/GdiObject.h"
+#include "platform/gdi/winapi/GdiObject.h"
 
 using namespace stylebytes;
 

@@ -11,7 +11,7 @@
 
 #include "platform/base/ModalHook.h"
 #include "platform/base/msgbox.h"
-#include "platform/ui/dialogtypes.h"
+#include "platform/ui/winapi/dialogtypes.h"
 
 #include <functional>
 #include <string>

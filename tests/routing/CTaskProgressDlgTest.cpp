@@ -4,9 +4,9 @@
 #include "routing/CTaskProgressDlg.h"
 
 #include "platform/base/resources.h"
-#include "platform/ui/CWnd.h"
-#include "platform/ui/messagepump.h"
-#include "platform/ui/windowapi.h"
+#include "platform/ui/framework/CWnd.h"
+#include "platform/ui/winapi/messagepump.h"
+#include "platform/ui/winapi/windowapi.h"
 
 #include <gtest/gtest.h>
 

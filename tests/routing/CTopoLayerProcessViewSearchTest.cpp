@@ -12,8 +12,8 @@
 
 #include "platform/base/CException.h"
 #include "platform/base/ModalHook.h"
-#include "platform/ui/CFileDialog.h"
-#include "platform/ui/commdlg.h"
+#include "platform/ui/framework/CFileDialog.h"
+#include "platform/ui/winapi/commdlg.h"
 #include "tests/support/ByValue.h"
 
 #include <algorithm>

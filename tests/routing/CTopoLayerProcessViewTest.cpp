@@ -10,9 +10,9 @@
 #include "tests/support/AttributeDatabase.h"
 
 #include "platform/dao/CDaoDatabase.h"
-#include "platform/ui/cursors.h"
-#include "platform/ui/windowapi.h"
-#include "platform/ui/windowsystem.h"
+#include "platform/ui/winapi/cursors.h"
+#include "platform/ui/winapi/windowapi.h"
+#include "platform/ui/qt/windowsystem.h"
 #include "tests/support/ByValue.h"
 
 #include <QPoint>

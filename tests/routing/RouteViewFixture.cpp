@@ -3,9 +3,9 @@
 #include "platform/base/ModalHook.h"
 #include "platform/dao/CDaoRecordset.h"
 #include "platform/dao/COleVariant.h"
-#include "platform/gdi/CClientDC.h"
-#include "platform/ui/CCmdUI.h"
-#include "platform/ui/windowapi.h"
+#include "platform/gdi/framework/CClientDC.h"
+#include "platform/ui/framework/CCmdUI.h"
+#include "platform/ui/winapi/windowapi.h"
 
 #include <cstdio>
 

@@ -11,8 +11,8 @@
 #include "platform/base/CFile.h"
 #include "platform/base/ModalHook.h"
 #include "platform/base/msgbox.h"
-#include "platform/ui/CFileDialog.h"
-#include "platform/ui/commdlg.h"
+#include "platform/ui/framework/CFileDialog.h"
+#include "platform/ui/winapi/commdlg.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "tests/support/ControlText.h"
 
-#include "platform/ui/windowhandle.h"
+#include "platform/ui/qt/windowhandle.h"
 
 #include <QWidget>
 

@@ -4,6 +4,6 @@
 // a check box's or radio button's box) is wider than the control, as the
 // screen lays it out; 0 or less when it fits.
 
-#include "platform/ui/uitypes.h"
+#include "platform/ui/winapi/uitypes.h"
 
 int TextOverflow(HWND control);

@@ -24,8 +24,8 @@ const char* __ubsan_default_options()
 // otherwise: the table that holds them goes at exit before the leak check.
 const char* __lsan_default_suppressions()
 {
-    return "leak:platform/ui/menuapi.cpp\n"
-           "leak:platform/ui/accelerators.cpp\n"
+    return "leak:platform/ui/qt/menuapi.cpp\n"
+           "leak:platform/ui/winapi/accelerators.cpp\n"
            "leak:LockPointBuffer\n"
            "leak:AllocPointBuffer\n"
            // The print library's engine keeps its printer's device context

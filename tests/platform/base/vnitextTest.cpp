@@ -1,6 +1,6 @@
 #include "platform/base/vnitext.h"
 
-#include "platform/gdi/textencoding.h"
+#include "platform/gdi/qt/textencoding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "PrinterFixture.h"
 
 #include "platform/base/ModalHook.h"
-#include "platform/gdi/PrinterContext.h"
-#include "platform/gdi/printing.h"
+#include "platform/gdi/qt/PrinterContext.h"
+#include "platform/gdi/winapi/printing.h"
 
 void PrinterFixture::SetUp()
 {

@@ -6,7 +6,7 @@
 // 5 mm it cannot print on at the left and 3 mm at the top).
 
 #include "platform/base/CRect.h"
-#include "platform/gdi/printers.h"
+#include "platform/gdi/winapi/printers.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

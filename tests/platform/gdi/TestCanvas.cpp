@@ -1,6 +1,6 @@
 #include "TestCanvas.h"
 
-#include "platform/gdi/qtgdi.h"
+#include "platform/gdi/qt/qtgdi.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // one colour, and the test reads pixels straight from the bitmap (whatever
 // the DC's clipping and mapping).
 
-#include "platform/gdi/wingdi.h"
+#include "platform/gdi/winapi/wingdi.h"
 
 #include <set>
 #include <string>

@@ -3,9 +3,9 @@
 #include "platform/base/ModalHook.h"
 #include "platform/base/appinfo.h"
 #include "platform/base/resources.h"
-#include "platform/ui/PopupMenuHook.h"
-#include "platform/ui/accelerators.h"
-#include "platform/ui/menuapi.h"
+#include "platform/ui/winapi/PopupMenuHook.h"
+#include "platform/ui/winapi/accelerators.h"
+#include "platform/ui/winapi/menuapi.h"
 #include "tests/platform/ui/WindowTestSupport.h"
 
 #include <QImage>

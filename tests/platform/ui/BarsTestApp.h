@@ -11,13 +11,13 @@
 // frame class of the fixture handles 2010 ("main") and leaves 2011 without
 // a handler; its updates retitle 2020 "Idle text" and disable 2021.
 
-#include "platform/ui/CCmdUI.h"
-#include "platform/ui/CDocument.h"
-#include "platform/ui/CMDIChildWnd.h"
-#include "platform/ui/CMDIFrameWnd.h"
-#include "platform/ui/CMultiDocTemplate.h"
-#include "platform/ui/CView.h"
-#include "platform/ui/CWinApp.h"
+#include "platform/ui/framework/CCmdUI.h"
+#include "platform/ui/framework/CDocument.h"
+#include "platform/ui/framework/CMDIChildWnd.h"
+#include "platform/ui/framework/CMDIFrameWnd.h"
+#include "platform/ui/framework/CMultiDocTemplate.h"
+#include "platform/ui/framework/CView.h"
+#include "platform/ui/framework/CWinApp.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "tests/platform/ui/BcgTestFrame.h"
 
 #include "platform/base/resources.h"
-#include "platform/gdi/bitmapresources.h"
-#include "platform/ui/bcgmessages.h"
-#include "platform/ui/toolbarresources.h"
+#include "platform/gdi/winapi/bitmapresources.h"
+#include "platform/ui/framework/bcgmessages.h"
+#include "platform/ui/framework/toolbarresources.h"
 
 #include <QImage>
 

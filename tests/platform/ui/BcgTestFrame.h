@@ -4,9 +4,9 @@
 // two toolbars (resources 310 and 311) docked in one row at the top, user
 // toolbars enabled, and handlers that log the library's registered messages.
 
-#include "platform/ui/CBCGMDIFrameWnd.h"
-#include "platform/ui/CBCGMenuBar.h"
-#include "platform/ui/CBCGToolBar.h"
+#include "platform/ui/framework/CBCGMDIFrameWnd.h"
+#include "platform/ui/framework/CBCGMenuBar.h"
+#include "platform/ui/framework/CBCGToolBar.h"
 #include "tests/platform/ui/BarsTestApp.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "tests/platform/ui/ControlTestSupport.h"
 
-#include "platform/ui/ControlWindow.h"
-#include "platform/ui/commctrl.h"
+#include "platform/ui/qt/ControlWindow.h"
+#include "platform/ui/winapi/commctrl.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -3,9 +3,9 @@
 #include "platform/base/ModalHook.h"
 #include "platform/base/appinfo.h"
 #include "platform/base/resources.h"
-#include "platform/ui/CCmdUI.h"
-#include "platform/ui/MdiClientWindow.h"
-#include "platform/ui/windowapi.h"
+#include "platform/ui/framework/CCmdUI.h"
+#include "platform/ui/qt/MdiClientWindow.h"
+#include "platform/ui/winapi/windowapi.h"
 #include "tests/platform/ui/WindowTestSupport.h"
 
 #include <QMdiArea>
@@ -161,7 +161,12 @@ MdiTestView* MdiAppTest::ViewOf(CDocument* doc)
     return static_cast<MdiTestView*>(doc->GetNextView(pos));
 }
 
+MdiClientWindow* MdiAppTest::MdiClientOf(CMDIFrameWnd* frame)
+{
+    return dynamic_cast<MdiClientWindow*>(CWnd::FromHandlePermanent(frame->m_hWndMDIClient));
+}
+
 int MdiAppTest::ChildCount() const
 {
-    return static_cast<int>(Main()->MdiClient()->ChildrenByActivation().size());
+    return static_cast<int>(MdiClientOf(Main())->ChildrenByActivation().size());
 }

@@ -5,19 +5,21 @@
 // child frames and views log what the framework asks of them, and a
 // fixture that starts and ends it around each test.
 
-#include "platform/ui/CCmdUI.h"
-#include "platform/ui/CDocument.h"
-#include "platform/ui/CMDIChildWnd.h"
-#include "platform/ui/CMDIFrameWnd.h"
-#include "platform/ui/CMultiDocTemplate.h"
-#include "platform/ui/CView.h"
-#include "platform/ui/CWinApp.h"
+#include "platform/ui/framework/CCmdUI.h"
+#include "platform/ui/framework/CDocument.h"
+#include "platform/ui/framework/CMDIChildWnd.h"
+#include "platform/ui/framework/CMDIFrameWnd.h"
+#include "platform/ui/framework/CMultiDocTemplate.h"
+#include "platform/ui/framework/CView.h"
+#include "platform/ui/framework/CWinApp.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+class MdiClientWindow;
 
 // What the framework did, in order, across all the objects below.
 extern std::vector<std::string> g_mdiLog;
@@ -95,6 +97,8 @@ protected:
     MdiTestMainFrame* Main() const { return static_cast<MdiTestMainFrame*>(m_app.m_pMainWnd); }
     static MdiTestView* ViewOf(CDocument* doc);
     int ChildCount() const;
+    // The window layer's object of the frame's MDI client.
+    static MdiClientWindow* MdiClientOf(CMDIFrameWnd* frame);
 
     TempDir m_dir;
     MdiTestApp m_app;

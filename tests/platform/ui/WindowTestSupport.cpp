@@ -1,9 +1,9 @@
 #include "tests/platform/ui/WindowTestSupport.h"
 
-#include "platform/gdi/wingdi.h"
-#include "platform/ui/WindowWidget.h"
-#include "platform/ui/windowapi.h"
-#include "platform/ui/windowhandle.h"
+#include "platform/gdi/winapi/wingdi.h"
+#include "platform/ui/qt/WindowWidget.h"
+#include "platform/ui/winapi/windowapi.h"
+#include "platform/ui/qt/windowhandle.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 // delivered to a window's widget at a client point, and waiting on Qt's
 // event loop for something to happen.
 
-#include "platform/ui/CWnd.h"
+#include "platform/ui/framework/CWnd.h"
 
 #include <QEvent>
 #include <QPoint>

@@ -1,3 +1,0 @@
-#include "platform/gdi/CPen.h"
-
-IMPLEMENT_DYNAMIC(CPen, CGdiObject)

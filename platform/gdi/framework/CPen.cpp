@@ -1,0 +1,3 @@
+#include "platform/gdi/framework/CPen.h"
+
+IMPLEMENT_DYNAMIC(CPen, CGdiObject)

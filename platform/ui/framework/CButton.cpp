@@ -1,0 +1,76 @@
+#include "platform/ui/framework/CButton.h"
+
+#include "platform/ui/winapi/dialogtypes.h"
+#include "platform/ui/winapi/windowapi.h"
+
+IMPLEMENT_DYNAMIC(CButton, CWnd)
+
+BOOL CButton::Create(LPCSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+{
+    return CWnd::Create(WC_BUTTON, lpszCaption, dwStyle, rect, pParentWnd, nID);
+}
+
+int CButton::GetCheck() const
+{
+    return static_cast<int>(::SendMessage(m_hWnd, BM_GETCHECK));
+}
+
+void CButton::SetCheck(int nCheck)
+{
+    SendMessage(BM_SETCHECK, static_cast<WPARAM>(nCheck));
+}
+
+UINT CButton::GetState() const
+{
+    return static_cast<UINT>(::SendMessage(m_hWnd, BM_GETSTATE));
+}
+
+void CButton::SetState(BOOL bHighlight)
+{
+    SendMessage(BM_SETSTATE, static_cast<WPARAM>(bHighlight));
+}
+
+UINT CButton::GetButtonStyle() const
+{
+    return static_cast<UINT>(GetStyle() & 0xFFFF);
+}
+
+void CButton::SetButtonStyle(UINT nStyle, BOOL bRedraw)
+{
+    SendMessage(BM_SETSTYLE, nStyle, bRedraw);
+}
+
+HICON CButton::SetIcon(HICON hIcon)
+{
+    return reinterpret_cast<HICON>(SendMessage(BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(hIcon)));
+}
+
+HICON CButton::GetIcon() const
+{
+    return reinterpret_cast<HICON>(::SendMessage(m_hWnd, BM_GETIMAGE, IMAGE_ICON));
+}
+
+HBITMAP CButton::SetBitmap(HBITMAP hBitmap)
+{
+    return reinterpret_cast<HBITMAP>(SendMessage(BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(hBitmap)));
+}
+
+HBITMAP CButton::GetBitmap() const
+{
+    return reinterpret_cast<HBITMAP>(::SendMessage(m_hWnd, BM_GETIMAGE, IMAGE_BITMAP));
+}
+
+void CButton::DrawItem(DRAWITEMSTRUCT*)
+{
+}
+
+BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (message == WM_DRAWITEM) {
+        DrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
+        if (pResult)
+            *pResult = TRUE;
+        return TRUE;
+    }
+    return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+}

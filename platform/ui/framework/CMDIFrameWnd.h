@@ -1,0 +1,61 @@
+#pragma once
+
+// The framework's MDI frame: the main window that holds the program's
+// document windows (MDI child frames) in its MDI client (mdiclient.h),
+// which it asks with the MDI messages for the active child and to activate
+// and arrange the children. Commands go to the active child frame first (its
+// view, document and the child itself), then to this frame and the
+// application.
+//
+// Kept: the MDI client as the frame's pane, MDIGetActive with the maximised
+// state, MDIActivate, MDIMaximize, MDIRestore, MDINext, MDICascade, MDITile,
+// the Window menu's cascade and tile commands, the caption "document -
+// program", or "program - [document]" while the active child is maximised.
+// The menu bar shows the active child's menu (its document template's) and
+// the frame's own menu while no child is active; the keys of the active
+// child's table are tried before the frame's.
+// Left out: the Window menu's list of windows.
+
+#include "platform/ui/framework/CFrameWnd.h"
+
+class CMDIChildWnd;
+class CMenu;
+
+class CMDIFrameWnd : public CFrameWnd {
+    DECLARE_DYNCREATE(CMDIFrameWnd)
+public:
+    CMDIFrameWnd();
+
+    virtual BOOL CreateClient(LPCREATESTRUCT lpCreateStruct, CMenu* pWindowMenu);
+    // The active child frame; *pbMaximized tells whether it is maximised.
+    CMDIChildWnd* MDIGetActive(BOOL* pbMaximized = nullptr) const;
+    void MDIActivate(CWnd* pWndActivate);
+    void MDIMaximize(CWnd* pWnd);
+    void MDIRestore(CWnd* pWnd);
+    void MDINext();
+    void MDICascade();
+    void MDITile();
+    void MDITile(int nType);
+    void MDIIconArrange();
+
+    CFrameWnd* GetActiveFrame() override;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    void OnUpdateFrameTitle(BOOL bAddToTitle) override;
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The active child's menu when hMenuAlt is NULL (the frame's own menu
+    // while no child is active).
+    void OnUpdateFrameMenu(HMENU hMenuAlt) override;
+    // Puts a menu into the frame's menu bar.
+    virtual void MDISetMenu(HMENU hMenu);
+
+    HWND m_hWndMDIClient = nullptr;
+
+protected:
+    BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
+    void OnWindowCommand(UINT nID);
+    void OnUpdateWindowCommand(CCmdUI* pCmdUI);
+    LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,303 @@
+#include "platform/ui/framework/CScrollView.h"
+
+#include "platform/ui/framework/CFrameWnd.h"
+#include "platform/ui/framework/CScrollBar.h"
+#include "platform/gdi/framework/CDC.h"
+#include "platform/ui/winapi/windowapi.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+IMPLEMENT_DYNAMIC(CScrollView, CView)
+
+BEGIN_MESSAGE_MAP(CScrollView, CView)
+    ON_WM_SIZE()
+    ON_WM_HSCROLL()
+    ON_WM_VSCROLL()
+    ON_WM_MOUSEWHEEL()
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr int kWheelDelta = 120;    // one notch of the wheel
+constexpr int kWheelScrollLines = 3; // lines a notch scrolls
+// A notch scrolls at least this share of the page, so that a view whose
+// lines are a pixel or two still moves visibly.
+constexpr int kWheelPageShare = 10;
+
+} // namespace
+
+const SIZE CScrollView::sizeDefault = {0, 0};
+
+CScrollView::CScrollView() = default;
+
+void CScrollView::SetScrollSizes(int nMapMode, SIZE sizeTotal, const SIZE& sizePage, const SIZE& sizeLine)
+{
+    m_nMapMode = nMapMode;
+    m_totalLog = sizeTotal;
+    // Only pixels (MM_TEXT) are kept for the sizes here.
+    m_totalDev = sizeTotal;
+    m_pageDev = sizePage;
+    m_lineDev = sizeLine;
+    if (m_totalDev.cy < 0)
+        m_totalDev.cy = -m_totalDev.cy;
+    if (m_pageDev.cy < 0)
+        m_pageDev.cy = -m_pageDev.cy;
+    if (m_lineDev.cy < 0)
+        m_lineDev.cy = -m_lineDev.cy;
+    if (m_pageDev.cx == 0)
+        m_pageDev.cx = m_totalDev.cx / 10;
+    if (m_pageDev.cy == 0)
+        m_pageDev.cy = m_totalDev.cy / 10;
+    if (m_lineDev.cx == 0)
+        m_lineDev.cx = m_pageDev.cx / 10;
+    if (m_lineDev.cy == 0)
+        m_lineDev.cy = m_pageDev.cy / 10;
+    m_bSizesSet = TRUE;
+    if (m_hWnd) {
+        UpdateBars();
+        Invalidate(TRUE);
+    }
+}
+
+CPoint CScrollView::GetScrollPosition() const
+{
+    return GetDeviceScrollPosition();
+}
+
+CPoint CScrollView::GetDeviceScrollPosition() const
+{
+    return CPoint(GetScrollPos(SB_HORZ), GetScrollPos(SB_VERT));
+}
+
+void CScrollView::GetDeviceScrollSizes(int& nMapMode, SIZE& sizeTotal, SIZE& sizePage, SIZE& sizeLine) const
+{
+    nMapMode = m_nMapMode;
+    sizeTotal = m_totalDev;
+    sizePage = m_pageDev;
+    sizeLine = m_lineDev;
+}
+
+void CScrollView::ScrollToPosition(POINT pt)
+{
+    ScrollToDevicePosition(pt);
+}
+
+void CScrollView::ScrollToDevicePosition(POINT ptDev)
+{
+    int xOrig = GetScrollPos(SB_HORZ);
+    SetScrollPos(SB_HORZ, ptDev.x);
+    int yOrig = GetScrollPos(SB_VERT);
+    SetScrollPos(SB_VERT, ptDev.y);
+    ScrollWindow(xOrig - GetScrollPos(SB_HORZ), yOrig - GetScrollPos(SB_VERT));
+}
+
+void CScrollView::ResizeParentToFit(BOOL bShrinkOnly)
+{
+    CFrameWnd* frame = GetParentFrame();
+    if (!frame || !m_bSizesSet)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    CRect frameRect;
+    frame->GetWindowRect(&frameRect);
+    int dx = m_totalDev.cx - client.Width();
+    int dy = m_totalDev.cy - client.Height();
+    if (bShrinkOnly) {
+        dx = std::min(dx, 0);
+        dy = std::min(dy, 0);
+    }
+    frame->SetWindowPos(nullptr, 0, 0, frameRect.Width() + dx, frameRect.Height() + dy,
+                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CScrollView::UpdateBars()
+{
+    // A view that never gave its sizes keeps its bars itself.
+    if (m_bInsideUpdate || !m_bSizesSet || !m_hWnd)
+        return;
+    m_bInsideUpdate = TRUE;
+
+    // The client size the window would have without bars.
+    CRect client;
+    GetClientRect(&client);
+    int extent = ::GetSystemMetrics(SM_CXVSCROLL);
+    DWORD style = GetStyle();
+    CSize full(client.Width() + ((style & WS_VSCROLL) ? extent : 0),
+               client.Height() + ((style & WS_HSCROLL) ? extent : 0));
+
+    bool needH = m_totalDev.cx > full.cx;
+    bool needV = m_totalDev.cy > full.cy;
+    if (needH && !needV)
+        needV = m_totalDev.cy > full.cy - extent;
+    if (needV && !needH)
+        needH = m_totalDev.cx > full.cx - extent;
+    CSize visible(full.cx - (needV ? extent : 0), full.cy - (needH ? extent : 0));
+
+    CPoint pos = GetDeviceScrollPosition();
+    pos.x = std::clamp(pos.x, 0, std::max(m_totalDev.cx - visible.cx, 0));
+    pos.y = std::clamp(pos.y, 0, std::max(m_totalDev.cy - visible.cy, 0));
+    if (!needH)
+        pos.x = 0;
+    if (!needV)
+        pos.y = 0;
+    ScrollToDevicePosition(pos);
+
+    EnableScrollBarCtrl(SB_HORZ, needH);
+    if (needH) {
+        SCROLLINFO info{sizeof(SCROLLINFO), SIF_PAGE | SIF_RANGE, 0, m_totalDev.cx - 1,
+                        static_cast<UINT>(visible.cx), 0, 0};
+        SetScrollInfo(SB_HORZ, &info, TRUE);
+    }
+    EnableScrollBarCtrl(SB_VERT, needV);
+    if (needV) {
+        SCROLLINFO info{sizeof(SCROLLINFO), SIF_PAGE | SIF_RANGE, 0, m_totalDev.cy - 1,
+                        static_cast<UINT>(visible.cy), 0, 0};
+        SetScrollInfo(SB_VERT, &info, TRUE);
+    }
+    m_bInsideUpdate = FALSE;
+}
+
+BOOL CScrollView::OnScroll(UINT nScrollCode, UINT nPos, BOOL bDoScroll)
+{
+    int x = GetScrollPos(SB_HORZ);
+    int xOrig = x;
+    switch (LOBYTE(nScrollCode)) {
+    case SB_TOP: x = 0; break;
+    case SB_BOTTOM: x = INT_MAX; break;
+    case SB_LINEUP: x -= m_lineDev.cx; break;
+    case SB_LINEDOWN: x += m_lineDev.cx; break;
+    case SB_PAGEUP: x -= m_pageDev.cx; break;
+    case SB_PAGEDOWN: x += m_pageDev.cx; break;
+    case SB_THUMBTRACK: x = static_cast<int>(nPos); break;
+    default: break;
+    }
+
+    int y = GetScrollPos(SB_VERT);
+    int yOrig = y;
+    switch (HIBYTE(nScrollCode)) {
+    case SB_TOP: y = 0; break;
+    case SB_BOTTOM: y = INT_MAX; break;
+    case SB_LINEUP: y -= m_lineDev.cy; break;
+    case SB_LINEDOWN: y += m_lineDev.cy; break;
+    case SB_PAGEUP: y -= m_pageDev.cy; break;
+    case SB_PAGEDOWN: y += m_pageDev.cy; break;
+    case SB_THUMBTRACK: y = static_cast<int>(nPos); break;
+    default: break;
+    }
+
+    long long dx = static_cast<long long>(x) - xOrig;
+    long long dy = static_cast<long long>(y) - yOrig;
+    BOOL result = OnScrollBy(CSize(static_cast<int>(std::clamp<long long>(dx, INT_MIN, INT_MAX)),
+                                   static_cast<int>(std::clamp<long long>(dy, INT_MIN, INT_MAX))),
+                             bDoScroll);
+    if (result && bDoScroll)
+        UpdateWindow();
+    return result;
+}
+
+BOOL CScrollView::OnScrollBy(CSize sizeScroll, BOOL bDoScroll)
+{
+    DWORD style = GetStyle();
+    if (!(style & WS_VSCROLL))
+        sizeScroll.cy = 0;
+    if (!(style & WS_HSCROLL))
+        sizeScroll.cx = 0;
+
+    int xOrig = GetScrollPos(SB_HORZ);
+    long long x = static_cast<long long>(xOrig) + sizeScroll.cx;
+    x = std::clamp<long long>(x, 0, std::max(GetScrollLimit(SB_HORZ), 0));
+    int yOrig = GetScrollPos(SB_VERT);
+    long long y = static_cast<long long>(yOrig) + sizeScroll.cy;
+    y = std::clamp<long long>(y, 0, std::max(GetScrollLimit(SB_VERT), 0));
+
+    if (x == xOrig && y == yOrig)
+        return FALSE;
+    if (bDoScroll) {
+        ScrollWindow(static_cast<int>(xOrig - x), static_cast<int>(yOrig - y));
+        if (x != xOrig)
+            SetScrollPos(SB_HORZ, static_cast<int>(x));
+        if (y != yOrig)
+            SetScrollPos(SB_VERT, static_cast<int>(y));
+    }
+    return TRUE;
+}
+
+void CScrollView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
+{
+    // The paint DC shows the scrolled part: its viewport origin moves by
+    // the scroll position (not when printing).
+    if (pDC && m_nMapMode > 0) {
+        pDC->SetMapMode(m_nMapMode);
+        CPoint origin(0, 0);
+        if (!pDC->IsPrinting())
+            origin = -GetDeviceScrollPosition();
+        pDC->SetViewportOrg(origin.x, origin.y);
+    }
+    CView::OnPrepareDC(pDC, pInfo);
+}
+
+void CScrollView::OnSize(UINT nType, int cx, int cy)
+{
+    CView::OnSize(nType, cx, cy);
+    if (m_bSizesSet)
+        UpdateBars();
+}
+
+void CScrollView::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
+{
+    if (pScrollBar != GetScrollBarCtrl(SB_HORZ))
+        return;
+    OnScroll(MAKEWORD(static_cast<BYTE>(nSBCode), 0xFF), nPos);
+}
+
+void CScrollView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
+{
+    if (pScrollBar != GetScrollBarCtrl(SB_VERT))
+        return;
+    OnScroll(MAKEWORD(0xFF, static_cast<BYTE>(nSBCode)), nPos);
+}
+
+bool CScrollView::HasScrollBar(int nBar) const
+{
+    const DWORD bit = nBar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL;
+    CScrollBar* control = GetScrollBarCtrl(nBar);
+    if (!control && !(GetStyle() & bit))
+        return false;
+    return !control || control->IsWindowEnabled();
+}
+
+BOOL CScrollView::OnMouseWheel(UINT nFlags, short zDelta, CPoint)
+{
+    const bool vertical = !(nFlags & MK_SHIFT) && HasScrollBar(SB_VERT);
+    const int bar = vertical ? SB_VERT : SB_HORZ;
+    if (!HasScrollBar(bar))
+        return FALSE;
+
+    m_nWheelRest += zDelta;
+    const int notches = m_nWheelRest / kWheelDelta;
+    m_nWheelRest -= notches * kWheelDelta;
+    if (notches == 0)
+        return TRUE;
+
+    const int line = vertical ? m_lineDev.cy : m_lineDev.cx;
+    const int page = vertical ? m_pageDev.cy : m_pageDev.cx;
+    int lines = std::abs(notches) * kWheelScrollLines;
+    if (line > 0 && page > 0) {
+        const int notch = std::max(kWheelScrollLines * line, page / kWheelPageShare);
+        lines = (std::abs(notches) * notch + line - 1) / line;
+        lines = std::clamp(page / line, 1, lines);
+    }
+
+    // Turning the wheel away from the user scrolls up (or left).
+    const UINT message = vertical ? WM_VSCROLL : WM_HSCROLL;
+    const WORD code = notches > 0 ? SB_LINEUP : SB_LINEDOWN;
+    CScrollBar* control = GetScrollBarCtrl(bar);
+    const LPARAM from = control ? reinterpret_cast<LPARAM>(control->GetSafeHwnd()) : 0;
+    for (int i = 0; i < lines && m_hWnd; ++i)
+        SendMessage(message, MAKEWPARAM(code, 0), from);
+    if (m_hWnd)
+        SendMessage(message, MAKEWPARAM(SB_ENDSCROLL, 0), from);
+    return TRUE;
+}

@@ -1,0 +1,174 @@
+#include "platform/ui/qt/MdiClientWindow.h"
+
+#include "platform/ui/qt/WindowWidget.h"
+#include "platform/ui/winapi/mdiclient.h"
+#include "platform/ui/winapi/windowapi.h"
+#include "platform/ui/qt/windowhandle.h"
+#include "platform/ui/qt/windowsystem.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <algorithm>
+
+MdiClientWindow::MdiClientWindow() = default;
+
+MdiClientWindow::~MdiClientWindow() = default;
+
+HWND CreateMDIClientWindow(HWND hWndFrame, UINT nID)
+{
+    // The window deletes itself when it goes (also when it cannot be made).
+    auto* client = new MdiClientWindow;
+    return client->CreateClient(hWndFrame, nID) ? client->m_hWnd : nullptr;
+}
+
+BOOL MdiClientWindow::CreateClient(HWND hWndFrame, UINT nID)
+{
+    if (!CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, hWndFrame,
+                  reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(nID)), nullptr))
+        return FALSE;
+    HWND__* w = LookupWindow(m_hWnd);
+    m_area = new QMdiArea(w->m_widget);
+    m_area->setBackground(QColor(128, 128, 128));
+    w->m_hosted = m_area;
+    w->m_childHost = m_area->viewport();
+    w->m_hasBackground = false;
+    m_area->setGeometry(windowsystem::ClientRectInWidget(w));
+    m_area->show();
+    // The area outlives this object until Qt deletes the frame's widget; the
+    // connection goes with this object.
+    m_context = std::make_unique<QObject>();
+    QObject::connect(m_area, &QMdiArea::subWindowActivated, m_context.get(),
+                     [this](QMdiSubWindow* frame) { SubWindowActivated(frame); });
+    return TRUE;
+}
+
+LRESULT MdiClientWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_MDIACTIVATE:
+        Activate(reinterpret_cast<HWND>(wParam));
+        return 0;
+    case WM_MDIGETACTIVE: {
+        HWND active = ActiveChild();
+        if (auto* maximized = reinterpret_cast<BOOL*>(lParam))
+            *maximized = active && ::IsZoomed(active);
+        return reinterpret_cast<LRESULT>(active);
+    }
+    case WM_MDINEXT:
+        ActivateNext();
+        return 0;
+    case WM_MDIDESTROY:
+        DestroyChild(reinterpret_cast<HWND>(wParam));
+        return 0;
+    case WM_MDICASCADE:
+    case WM_MDIICONARRANGE:
+        Cascade();
+        return 0;
+    case WM_MDITILE:
+        Tile();
+        return 0;
+    default:
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+}
+
+HWND MdiClientWindow::ActiveChild() const
+{
+    return ::IsWindow(m_active) ? m_active : nullptr;
+}
+
+std::vector<HWND> MdiClientWindow::ChildrenByActivation() const
+{
+    std::vector<HWND> children;
+    for (HWND h : m_history)
+        if (::IsWindow(h))
+            children.push_back(h);
+    if (HWND__* w = LookupWindow(m_hWnd))
+        for (HWND child : w->m_children)
+            if (std::find(children.begin(), children.end(), child) == children.end())
+                children.push_back(child);
+    return children;
+}
+
+void MdiClientWindow::Activate(HWND hWndChild)
+{
+    HWND__* child = LookupWindow(hWndChild);
+    if (hWndChild && (!child || child->m_hParent != m_hWnd))
+        return;
+    HWND old = ActiveChild();
+    if (old == hWndChild)
+        return;
+
+    m_active = hWndChild;
+    if (hWndChild) {
+        m_history.erase(std::remove(m_history.begin(), m_history.end(), hWndChild), m_history.end());
+        m_history.insert(m_history.begin(), hWndChild);
+        if (child->m_mdiFrame && m_area && m_area->activeSubWindow() != child->m_mdiFrame) {
+            m_activating = true;
+            m_area->setActiveSubWindow(child->m_mdiFrame);
+            m_activating = false;
+        }
+    }
+    auto deactivated = reinterpret_cast<WPARAM>(old);
+    auto activated = reinterpret_cast<LPARAM>(hWndChild);
+    if (old)
+        ::SendMessage(old, WM_MDIACTIVATE, deactivated, activated);
+    if (hWndChild && ::IsWindow(hWndChild) && m_active == hWndChild)
+        ::SendMessage(hWndChild, WM_MDIACTIVATE, deactivated, activated);
+}
+
+void MdiClientWindow::ActivateNext()
+{
+    std::vector<HWND> children = ChildrenByActivation();
+    if (children.size() > 1)
+        Activate(children.back());
+}
+
+void MdiClientWindow::DestroyChild(HWND hWndChild)
+{
+    m_history.erase(std::remove(m_history.begin(), m_history.end(), hWndChild), m_history.end());
+    if (ActiveChild() == hWndChild) {
+        HWND next = nullptr;
+        for (HWND h : ChildrenByActivation())
+            if (h != hWndChild) {
+                next = h;
+                break;
+            }
+        Activate(next);
+    }
+    // The window itself goes as any window does; the child frame's own
+    // DestroyWindow is what sent this message.
+    if (CWnd* child = FromHandlePermanent(hWndChild); child && ::GetParent(hWndChild) == m_hWnd)
+        child->CWnd::DestroyWindow();
+}
+
+void MdiClientWindow::SubWindowActivated(QMdiSubWindow* frame)
+{
+    // The user clicked another child (a null frame only means the program
+    // lost the keyboard; the active child stays).
+    if (m_activating || !frame)
+        return;
+    for (HWND h : LiveWindows())
+        if (HWND__* w = LookupWindow(h); w && w->m_mdiFrame == frame && w->m_hParent == m_hWnd) {
+            Activate(h);
+            return;
+        }
+}
+
+void MdiClientWindow::Cascade()
+{
+    if (m_area)
+        m_area->cascadeSubWindows();
+}
+
+void MdiClientWindow::Tile()
+{
+    if (m_area)
+        m_area->tileSubWindows();
+}
+
+void MdiClientWindow::PostNcDestroy()
+{
+    delete this;
+}

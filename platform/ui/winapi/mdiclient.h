@@ -1,0 +1,45 @@
+#pragma once
+
+// The MDI client: the window that fills an MDI frame's client area (less
+// its bars) and holds the frame's document windows, the MDI children (made
+// with WS_EX_MDICHILD as children of the client). The frame and the children
+// ask it for what concerns them all with its messages, as on Windows:
+//
+//   WM_MDIACTIVATE     wParam: the child to make the active one
+//   WM_MDIGETACTIVE    returns the active child; lParam: a BOOL* (may be
+//                      null) told whether that child is maximised
+//   WM_MDINEXT         makes the child that has waited longest the active one
+//   WM_MDIDESTROY      wParam: the child; the child that was active before
+//                      it becomes the active one, then the child is destroyed
+//   WM_MDICASCADE, WM_MDITILE, WM_MDIICONARRANGE   arrange the children
+//
+// Every change of the active child is told to the child losing it and the
+// child getting it with WM_MDIACTIVATE (wParam: the child losing it, lParam:
+// the child getting it), whether it came from these messages or from a click.
+//
+// Kept: the messages above and the numbers of the others.
+// Left out: WM_MDICREATE, WM_MDIMAXIMIZE, WM_MDIRESTORE (children are shown
+// maximised or restored with ShowWindow), WM_MDISETMENU (the frame puts the
+// menu in its own bar), the direction of WM_MDITILE (the children are tiled
+// in a grid either way) and icon rows (WM_MDIICONARRANGE cascades).
+
+#include "platform/ui/winapi/uitypes.h"
+
+inline constexpr UINT WM_MDICREATE = 0x0220;
+inline constexpr UINT WM_MDIDESTROY = 0x0221;
+inline constexpr UINT WM_MDIRESTORE = 0x0223;
+inline constexpr UINT WM_MDINEXT = 0x0224;
+inline constexpr UINT WM_MDIMAXIMIZE = 0x0225;
+inline constexpr UINT WM_MDITILE = 0x0226;
+inline constexpr UINT WM_MDICASCADE = 0x0227;
+inline constexpr UINT WM_MDIICONARRANGE = 0x0228;
+inline constexpr UINT WM_MDIGETACTIVE = 0x0229;
+inline constexpr UINT WM_MDISETMENU = 0x0230;
+
+inline constexpr UINT MDITILE_VERTICAL = 0x0000;
+inline constexpr UINT MDITILE_HORIZONTAL = 0x0001;
+inline constexpr UINT MDITILE_SKIPDISABLED = 0x0002;
+
+// Makes the MDI client of the frame hWndFrame, a visible child with the id
+// nID; nullptr when it cannot be made.
+HWND CreateMDIClientWindow(HWND hWndFrame, UINT nID);

@@ -1,0 +1,299 @@
+#include "platform/ui/framework/CListCtrl.h"
+
+#include "platform/ui/framework/CEdit.h"
+#include "platform/ui/winapi/windowapi.h"
+#include "tests/platform/ui/ControlTestSupport.h"
+
+#include <QHeaderView>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Change {
+    int item;
+    UINT oldState;
+    UINT newState;
+    bool operator==(const Change& o) const { return item == o.item && oldState == o.oldState && newState == o.newState; }
+};
+
+// A list control of the program that hears of its own item changes, as the
+// layer list does.
+class LayerList : public CListCtrl {
+public:
+    void OnItemChanged(NMHDR* header, LRESULT* result)
+    {
+        auto* nm = reinterpret_cast<NMLISTVIEW*>(header);
+        m_changes.push_back({nm->iItem, nm->uOldState, nm->uNewState});
+        *result = 0;
+    }
+    std::vector<Change> m_changes;
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(LayerList, CListCtrl)
+    ON_NOTIFY_REFLECT(LVN_ITEMCHANGED, OnItemChanged)
+END_MESSAGE_MAP()
+
+QTableView* Table(const CListCtrl& list)
+{
+    return static_cast<QTableView*>(ControlWidget(list.m_hWnd));
+}
+
+// Where a row shows; the widget shows new rows once the event loop has run,
+// as it has before the user can click on them.
+QPoint RowPoint(const CListCtrl& list, int row, int column = 0)
+{
+    ProcessEvents();
+    QTableView* table = Table(list);
+    return table->visualRect(table->model()->index(row, column)).center();
+}
+
+class ListCtrlTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(CreateTestWindow(m_parent, 400, 300)); }
+
+    void MakeLayerList()
+    {
+        ASSERT_TRUE(m_layers.Create(LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER | WS_VISIBLE,
+                                    CRect(0, 0, 200, 200), &m_parent, 32930));
+        m_layers.SetExtendedStyle(LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+        m_layers.InsertColumn(0, "", LVCFMT_LEFT, 180);
+        for (const char* name : {"Roads", "Schools", "Temples"})
+            m_layers.InsertItem(m_layers.GetItemCount(), name);
+        m_layers.m_changes.clear();
+    }
+
+    NotifiedParent m_parent;
+    LayerList m_layers;
+};
+
+TEST_F(ListCtrlTest, AClickOnARowMovesSelectionAndFocusInThePlatformsSteps)
+{
+    MakeLayerList();
+    m_layers.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    EXPECT_EQ(m_layers.m_changes, (std::vector<Change>{{0, 0, 3}}));
+    m_layers.m_changes.clear();
+
+    ClickWidget(Table(m_layers)->viewport(), RowPoint(m_layers, 1));
+    EXPECT_EQ(m_layers.m_changes, (std::vector<Change>{{0, 2, 0}, {0, 1, 0}, {1, 0, 3}}));
+    EXPECT_EQ(m_layers.GetNextItem(-1, LVNI_SELECTED), 1);
+    EXPECT_EQ(m_layers.GetSelectedCount(), 1u);
+}
+
+TEST_F(ListCtrlTest, TickingACheckBoxChangesTheStateImageAndSoDoesSetCheck)
+{
+    MakeLayerList();
+    EXPECT_FALSE(m_layers.GetCheck(2));
+    ProcessEvents();
+    QAbstractItemModel* cells = Table(m_layers)->model();
+    cells->setData(cells->index(2, 0), Qt::Checked, Qt::CheckStateRole);
+    EXPECT_EQ(m_layers.m_changes, (std::vector<Change>{{2, 0x1000, 0x2000}}));
+    EXPECT_TRUE(m_layers.GetCheck(2));
+    m_layers.SetCheck(2, FALSE);
+    EXPECT_EQ(m_layers.m_changes.back(), (Change{2, 0x2000, 0x1000}));
+    EXPECT_EQ(cells->data(cells->index(2, 0), Qt::CheckStateRole).toInt(), Qt::Unchecked);
+}
+
+TEST_F(ListCtrlTest, AParentCanRefuseAChange)
+{
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(LVS_REPORT | LVS_SINGLESEL | WS_VISIBLE, CRect(0, 0, 200, 200), &m_parent, 1003));
+    list.InsertColumn(0, "Name", LVCFMT_LEFT, 100);
+    list.InsertItem(0, "one");
+    m_parent.m_notifyAnswer = TRUE;
+    list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_EQ(list.GetItemState(0, LVIS_SELECTED), 0u);
+    EXPECT_EQ(m_parent.Count(LVN_ITEMCHANGING), 1);
+    EXPECT_EQ(m_parent.Count(LVN_ITEMCHANGED), 0);
+}
+
+TEST_F(ListCtrlTest, ResultRowsKeepTheirBytesAndClicksNameTheirItem)
+{
+    CListCtrl results;
+    ASSERT_TRUE(results.Create(LVS_REPORT | LVS_SINGLESEL | LVS_NOSORTHEADER | WS_VISIBLE, CRect(0, 0, 300, 200),
+                               &m_parent, 1003));
+    results.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    EXPECT_EQ(results.InsertColumn(0, "Name", LVCFMT_LEFT, 150), 0);
+    EXPECT_EQ(results.InsertColumn(1, "District", LVCFMT_CENTER, 100), 1);
+    const std::string name = "Chu\xF8" "a Mo\xE4t Co\xE4t";
+    results.InsertItem(0, name.c_str());
+    results.SetItemText(0, 1, "(unknown)");
+    results.InsertItem(1, "Nha tho");
+    EXPECT_EQ(std::string(results.GetItemText(0, 0).GetString()), name);
+    EXPECT_EQ(std::string(results.GetItemText(0, 1).GetString()), "(unknown)");
+    EXPECT_EQ(results.GetColumnWidth(1), 100);
+
+    DoubleClickWidget(Table(results)->viewport(), RowPoint(results, 1, 1));
+    std::vector<Notification> doubles = m_parent.Notifications(NM_DBLCLK);
+    ASSERT_EQ(doubles.size(), 1u);
+    EXPECT_EQ(doubles[0].item, 1);
+    EXPECT_EQ(doubles[0].id, 1003u);
+    EXPECT_EQ(results.GetNextItem(-1, LVNI_SELECTED), 1);
+
+    ClickWidget(Table(results)->viewport(), QPoint(5, Table(results)->viewport()->height() - 2), Qt::RightButton);
+    std::vector<Notification> rights = m_parent.Notifications(NM_RCLICK);
+    ASSERT_EQ(rights.size(), 1u);
+    EXPECT_EQ(rights[0].item, -1);
+    // A menu opened for the click opens where it was.
+    const QPoint clicked = Table(results)->viewport()->mapToGlobal(QPoint(5, Table(results)->viewport()->height() - 2));
+    POINT pointer{};
+    ASSERT_TRUE(::GetCursorPos(&pointer));
+    EXPECT_EQ(pointer.x, clicked.x());
+    EXPECT_EQ(pointer.y, clicked.y());
+
+    POSITION pos = results.GetFirstSelectedItemPosition();
+    EXPECT_EQ(results.GetNextSelectedItem(pos), 1);
+    EXPECT_EQ(pos, nullptr);
+    results.DeleteAllItems();
+    EXPECT_EQ(results.GetItemCount(), 0);
+    EXPECT_EQ(m_parent.Count(LVN_DELETEITEM), 2);
+}
+
+// The rows the widget shows as selected, and its current row.
+std::vector<int> ShownSelection(const CListCtrl& list)
+{
+    std::vector<int> rows;
+    for (const QModelIndex& index : Table(list)->selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+TEST_F(ListCtrlTest, ABatchOfRowsKeepsStatesCountsAndNotificationsAndTheWidgetFollows)
+{
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(LVS_REPORT | LVS_SINGLESEL | WS_VISIBLE, CRect(0, 0, 300, 200), &m_parent, 1003));
+    list.InsertColumn(0, "Name", LVCFMT_LEFT, 150);
+    list.InsertColumn(1, "District", LVCFMT_CENTER, 100);
+    list.SetRedraw(FALSE);
+    for (int i = 0; i < 1000; ++i) {
+        const std::string name = "Row " + std::to_string(i);
+        EXPECT_EQ(list.InsertItem(i, name.c_str()), i);
+        list.SetItemText(i, 1, "Q1");
+    }
+    list.SetRedraw(TRUE);
+    EXPECT_EQ(list.GetItemCount(), 1000);
+    std::vector<Notification> inserted = m_parent.Notifications(LVN_INSERTITEM);
+    ASSERT_EQ(inserted.size(), 1000u);
+    EXPECT_EQ(inserted[999].item, 999);
+
+    // A row inserted focused and selected takes both from the others, silently.
+    list.SetItemState(500, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    list.SetSelectionMark(500);
+    EXPECT_EQ(list.InsertItem(LVIF_TEXT | LVIF_STATE, 1000, "Last", LVIS_SELECTED | LVIS_FOCUSED,
+                              LVIS_SELECTED | LVIS_FOCUSED, 0, 0),
+              1000);
+    EXPECT_EQ(list.GetSelectedCount(), 1u);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 1000);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), 1000);
+    list.SetItemState(500, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 500);
+    EXPECT_EQ(list.GetNextItem(500, LVNI_SELECTED), -1);
+
+    // Asking for a row's place shows the rows at once; the rest follows when the loop runs.
+    CRect place;
+    ASSERT_TRUE(list.GetItemRect(1000, &place, LVIR_BOUNDS));
+    EXPECT_GT(place.top, 0);
+    ProcessEvents();
+    EXPECT_EQ(Table(list)->model()->rowCount(), 1001);
+    EXPECT_EQ(ShownSelection(list), std::vector<int>{500});
+    EXPECT_EQ(Table(list)->currentIndex().row(), 500);
+    EXPECT_EQ(Table(list)->model()->data(Table(list)->model()->index(999, 1)).toString(), "Q1");
+
+    // Deleting a row before the selection moves the selection, focus and mark with it.
+    ASSERT_TRUE(list.DeleteItem(0));
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 499);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), 499);
+    EXPECT_EQ(list.GetSelectionMark(), 499);
+    ProcessEvents();
+    EXPECT_EQ(Table(list)->model()->rowCount(), 1000);
+    EXPECT_EQ(ShownSelection(list), std::vector<int>{499});
+    EXPECT_STREQ(list.GetItemText(0, 0).GetString(), "Row 1");
+
+    ASSERT_TRUE(list.DeleteItem(499));
+    EXPECT_EQ(list.GetSelectedCount(), 0u);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), -1);
+    // A parent that answers the clearing with TRUE hears of no row one by one.
+    m_parent.m_notifyAnswer = TRUE;
+    list.DeleteAllItems();
+    m_parent.m_notifyAnswer = FALSE;
+    EXPECT_EQ(m_parent.Count(LVN_DELETEITEM), 2);
+    EXPECT_EQ(m_parent.Count(LVN_DELETEALLITEMS), 1);
+    EXPECT_EQ(list.GetItemCount(), 0);
+    ProcessEvents();
+    EXPECT_EQ(Table(list)->model()->rowCount(), 0);
+    EXPECT_TRUE(ShownSelection(list).empty());
+}
+
+struct SortCase {
+    const char* name;
+    DWORD style;
+    std::vector<const char*> inserted;
+    std::vector<const char*> listed;
+};
+
+class ListCtrlSortTest : public ListCtrlTest, public ::testing::WithParamInterface<SortCase> {};
+
+TEST_P(ListCtrlSortTest, ASortedListPlacesEachRowByItsTextIgnoringCase)
+{
+    const SortCase& c = GetParam();
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(LVS_REPORT | WS_VISIBLE | c.style, CRect(0, 0, 300, 200), &m_parent, 1003));
+    list.InsertColumn(0, "Name", LVCFMT_LEFT, 150);
+    for (std::size_t i = 0; i < c.inserted.size(); ++i)
+        list.SetItemData(list.InsertItem(0, c.inserted[i]), i);
+    std::vector<std::string> listed;
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        listed.push_back(std::string(list.GetItemText(i, 0).GetString()) + "#" + std::to_string(list.GetItemData(i)));
+    EXPECT_EQ(listed, std::vector<std::string>(c.listed.begin(), c.listed.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, ListCtrlSortTest,
+    ::testing::Values(
+        // Equal texts keep the order they came in.
+        SortCase{"Ascending", LVS_SORTASCENDING, {"b", "A", "c", "a", "B"}, {"A#1", "a#3", "b#0", "B#4", "c#2"}},
+        SortCase{"Descending", LVS_SORTDESCENDING, {"b", "A", "c", "a", "B"}, {"c#2", "b#0", "B#4", "A#1", "a#3"}},
+        SortCase{"Unsorted", 0, {"b", "A", "c"}, {"c#2", "A#1", "b#0"}}),
+    [](const ::testing::TestParamInfo<SortCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ListCtrlTest, ALabelIsEditedInAnEditThatEnterEndsAndEscapeCancels)
+{
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(LVS_REPORT | LVS_EDITLABELS | WS_VISIBLE, CRect(0, 0, 300, 200), &m_parent, 77));
+    list.InsertColumn(0, "Name", LVCFMT_LEFT, 150);
+    list.InsertItem(0, "Favorites");
+    m_parent.m_notifyAnswer = FALSE;
+    CEdit* edit = list.EditLabel(0);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(m_parent.Count(LVN_BEGINLABELEDIT), 1);
+    EXPECT_EQ(list.GetEditControl(), edit);
+    EXPECT_EQ(::GetFocus(), edit->m_hWnd);
+    edit->SetWindowText("Old favourites");
+    // The parent takes the new text.
+    m_parent.m_notifyAnswer = TRUE;
+    TypeKey(ControlWidget(edit->m_hWnd), Qt::Key_Return, "\r");
+    EXPECT_EQ(m_parent.Count(LVN_ENDLABELEDIT), 1);
+    EXPECT_STREQ(list.GetItemText(0, 0).GetString(), "Old favourites");
+    EXPECT_EQ(list.GetEditControl(), nullptr);
+    ProcessEvents();
+
+    // A parent that answers the start of an edit with TRUE refuses it.
+    EXPECT_EQ(list.EditLabel(0), nullptr);
+    m_parent.m_notifyAnswer = FALSE;
+    edit = list.EditLabel(0);
+    ASSERT_NE(edit, nullptr);
+    edit->SetWindowText("Nothing");
+    TypeKey(ControlWidget(edit->m_hWnd), Qt::Key_Escape, QString(QChar(27)));
+    EXPECT_EQ(m_parent.Count(LVN_ENDLABELEDIT), 2);
+    EXPECT_STREQ(list.GetItemText(0, 0).GetString(), "Old favourites");
+    ProcessEvents();
+}
+
+} // namespace

@@ -1,0 +1,290 @@
+#include "platform/ui/framework/CMDIFrameWnd.h"
+
+#include "platform/base/ModalHook.h"
+#include "platform/base/msgbox.h"
+#include "platform/ui/framework/CCmdUI.h"
+#include "platform/ui/qt/MdiClientWindow.h"
+#include "platform/ui/winapi/windowapi.h"
+#include "tests/platform/ui/MdiTestApp.h"
+#include "tests/platform/ui/WindowTestSupport.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace {
+
+bool Logged(const std::string& entry)
+{
+    return std::find(g_mdiLog.begin(), g_mdiLog.end(), entry) != g_mdiLog.end();
+}
+
+TEST_F(MdiAppTest, OpeningAMapMakesItsWindowWithTheViewSizedForTheFirstUpdate)
+{
+    MdiTestDoc* doc = Open("Hue.QLM");
+    ASSERT_NE(doc, nullptr);
+    MdiTestView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    auto* child = static_cast<CMDIChildWnd*>(view->GetParentFrame());
+    EXPECT_EQ(Main()->MDIGetActive(), child);
+    EXPECT_TRUE(child->IsWindowVisible());
+    EXPECT_TRUE(child->IsZoomed());
+    EXPECT_EQ(child->GetActiveView(), view);
+    EXPECT_EQ(::GetFocus(), view->m_hWnd) << "the active view has the keyboard";
+
+    CRect area;
+    CWnd::FromHandle(Main()->m_hWndMDIClient)->GetClientRect(&area);
+    CRect client;
+    view->GetClientRect(&client);
+    EXPECT_EQ(view->m_initialClient, client.Size()) << "the first update saw the final size";
+    EXPECT_GT(client.Width(), area.Width() / 2);
+
+    CString title;
+    child->GetWindowText(title);
+    EXPECT_STREQ(title, "Hue.QLM");
+    Main()->GetWindowText(title);
+    EXPECT_STREQ(title, "Tovrin - [Hue.QLM]") << "the maximised map shares the main caption";
+    child->MDIRestore();
+    Main()->GetWindowText(title);
+    EXPECT_STREQ(title, "Hue.QLM - Tovrin");
+    child->MDIMaximize();
+    EXPECT_EQ(m_app.OpenDocumentFile(doc->GetPathName()), doc) << "an open map is shown again, not reopened";
+    EXPECT_EQ(ChildCount(), 1);
+}
+
+TEST_F(MdiAppTest, AMapOpenedBeforeTheMainWindowShowsFollowsItsSize)
+{
+    // The command line opens a map before start-up shows the main window.
+    Main()->ShowWindow(SW_HIDE);
+    MdiTestDoc* doc = Open("Hue.QLM");
+    ASSERT_NE(doc, nullptr);
+    MdiTestView* view = ViewOf(doc);
+    Main()->MoveWindow(0, 0, 800, 600);
+    Main()->ShowWindow(SW_SHOW);
+    ProcessEvents();
+
+    CRect area;
+    CWnd::FromHandle(Main()->m_hWndMDIClient)->GetClientRect(&area);
+    CRect client;
+    view->GetClientRect(&client);
+    CRect frameClient;
+    view->GetParentFrame()->GetClientRect(&frameClient);
+    EXPECT_TRUE(view->GetParentFrame()->IsZoomed());
+    // The maximised map window fills the client area but for the Qt
+    // sub-window's own caption and edges; its view fills the window.
+    EXPECT_GT(frameClient.Width(), area.Width() - 20);
+    EXPECT_GT(frameClient.Height(), area.Height() - 40);
+    EXPECT_EQ(client.Size(), CSize(frameClient.Width() - 4, frameClient.Height() - 4))
+        << "inside the view's sunken edge";
+}
+
+TEST_F(MdiAppTest, CommandsGoToTheViewDocumentChildFrameMainFrameAndApplicationInTurn)
+{
+    ASSERT_NE(Open("Hue.QLM"), nullptr);
+    for (UINT id : {1001u, 1002u, 1003u, 1004u, 1005u, 1006u, 1007u})
+        Main()->SendMessage(WM_COMMAND, id, 0);
+    EXPECT_EQ(g_mdiLog.size() >= 5, true);
+    std::vector<std::string> commands(g_mdiLog.end() - 5, g_mdiLog.end());
+    EXPECT_EQ(commands, (std::vector<std::string>{"view Hue.QLM", "doc Hue.QLM", "child", "main", "app"}))
+        << "1006 has no handler and 1007 is disabled by the document's update handler";
+
+    // A command sent to the child frame directly takes the same route.
+    g_mdiLog.clear();
+    Main()->MDIGetActive()->SendMessage(WM_COMMAND, 1005, 0);
+    EXPECT_EQ(g_mdiLog, (std::vector<std::string>{"app"}));
+}
+
+// A stand-in for a toolbar button: at idle time it asks the frame's route
+// whether its command is checked.
+class IdleProbe : public CWnd {
+public:
+    LRESULT OnIdleUpdate(WPARAM, LPARAM)
+    {
+        struct Button : CCmdUI {
+            void SetCheck(int nCheck) override { checked = nCheck; }
+            int checked = -1;
+        } button;
+        button.m_nID = 1010;
+        button.DoUpdate(GetTopLevelFrame(), TRUE);
+        m_checked = button.checked;
+        return 0;
+    }
+    int m_checked = -1;
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(IdleProbe, CWnd)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdate)
+END_MESSAGE_MAP()
+
+TEST_F(MdiAppTest, IdleTimeUpdatesReachTheActiveViewsHandlers)
+{
+    IdleProbe probe;
+    ASSERT_TRUE(probe.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), Main(), 0xE803));
+    m_app.OnIdle(0);
+    EXPECT_EQ(probe.m_checked, -1) << "no map open: nobody checks it";
+    ASSERT_NE(Open("Hue.QLM"), nullptr);
+    m_app.OnIdle(0);
+    EXPECT_EQ(probe.m_checked, 1);
+    EXPECT_TRUE(Logged("update view Hue.QLM"));
+    EXPECT_FALSE(m_app.OnIdle(1)) << "idle work is done after the first round";
+    probe.DestroyWindow();
+}
+
+TEST_F(MdiAppTest, ActivationMovesBetweenMapWindowsAndFallsBackWhenOneCloses)
+{
+    MdiTestDoc* hue = Open("Hue.QLM");
+    MdiTestDoc* hanoi = Open("Hanoi.QLM");
+    ASSERT_TRUE(hue && hanoi);
+    CFrameWnd* hueFrame = ViewOf(hue)->GetParentFrame();
+    CFrameWnd* hanoiFrame = ViewOf(hanoi)->GetParentFrame();
+    EXPECT_EQ(Main()->MDIGetActive(), hanoiFrame);
+    EXPECT_TRUE(Logged("deactivate Hue.QLM"));
+
+    g_mdiLog.clear();
+    Main()->MDIActivate(hueFrame);
+    EXPECT_EQ(g_mdiLog, (std::vector<std::string>{"deactivate Hanoi.QLM", "activate Hue.QLM"}));
+    EXPECT_EQ(::GetFocus(), ViewOf(hue)->m_hWnd);
+
+    // Closing the active window: the other one becomes active before it goes.
+    g_mdiLog.clear();
+    hueFrame->SendMessage(WM_CLOSE);
+    EXPECT_EQ(Main()->MDIGetActive(), hanoiFrame);
+    ASSERT_GE(g_mdiLog.size(), 3u);
+    EXPECT_EQ(g_mdiLog[0], "deactivate Hue.QLM");
+    EXPECT_EQ(g_mdiLog[1], "activate Hanoi.QLM");
+    EXPECT_TRUE(Logged("delete doc Hue.QLM"));
+    EXPECT_EQ(ChildCount(), 1);
+    EXPECT_TRUE(ModalHook::Shown().empty()) << "an unmodified map closes without a question";
+}
+
+TEST_F(MdiAppTest, NextActivatesTheWindowThatWaitedLongest)
+{
+    MdiTestDoc* hue = Open("Hue.QLM");
+    MdiTestDoc* hanoi = Open("Hanoi.QLM");
+    MdiTestDoc* saigon = Open("Saigon.QLM");
+    ASSERT_TRUE(hue && hanoi && saigon);
+    ASSERT_EQ(Main()->MDIGetActive(), ViewOf(saigon)->GetParentFrame());
+    Main()->MDINext();
+    EXPECT_EQ(Main()->MDIGetActive(), ViewOf(hue)->GetParentFrame());
+    Main()->MDINext();
+    EXPECT_EQ(Main()->MDIGetActive(), ViewOf(hanoi)->GetParentFrame());
+}
+
+// The Window menu's commands lay the windows out side by side or one over
+// the other, in the MDI client.
+TEST_F(MdiAppTest, TheWindowMenuArrangesTheMapWindows)
+{
+    MdiTestDoc* hue = Open("Hue.QLM");
+    MdiTestDoc* hanoi = Open("Hanoi.QLM");
+    ASSERT_TRUE(hue && hanoi);
+    CWnd* hueFrame = ViewOf(hue)->GetParentFrame();
+    CWnd* hanoiFrame = ViewOf(hanoi)->GetParentFrame();
+    CRect client;
+    CWnd::FromHandle(Main()->m_hWndMDIClient)->GetWindowRect(&client);
+
+    Main()->SendMessage(WM_COMMAND, ID_WINDOW_TILE_VERT);
+    CRect first, second, overlap;
+    hueFrame->GetWindowRect(&first);
+    hanoiFrame->GetWindowRect(&second);
+    EXPECT_FALSE(overlap.IntersectRect(&first, &second)) << "tiled windows lie side by side";
+    CRect both;
+    both.UnionRect(&first, &second);
+    EXPECT_EQ(both, client) << "and fill the client";
+
+    Main()->SendMessage(WM_COMMAND, ID_WINDOW_CASCADE);
+    hueFrame->GetWindowRect(&first);
+    hanoiFrame->GetWindowRect(&second);
+    EXPECT_TRUE(overlap.IntersectRect(&first, &second)) << "cascaded windows lie one over the other";
+    EXPECT_NE(first.TopLeft(), second.TopLeft());
+}
+
+TEST_F(MdiAppTest, DocumentChangesReachEveryViewButTheSender)
+{
+    MdiTestDoc* doc = Open("Hue.QLM");
+    ASSERT_NE(doc, nullptr);
+    MdiTestView* view = ViewOf(doc);
+    view->UpdateWindow();
+    RECT invalid;
+    ASSERT_FALSE(view->GetUpdateRect(&invalid));
+    doc->UpdateAllViews(view);
+    EXPECT_FALSE(view->GetUpdateRect(&invalid)) << "the sender knows already";
+    doc->UpdateAllViews(nullptr);
+    EXPECT_TRUE(view->GetUpdateRect(&invalid)) << "the view is invalidated for a new paint";
+}
+
+TEST_F(MdiAppTest, AMapThatFailsToOpenOrToStartLeavesNoWindowBehind)
+{
+    MdiTestDoc::s_refuseOpen = true;
+    EXPECT_EQ(Open("Broken.QLM"), nullptr);
+    EXPECT_EQ(ChildCount(), 0);
+    EXPECT_TRUE(Logged("delete doc ")) << "the document went with its window";
+    EXPECT_EQ(m_app.GetOpenDocumentCount(), 0);
+
+    g_mdiLog.clear();
+    MdiTestDoc::s_refuseNew = true;
+    Main()->SendMessage(WM_COMMAND, ID_FILE_NEW, 0);
+    EXPECT_TRUE(Logged("new doc"));
+    EXPECT_EQ(ChildCount(), 0) << "File New does nothing visible";
+    EXPECT_FALSE(Logged("initial update Map List1"));
+    EXPECT_EQ(m_app.GetOpenDocumentCount(), 0);
+}
+
+TEST_F(MdiAppTest, ClosingOffersModifiedMapsForSavingAndCancelKeepsThem)
+{
+    MdiTestDoc* doc = Open("Hue.QLM");
+    ASSERT_NE(doc, nullptr);
+    doc->SetModifiedFlag();
+    CFrameWnd* frame = ViewOf(doc)->GetParentFrame();
+
+    ModalHook::QueueMessageBoxAnswer(IDCANCEL);
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_EQ(ChildCount(), 1) << "cancelled: the map stays";
+    ASSERT_EQ(ModalHook::Shown().size(), 1u);
+    EXPECT_EQ(ModalHook::Shown()[0].text, "Save changes to " + std::string(doc->GetPathName()) + "?");
+
+    // The main window asks for every modified map before it closes them all.
+    ModalHook::QueueMessageBoxAnswer(IDCANCEL);
+    Main()->SendMessage(WM_CLOSE);
+    ASSERT_NE(m_app.m_pMainWnd, nullptr);
+    EXPECT_EQ(ChildCount(), 1);
+
+    ModalHook::QueueMessageBoxAnswer(IDYES);
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_TRUE(Logged("save doc Hue.QLM"));
+    EXPECT_EQ(ChildCount(), 0);
+}
+
+TEST_F(MdiAppTest, TheMainWindowClosesEveryMapAndEndsTheProgram)
+{
+    ASSERT_NE(Open("Hue.QLM"), nullptr);
+    ASSERT_NE(Open("Hanoi.QLM"), nullptr);
+    Main()->SendMessage(WM_CLOSE);
+    EXPECT_EQ(m_app.m_pMainWnd, nullptr);
+    EXPECT_EQ(m_app.GetOpenDocumentCount(), 0);
+    EXPECT_TRUE(Logged("delete doc Hue.QLM"));
+    EXPECT_TRUE(Logged("delete doc Hanoi.QLM"));
+}
+
+// The MDI client's Qt area outlives the client window until Qt deletes the
+// frame's widget; what it does meanwhile reaches no client.
+TEST_F(MdiAppTest, TheAreaLeftBehindByAClosedFrameNoLongerCallsItsClient)
+{
+    ASSERT_NE(Open("Hue.QLM"), nullptr);
+    ASSERT_NE(Open("Hanoi.QLM"), nullptr);
+    QPointer<QMdiArea> area = MdiClientOf(Main())->Area();
+    Main()->SendMessage(WM_CLOSE);
+    ASSERT_EQ(m_app.m_pMainWnd, nullptr);
+    ASSERT_TRUE(area) << "the area is still there";
+    auto* frame = new QMdiSubWindow;
+    area->addSubWindow(frame);
+    area->setActiveSubWindow(frame);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(area) << "the area went with the frame's widget";
+}
+
+} // namespace
