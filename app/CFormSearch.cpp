@@ -115,9 +115,13 @@ DWORD GraphicIdOf(const COleVariant& value)
     }
 }
 
-CString ShownOrUnknown(const COleVariant& value)
+// The text a result row shows for a field; a text value is read as it is,
+// without a variant.
+CString ShownOrUnknown(CDaoRecordset& records, int field)
 {
-    CString text = VariantToString(value);
+    CString text;
+    if (!records.GetFieldText(field, text))
+        text = VariantToString(records.GetFieldValue(field));
     return text == "NULL" ? CString(kUnknown) : text;
 }
 
@@ -342,7 +346,7 @@ void CFormSearch::FillResults(int nMostRows)
                 done = true;
                 break;
             }
-            rows.push_back({ShownOrUnknown(m_pFilling->GetFieldValue(2)), ShownOrUnknown(m_pFilling->GetFieldValue(3)),
+            rows.push_back({ShownOrUnknown(*m_pFilling, 2), ShownOrUnknown(*m_pFilling, 3),
                             GraphicIdOf(m_pFilling->GetFieldValue(0))});
             m_pFilling->MoveNext();
             if (n == nMostRows || (n % kRowsPerClockCheck == 0 && std::chrono::steady_clock::now() >= until))

@@ -322,24 +322,52 @@ void CDaoRecordset::LoadCurrent()
     s.current = std::move(values);
 }
 
+const SqlValue* CDaoRecordset::StoredValue(int nIndex)
+{
+    State& s = *m_state;
+    if (s.editMode == dbEditAdd) {
+        static const SqlValue null;
+        const auto& value = s.newValues[static_cast<std::size_t>(nIndex)];
+        return value ? &*value : &null;
+    }
+    if (!s.forwardOnly)
+        return nullptr;
+    // A forward-only record is the statement's current row: each field is
+    // read from it when asked.
+    if (s.atEnd)
+        ThrowDaoError(daoerr::kNoCurrentRecord, "No current record.");
+    s.fetch.Column(nIndex, s.field);
+    return &s.field;
+}
+
 COleVariant CDaoRecordset::GetFieldValue(int nIndex)
 {
     State& s = Opened();
     CheckField(nIndex);
-    if (s.editMode == dbEditAdd) {
-        const auto& value = s.newValues[static_cast<std::size_t>(nIndex)];
-        return VariantFromStored(value ? *value : SqlValue::Null(), s.Column(nIndex));
-    }
-    // A forward-only record is the statement's current row: each field is
-    // read from it when asked.
-    if (s.forwardOnly) {
-        if (s.atEnd)
-            ThrowDaoError(daoerr::kNoCurrentRecord, "No current record.");
-        s.fetch.Column(nIndex, s.field);
-        return VariantFromStored(s.field, s.Column(nIndex));
-    }
+    if (const SqlValue* stored = StoredValue(nIndex))
+        return VariantFromStored(*stored, s.Column(nIndex));
     LoadCurrent();
     return (*s.current)[static_cast<std::size_t>(nIndex)];
+}
+
+BOOL CDaoRecordset::GetFieldText(int nIndex, CString& text)
+{
+    State& s = Opened();
+    CheckField(nIndex);
+    std::string bytes;
+    if (const SqlValue* stored = StoredValue(nIndex)) {
+        if (!TextFromStored(*stored, s.Column(nIndex), bytes))
+            return FALSE;
+    } else {
+        LoadCurrent();
+        const COleVariant& value = (*s.current)[static_cast<std::size_t>(nIndex)];
+        if (value.vt != VT_BSTR)
+            return FALSE;
+        if (value.bstrVal)
+            bytes.assign(value.bstrVal, SysStringByteLen(value.bstrVal));
+    }
+    text = CString(std::move(bytes));
+    return TRUE;
 }
 
 COleVariant CDaoRecordset::GetFieldValue(LPCTSTR lpszName)

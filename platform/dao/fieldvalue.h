@@ -23,6 +23,9 @@
 #include "platform/dao/TableSchema.h"
 
 COleVariant VariantFromStored(const SqlValue& value, const ColumnInfo& column);
+// The text of a value that reads as VT_BSTR, without the variant: true with
+// `text` set, or false with `text` unchanged when it reads as another type.
+bool TextFromStored(const SqlValue& value, const ColumnInfo& column, std::string& text);
 SqlValue StoredFromVariant(const VARIANT& value, const ColumnInfo& column);
 // A value given with a statement for one of its ? (JetQuery.h), stored by its
 // own type: NULL, a whole or real number, text, or bytes. Throws CDaoException
