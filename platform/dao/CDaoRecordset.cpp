@@ -273,7 +273,7 @@ short CDaoRecordset::GetFieldCount() const
 
 void CDaoRecordset::CheckField(int nIndex) const
 {
-    if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= Opened().query.fields.size())
+    if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= m_state->query.fields.size())
         ThrowDaoError(daoerr::kItemNotFound, "Item not found in this collection.");
 }
 
@@ -292,8 +292,9 @@ int CDaoRecordset::FieldIndex(LPCTSTR lpszName) const
 
 void CDaoRecordset::GetFieldInfo(int nIndex, CDaoFieldInfo& fieldinfo, DWORD) const
 {
+    const State& s = Opened();
     CheckField(nIndex);
-    FillDaoFieldInfo(Opened().Column(nIndex), nIndex, fieldinfo);
+    FillDaoFieldInfo(s.Column(nIndex), nIndex, fieldinfo);
 }
 
 void CDaoRecordset::GetFieldInfo(LPCTSTR lpszName, CDaoFieldInfo& fieldinfo, DWORD dwInfoOptions) const
@@ -355,6 +356,12 @@ BOOL CDaoRecordset::GetFieldText(int nIndex, CString& text)
     State& s = Opened();
     CheckField(nIndex);
     std::string bytes;
+    // Stored text reads as text in a field of any type (TextFromStored): a
+    // forward-only record's is read straight from the statement's row.
+    if (s.forwardOnly && !s.atEnd && s.fetch.ColumnStoredText(nIndex, bytes)) {
+        text = CString(std::move(bytes));
+        return TRUE;
+    }
     if (const SqlValue* stored = StoredValue(nIndex)) {
         if (!TextFromStored(*stored, s.Column(nIndex), bytes))
             return FALSE;

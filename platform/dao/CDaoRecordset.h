@@ -121,6 +121,7 @@ private:
     // The stored value of a field of the new record or of a forward-only
     // record; null for the other recordsets, whose records are variants.
     const SqlValue* StoredValue(int nIndex);
+    // Of an open recordset.
     void CheckField(int nIndex) const;
     void LoadKeys();
     void LoadCurrent();

@@ -136,6 +136,17 @@ void SqlStatement::Column(int index, SqlValue& value) const
     }
 }
 
+bool SqlStatement::ColumnStoredText(int index, std::string& out) const
+{
+    // Read as Column reads it: the value taken once, then its text.
+    sqlite3_value* column = sqlite3_column_value(m_stmt, index);
+    if (sqlite3_value_type(column) != SQLITE_TEXT)
+        return false;
+    const unsigned char* text = sqlite3_value_text(column);
+    AssignFromSqlText(out, text, sqlite3_value_bytes(column));
+    return true;
+}
+
 std::int64_t SqlStatement::ColumnInteger(int index) const
 {
     return sqlite3_column_int64(m_stmt, index);
