@@ -18,12 +18,8 @@ Registry& Windows()
     return registry;
 }
 
-// The handles found live last: a message passes the same few windows (a
-// control and its parent) many times, and a handle leaves this list when its
-// window is unregistered. Kept outside the registry, so that finding one
-// costs a few comparisons.
-constinit std::array<HWND, 4> g_recent{};
-constinit std::size_t g_nextRecent = 0;
+// Where the next handle found in the registry goes among the recent ones.
+std::size_t g_nextRecent = 0;
 
 } // namespace
 
@@ -43,14 +39,11 @@ bool ScrollBarState::Scrollable() const
 HWND__::HWND__() = default;
 HWND__::~HWND__() = default;
 
-HWND__* LookupWindow(HWND hwnd)
+constinit std::array<HWND, 4> windowhandle::g_recent{};
+
+HWND__* windowhandle::LookupInRegistry(HWND hwnd)
 {
-    if (!hwnd)
-        return nullptr;
-    for (HWND recent : g_recent)
-        if (recent == hwnd)
-            return hwnd;
-    if (!Windows().live.count(hwnd))
+    if (!hwnd || !Windows().live.count(hwnd))
         return nullptr;
     g_recent[g_nextRecent++ % g_recent.size()] = hwnd;
     return hwnd;
@@ -74,7 +67,8 @@ void UnregisterWindow(HWND__* window)
 {
     Registry& r = Windows();
     r.live.erase(window);
-    std::replace(g_recent.begin(), g_recent.end(), static_cast<HWND>(window), static_cast<HWND>(nullptr));
+    std::replace(windowhandle::g_recent.begin(), windowhandle::g_recent.end(), static_cast<HWND>(window),
+                 static_cast<HWND>(nullptr));
     r.order.erase(std::remove(r.order.begin(), r.order.end(), window), r.order.end());
 }
 
