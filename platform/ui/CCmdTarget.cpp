@@ -30,14 +30,12 @@ namespace {
 // Each cache has a slot for each key, the key of a slot's last walk beside
 // it; a key that shares the slot replaces it. Messages are dispatched on the
 // user-interface thread only.
-constexpr std::size_t kCachedWalks = 256;
+constexpr int kSlotBits = 8;
 
-std::size_t Slot(const MessageMap* map, std::size_t key)
+std::size_t Slot(const MessageMap* map, std::uint64_t key)
 {
-    std::size_t h = (reinterpret_cast<std::uintptr_t>(map) >> 4) ^ key;
-    h ^= h >> 17;
-    h *= 0x9E3779B97F4A7C15ull;
-    return (h >> 32) % kCachedWalks;
+    const std::uint64_t h = (reinterpret_cast<std::uintptr_t>(map) ^ key) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(h >> (64 - kSlotBits));
 }
 
 struct MessageWalk {
@@ -45,7 +43,7 @@ struct MessageWalk {
     UINT message = 0;
     const MessageMapEntry* entry = nullptr;
 };
-constinit std::array<MessageWalk, kCachedWalks> g_messageWalks{};
+constinit std::array<MessageWalk, std::size_t{1} << kSlotBits> g_messageWalks{};
 
 struct CommandWalk {
     const MessageMap* map = nullptr;
@@ -55,7 +53,12 @@ struct CommandWalk {
     UINT id = 0;
     const MessageMapEntry* entry = nullptr;
 };
-constinit std::array<CommandWalk, kCachedWalks> g_commandWalks{};
+constinit std::array<CommandWalk, std::size_t{1} << kSlotBits> g_commandWalks{};
+
+const MessageMap* BaseMap(const MessageMap* map)
+{
+    return map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr;
+}
 
 bool IsCommandKind(UINT message)
 {
@@ -63,47 +66,35 @@ bool IsCommandKind(UINT message)
            message == msgmap::kReflectCommand;
 }
 
-} // namespace
-
-const MessageMapEntry* CCmdTarget::FindMessageEntry(UINT message) const
+// The walks themselves, which also keep what they found in the slot.
+const MessageMapEntry* WalkForMessage(const MessageMap* first, UINT message, MessageWalk& slot)
 {
-    const MessageMap* first = GetMessageMap();
-    MessageWalk& cached = g_messageWalks[Slot(first, message)];
-    if (cached.map == first && cached.message == message)
-        return cached.entry;
     // A registered message's number is read when the message arrives, so a
     // walk that passes a registered entry is not kept.
     bool registered = false;
-    const MessageMapEntry* found = nullptr;
-    for (const MessageMap* map = first; map && !found; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+    for (const MessageMap* map = first; map; map = BaseMap(map))
         for (const MessageMapEntry* e = map->lpEntries; e->pfn; ++e) {
             if (IsCommandKind(e->nMessage))
                 continue;
             registered = registered || e->pnRegistered;
             UINT number = e->pnRegistered ? *e->pnRegistered : e->nMessage;
             if (number == message && (!e->pnRegistered || number != 0)) {
-                found = e;
-                break;
+                if (!registered)
+                    slot = {first, message, e};
+                return e;
             }
         }
-    }
     if (!registered)
-        cached = {first, message, found};
-    return found;
+        slot = {first, message, nullptr};
+    return nullptr;
 }
 
-const MessageMapEntry* CCmdTarget::FindCommandEntry(UINT nMessage, int nCode, int nOtherCode, UINT nID) const
+const MessageMapEntry* WalkForCommand(const MessageMap* first, UINT nMessage, int nCode, int nOtherCode, UINT nID,
+                                      CommandWalk& slot)
 {
-    const MessageMap* first = GetMessageMap();
-    const std::size_t key = nMessage ^ (static_cast<std::size_t>(static_cast<UINT>(nCode)) << 16) ^
-                            (static_cast<std::size_t>(nID) << 40);
-    CommandWalk& cached = g_commandWalks[Slot(first, key)];
-    if (cached.map == first && cached.message == nMessage && cached.code == nCode && cached.otherCode == nOtherCode &&
-        cached.id == nID)
-        return cached.entry;
     const MessageMapEntry* other = nullptr;
     const MessageMapEntry* found = nullptr;
-    for (const MessageMap* map = first; map && !found; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+    for (const MessageMap* map = first; map && !found; map = BaseMap(map))
         for (const MessageMapEntry* e = map->lpEntries; e->pfn; ++e) {
             if (e->nMessage != nMessage || e->nID > nID || nID > e->nLastID)
                 continue;
@@ -114,11 +105,30 @@ const MessageMapEntry* CCmdTarget::FindCommandEntry(UINT nMessage, int nCode, in
             if (!other && e->nCode == nOtherCode)
                 other = e;
         }
-    }
-    if (!found)
-        found = other;
-    cached = {first, nMessage, nCode, nOtherCode, nID, found};
-    return found;
+    slot = {first, nMessage, nCode, nOtherCode, nID, found ? found : other};
+    return slot.entry;
+}
+
+} // namespace
+
+const MessageMapEntry* CCmdTarget::FindMessageEntry(UINT message) const
+{
+    const MessageMap* first = GetMessageMap();
+    MessageWalk& slot = g_messageWalks[Slot(first, message)];
+    if (slot.map == first && slot.message == message)
+        return slot.entry;
+    return WalkForMessage(first, message, slot);
+}
+
+const MessageMapEntry* CCmdTarget::FindCommandEntry(UINT nMessage, int nCode, int nOtherCode, UINT nID) const
+{
+    const MessageMap* first = GetMessageMap();
+    const std::uint64_t key = (std::uint64_t{nID} << 32 | static_cast<UINT>(nCode)) ^ nMessage;
+    CommandWalk& slot = g_commandWalks[Slot(first, key)];
+    if (slot.map == first && slot.message == nMessage && slot.code == nCode && slot.otherCode == nOtherCode &&
+        slot.id == nID)
+        return slot.entry;
+    return WalkForCommand(first, nMessage, nCode, nOtherCode, nID, slot);
 }
 
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
