@@ -66,8 +66,9 @@ bool IsCommandKind(UINT message)
            message == msgmap::kReflectCommand;
 }
 
-// The walks themselves, which also keep what they found in the slot.
-const MessageMapEntry* WalkForMessage(const MessageMap* first, UINT message, MessageWalk& slot)
+// The walks themselves, which also keep what they found in the slot; out
+// of line, so that finding a kept walk needs none of their set-up.
+[[gnu::noinline]] const MessageMapEntry* WalkForMessage(const MessageMap* first, UINT message, MessageWalk& slot)
 {
     // A registered message's number is read when the message arrives, so a
     // walk that passes a registered entry is not kept.
@@ -89,8 +90,8 @@ const MessageMapEntry* WalkForMessage(const MessageMap* first, UINT message, Mes
     return nullptr;
 }
 
-const MessageMapEntry* WalkForCommand(const MessageMap* first, UINT nMessage, int nCode, int nOtherCode, UINT nID,
-                                      CommandWalk& slot)
+[[gnu::noinline]] const MessageMapEntry* WalkForCommand(const MessageMap* first, UINT nMessage, int nCode,
+                                                        int nOtherCode, UINT nID, CommandWalk& slot)
 {
     const MessageMapEntry* other = nullptr;
     const MessageMapEntry* found = nullptr;

@@ -173,9 +173,9 @@ HWND__* LookupInRegistry(HWND hwnd);
 // The window behind a handle while it lives; nullptr otherwise.
 inline HWND__* LookupWindow(HWND hwnd)
 {
-    for (HWND recent : windowhandle::g_recent)
-        if (recent == hwnd)
-            return hwnd;
+    const std::array<HWND, 4>& recent = windowhandle::g_recent;
+    if (hwnd == recent[0] || hwnd == recent[1] || hwnd == recent[2] || hwnd == recent[3])
+        return hwnd;
     return windowhandle::LookupInRegistry(hwnd);
 }
 // The serial of a live window (0 for none): a posted message carries it.
