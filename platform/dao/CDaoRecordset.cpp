@@ -392,6 +392,22 @@ void CDaoRecordset::GetFieldValue(int nIndex, COleVariant& varValue)
     varValue = GetFieldValue(nIndex);
 }
 
+BOOL CDaoRecordset::GetFieldLong(int nIndex, LONG& number)
+{
+    State& s = Opened();
+    CheckField(nIndex);
+    if (const SqlValue* stored = StoredValue(nIndex))
+        return WholeNumberFromStored(*stored, s.Column(nIndex), number);
+    LoadCurrent();
+    const COleVariant& value = (*s.current)[static_cast<std::size_t>(nIndex)];
+    switch (value.vt) {
+    case VT_UI1: number = value.bVal; return TRUE;
+    case VT_I2: number = value.iVal; return TRUE;
+    case VT_I4: number = value.lVal; return TRUE;
+    default: return FALSE;
+    }
+}
+
 void CDaoRecordset::SetFieldValue(int nIndex, const COleVariant& varValue)
 {
     State& s = Opened();

@@ -87,6 +87,8 @@ public:
     // long listing; FALSE with `text` unchanged for a value of another type.
     // The program's own addition. Throws as GetFieldValue does.
     BOOL GetFieldText(int nIndex, CString& text);
+    // The same for a whole number (VT_UI1, VT_I2 or VT_I4).
+    BOOL GetFieldLong(int nIndex, LONG& number);
 
     // Only between AddNew and Update; the value is converted to the field's
     // type at once (3421 when it cannot be).

@@ -247,6 +247,23 @@ bool TextFromStored(const SqlValue& value, const ColumnInfo& column, std::string
     return false;
 }
 
+bool WholeNumberFromStored(const SqlValue& value, const ColumnInfo& column, LONG& number)
+{
+    if (value.type != SqlValue::Type::Integer || value.integer < INT32_MIN || value.integer > INT32_MAX)
+        return false;
+    switch (column.type) {
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long:
+    case FieldType::LongBinary:
+    case FieldType::Dynamic:
+        // Their own whole type, or VT_I4 as stored.
+        number = static_cast<LONG>(value.integer);
+        return true;
+    default: return false;
+    }
+}
+
 SqlValue StoredFromVariant(const VARIANT& value, const ColumnInfo& column)
 {
     if (value.vt == VT_EMPTY || value.vt == VT_NULL)

@@ -273,7 +273,7 @@ TEST_F(Recordsets, AForwardOnlyRecordReadsEveryFieldAsTheDynasetDoesInAnyOrder)
     EXPECT_EQ(values(dbOpenForwardOnly), values(dbOpenDynaset));
 }
 
-TEST_F(Recordsets, AFieldReadAsTextIsTheTextItsVariantHolds)
+TEST_F(Recordsets, AFieldReadAsTextOrNumberIsWhatItsVariantHolds)
 {
     // Every field type, values the types cannot hold, a real in a text
     // field, and a text of a NUL and bytes above 0x7F.
@@ -292,6 +292,12 @@ TEST_F(Recordsets, AFieldReadAsTextIsTheTextItsVariantHolds)
                 EXPECT_EQ(isText, v.vt == VT_BSTR) << "field " << i;
                 EXPECT_EQ(text.str(), isText ? Text(v) : "unchanged") << "field " << i;
                 out.push_back(text.str());
+                LONG number = -77;
+                const BOOL isWhole = rs.GetFieldLong(i, number);
+                EXPECT_EQ(isWhole, v.vt == VT_UI1 || v.vt == VT_I2 || v.vt == VT_I4) << "field " << i;
+                const LONG expected = v.vt == VT_UI1 ? v.bVal : v.vt == VT_I2 ? v.iVal : v.vt == VT_I4 ? v.lVal : -77;
+                EXPECT_EQ(number, expected) << "field " << i;
+                out.push_back(std::to_string(number));
             }
         return out;
     };
@@ -305,6 +311,11 @@ TEST_F(Recordsets, AFieldReadAsTextIsTheTextItsVariantHolds)
     EXPECT_TRUE(add.GetFieldText(8, text));
     EXPECT_EQ(text, "7") << "a number set in a text field reads as text";
     EXPECT_FALSE(add.GetFieldText(9, text)) << "a field not set is null";
+    add.SetFieldValue("L", COleVariant(static_cast<LONG>(-9)));
+    LONG number = 0;
+    EXPECT_TRUE(add.GetFieldLong(3, number));
+    EXPECT_EQ(number, -9);
+    EXPECT_FALSE(add.GetFieldLong(8, number)) << "a text field";
     EXPECT_EQ(ErrorOf([&] { add.GetFieldText(12, text); }), 3265);
 }
 
