@@ -104,21 +104,25 @@ DWORD LeadingNumber(const CString& text)
 }
 
 // The graphic id of a row: the decimal value of the field's text. A whole
-// number field is that value already, without the text.
-DWORD GraphicIdOf(const COleVariant& value)
+// number field is that value already, read without a variant.
+DWORD GraphicIdOf(CDaoRecordset& records, int field)
 {
-    switch (value.vt) {
-    case VT_I4: return static_cast<DWORD>(value.lVal);
-    case VT_I2: return static_cast<DWORD>(static_cast<LONG>(value.iVal));
-    case VT_UI1: return value.bVal;
-    default: return LeadingNumber(VariantToString(value));
-    }
+    LONG number = 0;
+    if (records.GetFieldLong(field, number))
+        return static_cast<DWORD>(number);
+    return LeadingNumber(VariantToString(records.GetFieldValue(field)));
 }
 
-CString ShownOrUnknown(const COleVariant& value)
+// The text a result row shows for a field; a text value is read as it is,
+// without a variant.
+CString ShownOrUnknown(CDaoRecordset& records, int field)
 {
-    CString text = VariantToString(value);
-    return text == "NULL" ? CString(kUnknown) : text;
+    CString text;
+    if (!records.GetFieldText(field, text))
+        text = VariantToString(records.GetFieldValue(field));
+    if (text == "NULL")
+        return kUnknown;
+    return text;
 }
 
 } // namespace
@@ -342,8 +346,8 @@ void CFormSearch::FillResults(int nMostRows)
                 done = true;
                 break;
             }
-            rows.push_back({ShownOrUnknown(m_pFilling->GetFieldValue(2)), ShownOrUnknown(m_pFilling->GetFieldValue(3)),
-                            GraphicIdOf(m_pFilling->GetFieldValue(0))});
+            rows.push_back({ShownOrUnknown(*m_pFilling, 2), ShownOrUnknown(*m_pFilling, 3),
+                            GraphicIdOf(*m_pFilling, 0)});
             m_pFilling->MoveNext();
             if (n == nMostRows || (n % kRowsPerClockCheck == 0 && std::chrono::steady_clock::now() >= until))
                 break;

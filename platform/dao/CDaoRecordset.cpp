@@ -273,7 +273,7 @@ short CDaoRecordset::GetFieldCount() const
 
 void CDaoRecordset::CheckField(int nIndex) const
 {
-    if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= Opened().query.fields.size())
+    if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= m_state->query.fields.size())
         ThrowDaoError(daoerr::kItemNotFound, "Item not found in this collection.");
 }
 
@@ -292,8 +292,9 @@ int CDaoRecordset::FieldIndex(LPCTSTR lpszName) const
 
 void CDaoRecordset::GetFieldInfo(int nIndex, CDaoFieldInfo& fieldinfo, DWORD) const
 {
+    const State& s = Opened();
     CheckField(nIndex);
-    FillDaoFieldInfo(Opened().Column(nIndex), nIndex, fieldinfo);
+    FillDaoFieldInfo(s.Column(nIndex), nIndex, fieldinfo);
 }
 
 void CDaoRecordset::GetFieldInfo(LPCTSTR lpszName, CDaoFieldInfo& fieldinfo, DWORD dwInfoOptions) const
@@ -322,24 +323,58 @@ void CDaoRecordset::LoadCurrent()
     s.current = std::move(values);
 }
 
+const SqlValue* CDaoRecordset::StoredValue(int nIndex)
+{
+    State& s = *m_state;
+    if (s.editMode == dbEditAdd) {
+        static const SqlValue null;
+        const auto& value = s.newValues[static_cast<std::size_t>(nIndex)];
+        return value ? &*value : &null;
+    }
+    if (!s.forwardOnly)
+        return nullptr;
+    // A forward-only record is the statement's current row: each field is
+    // read from it when asked.
+    if (s.atEnd)
+        ThrowDaoError(daoerr::kNoCurrentRecord, "No current record.");
+    s.fetch.Column(nIndex, s.field);
+    return &s.field;
+}
+
 COleVariant CDaoRecordset::GetFieldValue(int nIndex)
 {
     State& s = Opened();
     CheckField(nIndex);
-    if (s.editMode == dbEditAdd) {
-        const auto& value = s.newValues[static_cast<std::size_t>(nIndex)];
-        return VariantFromStored(value ? *value : SqlValue::Null(), s.Column(nIndex));
-    }
-    // A forward-only record is the statement's current row: each field is
-    // read from it when asked.
-    if (s.forwardOnly) {
-        if (s.atEnd)
-            ThrowDaoError(daoerr::kNoCurrentRecord, "No current record.");
-        s.fetch.Column(nIndex, s.field);
-        return VariantFromStored(s.field, s.Column(nIndex));
-    }
+    if (const SqlValue* stored = StoredValue(nIndex))
+        return VariantFromStored(*stored, s.Column(nIndex));
     LoadCurrent();
     return (*s.current)[static_cast<std::size_t>(nIndex)];
+}
+
+BOOL CDaoRecordset::GetFieldText(int nIndex, CString& text)
+{
+    State& s = Opened();
+    CheckField(nIndex);
+    std::string bytes;
+    // Stored text reads as text in a field of any type (TextFromStored): a
+    // forward-only record's is read straight from the statement's row.
+    if (s.forwardOnly && !s.atEnd && s.fetch.ColumnStoredText(nIndex, bytes)) {
+        text = CString(std::move(bytes));
+        return TRUE;
+    }
+    if (const SqlValue* stored = StoredValue(nIndex)) {
+        if (!TextFromStored(*stored, s.Column(nIndex), bytes))
+            return FALSE;
+    } else {
+        LoadCurrent();
+        const COleVariant& value = (*s.current)[static_cast<std::size_t>(nIndex)];
+        if (value.vt != VT_BSTR)
+            return FALSE;
+        if (value.bstrVal)
+            bytes.assign(value.bstrVal, SysStringByteLen(value.bstrVal));
+    }
+    text = CString(std::move(bytes));
+    return TRUE;
 }
 
 COleVariant CDaoRecordset::GetFieldValue(LPCTSTR lpszName)
@@ -355,6 +390,22 @@ void CDaoRecordset::GetFieldValue(LPCTSTR lpszName, COleVariant& varValue)
 void CDaoRecordset::GetFieldValue(int nIndex, COleVariant& varValue)
 {
     varValue = GetFieldValue(nIndex);
+}
+
+BOOL CDaoRecordset::GetFieldLong(int nIndex, LONG& number)
+{
+    State& s = Opened();
+    CheckField(nIndex);
+    if (const SqlValue* stored = StoredValue(nIndex))
+        return WholeNumberFromStored(*stored, s.Column(nIndex), number);
+    LoadCurrent();
+    const COleVariant& value = (*s.current)[static_cast<std::size_t>(nIndex)];
+    switch (value.vt) {
+    case VT_UI1: number = value.bVal; return TRUE;
+    case VT_I2: number = value.iVal; return TRUE;
+    case VT_I4: number = value.lVal; return TRUE;
+    default: return FALSE;
+    }
 }
 
 void CDaoRecordset::SetFieldValue(int nIndex, const COleVariant& varValue)

@@ -41,6 +41,7 @@ class CDaoDatabase;
 class CDaoTableDef;
 struct CDaoFieldInfo;
 struct JetQuery;
+struct SqlValue;
 
 class CDaoRecordset : public CObject {
     DECLARE_DYNAMIC(CDaoRecordset)
@@ -81,6 +82,13 @@ public:
     COleVariant GetFieldValue(int nIndex);
     void GetFieldValue(LPCTSTR lpszName, COleVariant& varValue);
     void GetFieldValue(int nIndex, COleVariant& varValue);
+    // The value of a field as text when GetFieldValue would give text
+    // (VT_BSTR): TRUE with `text` set, without a variant for each value of a
+    // long listing; FALSE with `text` unchanged for a value of another type.
+    // The program's own addition. Throws as GetFieldValue does.
+    BOOL GetFieldText(int nIndex, CString& text);
+    // The same for a whole number (VT_UI1, VT_I2 or VT_I4).
+    BOOL GetFieldLong(int nIndex, LONG& number);
 
     // Only between AddNew and Update; the value is converted to the field's
     // type at once (3421 when it cannot be).
@@ -112,6 +120,10 @@ private:
     State& Opened() const;
     void OpenOn(int type, int options, const JetQuery& query);
     int FieldIndex(LPCTSTR lpszName) const;
+    // The stored value of a field of the new record or of a forward-only
+    // record; null for the other recordsets, whose records are variants.
+    const SqlValue* StoredValue(int nIndex);
+    // Of an open recordset.
     void CheckField(int nIndex) const;
     void LoadKeys();
     void LoadCurrent();

@@ -101,34 +101,50 @@ SqlValue SqlStatement::Column(int index) const
 
 void SqlStatement::Column(int index, SqlValue& value) const
 {
+    // The engine takes the connection's lock once, to hand out the column's
+    // value; its type, number or text are then read from it without taking
+    // the lock again for each. That is safe because a connection is used by
+    // one thread only (SqliteConnection.h) and the value is read before the
+    // statement moves on.
+    sqlite3_value* column = sqlite3_column_value(m_stmt, index);
     value.integer = 0;
     value.real = 0.0;
     value.bytes.clear();
-    switch (sqlite3_column_type(m_stmt, index)) {
+    switch (sqlite3_value_type(column)) {
     case SQLITE_INTEGER:
         value.type = SqlValue::Type::Integer;
-        value.integer = sqlite3_column_int64(m_stmt, index);
+        value.integer = sqlite3_value_int64(column);
         break;
     case SQLITE_FLOAT:
         value.type = SqlValue::Type::Real;
-        value.real = sqlite3_column_double(m_stmt, index);
+        value.real = sqlite3_value_double(column);
         break;
     case SQLITE_TEXT: {
-        // The type is known: the text is read without asking for it again.
         value.type = SqlValue::Type::Text;
-        const unsigned char* text = sqlite3_column_text(m_stmt, index);
-        AssignFromSqlText(value.bytes, text, sqlite3_column_bytes(m_stmt, index));
+        const unsigned char* text = sqlite3_value_text(column);
+        AssignFromSqlText(value.bytes, text, sqlite3_value_bytes(column));
         break;
     }
     case SQLITE_BLOB: {
         value.type = SqlValue::Type::Blob;
-        const void* data = sqlite3_column_blob(m_stmt, index);
+        const void* data = sqlite3_value_blob(column);
         if (data)
-            value.bytes.assign(static_cast<const char*>(data), static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, index)));
+            value.bytes.assign(static_cast<const char*>(data), static_cast<std::size_t>(sqlite3_value_bytes(column)));
         break;
     }
     default: value.type = SqlValue::Type::Null; break;
     }
+}
+
+bool SqlStatement::ColumnStoredText(int index, std::string& out) const
+{
+    // Read as Column reads it: the value taken once, then its text.
+    sqlite3_value* column = sqlite3_column_value(m_stmt, index);
+    if (sqlite3_value_type(column) != SQLITE_TEXT)
+        return false;
+    const unsigned char* text = sqlite3_value_text(column);
+    AssignFromSqlText(out, text, sqlite3_value_bytes(column));
+    return true;
 }
 
 std::int64_t SqlStatement::ColumnInteger(int index) const

@@ -36,6 +36,10 @@ public:
     // The same into `value`, whose text storage is used again: reading row
     // after row allocates no text of its own.
     void Column(int index, SqlValue& value) const;
+    // The 8-bit text of a column whose value is stored as text, into `out`
+    // (its storage used again); false, with `out` unchanged, for a value
+    // stored otherwise.
+    bool ColumnStoredText(int index, std::string& out) const;
     std::int64_t ColumnInteger(int index) const;
     // The 8-bit text of a column (stored text decoded, a blob as its bytes).
     std::string ColumnText(int index) const;

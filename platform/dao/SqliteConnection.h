@@ -9,6 +9,10 @@
 // Transactions are kept as a stack of named savepoints: the outermost one is
 // the engine's transaction, releasing it commits, rolling back to it undoes
 // everything since it began.
+//
+// The connections, and the database classes on them, belong to one thread:
+// neither the registry of connections nor what reads a connection's rows
+// takes a lock of its own.
 
 #include <memory>
 #include <string>

@@ -220,6 +220,50 @@ COleVariant VariantFromStored(const SqlValue& value, const ColumnInfo& column)
     return ByStorage(value);
 }
 
+bool TextFromStored(const SqlValue& value, const ColumnInfo& column, std::string& text)
+{
+    // Stored text reads as text in a field of any type; a text field shows
+    // its bytes and numbers as text too.
+    const bool textField = column.type == FieldType::Text || column.type == FieldType::Memo;
+    switch (value.type) {
+    case SqlValue::Type::Text: text = value.bytes; return true;
+    case SqlValue::Type::Blob:
+        if (!textField)
+            return false;
+        text = value.bytes;
+        return true;
+    case SqlValue::Type::Integer:
+        if (!textField)
+            return false;
+        text = std::to_string(value.integer);
+        return true;
+    case SqlValue::Type::Real:
+        if (!textField)
+            return false;
+        text = FormatNumber("%.15g", value.real);
+        return true;
+    case SqlValue::Type::Null: break;
+    }
+    return false;
+}
+
+bool WholeNumberFromStored(const SqlValue& value, const ColumnInfo& column, LONG& number)
+{
+    if (value.type != SqlValue::Type::Integer || value.integer < INT32_MIN || value.integer > INT32_MAX)
+        return false;
+    switch (column.type) {
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long:
+    case FieldType::LongBinary:
+    case FieldType::Dynamic:
+        // Their own whole type, or VT_I4 as stored.
+        number = static_cast<LONG>(value.integer);
+        return true;
+    default: return false;
+    }
+}
+
 SqlValue StoredFromVariant(const VARIANT& value, const ColumnInfo& column)
 {
     if (value.vt == VT_EMPTY || value.vt == VT_NULL)

@@ -23,6 +23,13 @@
 #include "platform/dao/TableSchema.h"
 
 COleVariant VariantFromStored(const SqlValue& value, const ColumnInfo& column);
+// The text of a value that reads as VT_BSTR, without the variant: true with
+// `text` set, or false with `text` unchanged when it reads as another type.
+bool TextFromStored(const SqlValue& value, const ColumnInfo& column, std::string& text);
+// The number of a value that reads as a whole number (VT_UI1, VT_I2 or
+// VT_I4), without the variant: true with `number` set, or false with
+// `number` unchanged when it reads as another type.
+bool WholeNumberFromStored(const SqlValue& value, const ColumnInfo& column, LONG& number);
 SqlValue StoredFromVariant(const VARIANT& value, const ColumnInfo& column);
 // A value given with a statement for one of its ? (JetQuery.h), stored by its
 // own type: NULL, a whole or real number, text, or bytes. Throws CDaoException

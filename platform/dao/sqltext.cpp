@@ -1,10 +1,27 @@
 #include "platform/dao/sqltext.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 unsigned FoldChar(unsigned cp)
 {
     return cp <= 0xFF ? FoldCase(static_cast<unsigned char>(cp)) : cp;
+}
+
+// Where the plain ASCII start of text ends, looked at eight bytes at a time.
+const unsigned char* AsciiPrefixEnd(const unsigned char* p, const unsigned char* end)
+{
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+    for (std::uint64_t word; end - p >= 8; p += 8) {
+        std::memcpy(&word, p, sizeof word);
+        if (word & kHighBits)
+            break;
+    }
+    while (p < end && *p < 0x80)
+        ++p;
+    return p;
 }
 
 } // namespace
@@ -58,16 +75,17 @@ std::string FromSqlText(const unsigned char* text, int length)
 
 void AssignFromSqlText(std::string& out, const unsigned char* text, int length)
 {
-    out.clear();
-    if (!text || length <= 0)
+    if (!text || length <= 0) {
+        out.clear();
         return;
-    out.reserve(static_cast<std::size_t>(length));
+    }
     const unsigned char* end = text + length;
     // Plain ASCII, most of a table's text, is the same in both forms.
-    const unsigned char* p = text;
-    while (p < end && *p < 0x80)
-        ++p;
+    const unsigned char* p = AsciiPrefixEnd(text, end);
     out.assign(reinterpret_cast<const char*>(text), static_cast<std::size_t>(p - text));
+    if (p == end)
+        return;
+    out.reserve(static_cast<std::size_t>(length));
     while (p < end) {
         unsigned cp = NextUtf8Char(p, end);
         out += cp <= 0xFF ? static_cast<char>(cp) : '?';

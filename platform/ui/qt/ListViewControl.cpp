@@ -359,6 +359,28 @@ void ListViewControl::ApplyExtendedStyle()
 
 // ---- Items ---------------------------------------------------------------------------
 
+void ListViewControl::ItemTexts::resize(std::size_t size)
+{
+    for (std::size_t i = size; i < std::min(m_size, kInline); ++i)
+        m_inline[i].clear();
+    m_more.resize(size > kInline ? size - kInline : 0);
+    m_size = size;
+}
+
+void ListViewControl::ItemTexts::insertEmpty(std::size_t i)
+{
+    resize(m_size + 1);
+    for (std::size_t j = m_size - 1; j > i; --j)
+        std::swap((*this)[j], (*this)[j - 1]);
+}
+
+void ListViewControl::ItemTexts::erase(std::size_t i)
+{
+    for (std::size_t j = i; j + 1 < m_size; ++j)
+        std::swap((*this)[j], (*this)[j + 1]);
+    resize(m_size - 1);
+}
+
 LRESULT ListViewControl::NotifyItem(int code, int index, UINT oldState, UINT newState, UINT changed)
 {
     NMLISTVIEW nm{};
@@ -450,7 +472,8 @@ int ListViewControl::InsertItem(const LVITEM& lvi)
     // One item at most is focused, one at most selected in a single-selection list.
     UINT state = item.state;
     item.state = 0;
-    ClearState((state & LVIS_FOCUSED) | ((style & LVS_SINGLESEL) ? state & LVIS_SELECTED : 0));
+    if (const UINT taken = (state & LVIS_FOCUSED) | ((style & LVS_SINGLESEL) ? state & LVIS_SELECTED : 0))
+        ClearState(taken);
     if (index == Count()) {
         m_items.push_back(std::move(item));
     } else {
@@ -565,7 +588,7 @@ int ListViewControl::InsertColumn(int index, const LVCOLUMN& lvc)
     if (index < static_cast<int>(m_columns.size()) - 1)
         for (Item& item : m_items)
             if (static_cast<std::size_t>(index) < item.texts.size())
-                item.texts.insert(item.texts.begin() + index, std::string());
+                item.texts.insertEmpty(static_cast<std::size_t>(index));
     ShowColumns();
     return index;
 }
@@ -577,7 +600,7 @@ bool ListViewControl::DeleteColumn(int index)
     m_columns.erase(m_columns.begin() + index);
     for (Item& item : m_items)
         if (static_cast<std::size_t>(index) < item.texts.size() && (index > 0 || item.texts.size() > 1))
-            item.texts.erase(item.texts.begin() + index);
+            item.texts.erase(static_cast<std::size_t>(index));
     ShowColumns();
     return true;
 }

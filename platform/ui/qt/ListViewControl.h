@@ -47,6 +47,7 @@
 
 #include <QVariant>
 
+#include <array>
 #include <deque>
 #include <string>
 #include <vector>
@@ -80,8 +81,28 @@ protected:
     void FontChanged() override;
 
 private:
+    // The texts of an item's columns, in column order. The first two are kept
+    // in the item itself, so that a row of a list of one or two columns
+    // costs no allocation of its own; the others follow in a vector.
+    class ItemTexts {
+    public:
+        std::size_t size() const { return m_size; }
+        std::string& operator[](std::size_t i) { return i < kInline ? m_inline[i] : m_more[i - kInline]; }
+        const std::string& operator[](std::size_t i) const { return i < kInline ? m_inline[i] : m_more[i - kInline]; }
+        void resize(std::size_t size);
+        // An empty text at i, the texts from i on one column further.
+        void insertEmpty(std::size_t i);
+        void erase(std::size_t i);
+
+    private:
+        static constexpr std::size_t kInline = 2;
+        // Those past the size are empty.
+        std::array<std::string, kInline> m_inline;
+        std::vector<std::string> m_more;
+        std::size_t m_size = 0;
+    };
     struct Item {
-        std::vector<std::string> texts;
+        ItemTexts texts;
         UINT state = 0;
         int image = -1;
         LPARAM data = 0;

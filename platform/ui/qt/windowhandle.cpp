@@ -10,11 +10,6 @@ struct Registry {
     std::unordered_map<HWND__*, std::uint64_t> live;
     std::vector<HWND> order;
     std::uint64_t nextSerial = 1;
-    // The handles found live last: a message passes the same few windows
-    // (a control and its parent) many times, and a handle leaves this list
-    // when its window is unregistered.
-    std::array<HWND, 4> recent{};
-    std::size_t nextRecent = 0;
 };
 
 Registry& Windows()
@@ -22,6 +17,9 @@ Registry& Windows()
     static Registry registry;
     return registry;
 }
+
+// Where the next handle found in the registry goes among the recent ones.
+std::size_t g_nextRecent = 0;
 
 } // namespace
 
@@ -41,16 +39,13 @@ bool ScrollBarState::Scrollable() const
 HWND__::HWND__() = default;
 HWND__::~HWND__() = default;
 
-HWND__* LookupWindow(HWND hwnd)
+constinit std::array<HWND, 4> windowhandle::g_recent{};
+
+HWND__* windowhandle::LookupInRegistry(HWND hwnd)
 {
-    if (!hwnd)
+    if (!hwnd || !Windows().live.count(hwnd))
         return nullptr;
-    Registry& r = Windows();
-    if (std::find(r.recent.begin(), r.recent.end(), hwnd) != r.recent.end())
-        return hwnd;
-    if (!r.live.count(hwnd))
-        return nullptr;
-    r.recent[r.nextRecent++ % r.recent.size()] = hwnd;
+    g_recent[g_nextRecent++ % g_recent.size()] = hwnd;
     return hwnd;
 }
 
@@ -72,7 +67,8 @@ void UnregisterWindow(HWND__* window)
 {
     Registry& r = Windows();
     r.live.erase(window);
-    std::replace(r.recent.begin(), r.recent.end(), static_cast<HWND>(window), static_cast<HWND>(nullptr));
+    std::replace(windowhandle::g_recent.begin(), windowhandle::g_recent.end(), static_cast<HWND>(window),
+                 static_cast<HWND>(nullptr));
     r.order.erase(std::remove(r.order.begin(), r.order.end(), window), r.order.end());
 }
 

@@ -27,6 +27,7 @@
 #include <QPoint>
 #include <QRegion>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -160,8 +161,23 @@ struct HWND__ {
     bool m_barsForClass = false;
 };
 
+namespace windowhandle {
+// The handles found live last: a message passes the same few windows (a
+// control and its parent) many times. A handle leaves them when its window
+// is unregistered.
+extern std::array<HWND, 4> g_recent;
+// LookupWindow for a handle that is not among them.
+HWND__* LookupInRegistry(HWND hwnd);
+} // namespace windowhandle
+
 // The window behind a handle while it lives; nullptr otherwise.
-HWND__* LookupWindow(HWND hwnd);
+inline HWND__* LookupWindow(HWND hwnd)
+{
+    const std::array<HWND, 4>& recent = windowhandle::g_recent;
+    if (hwnd == recent[0] || hwnd == recent[1] || hwnd == recent[2] || hwnd == recent[3])
+        return hwnd;
+    return windowhandle::LookupInRegistry(hwnd);
+}
 // The serial of a live window (0 for none): a posted message carries it.
 std::uint64_t WindowSerial(HWND hwnd);
 // Makes a record live / ends it.

@@ -273,6 +273,52 @@ TEST_F(Recordsets, AForwardOnlyRecordReadsEveryFieldAsTheDynasetDoesInAnyOrder)
     EXPECT_EQ(values(dbOpenForwardOnly), values(dbOpenDynaset));
 }
 
+TEST_F(Recordsets, AFieldReadAsTextOrNumberIsWhatItsVariantHolds)
+{
+    // Every field type, values the types cannot hold, a real in a text
+    // field, and a text of a NUL and bytes above 0x7F.
+    FixtureTable types = Types();
+    types.Row({0, 1, 2, 3, "f", "d", "c", "t", 2.5, std::string("a\0\xd8\xff", 4), "g", FixtureValue::Bytes("b")});
+    Make({types});
+    auto texts = [&](int type) {
+        CDaoRecordset rs(&m_db);
+        rs.Open(type, "SELECT * FROM [Types]");
+        Texts out;
+        for (; !rs.IsEOF(); rs.MoveNext())
+            for (int i = 0; i < rs.GetFieldCount(); ++i) {
+                const COleVariant v = rs.GetFieldValue(i);
+                CString text = "unchanged";
+                const BOOL isText = rs.GetFieldText(i, text);
+                EXPECT_EQ(isText, v.vt == VT_BSTR) << "field " << i;
+                EXPECT_EQ(text.str(), isText ? Text(v) : "unchanged") << "field " << i;
+                out.push_back(text.str());
+                LONG number = -77;
+                const BOOL isWhole = rs.GetFieldLong(i, number);
+                EXPECT_EQ(isWhole, v.vt == VT_UI1 || v.vt == VT_I2 || v.vt == VT_I4) << "field " << i;
+                const LONG expected = v.vt == VT_UI1 ? v.bVal : v.vt == VT_I2 ? v.iVal : v.vt == VT_I4 ? v.lVal : -77;
+                EXPECT_EQ(number, expected) << "field " << i;
+                out.push_back(std::to_string(number));
+            }
+        return out;
+    };
+    EXPECT_EQ(texts(dbOpenForwardOnly), texts(dbOpenDynaset));
+
+    CDaoRecordset add(&m_db);
+    add.Open(dbOpenDynaset, "SELECT * FROM [Types]");
+    add.AddNew();
+    add.SetFieldValue("X", COleVariant(static_cast<LONG>(7)));
+    CString text;
+    EXPECT_TRUE(add.GetFieldText(8, text));
+    EXPECT_EQ(text, "7") << "a number set in a text field reads as text";
+    EXPECT_FALSE(add.GetFieldText(9, text)) << "a field not set is null";
+    add.SetFieldValue("L", COleVariant(static_cast<LONG>(-9)));
+    LONG number = 0;
+    EXPECT_TRUE(add.GetFieldLong(3, number));
+    EXPECT_EQ(number, -9);
+    EXPECT_FALSE(add.GetFieldLong(8, number)) << "a text field";
+    EXPECT_EQ(ErrorOf([&] { add.GetFieldText(12, text); }), 3265);
+}
+
 TEST_F(Recordsets, LookupByGraphicIdAndFieldsByName)
 {
     Make({Banks()});

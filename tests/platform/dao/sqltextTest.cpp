@@ -45,4 +45,22 @@ const CompareCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, StoredTextOrder, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<CompareCase>& info) { return std::string(info.param.name); });
 
+// Plain ASCII is taken in words of eight bytes: a byte above 0x7F is
+// decoded wherever it stands, and so is what other tools wrote.
+TEST(StoredText, ReadsBackWhereverTheFirstByteAbove0x7FStands)
+{
+    for (std::size_t at = 0; at < 20; ++at) {
+        std::string bytes(20, 'a');
+        bytes[at] = '\xd8';
+        bytes[19] = '\xff';
+        const std::string stored = ToSqlText(bytes);
+        EXPECT_EQ(FromSqlText(reinterpret_cast<const unsigned char*>(stored.data()), static_cast<int>(stored.size())),
+                  bytes)
+            << "at " << at;
+    }
+    const std::string other = "abcdefgh\xE2\x82\xACij\xC3";
+    EXPECT_EQ(FromSqlText(reinterpret_cast<const unsigned char*>(other.data()), static_cast<int>(other.size())),
+              "abcdefgh?ij\xC3");
+}
+
 } // namespace

@@ -95,6 +95,19 @@ TEST_F(CmdTargetTest, CommandsGoToTheMostDerivedHandlerAndFallBackAlongTheClasse
                                                   "method 32895"}));
 }
 
+TEST_F(CmdTargetTest, ACommandAskedAgainFindsTheHandlerOfEachObjectsOwnClass)
+{
+    CBaseTarget base;
+    CDerivedTarget derived;
+    for (int round = 0; round < 2; ++round)
+        for (CCmdTarget* target : {static_cast<CCmdTarget*>(&base), static_cast<CCmdTarget*>(&derived)}) {
+            EXPECT_TRUE(target->OnCmdMsg(101, CN_COMMAND, nullptr, nullptr));
+            EXPECT_EQ(target->OnCmdMsg(32891, CN_COMMAND, nullptr, nullptr), target == &derived);
+        }
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"base save", "derived save", "method 32891", "base save",
+                                                  "derived save", "method 32891"}));
+}
+
 TEST_F(CmdTargetTest, AHandlerQueryFindsTheHandlerWithoutCallingIt)
 {
     CDerivedTarget target;

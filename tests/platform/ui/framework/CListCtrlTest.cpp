@@ -155,6 +155,70 @@ TEST_F(ListCtrlTest, ResultRowsKeepTheirBytesAndClicksNameTheirItem)
     EXPECT_EQ(m_parent.Count(LVN_DELETEITEM), 2);
 }
 
+// Texts of items with one text up to many: columns put in and taken out
+// before, among and after them move the texts that follow, as a model of
+// the texts' places says.
+TEST_F(ListCtrlTest, ItemTextsFollowTheirColumnsHoweverManyAnItemHas)
+{
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(LVS_REPORT | WS_VISIBLE, CRect(0, 0, 300, 200), &m_parent, 1004));
+    list.InsertColumn(0, "A");
+    using Texts = std::vector<std::string>;
+    std::vector<Texts> model;
+    for (int texts = 1; texts <= 5; ++texts) {
+        const int item = list.InsertItem(list.GetItemCount(), "t0");
+        Texts row = {"t0"};
+        for (int sub = 1; sub < texts; ++sub) {
+            const std::string text = "i" + std::to_string(item) + "s" + std::to_string(sub);
+            list.SetItemText(item, sub, text.c_str());
+            row.push_back(text);
+        }
+        model.push_back(row);
+    }
+    auto expectModel = [&](const char* step) {
+        for (std::size_t item = 0; item < model.size(); ++item)
+            for (std::size_t sub = 0; sub < 7; ++sub)
+                EXPECT_EQ(std::string(list.GetItemText(static_cast<int>(item), static_cast<int>(sub)).GetString()),
+                          sub < model[item].size() ? model[item][sub] : "")
+                    << step << ": item " << item << ", text " << sub;
+    };
+    expectModel("made");
+
+    struct Step {
+        const char* name;
+        bool insert;
+        int column;
+    };
+    const Step steps[] = {{"put in at the end", true, 1}, {"put in at the end again", true, 2},
+                          {"taken out at 1", false, 1},   {"taken out at 1 again", false, 1},
+                          {"put in at 0", true, 0},       {"put in at 1", true, 1},
+                          {"put in at 3", true, 3},       {"taken out at 0", false, 0},
+                          {"taken out at 2", false, 2}};
+    int columns = 1;
+    for (const Step& step : steps) {
+        if (step.insert) {
+            ASSERT_EQ(list.InsertColumn(step.column, "C"), step.column);
+            if (step.column < columns++)
+                for (Texts& row : model)
+                    if (static_cast<std::size_t>(step.column) < row.size())
+                        row.insert(row.begin() + step.column, "");
+        } else {
+            ASSERT_TRUE(list.DeleteColumn(step.column));
+            --columns;
+            for (Texts& row : model)
+                if (static_cast<std::size_t>(step.column) < row.size() && (step.column > 0 || row.size() > 1))
+                    row.erase(row.begin() + step.column);
+        }
+        expectModel(step.name);
+    }
+    for (int item : {0, 1}) {
+        list.SetItemText(item, 6, "far out");
+        model[static_cast<std::size_t>(item)].resize(7);
+        model[static_cast<std::size_t>(item)][6] = "far out";
+    }
+    expectModel("a text past the columns");
+}
+
 // The rows the widget shows as selected, and its current row.
 std::vector<int> ShownSelection(const CListCtrl& list)
 {

@@ -176,6 +176,33 @@ TEST(WindowTest, UserAndRegisteredMessagesAreSentAtOnceOrPostedThroughTheQueue)
     EXPECT_GE(g_registeredPing, 0xC000u);
 }
 
+// A registered message whose number is known only once the program has run
+// a while (it is registered late).
+UINT g_lateRegistered = 0;
+
+class LateRegisteredWnd : public CWnd {
+public:
+    LRESULT OnLate(WPARAM, LPARAM) { return 11; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(LateRegisteredWnd, CWnd)
+    ON_REGISTERED_MESSAGE(g_lateRegistered, OnLate)
+END_MESSAGE_MAP()
+
+TEST(WindowTest, ARegisteredMessageIsFoundByTheNumberItHasWhenTheMessageArrives)
+{
+    LateRegisteredWnd wnd;
+    ASSERT_TRUE(CreateTestWindow(wnd, 50, 50));
+    const UINT message = ::RegisterWindowMessage("Tovrin.LateMessage");
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(wnd.SendMessage(message), 0) << "not registered yet";
+    g_lateRegistered = message;
+    EXPECT_EQ(wnd.SendMessage(message), 11);
+    g_lateRegistered = 0;
+    EXPECT_EQ(wnd.SendMessage(message), 0);
+}
+
 TEST(WindowTest, TimersTickWithTheirIdUntilKilledAndEndWithTheWindow)
 {
     LoggingWnd wnd;
