@@ -113,9 +113,10 @@ bool ControlWindow::Filter(QObject* watched, QEvent* event)
     }
 }
 
+// DefWindowProc holds the class's handling alive for the length of the call,
+// through whatever the message's handlers destroy.
 bool ControlWindow::DefProc(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    std::shared_ptr<ControlWindow> keep = shared_from_this();
     if (m_inKey && IsKeyMessage(message))
         ++m_keysReached;
     if (Proc(message, wParam, lParam, result))
@@ -218,9 +219,11 @@ void ControlWindow::Attached(CWnd*, bool paintsItself)
     }
 }
 
+// Neither this nor NotifyParent touches the control once the parent has
+// heard; a caller that goes on after the parent may have destroyed the
+// control holds it alive itself.
 bool ControlWindow::Notify(UINT code)
 {
-    std::shared_ptr<ControlWindow> keep = shared_from_this();
     HWND hwnd = m_hwnd;
     if (HWND parent = Parent())
         ::SendMessage(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(Id()), static_cast<WORD>(code)),
@@ -230,7 +233,6 @@ bool ControlWindow::Notify(UINT code)
 
 LRESULT ControlWindow::NotifyParent(NMHDR& header, int code)
 {
-    std::shared_ptr<ControlWindow> keep = shared_from_this();
     const UINT id = Id();
     header.hwndFrom = m_hwnd;
     header.idFrom = id;
