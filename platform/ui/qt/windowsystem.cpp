@@ -21,14 +21,15 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 
 namespace windowsystem {
 
 namespace {
 
 struct State {
-    std::vector<CurrentMessage> messages;
+    // The messages being handled, innermost first, each held by its scope
+    // on the stack of the call that handles it.
+    const MessageScope* innermost = nullptr;
     HWND capture = nullptr;
     HWND focus = nullptr;
     HWND pointer = nullptr;
@@ -446,7 +447,8 @@ QString TextToQt(const char* text)
 
 const CurrentMessage* Current()
 {
-    return S().messages.empty() ? nullptr : &S().messages.back();
+    const MessageScope* scope = S().innermost;
+    return scope ? &scope->Message() : nullptr;
 }
 
 } // namespace windowsystem
@@ -463,13 +465,14 @@ BOOL GetCurrentMessage(MSG* pMsg)
 namespace windowsystem {
 
 MessageScope::MessageScope(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+    : m_message{hwnd, message, wParam, lParam}, m_outer(S().innermost)
 {
-    S().messages.push_back({hwnd, message, wParam, lParam});
+    S().innermost = this;
 }
 
 MessageScope::~MessageScope()
 {
-    S().messages.pop_back();
+    S().innermost = m_outer;
 }
 
 // ---- Input from Qt ------------------------------------------------------------------

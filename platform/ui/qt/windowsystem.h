@@ -84,12 +84,18 @@ struct CurrentMessage {
 };
 // The innermost message being handled, or nullptr.
 const CurrentMessage* Current();
+// Makes a message the innermost being handled for the scope's lifetime.
 class MessageScope {
 public:
     MessageScope(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     ~MessageScope();
     MessageScope(const MessageScope&) = delete;
     MessageScope& operator=(const MessageScope&) = delete;
+    const CurrentMessage& Message() const { return m_message; }
+
+private:
+    CurrentMessage m_message;
+    const MessageScope* m_outer;
 };
 
 // ---- Input from Qt ------------------------------------------------------------------
