@@ -42,7 +42,60 @@ public:
     ListViewControl* m_owner = nullptr;
     HWND__* m_window = nullptr;
 
+    // Whether a row lies below the last row the viewport shows (false while
+    // the viewport is not filled with rows).
+    bool BelowView(int row) const
+    {
+        const int lastShown = rowAt(viewport()->height() - 1);
+        return lastShown >= 0 && row > lastShown;
+    }
+
+    void setModel(QAbstractItemModel* model) override
+    {
+        QTableView::setModel(model);
+        m_onlyAppendsBelow = false;
+        if (!model)
+            return;
+        connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+            if (last == this->model()->rowCount() - 1 && BelowView(first))
+                m_appendedBelow = true;
+            else
+                m_onlyAppendsBelow = false;
+        });
+        const auto otherChange = [this] { m_onlyAppendsBelow = false; };
+        connect(model, &QAbstractItemModel::rowsRemoved, this, otherChange);
+        connect(model, &QAbstractItemModel::columnsInserted, this, otherChange);
+        connect(model, &QAbstractItemModel::columnsRemoved, this, otherChange);
+        connect(model, &QAbstractItemModel::modelReset, this, otherChange);
+        connect(model, &QAbstractItemModel::layoutChanged, this, otherChange);
+    }
+
+    // A long list is filled a batch of rows at a time; rows added below the
+    // view change its scroll bar only, so the rows in view are not drawn again.
+    void doItemsLayout() override
+    {
+        if (m_onlyAppendsBelow && m_appendedBelow)
+            updateGeometries();
+        else
+            QTableView::doItemsLayout();
+        m_onlyAppendsBelow = true;
+        m_appendedBelow = false;
+    }
+
 protected:
+    bool event(QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+        case QEvent::LayoutDirectionChange:
+            m_onlyAppendsBelow = false;
+            break;
+        default:
+            break;
+        }
+        return QTableView::event(event);
+    }
     QPoint ClientPoint(const QMouseEvent* event) const
     {
         QPoint p = viewport()->mapTo(m_window->m_widget, event->position().toPoint());
@@ -95,6 +148,12 @@ protected:
         if (m_owner)
             m_owner->UserSelectionChanged();
     }
+
+private:
+    // Since the last layout: nothing but rows added below the view, and
+    // whether any were.
+    bool m_onlyAppendsBelow = false;
+    bool m_appendedBelow = false;
 };
 
 // The edit over a label being edited: Enter and a lost focus end the edit,
@@ -260,12 +319,25 @@ void ListViewControl::ScheduleSync()
     if (m_syncPosted)
         return;
     m_syncPosted = true;
-    QMetaObject::invokeMethod(Context(), [this] { Sync(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        Context(),
+        [this] {
+            m_syncPosted = false;
+            if (m_redraw)
+                Sync();
+        },
+        Qt::QueuedConnection);
 }
 
 void ListViewControl::ShowCells()
 {
+    ShowCells(0);
+}
+
+void ListViewControl::ShowCells(int fromRow)
+{
     m_cellsChanged = true;
+    m_cellsChangedFrom = std::min(m_cellsChangedFrom, fromRow);
     ScheduleSync();
 }
 
@@ -298,7 +370,9 @@ void ListViewControl::Sync()
     }
     if (m_cellsChanged) {
         m_cellsChanged = false;
-        m_table->viewport()->update();
+        if (!static_cast<ListTable*>(m_table)->BelowView(m_cellsChangedFrom))
+            m_table->viewport()->update();
+        m_cellsChangedFrom = std::numeric_limits<int>::max();
     }
 }
 
@@ -498,7 +572,7 @@ bool ListViewControl::SetItem(const LVITEM& lvi)
             item.texts.resize(static_cast<std::size_t>(lvi.iSubItem) + 1);
         item.texts[static_cast<std::size_t>(lvi.iSubItem)] =
             lvi.pszText && lvi.pszText != reinterpret_cast<LPSTR>(-1) ? lvi.pszText : "";
-        ShowCells();
+        ShowCells(lvi.iItem);
     }
     if (lvi.iSubItem != 0)
         return true;
@@ -825,6 +899,15 @@ bool ListViewControl::Proc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
         return true;
     }
     switch (message) {
+    case WM_SETREDRAW:
+        // With redrawing off the widget is shown nothing new; back on, it is
+        // shown what changed, and draws again only what that touches (the
+        // widget's own switch would draw all of it).
+        m_redraw = wParam != 0;
+        if (m_redraw && (m_rowsChanged || m_selectionChanged || m_cellsChanged))
+            ScheduleSync();
+        *result = 0;
+        return true;
     case LVM_GETITEMCOUNT:
         *result = Count();
         return true;

@@ -49,6 +49,7 @@
 
 #include <array>
 #include <deque>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,8 @@ private:
 
     // The widget shows the model: the changes are noted and shown at the next Sync.
     void ShowCells();
+    // The cells of rows from `fromRow` on changed.
+    void ShowCells(int fromRow);
     void ShowSelection();
     void ShowRowsChanged();
     void ShowColumns();
@@ -168,6 +171,7 @@ private:
     bool m_rowsAppendedOnly = true;
     bool m_selectionChanged = false;
     bool m_cellsChanged = false;
+    int m_cellsChangedFrom = std::numeric_limits<int>::max();
     std::vector<Column> m_columns;
     DWORD m_exStyle = 0;
     COLORREF m_background;
@@ -175,6 +179,7 @@ private:
     COLORREF m_textBackground;
     HIMAGELIST m_images[3] = {nullptr, nullptr, nullptr};
     int m_selectionMark = -1;
+    // WM_SETREDRAW: while off, what changed waits to be shown.
     bool m_redraw = true;
     HWND m_labelEdit = nullptr;
     int m_labelItem = -1;

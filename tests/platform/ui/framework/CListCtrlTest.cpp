@@ -5,6 +5,7 @@
 #include "tests/platform/ui/ControlTestSupport.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -227,6 +228,71 @@ std::vector<int> ShownSelection(const CListCtrl& list)
         rows.push_back(index.row());
     std::sort(rows.begin(), rows.end());
     return rows;
+}
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int m_paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_paints;
+        return false;
+    }
+};
+
+// Adds `rows` rows of two texts with redrawing off, as a long listing does
+// batch by batch, and lets the widget catch up.
+void AddBatch(CListCtrl& list, int rows)
+{
+    list.SetRedraw(FALSE);
+    for (int i = 0; i < rows; ++i) {
+        const int item = list.InsertItem(list.GetItemCount(), "Row");
+        list.SetItemText(item, 1, "Q1");
+    }
+    list.SetRedraw(TRUE);
+    ProcessEvents();
+}
+
+TEST_F(ListCtrlTest, ABatchDrawsTheRowsInViewAgainOnlyWhenItChangesThem)
+{
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(LVS_REPORT | WS_VISIBLE, CRect(0, 0, 300, 200), &m_parent, 1004));
+    list.InsertColumn(0, "Name", LVCFMT_LEFT, 150);
+    list.InsertColumn(1, "District", LVCFMT_LEFT, 100);
+    QTableView* table = Table(list);
+    ProcessEvents();
+    PaintCounter viewport(table->viewport());
+
+    // Rows that fill the view are drawn (and again once the scroll bar
+    // has narrowed the view).
+    AddBatch(list, 100);
+    ProcessEvents();
+    EXPECT_GT(viewport.m_paints, 0);
+    const int range = table->verticalScrollBar()->maximum();
+    EXPECT_GT(range, 0);
+
+    // Rows below the view change the scroll bar only.
+    viewport.m_paints = 0;
+    AddBatch(list, 100);
+    EXPECT_EQ(viewport.m_paints, 0);
+    EXPECT_GT(table->verticalScrollBar()->maximum(), range);
+    EXPECT_EQ(table->model()->rowCount(), 200);
+
+    // A text changed in view is drawn, with redrawing off or on.
+    list.SetRedraw(FALSE);
+    list.SetItemText(0, 1, "Q2");
+    list.SetRedraw(TRUE);
+    ProcessEvents();
+    EXPECT_GT(viewport.m_paints, 0);
+    viewport.m_paints = 0;
+    list.SetItemText(1, 1, "Q3");
+    ProcessEvents();
+    EXPECT_GT(viewport.m_paints, 0);
 }
 
 TEST_F(ListCtrlTest, ABatchOfRowsKeepsStatesCountsAndNotificationsAndTheWidgetFollows)
