@@ -11,11 +11,23 @@ IMPLEMENT_DYNAMIC(CImageList, CObject)
 
 namespace {
 
-// The objects FromHandle made, each living as long as its list.
+// The objects FromHandle made, each living as long as its list. Those left
+// at the end of the program let go of their lists first: the lists are not
+// theirs to destroy, and none of them may look itself up in the map being
+// taken apart.
+struct FromHandleWrappers {
+    std::map<HIMAGELIST, std::unique_ptr<CImageList>> map;
+    ~FromHandleWrappers()
+    {
+        for (auto& [list, wrapper] : map)
+            wrapper->Detach();
+    }
+};
+
 std::map<HIMAGELIST, std::unique_ptr<CImageList>>& Wrappers()
 {
-    static std::map<HIMAGELIST, std::unique_ptr<CImageList>> wrappers;
-    return wrappers;
+    static FromHandleWrappers wrappers;
+    return wrappers.map;
 }
 
 bool Live(HIMAGELIST himl)

@@ -18,11 +18,22 @@ std::map<HMENU, CMenu*>& Permanent()
 }
 
 // Wrappers of menus that no CMenu owns; one per live menu, dropped when the
-// menu is found gone.
+// menu is found gone. Those left at the end of the program let go of their
+// menus first, so that none of them looks itself up in the map being taken
+// apart.
+struct TemporaryWrappers {
+    std::map<HMENU, std::unique_ptr<CMenu>> map;
+    ~TemporaryWrappers()
+    {
+        for (auto& [hMenu, wrapper] : map)
+            wrapper->m_hMenu = nullptr;
+    }
+};
+
 std::map<HMENU, std::unique_ptr<CMenu>>& Temporary()
 {
-    static std::map<HMENU, std::unique_ptr<CMenu>> map;
-    return map;
+    static TemporaryWrappers wrappers;
+    return wrappers.map;
 }
 
 void DropDeadTemporaries()

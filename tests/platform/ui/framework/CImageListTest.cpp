@@ -13,6 +13,8 @@
 #include <QImage>
 #include <QPixmap>
 
+#include <cstdlib>
+
 namespace {
 
 const QRgb kGrey = qRgb(192, 192, 192);
@@ -51,6 +53,22 @@ struct Canvas {
     HBITMAP bitmap = nullptr;
     HGDIOBJ old = nullptr;
 };
+
+// The objects FromHandle made that are left when the program ends let go
+// of their lists without looking themselves up in the map being taken apart.
+TEST(ImageListDeathTest, WrappersLeftAtTheEndOfTheProgramGoQuietly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // The lists stay live to the end, as a program's own would.
+            static HIMAGELIST lists[8];
+            for (HIMAGELIST& list : lists)
+                CImageList::FromHandle(list = ImageList_Create(16, 16, ILC_COLOR, 1, 1));
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 TEST(ImageListTest, AListCutFromABitmapResourceDrawsItsImagesWithTheMaskColourTransparent)
 {

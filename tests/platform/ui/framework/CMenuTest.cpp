@@ -15,6 +15,7 @@
 #include <QMenuBar>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -151,6 +152,21 @@ public:
     ULONG_PTR m_measuredData = 0;
     std::vector<DRAWITEMSTRUCT> m_drawn;
 };
+
+// Wrappers that FromHandle made and nothing dropped are taken apart when
+// the program ends; under the sanitizers a wrapper that looked itself up in
+// the map being taken apart ended the program with an error.
+TEST(MenuDeathTest, WrappersLeftAtTheEndOfTheProgramGoQuietly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            for (int i = 0; i < 8; ++i)
+                CMenu::FromHandle(::CreatePopupMenu());
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 TEST(MenuTest, OwnerDrawnItemsAreMeasuredAndDrawnByTheirMenu)
 {
