@@ -2,8 +2,8 @@
 
 #include "platform/gdi/qt/qtgdi.h"
 #include "platform/gdi/winapi/wingdi.h"
-#include "platform/ui/qt/DialogWindow.h"
 #include "platform/ui/winapi/cursors.h"
+#include "platform/ui/winapi/dialogapi.h"
 #include "platform/ui/winapi/dialogtypes.h"
 #include "platform/ui/winapi/windowapi.h"
 #include "platform/ui/qt/WindowWidget.h"
@@ -148,7 +148,7 @@ void ButtonControl::Clicked()
     case BS_AUTORADIOBUTTON: {
         SetCheck(BST_CHECKED);
         // The other automatic radio buttons of the group go out.
-        for (HWND other : DialogWindow::GroupMembers(hwnd))
+        for (HWND other : ::GetDialogGroupMembers(hwnd))
             if (other != hwnd && (::GetWindowLong(other, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
                 ::SendMessage(other, BM_SETCHECK, BST_UNCHECKED, 0);
         break;

@@ -39,26 +39,6 @@ DialogWindow* DialogWindow::Of(HWND hwnd)
     return w ? dynamic_cast<DialogWindow*>(w->m_classProc.get()) : nullptr;
 }
 
-std::vector<HWND> DialogWindow::GroupMembers(HWND control)
-{
-    std::vector<HWND> members;
-    HWND__* c = LookupWindow(control);
-    HWND__* parent = c ? LookupWindow(c->m_hParent) : nullptr;
-    if (!parent)
-        return members;
-    const std::vector<HWND>& siblings = parent->m_children;
-    auto at = std::find(siblings.begin(), siblings.end(), control);
-    if (at == siblings.end())
-        return members;
-    auto first = at;
-    while (first != siblings.begin() && !((*first)->m_style & WS_GROUP))
-        --first;
-    members.push_back(*first);
-    for (auto it = first + 1; it != siblings.end() && !((*it)->m_style & WS_GROUP); ++it)
-        members.push_back(*it);
-    return members;
-}
-
 void DialogWindow::SetTemplateFont(HFONT font, SIZE baseUnits)
 {
     if (m_ownsFont && m_font)
@@ -90,13 +70,6 @@ void DialogWindow::RunModalLoop(HWND hwnd)
     dialog->m_loop = &loop;
     loop.exec(QEventLoop::DialogExec);
     dialog->m_loop = nullptr;
-}
-
-void DialogWindow::RepaintOwner(HWND hwnd)
-{
-    HWND owner = ::GetWindow(hwnd, GW_OWNER);
-    if (owner && ::IsWindow(owner))
-        ::RedrawWindow(owner, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 void DialogWindow::FocusRemembered()
@@ -187,7 +160,7 @@ bool DialogWindow::DefProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         // The windows a modal dialog leaves uncovered paint themselves again,
         // all of them, as the desktop has them do.
         if (m_modal)
-            RepaintOwner(hwnd);
+            ::RepaintDialogOwner(hwnd);
         return false;
     case WM_NCDESTROY:
         if (m_loop)
@@ -232,12 +205,29 @@ void RunDialogModalLoop(HWND hDlg)
     DialogWindow::RunModalLoop(hDlg);
 }
 
-void RepaintDialogOwner(HWND hDlg)
+void RepaintDialogOwner(HWND hwnd)
 {
-    DialogWindow::RepaintOwner(hDlg);
+    HWND owner = ::GetWindow(hwnd, GW_OWNER);
+    if (owner && ::IsWindow(owner))
+        ::RedrawWindow(owner, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
-std::vector<HWND> GetDialogGroupMembers(HWND hCtl)
+std::vector<HWND> GetDialogGroupMembers(HWND control)
 {
-    return DialogWindow::GroupMembers(hCtl);
+    std::vector<HWND> members;
+    HWND__* c = LookupWindow(control);
+    HWND__* parent = c ? LookupWindow(c->m_hParent) : nullptr;
+    if (!parent)
+        return members;
+    const std::vector<HWND>& siblings = parent->m_children;
+    auto at = std::find(siblings.begin(), siblings.end(), control);
+    if (at == siblings.end())
+        return members;
+    auto first = at;
+    while (first != siblings.begin() && !((*first)->m_style & WS_GROUP))
+        --first;
+    members.push_back(*first);
+    for (auto it = first + 1; it != siblings.end() && !((*it)->m_style & WS_GROUP); ++it)
+        members.push_back(*it);
+    return members;
 }

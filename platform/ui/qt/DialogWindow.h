@@ -31,10 +31,6 @@ public:
     // The dialog behind a window of the dialog class; nullptr otherwise.
     static DialogWindow* Of(HWND hwnd);
 
-    // Every control of the group that `control` belongs to, in order: from
-    // the nearest control at or before it with WS_GROUP to the next one.
-    static std::vector<HWND> GroupMembers(HWND control);
-
     // The font made for the dialog from its template (owned), and its base units.
     void SetTemplateFont(HFONT font, SIZE baseUnits);
     SIZE BaseUnits() const { return m_baseUnits; }
@@ -51,9 +47,6 @@ public:
     INT_PTR Result() const { return m_result; }
     // Runs a nested event loop until the dialog ends (or its window is destroyed).
     static void RunModalLoop(HWND hwnd);
-    // Invalidates the dialog's owner and all its child windows, so that
-    // what the dialog covered is painted again when it moves or goes.
-    static void RepaintOwner(HWND hwnd);
     void ResetEnd() { m_ended = false; }
 
 private:

@@ -191,7 +191,7 @@ HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious)
     HWND from = DialogChildOf(hDlg, hCtl);
     if (!from)
         return nullptr;
-    std::vector<HWND> group = DialogWindow::GroupMembers(from);
+    std::vector<HWND> group = ::GetDialogGroupMembers(from);
     int count = static_cast<int>(group.size());
     auto at = std::find(group.begin(), group.end(), from);
     int start = static_cast<int>(at - group.begin());
