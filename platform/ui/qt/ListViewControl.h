@@ -48,7 +48,6 @@
 #include <QVariant>
 
 #include <array>
-#include <deque>
 #include <limits>
 #include <string>
 #include <vector>
@@ -161,8 +160,10 @@ private:
 
     QTableView* m_table = nullptr;
     ListViewModel* m_model = nullptr;
-    // A deque: rows come and go at both ends without moving the others.
-    std::deque<Item> m_items;
+    // One block, as the rows are shown: clearing the list keeps it, so that
+    // a list filled again after clearing (a new search) writes into memory
+    // it already holds.
+    std::vector<Item> m_items;
     int m_selectedCount = 0;
     int m_focusedCount = 0;
     // What the widget has not been shown yet.
