@@ -42,12 +42,13 @@ public:
     ListViewControl* m_owner = nullptr;
     HWND__* m_window = nullptr;
 
-    // Whether a row lies below the last row the viewport shows (false while
-    // the viewport is not filled with rows).
+    // Whether a row lies below the last row the viewport shows. The rows
+    // all have one height, so its place is worked out, not looked up: the
+    // table would recount every row's place after each insertion.
     bool BelowView(int row) const
     {
-        const int lastShown = rowAt(viewport()->height() - 1);
-        return lastShown >= 0 && row > lastShown;
+        const long long top = static_cast<long long>(row) * verticalHeader()->defaultSectionSize() - verticalOffset();
+        return top >= viewport()->height();
     }
 
     void setModel(QAbstractItemModel* model) override

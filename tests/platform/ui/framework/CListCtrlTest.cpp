@@ -87,6 +87,23 @@ TEST_F(ListCtrlTest, AClickOnARowMovesSelectionAndFocusInThePlatformsSteps)
     EXPECT_EQ(m_layers.GetSelectedCount(), 1u);
 }
 
+// A parent may destroy the list while the list tells it of a change: the
+// list's own handling then ends on an object that is still there.
+TEST_F(ListCtrlTest, AListItsParentDestroysWhileTellingOfAChangeEndsItsHandlingSafely)
+{
+    MakeLayerList();
+    const auto recordAndAnswer = m_parent.m_answer;
+    m_parent.m_answer = [&](UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+        if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == LVN_ITEMCHANGED && m_layers.m_hWnd)
+            m_layers.DestroyWindow();
+        return recordAndAnswer(message, wParam, lParam, result);
+    };
+    m_layers.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    EXPECT_EQ(m_layers.m_hWnd, nullptr);
+    EXPECT_EQ(m_parent.Count(LVN_ITEMCHANGED), 1) << "no change is told after the list is gone";
+    m_parent.m_answer = recordAndAnswer;
+}
+
 TEST_F(ListCtrlTest, TickingACheckBoxChangesTheStateImageAndSoDoesSetCheck)
 {
     MakeLayerList();
