@@ -84,6 +84,14 @@ public:
     }
 
 protected:
+    // Home and End go to the list's first and last rows, as Ctrl+Home and
+    // Ctrl+End do in a table (whose Home and End stay in the row).
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
+    {
+        if (action == MoveHome || action == MoveEnd)
+            modifiers |= Qt::ControlModifier;
+        return QTableView::moveCursor(action, modifiers);
+    }
     bool event(QEvent* event) override
     {
         switch (event->type()) {

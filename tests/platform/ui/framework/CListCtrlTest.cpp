@@ -104,6 +104,29 @@ TEST_F(ListCtrlTest, AListItsParentDestroysWhileTellingOfAChangeEndsItsHandlingS
     m_parent.m_answer = recordAndAnswer;
 }
 
+TEST_F(ListCtrlTest, HomeAndEndGoToTheFirstAndTheLastRowAndShowIt)
+{
+    MakeLayerList();
+    for (int i = 0; i < 40; ++i)
+        m_layers.InsertItem(m_layers.GetItemCount(), "Hang Bac");
+    const int last = m_layers.GetItemCount() - 1;
+    m_layers.SetFocus();
+    m_layers.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    QTableView* table = Table(m_layers);
+    const auto shown = [table](int row) {
+        return table->viewport()->rect().contains(table->visualRect(table->model()->index(row, 0)));
+    };
+
+    TypeKey(table, Qt::Key_End);
+    EXPECT_EQ(m_layers.GetNextItem(-1, LVNI_FOCUSED), last);
+    EXPECT_EQ(m_layers.GetNextItem(-1, LVNI_SELECTED), last);
+    EXPECT_TRUE(shown(last));
+    TypeKey(table, Qt::Key_Home);
+    EXPECT_EQ(m_layers.GetNextItem(-1, LVNI_FOCUSED), 0);
+    EXPECT_EQ(m_layers.GetNextItem(-1, LVNI_SELECTED), 0);
+    EXPECT_TRUE(shown(0));
+}
+
 TEST_F(ListCtrlTest, TickingACheckBoxChangesTheStateImageAndSoDoesSetCheck)
 {
     MakeLayerList();
