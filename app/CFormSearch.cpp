@@ -18,6 +18,7 @@
 #include "engine/records.h"
 
 #include "platform/base/msgbox.h"
+#include "platform/base/textbuffer.h"
 #include "platform/dao/CDaoDatabase.h"
 #include "platform/dao/CDaoException.h"
 #include "platform/dao/CDaoRecordset.h"
@@ -32,6 +33,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 IMPLEMENT_DYNCREATE(CFormSearch, CFormView)
@@ -47,6 +49,7 @@ BEGIN_MESSAGE_MAP(CFormSearch, CFormView)
     ON_BN_CLICKED(IDC_SEARCH_BUTTON, OnSearchButton)
     ON_NOTIFY(NM_RCLICK, IDC_SEARCH_RESULTS, OnRclickResults)
     ON_NOTIFY(LVN_DELETEALLITEMS, IDC_SEARCH_RESULTS, OnDeleteAllResults)
+    ON_NOTIFY(LVN_GETDISPINFO, IDC_SEARCH_RESULTS, OnGetResultText)
     ON_COMMAND(ID_ADD_FAVORITES, OnAddFavorites)
     ON_COMMAND(ID_FAVORITE_VIEW, OnView)
     ON_COMMAND(ID_FAVORITE_INFORMATION, OnShowInformation)
@@ -84,8 +87,9 @@ void RegisterSearchForm()
             dlg::LText("&Input a string to search:", IDC_STATIC, 5, 5, 130, 8),
             dlg::EditText(IDC_SEARCH_KEYWORD, 5, 15, 130, 12, ES_AUTOHSCROLL),
             dlg::Control("", IDC_SEARCH_RESULTS, WC_LISTVIEW,
-                         WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_NOSORTHEADER, 5, 31,
-                         130, 96),
+                         WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_NOSORTHEADER |
+                             LVS_OWNERDATA,
+                         5, 31, 130, 96),
             dlg::PushButton("&Search", IDC_SEARCH_BUTTON, 85, 131, 50, 14),
         };
         RegisterDialogTemplate(t);
@@ -130,7 +134,6 @@ CString ShownOrUnknown(CDaoRecordset& records, int field)
 struct CFormSearch::ResultRow {
     CString name;
     CString district;
-    DWORD graphicId;
 };
 
 CFormSearch::CFormSearch()
@@ -295,6 +298,7 @@ void CFormSearch::Search()
         return;
     m_bKeywordPending = false;
     StopFilling();
+    m_results.clear();
     m_graphicIds.RemoveAll();
     if (m_lstResults.GetSafeHwnd())
         m_lstResults.DeleteAllItems();
@@ -329,7 +333,6 @@ void CFormSearch::Search()
 void CFormSearch::StopFilling()
 {
     m_pFilling.reset();
-    m_stepRows = std::vector<ResultRow>();
 }
 
 void CFormSearch::FillResults(int nMostRows)
@@ -337,8 +340,9 @@ void CFormSearch::FillResults(int nMostRows)
     if (!m_pFilling || !m_lstResults.GetSafeHwnd())
         return;
     const auto until = std::chrono::steady_clock::now() + kFillStep;
-    std::vector<ResultRow>& rows = m_stepRows;
-    rows.clear();
+    // The ids grow by as many as they hold, so that a long listing copies
+    // them a few times only.
+    m_graphicIds.SetSize(m_graphicIds.GetSize(), std::max(m_graphicIds.GetSize(), 1024));
     bool done = false;
     try {
         for (int n = 1;; ++n) {
@@ -346,8 +350,10 @@ void CFormSearch::FillResults(int nMostRows)
                 done = true;
                 break;
             }
-            rows.push_back({ShownOrUnknown(*m_pFilling, 2), ShownOrUnknown(*m_pFilling, 3),
-                            GraphicIdOf(*m_pFilling, 0)});
+            ResultRow row{ShownOrUnknown(*m_pFilling, 2), ShownOrUnknown(*m_pFilling, 3)};
+            const DWORD graphicId = GraphicIdOf(*m_pFilling, 0);
+            m_results.push_back(std::move(row));
+            m_graphicIds.Add(graphicId);
             m_pFilling->MoveNext();
             if (n == nMostRows || (n % kRowsPerClockCheck == 0 && std::chrono::steady_clock::now() >= until))
                 break;
@@ -355,27 +361,15 @@ void CFormSearch::FillResults(int nMostRows)
     } catch (CDaoException&) {
         // A search that fails lists nothing, whenever it fails.
         StopFilling();
+        m_results.clear();
         m_graphicIds.RemoveAll();
         m_lstResults.DeleteAllItems();
         return;
     }
 
-    // The ids grow by as many as they hold, so that a long listing copies
-    // them a few times only.
-    const int first = m_graphicIds.GetSize();
-    m_graphicIds.SetSize(first + static_cast<int>(rows.size()), std::max(first, 1024));
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        m_graphicIds[first + static_cast<int>(i)] = rows[i].graphicId;
-    m_lstResults.SetRedraw(FALSE);
-    int end = m_lstResults.GetItemCount();
-    for (const ResultRow& result : rows) {
-        const int item = m_lstResults.InsertItem(end, result.name.GetString());
-        if (item < 0)
-            continue;
-        m_lstResults.SetItemText(item, 1, result.district.GetString());
-        end = item + 1;
-    }
-    m_lstResults.SetRedraw(TRUE);
+    // The list holds as many rows as the form has read, in one step, and
+    // asks for the texts of those it shows.
+    m_lstResults.SetItemCountEx(static_cast<int>(m_results.size()), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
     if (done)
         StopFilling();
     else
@@ -489,6 +483,22 @@ void CFormSearch::OnShowInformation()
         ShowObjectInfo(&record);
     }
     m_lstResults.SetFocus();
+}
+
+void CFormSearch::OnGetResultText(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    LVITEM& item = reinterpret_cast<NMLVDISPINFO*>(pNMHDR)->item;
+    *pResult = 0;
+    if (!(item.mask & LVIF_TEXT) || !item.pszText || item.cchTextMax <= 0)
+        return;
+    const CString* text = nullptr;
+    if (item.iItem >= 0 && static_cast<std::size_t>(item.iItem) < m_results.size()) {
+        const ResultRow& row = m_results[static_cast<std::size_t>(item.iItem)];
+        text = item.iSubItem == 0 ? &row.name : item.iSubItem == 1 ? &row.district : nullptr;
+    }
+    const std::string_view shown = text ? std::string_view(text->GetString(), static_cast<std::size_t>(text->GetLength()))
+                                        : std::string_view();
+    CopyTextToBuffer(shown, item.pszText, item.cchTextMax);
 }
 
 void CFormSearch::OnDeleteAllResults(NMHDR*, LRESULT* pResult)

@@ -92,6 +92,7 @@ protected:
     void OnSearchButton();
     void OnRclickResults(NMHDR* pNMHDR, LRESULT* pResult);
     void OnDeleteAllResults(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnGetResultText(NMHDR* pNMHDR, LRESULT* pResult);
     void OnAddFavorites();
     void OnView();
     void OnShowInformation();
@@ -121,10 +122,10 @@ private:
 
     // The records of the search still being listed; null when none.
     std::unique_ptr<CDaoRecordset> m_pFilling;
-    // The rows read by a step before they are listed, kept from step to
-    // step so that a long listing does not allocate them again each time.
+    // The texts of the result rows, in row order: the list holds the rows'
+    // states and asks for their texts as it shows them.
     struct ResultRow;
-    std::vector<ResultRow> m_stepRows;
+    std::vector<ResultRow> m_results;
     // Count the typed keys and the searches, so that the messages of an
     // older one are told apart.
     unsigned m_nKeywordSearch = 0;

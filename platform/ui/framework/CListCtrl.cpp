@@ -78,6 +78,16 @@ int CListCtrl::GetItemCount() const
     return static_cast<int>(::SendMessage(m_hWnd, LVM_GETITEMCOUNT));
 }
 
+void CListCtrl::SetItemCount(int nItems)
+{
+    ::SendMessage(m_hWnd, LVM_SETITEMCOUNT, static_cast<WPARAM>(nItems), 0);
+}
+
+BOOL CListCtrl::SetItemCountEx(int iCount, DWORD dwFlags)
+{
+    return static_cast<BOOL>(::SendMessage(m_hWnd, LVM_SETITEMCOUNT, static_cast<WPARAM>(iCount), static_cast<LPARAM>(dwFlags)));
+}
+
 int CListCtrl::InsertItem(const LVITEM* pItem)
 {
     return static_cast<int>(SendMessage(LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(pItem)));

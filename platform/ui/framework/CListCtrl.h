@@ -9,11 +9,14 @@
 // Kept: Create, columns (InsertColumn, DeleteColumn, Get/SetColumn,
 // Get/SetColumnWidth), items (InsertItem in its forms, SetItem/GetItem,
 // SetItemText/GetItemText, DeleteItem, DeleteAllItems, GetItemCount,
-// Get/SetItemData), states (Get/SetItemState, GetNextItem, the selected
+// SetItemCount/SetItemCountEx, Get/SetItemData), owner data (LVS_OWNERDATA:
+// the control keeps the rows' states, the parent gives their texts through
+// LVN_GETDISPINFO), states (Get/SetItemState, GetNextItem, the selected
 // count and positions, Get/SetCheck, the selection mark), extended styles,
 // colours, image lists, GetItemRect, HitTest, EnsureVisible, GetTopIndex,
 // GetCountPerPage, RedrawItems, EditLabel and GetEditControl.
-// Left out: icon views, sorting with callbacks, owner data, custom draw.
+// Left out: icon views, sorting with callbacks, owner data's cache hints and
+// searches (LVN_ODCACHEHINT, LVN_ODFINDITEM), custom draw.
 
 #include "platform/base/CString.h"
 #include "platform/ui/framework/CWnd.h"
@@ -41,6 +44,9 @@ public:
 
     // ---- Items -----------------------------------------------------------------
     int GetItemCount() const;
+    // Room for so many items; the number of rows of an owner-data list.
+    void SetItemCount(int nItems);
+    BOOL SetItemCountEx(int iCount, DWORD dwFlags = LVSICF_NOINVALIDATEALL);
     int InsertItem(const LVITEM* pItem);
     int InsertItem(int nItem, LPCSTR lpszItem);
     int InsertItem(int nItem, LPCSTR lpszItem, int nImage);

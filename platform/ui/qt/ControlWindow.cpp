@@ -231,7 +231,7 @@ bool ControlWindow::Notify(UINT code)
     return LookupWindow(hwnd) != nullptr;
 }
 
-LRESULT ControlWindow::NotifyParent(NMHDR& header, int code)
+LRESULT ControlWindow::NotifyParent(NMHDR& header, int code) const
 {
     const UINT id = Id();
     header.hwndFrom = m_hwnd;

@@ -64,7 +64,7 @@ protected:
     // control may be gone when it returns: the result says whether it lives.
     bool Notify(UINT code);
     // WM_NOTIFY to the parent; the header's sender fields are filled in.
-    LRESULT NotifyParent(NMHDR& header, int code);
+    LRESULT NotifyParent(NMHDR& header, int code) const;
 
     QString ToQt(const std::string& bytes) const;
     QString ToQt(const char* bytes) const;

@@ -280,6 +280,8 @@ QVariant ListViewControl::CellData(int row, int column, int role) const
     const Item& item = At(row);
     switch (role) {
     case Qt::DisplayRole:
+        if (OwnerData())
+            return ToQt(OwnerText(row, column));
         return static_cast<std::size_t>(column) < item.texts.size()
                    ? ToQt(item.texts[static_cast<std::size_t>(column)])
                    : QString();
@@ -601,20 +603,19 @@ bool ListViewControl::GetItem(LVITEM& lvi) const
     if (!Valid(lvi.iItem) || lvi.iSubItem < 0)
         return false;
     const Item& item = m_items[static_cast<std::size_t>(lvi.iItem)];
-    if ((lvi.mask & LVIF_TEXT) && lvi.pszText && lvi.cchTextMax > 0) {
-        std::string text = static_cast<std::size_t>(lvi.iSubItem) < item.texts.size()
-                               ? item.texts[static_cast<std::size_t>(lvi.iSubItem)]
-                               : std::string();
-        int n = std::min(static_cast<int>(text.size()), lvi.cchTextMax - 1);
-        std::memcpy(lvi.pszText, text.data(), static_cast<std::size_t>(n));
-        lvi.pszText[n] = '\0';
-    }
     if (lvi.mask & LVIF_STATE)
         lvi.state = item.state & lvi.stateMask;
     if (lvi.mask & LVIF_IMAGE)
         lvi.iImage = item.image;
     if (lvi.mask & LVIF_PARAM)
         lvi.lParam = item.data;
+    // Last: an owner-data list asks its parent for the text.
+    if ((lvi.mask & LVIF_TEXT) && lvi.pszText && lvi.cchTextMax > 0) {
+        const std::string text = CellText(lvi.iItem, lvi.iSubItem);
+        int n = std::min(static_cast<int>(text.size()), lvi.cchTextMax - 1);
+        std::memcpy(lvi.pszText, text.data(), static_cast<std::size_t>(n));
+        lvi.pszText[n] = '\0';
+    }
     return true;
 }
 
@@ -635,6 +636,60 @@ bool ListViewControl::DeleteItem(int index)
     m_rowsAppendedOnly = false;
     ShowRowsChanged();
     return true;
+}
+
+void ListViewControl::SetItemCount(int count, DWORD flags)
+{
+    count = std::max(count, 0);
+    if (!OwnerData()) {
+        m_items.reserve(static_cast<std::size_t>(count));
+        return;
+    }
+    const int old = Count();
+    if (count < old) {
+        for (int i = count; i < old; ++i)
+            StoreState(At(i), 0);
+        m_items.erase(m_items.begin() + count, m_items.end());
+        if (m_selectionMark >= count)
+            m_selectionMark = -1;
+        m_rowsAppendedOnly = false;
+    } else {
+        m_items.resize(static_cast<std::size_t>(count));
+    }
+    ShowRowsChanged();
+    if (!(flags & LVSICF_NOINVALIDATEALL))
+        ShowCells();
+}
+
+std::string ListViewControl::CellText(int row, int column) const
+{
+    if (!Valid(row) || column < 0)
+        return std::string();
+    if (OwnerData())
+        return OwnerText(row, column);
+    const ItemTexts& texts = At(row).texts;
+    return static_cast<std::size_t>(column) < texts.size() ? texts[static_cast<std::size_t>(column)] : std::string();
+}
+
+std::string ListViewControl::OwnerText(int row, int column) const
+{
+    // The owner copies the text into the buffer or points the item at a
+    // text of its own.
+    std::array<char, 260> buffer{};
+    NMLVDISPINFO info{};
+    info.item.mask = LVIF_TEXT;
+    info.item.iItem = row;
+    info.item.iSubItem = column;
+    info.item.pszText = buffer.data();
+    info.item.cchTextMax = static_cast<int>(buffer.size());
+    info.item.lParam = At(row).data;
+    NotifyParent(info.hdr, LVN_GETDISPINFO);
+    const char* text = info.item.pszText;
+    if (!text || text == reinterpret_cast<LPSTR>(-1))
+        return std::string();
+    if (text == buffer.data())
+        return std::string(text, strnlen(text, buffer.size()));
+    return std::string(text);
 }
 
 void ListViewControl::DeleteAllItems()
@@ -813,7 +868,9 @@ HWND ListViewControl::BeginLabelEdit(int index)
     if (!Alive() || !Valid(index) || !(Style() & LVS_EDITLABELS))
         return nullptr;
     HWND hwnd = Handle();
-    std::string text = m_items[static_cast<std::size_t>(index)].texts[0];
+    std::string text = CellText(index, 0);
+    if (!LookupWindow(hwnd) || !Valid(index))
+        return nullptr;
     NMLVDISPINFO info{};
     info.item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_STATE;
     info.item.iItem = index;
@@ -867,7 +924,8 @@ void ListViewControl::FinishLabelEdit(bool accept)
         info.item.lParam = m_items[static_cast<std::size_t>(m_labelItem)].data;
     LRESULT take = NotifyParent(info.hdr, LVN_ENDLABELEDIT);
     if (LookupWindow(hwnd)) {
-        if (accept && take && Valid(m_labelItem)) {
+        // An owner-data list's owner keeps the new label itself.
+        if (accept && take && Valid(m_labelItem) && !OwnerData()) {
             m_items[static_cast<std::size_t>(m_labelItem)].texts[0] = text;
             ShowCells();
         }
@@ -973,6 +1031,10 @@ bool ListViewControl::Proc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
         return true;
     case LVM_DELETEALLITEMS:
         DeleteAllItems();
+        *result = TRUE;
+        return true;
+    case LVM_SETITEMCOUNT:
+        SetItemCount(index, static_cast<DWORD>(lParam));
         *result = TRUE;
         return true;
     case LVM_GETNEXTITEM:

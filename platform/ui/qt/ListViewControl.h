@@ -118,12 +118,21 @@ private:
     const Item& At(int row) const { return m_items[static_cast<std::size_t>(row)]; }
     bool Valid(int item) const { return item >= 0 && item < Count(); }
     bool CheckBoxes() const { return (m_exStyle & LVS_EX_CHECKBOXES) != 0; }
+    // An LVS_OWNERDATA list keeps its rows' states only; their texts are the
+    // parent's, asked for with LVN_GETDISPINFO when they are shown or read.
+    bool OwnerData() const { return (Style() & LVS_OWNERDATA) != 0; }
+    std::string OwnerText(int row, int column) const;
+    // The text of a cell, the item's own or its owner's.
+    std::string CellText(int row, int column) const;
 
     int InsertItem(const LVITEM& item);
     bool SetItem(const LVITEM& item);
     bool GetItem(LVITEM& item) const;
     bool DeleteItem(int index);
     void DeleteAllItems();
+    // LVM_SETITEMCOUNT: an owner-data list's number of rows; room for so
+    // many items in any other list.
+    void SetItemCount(int count, DWORD flags);
     int InsertColumn(int index, const LVCOLUMN& column);
     bool DeleteColumn(int index);
     int NextItem(int start, UINT flags) const;

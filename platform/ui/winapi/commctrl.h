@@ -92,6 +92,7 @@ inline constexpr UINT LVM_SETITEMSTATE = LVM_FIRST + 43;
 inline constexpr UINT LVM_GETITEMSTATE = LVM_FIRST + 44;
 inline constexpr UINT LVM_GETITEMTEXT = LVM_FIRST + 45;
 inline constexpr UINT LVM_SETITEMTEXT = LVM_FIRST + 46;
+inline constexpr UINT LVM_SETITEMCOUNT = LVM_FIRST + 47;
 inline constexpr UINT LVM_GETSELECTEDCOUNT = LVM_FIRST + 50;
 inline constexpr UINT LVM_SETEXTENDEDLISTVIEWSTYLE = LVM_FIRST + 54;
 inline constexpr UINT LVM_GETEXTENDEDLISTVIEWSTYLE = LVM_FIRST + 55;
@@ -113,6 +114,11 @@ inline constexpr UINT LVIS_STATEIMAGEMASK = 0xF000;
 
 // The state bits that select state image i (1 unticked, 2 ticked for check boxes).
 constexpr UINT INDEXTOSTATEIMAGEMASK(UINT i) { return i << 12; }
+
+// LVM_SETITEMCOUNT of an LVS_OWNERDATA list: keep the rows drawn, keep the
+// scroll position.
+inline constexpr DWORD LVSICF_NOINVALIDATEALL = 0x0001;
+inline constexpr DWORD LVSICF_NOSCROLL = 0x0002;
 
 inline constexpr UINT LVNI_ALL = 0x0000;
 inline constexpr UINT LVNI_FOCUSED = 0x0001;
@@ -156,6 +162,7 @@ inline constexpr int LVN_DELETEALLITEMS = LVN_FIRST - 4;
 inline constexpr int LVN_BEGINLABELEDIT = LVN_FIRST - 5;
 inline constexpr int LVN_ENDLABELEDIT = LVN_FIRST - 6;
 inline constexpr int LVN_COLUMNCLICK = LVN_FIRST - 8;
+inline constexpr int LVN_GETDISPINFO = LVN_FIRST - 50;
 inline constexpr int LVN_KEYDOWN = LVN_FIRST - 55;
 
 struct LVITEM {
@@ -217,7 +224,9 @@ struct NMITEMACTIVATE {
 };
 
 // LVN_BEGINLABELEDIT and LVN_ENDLABELEDIT: the item; at the end pszText is
-// the new label, or nullptr when the edit was cancelled.
+// the new label, or nullptr when the edit was cancelled. LVN_GETDISPINFO of
+// an LVS_OWNERDATA list: the cell whose text the owner copies into pszText
+// (cchTextMax bytes) or points pszText at.
 struct NMLVDISPINFO {
     NMHDR hdr;
     LVITEM item;

@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -94,7 +96,8 @@ TEST_F(ListCtrlTest, AListItsParentDestroysWhileTellingOfAChangeEndsItsHandlingS
     MakeLayerList();
     const auto recordAndAnswer = m_parent.m_answer;
     m_parent.m_answer = [&](UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-        if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == LVN_ITEMCHANGED && m_layers.m_hWnd)
+        if (message == WM_NOTIFY && static_cast<int>(reinterpret_cast<NMHDR*>(lParam)->code) == LVN_ITEMCHANGED &&
+            m_layers.m_hWnd)
             m_layers.DestroyWindow();
         return recordAndAnswer(message, wParam, lParam, result);
     };
@@ -333,6 +336,64 @@ TEST_F(ListCtrlTest, ABatchDrawsTheRowsInViewAgainOnlyWhenItChangesThem)
     list.SetItemText(1, 1, "Q3");
     ProcessEvents();
     EXPECT_GT(viewport.m_paints, 0);
+}
+
+// An owner-data list holds as many rows as it is told, keeps their states,
+// and asks the parent for a cell's text whenever it shows or reads one.
+TEST_F(ListCtrlTest, AnOwnerDataListAsksItsParentForTheTextsOfTheRowsItHolds)
+{
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(LVS_REPORT | LVS_SINGLESEL | LVS_OWNERDATA | WS_VISIBLE, CRect(0, 0, 300, 200), &m_parent,
+                            1005));
+    list.InsertColumn(0, "Name", LVCFMT_LEFT, 150);
+    list.InsertColumn(1, "District", LVCFMT_LEFT, 100);
+    std::vector<std::pair<int, int>> asked;
+    const std::string own = "Q" + std::string(300, '9');
+    const auto recordAndAnswer = m_parent.m_answer;
+    m_parent.m_answer = [&](UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+        auto* info = reinterpret_cast<NMLVDISPINFO*>(lParam);
+        if (message != WM_NOTIFY || static_cast<int>(info->hdr.code) != LVN_GETDISPINFO)
+            return recordAndAnswer(message, wParam, lParam, result);
+        asked.emplace_back(info->item.iItem, info->item.iSubItem);
+        // The name is copied into the list's buffer, the district given as the owner's own text.
+        if (info->item.iSubItem == 0)
+            std::snprintf(info->item.pszText, static_cast<std::size_t>(info->item.cchTextMax), "Row %d",
+                          info->item.iItem);
+        else
+            info->item.pszText = const_cast<char*>(own.c_str());
+        *result = 0;
+        return true;
+    };
+
+    list.SetItemCountEx(500, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    EXPECT_EQ(list.GetItemCount(), 500);
+    EXPECT_EQ(m_parent.Count(LVN_INSERTITEM), 0) << "no row is inserted one by one";
+    EXPECT_STREQ(list.GetItemText(321, 0).GetString(), "Row 321");
+    EXPECT_EQ(list.GetItemText(321, 1), own.c_str()) << "a text of the owner's own is read whole";
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.front(), std::make_pair(321, 0));
+    EXPECT_TRUE(std::all_of(asked.begin(), asked.end(), [](const auto& cell) { return cell.first == 321; }))
+        << "only the cells read are asked for";
+    ProcessEvents();
+    QTableView* table = Table(list);
+    EXPECT_EQ(table->model()->rowCount(), 500);
+    EXPECT_EQ(table->model()->data(table->model()->index(2, 0)).toString(), "Row 2");
+
+    // States are the list's: they stay as more rows come, and go with rows cut off.
+    list.SetItemState(420, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    list.SetItemCountEx(800, LVSICF_NOINVALIDATEALL);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 420);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), 420);
+    list.SetItemCountEx(400);
+    EXPECT_EQ(list.GetItemCount(), 400);
+    EXPECT_EQ(list.GetSelectedCount(), 0u);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), -1);
+    ProcessEvents();
+    EXPECT_EQ(table->model()->rowCount(), 400);
+
+    list.DeleteAllItems();
+    EXPECT_EQ(list.GetItemCount(), 0);
+    m_parent.m_answer = recordAndAnswer;
 }
 
 TEST_F(ListCtrlTest, ABatchOfRowsKeepsStatesCountsAndNotificationsAndTheWidgetFollows)
