@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -638,14 +639,21 @@ bool ListViewControl::DeleteItem(int index)
     return true;
 }
 
-void ListViewControl::SetItemCount(int count, DWORD flags)
+bool ListViewControl::SetItemCount(int count, DWORD flags)
 {
     count = std::max(count, 0);
-    if (!OwnerData()) {
-        m_items.reserve(static_cast<std::size_t>(count));
-        return;
-    }
     const int old = Count();
+    try {
+        if (!OwnerData()) {
+            m_items.reserve(static_cast<std::size_t>(count));
+            return true;
+        }
+        if (count > old)
+            m_items.resize(static_cast<std::size_t>(count));
+    } catch (const std::bad_alloc&) {
+        // More rows than memory holds: the list stays as it was.
+        return false;
+    }
     if (count < old) {
         for (int i = count; i < old; ++i)
             StoreState(At(i), 0);
@@ -653,12 +661,11 @@ void ListViewControl::SetItemCount(int count, DWORD flags)
         if (m_selectionMark >= count)
             m_selectionMark = -1;
         m_rowsAppendedOnly = false;
-    } else {
-        m_items.resize(static_cast<std::size_t>(count));
     }
     ShowRowsChanged();
     if (!(flags & LVSICF_NOINVALIDATEALL))
         ShowCells();
+    return true;
 }
 
 std::string ListViewControl::CellText(int row, int column) const
@@ -1034,8 +1041,7 @@ bool ListViewControl::Proc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
         *result = TRUE;
         return true;
     case LVM_SETITEMCOUNT:
-        SetItemCount(index, static_cast<DWORD>(lParam));
-        *result = TRUE;
+        *result = SetItemCount(index, static_cast<DWORD>(lParam)) ? TRUE : FALSE;
         return true;
     case LVM_GETNEXTITEM:
         *result = NextItem(index, static_cast<UINT>(LOWORD(static_cast<DWORD>(lParam))));

@@ -131,8 +131,8 @@ private:
     bool DeleteItem(int index);
     void DeleteAllItems();
     // LVM_SETITEMCOUNT: an owner-data list's number of rows; room for so
-    // many items in any other list.
-    void SetItemCount(int count, DWORD flags);
+    // many items in any other list. FALSE when memory is short.
+    bool SetItemCount(int count, DWORD flags);
     int InsertColumn(int index, const LVCOLUMN& column);
     bool DeleteColumn(int index);
     int NextItem(int start, UINT flags) const;
