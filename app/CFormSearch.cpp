@@ -496,8 +496,8 @@ void CFormSearch::OnGetResultText(NMHDR* pNMHDR, LRESULT* pResult)
         const ResultRow& row = m_results[static_cast<std::size_t>(item.iItem)];
         text = item.iSubItem == 0 ? &row.name : item.iSubItem == 1 ? &row.district : nullptr;
     }
-    const std::string_view shown = text ? std::string_view(text->GetString(), static_cast<std::size_t>(text->GetLength()))
-                                        : std::string_view();
+    const std::string_view shown =
+        text ? std::string_view(text->GetString(), static_cast<std::size_t>(text->GetLength())) : std::string_view();
     CopyTextToBuffer(shown, item.pszText, item.cchTextMax);
 }
 

@@ -85,7 +85,8 @@ void CListCtrl::SetItemCount(int nItems)
 
 BOOL CListCtrl::SetItemCountEx(int iCount, DWORD dwFlags)
 {
-    return static_cast<BOOL>(::SendMessage(m_hWnd, LVM_SETITEMCOUNT, static_cast<WPARAM>(iCount), static_cast<LPARAM>(dwFlags)));
+    return static_cast<BOOL>(
+        ::SendMessage(m_hWnd, LVM_SETITEMCOUNT, static_cast<WPARAM>(iCount), static_cast<LPARAM>(dwFlags)));
 }
 
 int CListCtrl::InsertItem(const LVITEM* pItem)

@@ -169,8 +169,8 @@ private:
 
     QTableView* m_table = nullptr;
     ListViewModel* m_model = nullptr;
-    // One block, as the rows are shown: clearing the list keeps it, so that
-    // a list filled again after clearing (a new search) writes into memory
+    // The rows in their order, in one block. Clearing the list keeps the
+    // block, so that a list filled again (a new search) writes into memory
     // it already holds.
     std::vector<Item> m_items;
     int m_selectedCount = 0;
