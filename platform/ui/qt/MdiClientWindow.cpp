@@ -158,8 +158,33 @@ void MdiClientWindow::SubWindowActivated(QMdiSubWindow* frame)
 
 void MdiClientWindow::Cascade()
 {
-    if (m_area)
-        m_area->cascadeSubWindows();
+    if (!m_area)
+        return;
+    // As on the platform: the windows that are not minimised are restored
+    // and laid one over the other from the back to the front, each a title
+    // bar lower and to the right of the one behind it, all of one size that
+    // keeps the front one inside the area. (Qt's own cascade sizes each to
+    // what its widget asks for, and a map window asks for nothing.)
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* window : m_area->subWindowList(QMdiArea::StackingOrder))
+        if (window->isVisible() && !window->isMinimized())
+            windows.push_back(window);
+    if (windows.isEmpty())
+        return;
+    const QRect area = m_area->viewport()->rect();
+    const int step = ::GetSystemMetrics(SM_CYCAPTION) + 4;
+    const int back = static_cast<int>(windows.size()) - 1;
+    const QSize size(std::max(area.width() - back * step, area.width() / 2),
+                     std::max(area.height() - back * step, area.height() / 2));
+    for (int i = 0; i <= back; ++i) {
+        QMdiSubWindow* window = windows[i];
+        if (window->isMaximized())
+            window->showNormal();
+        // Past the area's bottom right the steps start again at the top left.
+        const int x = (i * step) % std::max(area.width() - size.width() + 1, 1);
+        const int y = (i * step) % std::max(area.height() - size.height() + 1, 1);
+        window->setGeometry(QRect(QPoint(x, y), size));
+    }
 }
 
 void MdiClientWindow::Tile()

@@ -201,6 +201,22 @@ TEST_F(MdiAppTest, TheWindowMenuArrangesTheMapWindows)
     hanoiFrame->GetWindowRect(&second);
     EXPECT_TRUE(overlap.IntersectRect(&first, &second)) << "cascaded windows lie one over the other";
     EXPECT_NE(first.TopLeft(), second.TopLeft());
+
+    // A maximised window is restored by the cascade, to a size to work in.
+    Main()->MDIMaximize(hanoiFrame);
+    ASSERT_TRUE(hanoiFrame->IsZoomed());
+    Main()->SendMessage(WM_COMMAND, ID_WINDOW_CASCADE);
+    EXPECT_FALSE(hanoiFrame->IsZoomed());
+    for (CWnd* frame : {hueFrame, hanoiFrame}) {
+        CRect place;
+        frame->GetWindowRect(&place);
+        EXPECT_GE(place.Width(), client.Width() / 2);
+        EXPECT_GE(place.Height(), client.Height() / 2);
+        EXPECT_TRUE(CRect().IntersectRect(&place, &client) && place.right <= client.right &&
+                    place.bottom <= client.bottom)
+            << "inside the client";
+    }
+    EXPECT_EQ(Main()->MDIGetActive(), hanoiFrame) << "the active window stays in front";
 }
 
 TEST_F(MdiAppTest, DocumentChangesReachEveryViewButTheSender)
