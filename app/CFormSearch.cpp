@@ -298,10 +298,7 @@ void CFormSearch::Search()
         return;
     m_bKeywordPending = false;
     StopFilling();
-    m_results.clear();
-    m_graphicIds.RemoveAll();
-    if (m_lstResults.GetSafeHwnd())
-        m_lstResults.DeleteAllItems();
+    ClearResults();
     CDaoDatabase* db = m_pOutBar->GetMapDatabase();
     if (!db || !db->IsOpen())
         return;
@@ -335,6 +332,14 @@ void CFormSearch::StopFilling()
     m_pFilling.reset();
 }
 
+void CFormSearch::ClearResults()
+{
+    m_results.clear();
+    m_graphicIds.RemoveAll();
+    if (m_lstResults.GetSafeHwnd())
+        m_lstResults.DeleteAllItems();
+}
+
 void CFormSearch::FillResults(int nMostRows)
 {
     if (!m_pFilling || !m_lstResults.GetSafeHwnd())
@@ -361,9 +366,7 @@ void CFormSearch::FillResults(int nMostRows)
     } catch (CDaoException&) {
         // A search that fails lists nothing, whenever it fails.
         StopFilling();
-        m_results.clear();
-        m_graphicIds.RemoveAll();
-        m_lstResults.DeleteAllItems();
+        ClearResults();
         return;
     }
 
@@ -491,13 +494,14 @@ void CFormSearch::OnGetResultText(NMHDR* pNMHDR, LRESULT* pResult)
     *pResult = 0;
     if (!(item.mask & LVIF_TEXT) || !item.pszText || item.cchTextMax <= 0)
         return;
-    const CString* text = nullptr;
+    std::string_view shown;
     if (item.iItem >= 0 && static_cast<std::size_t>(item.iItem) < m_results.size()) {
         const ResultRow& row = m_results[static_cast<std::size_t>(item.iItem)];
-        text = item.iSubItem == 0 ? &row.name : item.iSubItem == 1 ? &row.district : nullptr;
+        if (item.iSubItem == 0)
+            shown = row.name.str();
+        else if (item.iSubItem == 1)
+            shown = row.district.str();
     }
-    const std::string_view shown =
-        text ? std::string_view(text->GetString(), static_cast<std::size_t>(text->GetLength())) : std::string_view();
     CopyTextToBuffer(shown, item.pszText, item.cchTextMax);
 }
 

@@ -119,6 +119,8 @@ private:
     // for the next step while rows remain.
     void FillResults(int nMostRows);
     void StopFilling();
+    // Empties the results: the form's rows, their ids and the list.
+    void ClearResults();
 
     // The records of the search still being listed; null when none.
     std::unique_ptr<CDaoRecordset> m_pFilling;

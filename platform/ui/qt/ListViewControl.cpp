@@ -1,5 +1,6 @@
 #include "platform/ui/qt/ListViewControl.h"
 
+#include "platform/base/textbuffer.h"
 #include "platform/ui/framework/CEdit.h"
 #include "platform/ui/framework/CWnd.h"
 #include "platform/ui/qt/ListViewModel.h"
@@ -281,11 +282,7 @@ QVariant ListViewControl::CellData(int row, int column, int role) const
     const Item& item = At(row);
     switch (role) {
     case Qt::DisplayRole:
-        if (OwnerData())
-            return ToQt(OwnerText(row, column));
-        return static_cast<std::size_t>(column) < item.texts.size()
-                   ? ToQt(item.texts[static_cast<std::size_t>(column)])
-                   : QString();
+        return ToQt(CellText(row, column));
     case Qt::TextAlignmentRole:
         return ColumnAlignment(column, m_columns[static_cast<std::size_t>(column)].format);
     case Qt::ForegroundRole:
@@ -611,12 +608,8 @@ bool ListViewControl::GetItem(LVITEM& lvi) const
     if (lvi.mask & LVIF_PARAM)
         lvi.lParam = item.data;
     // Last: an owner-data list asks its parent for the text.
-    if ((lvi.mask & LVIF_TEXT) && lvi.pszText && lvi.cchTextMax > 0) {
-        const std::string text = CellText(lvi.iItem, lvi.iSubItem);
-        int n = std::min(static_cast<int>(text.size()), lvi.cchTextMax - 1);
-        std::memcpy(lvi.pszText, text.data(), static_cast<std::size_t>(n));
-        lvi.pszText[n] = '\0';
-    }
+    if ((lvi.mask & LVIF_TEXT) && lvi.pszText && lvi.cchTextMax > 0)
+        CopyTextToBuffer(CellText(lvi.iItem, lvi.iSubItem), lvi.pszText, lvi.cchTextMax);
     return true;
 }
 
