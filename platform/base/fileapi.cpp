@@ -207,16 +207,18 @@ HFILE OpenFile(LPCSTR lpFileName, OFSTRUCT* lpReOpenBuff, UINT uStyle)
     if (!(uStyle & OF_EXIST)) {
         error = ERROR_INVALID_PARAMETER;
     } else {
-        int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        // Asked without opening the file: closing a descriptor of a file
+        // drops every lock the process holds on it, such as a database
+        // engine's on an open attribute database.
         struct stat st;
-        if (fd < 0)
-            error = (errno == EACCES || errno == EPERM) ? ERROR_ACCESS_DENIED
+        const bool readable = !path.empty() && ::faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0;
+        if (!readable)
+            error = path.empty()                      ? ERROR_FILE_NOT_FOUND
+                    : (errno == EACCES || errno == EPERM) ? ERROR_ACCESS_DENIED
                     : errno == ENOTDIR                ? ERROR_PATH_NOT_FOUND
                                                       : ERROR_FILE_NOT_FOUND;
-        else if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        else if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
             error = ERROR_ACCESS_DENIED;
-        if (fd >= 0)
-            ::close(fd);
     }
     if (lpReOpenBuff) {
         std::memset(lpReOpenBuff, 0, sizeof *lpReOpenBuff);

@@ -49,6 +49,9 @@ std::string CanonicalPath(const std::string& path)
 }
 
 // Refuses what cannot be opened as a database, before the engine sees it.
+// Reads the first bytes once, through one descriptor, and only while no
+// connection of the process holds the file: closing any other descriptor of a
+// file drops every lock the process holds on it, the engine's included.
 void CheckDatabaseFile(const std::string& path)
 {
     struct stat st {};
@@ -58,11 +61,12 @@ void CheckDatabaseFile(const std::string& path)
         ThrowNotDatabase(path);
     if (st.st_size == 0)
         return; // the engine's empty database
-    char head[20] = {};
+    char head[21] = {};
     std::ifstream in(path, std::ios::binary);
     in.read(head, sizeof head);
-    std::streamsize got = in.gcount();
-    if (HasJetSignature(path))
+    const std::streamsize got = in.gcount();
+    in.close();
+    if (JetVersionOf(head, static_cast<std::size_t>(got)) >= 0)
         ThrowDaoError(daoerr::kBadFormat,
                       CString("'") + path.c_str() +
                           "' is a Jet (.mdb) database. Jet files must be converted to the program's "
@@ -112,16 +116,23 @@ int JetTextCollation(void*, int lengthA, const void* a, int lengthB, const void*
 
 } // namespace
 
+std::shared_ptr<SqliteConnection> SqliteConnection::Find(const std::string& path)
+{
+    auto& registry = Registry();
+    const auto it = registry.find(CanonicalPath(path));
+    return it == registry.end() ? nullptr : it->second.lock();
+}
+
 std::shared_ptr<SqliteConnection> SqliteConnection::Acquire(const std::string& path)
 {
+    // A file the process holds open is checked already, and must not be
+    // opened again outside the engine.
+    if (auto shared = Find(path))
+        return shared;
     CheckDatabaseFile(path);
     std::string key = CanonicalPath(path);
     auto& registry = Registry();
-    if (auto it = registry.find(key); it != registry.end()) {
-        if (auto shared = it->second.lock())
-            return shared;
-        registry.erase(it);
-    }
+    registry.erase(key);
 
     // Never create a file: a missing database was refused above.
     bool readOnly = access(path.c_str(), W_OK) != 0;

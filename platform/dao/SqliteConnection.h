@@ -26,6 +26,8 @@ public:
     // the process holds it yet. Throws CDaoException naming the file when it
     // is missing, is a Jet file, or is not a database.
     static std::shared_ptr<SqliteConnection> Acquire(const std::string& path);
+    // The connection that holds the file at `path`, or nullptr; opens nothing.
+    static std::shared_ptr<SqliteConnection> Find(const std::string& path);
 
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;

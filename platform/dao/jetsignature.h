@@ -9,10 +9,16 @@
 
 #include <string>
 
+#include <cstddef>
+
 // The version byte of the file at `path` (a path of this machine) when it
 // starts like a Jet or Access database; -1 for anything else, a missing file
-// included.
+// included. A file that a database connection of the process holds is the
+// engine's and is not opened again: another descriptor's close would drop the
+// engine's locks on it.
 int JetVersionByte(const std::string& path);
+// The same test on the first `size` bytes of a file.
+int JetVersionOf(const char* head, std::size_t size);
 
 inline bool HasJetSignature(const std::string& path)
 {

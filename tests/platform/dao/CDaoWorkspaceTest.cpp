@@ -4,7 +4,10 @@
 #include "platform/dao/CDaoException.h"
 #include "platform/dao/CDaoRecordset.h"
 #include "platform/dao/CDaoTableDef.h"
+#include "platform/base/fileapi.h"
+#include "platform/dao/jetsignature.h"
 #include "tests/support/AttributeDatabase.h"
+#include "tests/support/OutsideWriter.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -211,6 +214,28 @@ TEST_F(Transactions, ACommitAfterTheEngineRolledBackReportsIt)
     AddRow(first, m_mapA, 5, "VIB");
     first.CommitTrans();
     EXPECT_EQ(Stored(m_mapA), (Texts{"ACB", "TCB", "VIB"}));
+}
+
+TEST_F(Transactions, AnOutsideWriterWaitsWhileRowsAreUnsaved)
+{
+    CDaoWorkspace map;
+    map.Create("map");
+    map.BeginTrans();
+    AddRow(map, m_mapA, 2, "BIDV");
+
+    // What the program does to the file while the rows wait for the save:
+    // another database object on it, the format test, the existence test.
+    CDaoDatabase search;
+    search.Open(m_mapA.c_str());
+    EXPECT_FALSE(HasJetSignature(m_mapA));
+    OFSTRUCT info{};
+    EXPECT_NE(::OpenFile(m_mapA.c_str(), &info, OF_EXIST), HFILE_ERROR);
+
+    const std::string insert = "INSERT INTO Banks (VemOra_GraphicID, Key, Name) VALUES (9, 'x', 'Outside')";
+    EXPECT_EQ(RunOutsideWriter(m_mapA, insert), 5) << "the engine's lock no longer holds the file";
+    map.CommitTrans();
+    EXPECT_EQ(RunOutsideWriter(m_mapA, insert), 0);
+    EXPECT_EQ(Stored(m_mapA), (Texts{"ACB", "BIDV", "Outside"}));
 }
 
 TEST_F(Transactions, CallsOutOfTurnThrow)
