@@ -20,6 +20,8 @@
 #include "platform/dao/CDaoRecordset.h"
 #include "platform/dao/CDaoTableDef.h"
 #include "platform/dao/COleVariant.h"
+#include "platform/dao/SqliteConnection.h"
+#include "platform/dao/WorkspaceSession.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -28,6 +30,8 @@
 #include <filesystem>
 #include <map>
 #include <new>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -405,9 +409,14 @@ BOOL CMapListDoc::OpenMap(LPCTSTR lpszPathName, int mapIndex)
     // map list as a layer file.
     if (!CScrollMapDoc::OnOpenDocument(lpszPathName))
         return FALSE;
+    // A save that a crash interrupted is finished or undone before anything
+    // of the map is read.
+    if (!RecoverInterruptedSave(lpszPathName))
+        return FALSE;
     if (ReadMapList(lpszPathName, mapIndex) < 0)
         return FALSE;
     const BOOL loaded = LoadLayers();
+    RemoveStaleSaveFiles();
 
     m_header.bCoordSys = m_record.bCoordSys;
     m_header.bUnit = m_record.bUnit;
@@ -725,8 +734,10 @@ bool CMapListDoc::CommitAndBeginAgain()
 {
     bool committed = true;
     if (m_bInTransaction) {
-        m_bInTransaction = false;
         committed = CommitMapTransaction();
+        if (!committed && m_workspace.GetSession()->Depth() > 0)
+            return false; // the rows wait in the open transaction
+        m_bInTransaction = false;
     }
     try {
         m_workspace.BeginTrans();
@@ -738,15 +749,19 @@ bool CMapListDoc::CommitAndBeginAgain()
 
 bool CMapListDoc::CommitMapTransaction()
 {
-    ReleaseDatabases();
     try {
         m_workspace.CommitTrans();
     } catch (CDaoException& e) {
-        // The engine has undone the rows it could not keep; the user must
-        // know that they are gone.
+        // Either another program holds the file and the rows wait for the
+        // next save, or the engine has undone them; the message says which.
         AfxMessageBox(e.GetErrorText().c_str(), MB_ICONEXCLAMATION);
+        if (m_workspace.GetSession()->Depth() == 0) {
+            ReleaseDatabases();
+            m_bRowsLost = true;
+        }
         return false;
     }
+    ReleaseDatabases();
     return true;
 }
 
@@ -806,18 +821,11 @@ BOOL CMapListDoc::WriteMapFiles(const CString& target)
             modified.push_back(layer);
 
     // Every file is first written beside the one it replaces; only when all
-    // of them were written are they put in place, together.
+    // of them were written are they put in place, together with the rows.
     BOOL written = FALSE;
-    {
+    if (RecoverInterruptedSave(target)) {
         ReplacementBatch batch;
-        if (SaveLayers() && SaveMapListInto(target)) {
-            try {
-                batch.Commit();
-                written = TRUE;
-            } catch (CFileException& e) {
-                ReportSaveLoadException(e.m_strFileName.c_str(), &e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
-            }
-        }
+        written = SaveLayers() && SaveMapListInto(target) && CommitSave(batch, target);
     }
     if (!written)
         // The layers written into the abandoned batch still differ from
@@ -825,6 +833,111 @@ BOOL CMapListDoc::WriteMapFiles(const CString& target)
         for (CEditLayerDoc* layer : modified)
             layer->SetModifiedFlag(TRUE);
     return written;
+}
+
+BOOL CMapListDoc::CommitSave(ReplacementBatch& batch, const CString& target)
+{
+    // The commit point: with unsaved rows it is the database's commit, which
+    // records the save's number; without, the journal itself.
+    const bool rows = HoldsUnsavedRows();
+    const std::string database = rows ? ResolvePath(GetAttributeDatabasePath()) : std::string();
+    std::uint32_t number = 0;
+    try {
+        if (rows)
+            number = NextSaveNumber();
+        batch.WriteJournal(SaveJournalPath(target), number, database);
+    } catch (CFileException& e) {
+        ReportSaveLoadException(e.m_strFileName.c_str(), &e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+        return FALSE;
+    } catch (CDaoException& e) {
+        AfxMessageBox(e.GetErrorText().c_str(), MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    if (rows && !CommitRows(number)) {
+        batch.Discard();
+        return FALSE;
+    }
+    try {
+        batch.Commit();
+    } catch (CFileException& e) {
+        // Saved all the same: the journal puts the file in place when the
+        // map is next opened or saved.
+        ReportSaveLoadException(e.m_strFileName.c_str(), &e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+    }
+    return TRUE;
+}
+
+std::uint32_t CMapListDoc::NextSaveNumber()
+{
+    CDaoDatabase db(&m_workspace);
+    db.Open(GetAttributeDatabasePath(), FALSE, FALSE, "");
+    const std::uint32_t current = db.GetConnection()->UserVersion();
+    // A number no earlier save of any map on the file is likely to have
+    // left there, so that a journal is never taken for another's save.
+    static std::mt19937 numbers{std::random_device{}()};
+    std::uint32_t number = 0;
+    while (number == 0 || number == current)
+        number = numbers() & 0x7fffffffu;
+    return number;
+}
+
+bool CMapListDoc::CommitRows(std::uint32_t number)
+{
+    try {
+        CDaoDatabase db(&m_workspace);
+        db.Open(GetAttributeDatabasePath(), FALSE, FALSE, "");
+        db.GetConnection()->SetUserVersion(number);
+    } catch (CDaoException& e) {
+        AfxMessageBox(e.GetErrorText().c_str(), MB_ICONEXCLAMATION);
+        return false;
+    }
+    return CommitAndBeginAgain();
+}
+
+bool CMapListDoc::HoldsUnsavedRows() const
+{
+    return std::any_of(DatabaseClaims().begin(), DatabaseClaims().end(),
+                       [this](const auto& claim) { return claim.second == this; });
+}
+
+BOOL CMapListDoc::RecoverInterruptedSave(const CString& mapList)
+{
+    const std::string journal = SaveJournalPath(mapList);
+    try {
+        ReplacementBatch::Recover(journal, [](const std::string& database, std::uint32_t number) {
+            return SqliteConnection::Acquire(database)->UserVersion() == number;
+        });
+    } catch (CFileException& e) {
+        const CString text = e.m_cause == CFileException::invalidFile
+                                 ? CString(journal.c_str()) +
+                                       "\nThe journal of an interrupted save of this map cannot be read, so the "
+                                       "map is not opened. Restore the map's files from a backup."
+                                 : CString(e.GetErrorText().c_str());
+        AfxMessageBox(text, MB_OK | MB_ICONSTOP);
+        return FALSE;
+    } catch (CDaoException& e) {
+        AfxMessageBox(CString(journal.c_str()) +
+                          "\nAn interrupted save of this map cannot be finished, because its attribute database "
+                          "cannot be read:\n" + e.GetErrorText().c_str(),
+                      MB_OK | MB_ICONSTOP);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CMapListDoc::RemoveStaleSaveFiles()
+{
+    std::set<std::string> folders{ResolvePath(FolderOf(GetPathName()))};
+    for (int i = 0; i < m_layers.GetSize(); ++i)
+        if (const CEditLayerDoc* layer = GetVectorLayer(i))
+            folders.insert(ResolvePath(FolderOf(layer->GetPathName())));
+    for (const std::string& folder : folders)
+        RemoveStaleTempFiles(folder);
+}
+
+std::string CMapListDoc::SaveJournalPath(const CString& mapList)
+{
+    return ResolvePath(mapList) + "-journal";
 }
 
 BOOL CMapListDoc::SaveMapListInto(const CString& target)
@@ -843,6 +956,14 @@ BOOL CMapListDoc::SaveMapListInto(const CString& target)
 
 BOOL CMapListDoc::OnSaveDocument(LPCTSTR lpszPathName)
 {
+    if (m_bRowsLost) {
+        AfxMessageBox(GetAttributeDatabasePath() +
+                          "\nThe database lost the attribute rows of the places added since the map was last "
+                          "saved, so the map cannot be saved without them. Close the map without saving and open "
+                          "it again.",
+                      MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
     // Save as writes this map's record into a copy of the map list at the
     // new path; the map moves there only once everything was written.
     const CString target = lpszPathName && *lpszPathName ? CString(lpszPathName) : GetPathName();

@@ -41,11 +41,13 @@
 #include "platform/dao/CDaoWorkspace.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 class CDaoDatabase;
+class ReplacementBatch;
 class CDaoTableDef;
 class MapFavorites;
 
@@ -282,9 +284,28 @@ private:
     // the new one of a save as); FALSE after reporting a failure.
     BOOL SaveMapListInto(const CString& target);
     int WriteMapListInto(LPCTSTR source, LPCTSTR target, int mapIndex);
-    // The layers and the map list written as one step: every file is
-    // replaced, or none is and the layers stay modified.
+    // The layers and the map list written as one step with the attribute
+    // rows: every file is replaced and the rows committed, or nothing is and
+    // the layers stay modified.
     BOOL WriteMapFiles(const CString& target);
+    // After every file was written beside its target: the save's journal,
+    // the rows' commit with the save's number, and the files put in place.
+    // FALSE (reported) when the save did not happen.
+    BOOL CommitSave(ReplacementBatch& batch, const CString& target);
+    // A number for the next save, other than the one the database holds.
+    std::uint32_t NextSaveNumber();
+    // Records the save's number with the rows and commits them; false
+    // (reported) when they were not committed.
+    bool CommitRows(std::uint32_t number);
+    bool HoldsUnsavedRows() const;
+    // Finishes or undoes a save of the map list that a crash interrupted;
+    // FALSE (reported) when its journal cannot be read or finished.
+    BOOL RecoverInterruptedSave(const CString& mapList);
+    // Deletes the temporary files that an ended process left in the folders
+    // of the map list and of its layers.
+    void RemoveStaleSaveFiles();
+    // The save journal beside a map list (a path of this machine).
+    static std::string SaveJournalPath(const CString& mapList);
 
     // What relocation changed, so that saving writes each moved field back
     // as it was read unless it was changed since: the move holds for this
@@ -302,5 +323,8 @@ private:
 
     std::vector<RelocatedField> m_relocated;
     bool m_bInTransaction = false;
+    // The engine undid rows of this map that were not saved: the map can no
+    // longer be saved whole.
+    bool m_bRowsLost = false;
     MapFavorites* m_pFavorites = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "platform/base/CFile.h"
 
+#include "platform/base/faultpoint.h"
+
 #include "platform/base/winpath.h"
 
 #include <fcntl.h>
@@ -173,6 +175,8 @@ UINT CFile::Read(void* lpBuf, UINT nCount)
 void CFile::Write(const void* lpBuf, UINT nCount)
 {
     CheckInjectedWriteFailure();
+    if (FaultPoint())
+        ThrowOsError(errno);
     UINT done = 0;
     while (done < nCount) {
         ssize_t n = ::write(static_cast<int>(m_hFile), static_cast<const char*>(lpBuf) + done, nCount - done);

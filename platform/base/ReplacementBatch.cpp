@@ -1,6 +1,7 @@
 #include "platform/base/ReplacementBatch.h"
 
 #include "platform/base/CException.h"
+#include "platform/base/faultpoint.h"
 #include "platform/base/fileapi.h"
 #include "platform/base/winpath.h"
 
@@ -10,7 +11,9 @@
 
 #include <cassert>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <set>
 
 namespace {
 
@@ -24,6 +27,163 @@ std::string FolderOf(const std::string& path)
 {
     const std::size_t at = FileNamePosition(path);
     return at ? path.substr(0, at) : std::string(".");
+}
+
+[[noreturn]] void ThrowFileError(int error, const std::string& path)
+{
+    AfxThrowFileException(CFileException::OsErrorToException(error), error, path.c_str());
+}
+
+// The save journal, little-endian:
+//
+// OFFSET SIZE DESCRIPTION
+//      0    8 "TVSAVEJ1"
+//      8    4 save number
+//     12    4 n: the number of new files
+//     16    4 d: length of the database path
+//     20    d database path (empty: the journal alone is the commit point)
+//   then n times:
+//           4 length of the new file's path, then the path
+//           4 length of its target's path, then the path
+//   last    4 FNV-1a checksum of every byte before it
+constexpr char kJournalMagic[8] = {'T', 'V', 'S', 'A', 'V', 'E', 'J', '1'};
+constexpr std::uint32_t kMaxJournalPath = 4096;
+constexpr std::uint32_t kMaxJournalFiles = 65536;
+
+std::uint32_t Checksum(const std::string& bytes)
+{
+    std::uint32_t hash = 2166136261u;
+    for (const unsigned char c : bytes)
+        hash = (hash ^ c) * 16777619u;
+    return hash;
+}
+
+void PutNumber(std::string& out, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xff);
+}
+
+void PutText(std::string& out, const std::string& text)
+{
+    PutNumber(out, static_cast<std::uint32_t>(text.size()));
+    out += text;
+}
+
+struct JournalContents {
+    std::uint32_t number = 0;
+    std::string database;
+    std::vector<std::pair<std::string, std::string>> files; // new file, target
+};
+
+// Reads journal bytes; false when they do not hold together.
+class JournalReader {
+public:
+    explicit JournalReader(const std::string& bytes) : m_bytes(bytes) {}
+
+    bool Read(JournalContents& out)
+    {
+        if (m_bytes.size() < sizeof kJournalMagic + 16 ||
+            std::memcmp(m_bytes.data(), kJournalMagic, sizeof kJournalMagic) != 0)
+            return false;
+        const std::size_t body = m_bytes.size() - 4;
+        m_end = body;
+        m_at = sizeof kJournalMagic;
+        std::uint32_t stored = 0, count = 0;
+        if (!Number(out.number) || !Number(count) || count > kMaxJournalFiles || !Text(out.database))
+            return false;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            std::string temp, target;
+            if (!Text(temp) || !Text(target) || temp.empty() || target.empty())
+                return false;
+            out.files.emplace_back(std::move(temp), std::move(target));
+        }
+        m_end = m_bytes.size();
+        return m_at == body && Number(stored) && stored == Checksum(m_bytes.substr(0, body));
+    }
+
+private:
+    bool Number(std::uint32_t& value)
+    {
+        if (m_end - m_at < 4)
+            return false;
+        value = 0;
+        for (int i = 0; i < 4; ++i)
+            value |= static_cast<std::uint32_t>(static_cast<unsigned char>(m_bytes[m_at + i])) << (8 * i);
+        m_at += 4;
+        return true;
+    }
+
+    bool Text(std::string& text)
+    {
+        std::uint32_t length = 0;
+        if (!Number(length) || length > kMaxJournalPath || m_end - m_at < length)
+            return false;
+        text = m_bytes.substr(m_at, length);
+        m_at += length;
+        return true;
+    }
+
+    const std::string& m_bytes;
+    std::size_t m_at = 0;
+    std::size_t m_end = 0;
+};
+
+// Writes `bytes` to a new file and syncs it, then gives it the name `path`
+// unless a file has that name already; 0 or the errno value.
+int WriteNewFileSynced(const std::string& path, const std::string& bytes)
+{
+    std::string temp;
+    const int fd = FaultPoint() ? -1 : MakePrivateTempFile(FolderOf(path), temp);
+    if (fd < 0)
+        return errno;
+    int error = 0;
+    for (std::size_t done = 0; !error && done < bytes.size();) {
+        const ssize_t n = FaultPoint() ? -1 : ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            error = n < 0 ? errno : ENOSPC;
+        else
+            done += static_cast<std::size_t>(n);
+    }
+    if (!error && (FaultPoint() || ::fsync(fd) != 0))
+        error = errno;
+    if (::close(fd) != 0 && !error)
+        error = errno;
+    if (!error && (FaultPoint() || ::link(temp.c_str(), path.c_str()) != 0))
+        error = errno;
+    ::unlink(temp.c_str());
+    if (!error)
+        SyncFolderOf(path);
+    return error;
+}
+
+// Puts one new file of a journal in place; a new file that is gone was put
+// in place already. 0 or the errno value.
+int PutInPlace(const std::string& temp, const std::string& target)
+{
+    if (FaultPoint())
+        return errno;
+    if (::rename(temp.c_str(), target.c_str()) == 0 || errno == ENOENT)
+        return 0;
+    return errno;
+}
+
+// Syncs the folder of every file once.
+void SyncFoldersOf(const std::vector<std::string>& files)
+{
+    std::set<std::string> folders;
+    for (const std::string& file : files)
+        if (folders.insert(FolderOf(file)).second)
+            SyncFolderOf(file);
+}
+
+void RemoveJournal(const std::string& path)
+{
+    if (!FaultPoint())
+        ::unlink(path.c_str());
+    SyncFolderOf(path);
 }
 
 } // namespace
@@ -58,6 +218,24 @@ void ReplacementBatch::Hold(const std::string& tempPath, const std::string& targ
     m_pending.push_back({tempPath, target, std::string()});
 }
 
+void ReplacementBatch::WriteJournal(const std::string& journalPath, std::uint32_t number,
+                                    const std::string& database)
+{
+    assert(m_journal.empty() && "a batch writes one journal");
+    std::string bytes(kJournalMagic, sizeof kJournalMagic);
+    PutNumber(bytes, number);
+    PutNumber(bytes, static_cast<std::uint32_t>(m_pending.size()));
+    PutText(bytes, database);
+    for (const Pending& pending : m_pending) {
+        PutText(bytes, pending.temp);
+        PutText(bytes, pending.target);
+    }
+    PutNumber(bytes, Checksum(bytes));
+    if (const int error = WriteNewFileSynced(journalPath, bytes))
+        ThrowFileError(error, journalPath);
+    m_journal = journalPath;
+}
+
 bool ReplacementBatch::KeepOldFile(Pending& pending, int& error)
 {
     struct stat st;
@@ -89,6 +267,14 @@ bool ReplacementBatch::KeepOldFile(Pending& pending, int& error)
 
 void ReplacementBatch::Commit()
 {
+    if (m_journal.empty())
+        CommitWithBackups();
+    else
+        CommitJournalled();
+}
+
+void ReplacementBatch::CommitWithBackups()
+{
     std::size_t failedAt = m_pending.size();
     int error = 0;
     for (std::size_t i = 0; i < m_pending.size() && failedAt == m_pending.size(); ++i)
@@ -96,7 +282,7 @@ void ReplacementBatch::Commit()
             failedAt = i;
     std::size_t replaced = 0;
     for (; failedAt == m_pending.size() && replaced < m_pending.size(); ++replaced) {
-        if (::rename(m_pending[replaced].temp.c_str(), m_pending[replaced].target.c_str()) != 0) {
+        if (FaultPoint() || ::rename(m_pending[replaced].temp.c_str(), m_pending[replaced].target.c_str()) != 0) {
             error = errno;
             failedAt = replaced;
             break;
@@ -104,33 +290,60 @@ void ReplacementBatch::Commit()
     }
     if (failedAt != m_pending.size()) {
         const std::string target = m_pending[failedAt].target;
-        RestoreOldFiles(replaced);
+        const std::string kept = RestoreOldFiles(replaced);
         DropBackups();
         Discard();
-        AfxThrowFileException(CFileException::OsErrorToException(error), error, target.c_str());
+        if (!kept.empty())
+            AfxThrowFileException(CFileException::OsErrorToException(error), error,
+                                  (target + "\nIts old contents could not be put back; they are kept in " + kept)
+                                      .c_str());
+        ThrowFileError(error, target);
     }
     DropBackups();
-    for (const Pending& pending : m_pending) {
-        const int folder = ::open(FolderOf(pending.target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder >= 0) {
-            ::fsync(folder);
-            ::close(folder);
-        }
-    }
+    std::vector<std::string> targets;
+    for (const Pending& pending : m_pending)
+        targets.push_back(pending.target);
+    SyncFoldersOf(targets);
     m_pending.clear();
 }
 
-void ReplacementBatch::RestoreOldFiles(std::size_t replaced)
+void ReplacementBatch::CommitJournalled()
 {
+    // Past the commit point nothing is undone: a file that cannot be put in
+    // place now is put in place by the next Recover.
+    std::vector<std::string> targets;
+    for (Pending& pending : m_pending) {
+        if (const int error = PutInPlace(pending.temp, pending.target)) {
+            m_pending.clear();
+            m_journal.clear();
+            ThrowFileError(error, pending.target);
+        }
+        targets.push_back(pending.target);
+    }
+    SyncFoldersOf(targets);
+    m_pending.clear();
+    RemoveJournal(m_journal);
+    m_journal.clear();
+}
+
+std::string ReplacementBatch::RestoreOldFiles(std::size_t replaced)
+{
+    std::string kept;
     for (std::size_t i = 0; i < replaced; ++i) {
         Pending& pending = m_pending[i];
         if (pending.backup.empty()) {
             ::unlink(pending.target.c_str());
-        } else if (::rename(pending.backup.c_str(), pending.target.c_str()) == 0) {
+        } else if (!FaultPoint() && ::rename(pending.backup.c_str(), pending.target.c_str()) == 0) {
             pending.backup.clear();
+        } else if (kept.empty()) {
+            // The only copy of the old file left: it stays, and is named.
+            kept = pending.backup;
         }
+        if (!pending.backup.empty())
+            pending.backup.clear();
         pending.temp.clear(); // renamed away already
     }
+    return kept;
 }
 
 void ReplacementBatch::DropBackups()
@@ -144,8 +357,58 @@ void ReplacementBatch::DropBackups()
 
 void ReplacementBatch::Discard()
 {
+    // The journal goes first: one left by a crash in between must not name
+    // new files that are gone.
+    if (!m_journal.empty())
+        RemoveJournal(m_journal);
+    m_journal.clear();
     for (const Pending& pending : m_pending)
         if (!pending.temp.empty())
             ::unlink(pending.temp.c_str());
     m_pending.clear();
+}
+
+ReplacementBatch::Recovery ReplacementBatch::Recover(
+    const std::string& journalPath, const std::function<bool(const std::string&, std::uint32_t)>& holds)
+{
+    std::error_code missing;
+    if (!std::filesystem::exists(journalPath, missing))
+        return Recovery::NoJournal;
+    const std::string bytes = [&] {
+        std::string all;
+        const int fd = ::open(journalPath.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            ThrowFileError(errno, journalPath);
+        char buf[65536];
+        for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) != 0;) {
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                const int error = errno;
+                ::close(fd);
+                ThrowFileError(error, journalPath);
+            }
+            all.append(buf, static_cast<std::size_t>(n));
+        }
+        ::close(fd);
+        return all;
+    }();
+    JournalContents journal;
+    if (!JournalReader(bytes).Read(journal))
+        AfxThrowFileException(CFileException::invalidFile, -1, journalPath.c_str());
+
+    const bool made = journal.database.empty() || holds(journal.database, journal.number);
+    std::vector<std::string> targets;
+    for (const auto& [temp, target] : journal.files) {
+        if (made) {
+            if (const int error = PutInPlace(temp, target))
+                ThrowFileError(error, target);
+        } else {
+            ::unlink(temp.c_str());
+        }
+        targets.push_back(target);
+    }
+    SyncFoldersOf(targets);
+    RemoveJournal(journalPath);
+    return made ? Recovery::Finished : Recovery::Undone;
 }

@@ -2,21 +2,36 @@
 
 // Makes the replacement of several files one step: while a batch is open,
 // every SafeFileWriter that closes keeps its new file beside its target
-// instead of renaming it over. Commit then puts them all in place, or, when
-// one cannot be put in place, gives every file already replaced its old
-// contents back; a batch that ends without Commit deletes the new files, so
-// every target stays as it was.
+// instead of renaming it over. Commit then puts them all in place.
 //
 //     ReplacementBatch batch;
 //     layerA.OnSaveDocument(...);   // written beside layer A
 //     layerB.OnSaveDocument(...);   // written beside layer B
-//     batch.Commit();               // both replaced, or neither
+//     batch.WriteJournal(journal, number, database);  // the commit point...
+//     ... commit the database, recording `number` ...
+//     batch.Commit();               // both replaced
 //
-// One batch is open at a time; opening a second one while the first is open
-// is a bug. A target that is written twice in one batch takes the later
-// file. Keeps: the old file of each target is held as a hard link (a copy
-// on file systems without links) until every rename has succeeded.
+// Without a journal, Commit puts the files in place or, when one cannot be
+// put in place, gives every file already replaced its old contents back (the
+// old file of each target is held as a hard link, or a copy on file systems
+// without links, until every rename has succeeded; one whose restore fails
+// is kept and named).
+//
+// With a journal the batch survives a crash or a power loss: the journal,
+// written and synced before anything is replaced, names every new file, its
+// target, the save's number and the database whose user version tells
+// whether the save happened. From then on the save is finished, never undone,
+// once that database holds the number (or at once when it names none);
+// Recover does it on the next open when the process ended first, and undoes
+// a save the database does not hold.
+//
+// A batch that ends without Commit deletes its new files (and its journal),
+// so every target stays as it was. One batch is open at a time; opening a
+// second one while the first is open is a bug. A target that is written
+// twice in one batch takes the later file.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,11 +43,19 @@ public:
     ReplacementBatch(const ReplacementBatch&) = delete;
     ReplacementBatch& operator=(const ReplacementBatch&) = delete;
 
+    // Writes and syncs the journal at `journalPath` (a path of this machine)
+    // for the files held so far. `database` is the database whose user
+    // version is to hold `number` once the save is made, or empty when the
+    // journal itself is the commit point. Throws CFileException naming the
+    // journal (one that exists already is left alone); nothing is changed.
+    void WriteJournal(const std::string& journalPath, std::uint32_t number, const std::string& database);
+
     // Puts every new file in place. Throws CFileException naming the target
-    // that could not be replaced; the targets are then all as they were
-    // before the batch and the new files are gone.
+    // that could not be replaced. Without a journal the targets are then all
+    // as they were and the new files gone; with one, the journal and the new
+    // files not yet in place stay for Recover to finish.
     void Commit();
-    // Deletes the new files; the targets stay as they were.
+    // Deletes the new files and the journal; the targets stay as they were.
     void Discard();
 
     // The open batch, or nullptr.
@@ -41,6 +64,16 @@ public:
     // machine). Used by SafeFileWriter.
     void Hold(const std::string& tempPath, const std::string& target);
 
+    enum class Recovery { NoJournal, Finished, Undone };
+    // Finishes or undoes the save of the journal at `journalPath`: finished
+    // when it names no database or `holds(database, number)` is true, undone
+    // (its new files deleted) otherwise; then the journal goes. Throws
+    // CFileException naming the journal when it cannot be read or does not
+    // hold together (it is then left as it is), or naming a file that cannot
+    // be put in place; what `holds` throws passes on.
+    static Recovery Recover(const std::string& journalPath,
+                            const std::function<bool(const std::string& database, std::uint32_t number)>& holds);
+
 private:
     struct Pending {
         std::string temp;
@@ -48,8 +81,12 @@ private:
         std::string backup; // the old file while the batch commits; empty when there was none
     };
     bool KeepOldFile(Pending& pending, int& error);
-    void RestoreOldFiles(std::size_t replaced);
+    void CommitWithBackups();
+    void CommitJournalled();
+    // The first backup whose restore failed, or empty.
+    std::string RestoreOldFiles(std::size_t replaced);
     void DropBackups();
 
     std::vector<Pending> m_pending;
+    std::string m_journal; // written by WriteJournal, until the batch ends
 };

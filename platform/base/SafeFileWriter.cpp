@@ -1,6 +1,7 @@
 #include "platform/base/SafeFileWriter.h"
 
 #include "platform/base/ReplacementBatch.h"
+#include "platform/base/faultpoint.h"
 #include "platform/base/fileapi.h"
 #include "platform/base/winpath.h"
 
@@ -56,18 +57,6 @@ int CopyInto(const std::string& from, int fd)
     return result;
 }
 
-// Makes a rename durable; file systems that cannot sync a folder are fine.
-void SyncFolder(const std::string& path)
-{
-    std::size_t at = FileNamePosition(path);
-    std::string folder = at ? path.substr(0, at) : std::string(".");
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 } // namespace
 
 SafeFileWriter::~SafeFileWriter()
@@ -99,7 +88,7 @@ BOOL SafeFileWriter::Open(const char* lpszFileName, UINT nOpenFlags, CFileExcept
 
     std::size_t at = FileNamePosition(target);
     std::string temp;
-    int fd = MakePrivateTempFile(at ? target.substr(0, at) : std::string("."), temp);
+    int fd = FaultPoint() ? -1 : MakePrivateTempFile(at ? target.substr(0, at) : std::string("."), temp);
     if (fd < 0) {
         FillError(pError, errno, lpszFileName);
         return FALSE;
@@ -126,7 +115,7 @@ void SafeFileWriter::Commit(bool replace)
 {
     if (m_hFile == hFileNull)
         return;
-    int failure = ::fsync(static_cast<int>(m_hFile)) == 0 ? 0 : errno;
+    int failure = !FaultPoint() && ::fsync(static_cast<int>(m_hFile)) == 0 ? 0 : errno;
     if (int closeFailure = CloseDescriptor(); !failure)
         failure = closeFailure;
     if (!failure && replace && ReplacementBatch::Current()) {
@@ -137,7 +126,8 @@ void SafeFileWriter::Commit(bool replace)
         return;
     }
     if (!failure) {
-        int renamed = replace ? ::rename(m_tempPath.c_str(), m_targetPath.c_str())
+        int renamed = FaultPoint() ? -1
+                      : replace    ? ::rename(m_tempPath.c_str(), m_targetPath.c_str())
                               : ::renameat2(AT_FDCWD, m_tempPath.c_str(), AT_FDCWD, m_targetPath.c_str(),
                                             RENAME_NOREPLACE);
         if (renamed != 0 && !replace && (errno == EINVAL || errno == ENOSYS)) {
@@ -152,7 +142,7 @@ void SafeFileWriter::Commit(bool replace)
         Discard();
         ThrowOsError(failure);
     }
-    SyncFolder(m_targetPath);
+    SyncFolderOf(m_targetPath);
     m_tempPath.clear();
     m_targetPath.clear();
 }

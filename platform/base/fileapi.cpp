@@ -2,12 +2,15 @@
 
 #include "platform/base/CFile.h"
 #include "platform/base/SafeFileWriter.h"
+#include "platform/base/faultpoint.h"
 #include "platform/base/winpath.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -74,16 +77,69 @@ void SetTempFolder(const std::string& folder)
     Temp().testFolder = folder.empty() || folder.back() == '/' ? folder : folder + "/";
 }
 
+namespace {
+
+// The part of a temporary file's name that tells which process made it:
+// ".tovrin-" + host + "-" + process id + "-", so that a later run can tell
+// the files of a process that ended without cleaning up from those of one
+// still writing.
+std::string TempNameOwner(long pid)
+{
+    char host[65] = {};
+    ::gethostname(host, sizeof host - 1);
+    std::string name;
+    for (const char* c = host; *c && name.size() < 32; ++c)
+        name += (std::isalnum(static_cast<unsigned char>(*c)) || *c == '.') ? *c : '_';
+    return ".tovrin-" + name + "-" + std::to_string(pid) + "-";
+}
+
+} // namespace
+
 int MakePrivateTempFile(const std::string& folder, std::string& path)
 {
     std::string pattern = folder.empty() ? std::string(".") : folder;
     if (pattern.back() != '/')
         pattern += '/';
-    pattern += ".tovrin-XXXXXX";
+    pattern += TempNameOwner(::getpid()) + "XXXXXX";
     int fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd >= 0)
         path = pattern;
     return fd;
+}
+
+void SyncFolderOf(const std::string& path)
+{
+    if (FaultPoint())
+        return;
+    const std::size_t at = FileNamePosition(path);
+    const std::string folder = at ? path.substr(0, at) : std::string(".");
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+int RemoveStaleTempFiles(const std::string& folder)
+{
+    const std::string ours = TempNameOwner(0);
+    const std::string prefix = ours.substr(0, ours.size() - 2); // ".tovrin-host-"
+    std::error_code failed;
+    int removed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.empty() ? "." : folder, failed)) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        char* end = nullptr;
+        const long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
+        if (pid <= 0 || *end != '-')
+            continue; // not one of ours
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)
+            continue; // its process still runs
+        if (::unlink(entry.path().c_str()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 DWORD GetTempPath(DWORD nBufferLength, LPSTR lpBuffer)

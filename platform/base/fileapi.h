@@ -84,4 +84,13 @@ DWORD GetFileAttributes(LPCSTR lpFileName);
 void SetTempFolder(const std::string& folder);
 // A new file only this user can read, in `folder` (of this machine), with a
 // name nobody else has; its descriptor (close-on-exec) and its path, or -1.
+// Its name tells this machine and process, so that RemoveStaleTempFiles can
+// tell the files of a process that ended while writing them.
 int MakePrivateTempFile(const std::string& folder, std::string& path);
+// Makes the renames and deletions in the folder of the file at `path` durable;
+// file systems that cannot sync a folder are fine.
+void SyncFolderOf(const std::string& path);
+// Deletes the temporary files in `folder` that processes of this machine left
+// behind when they ended; those of running processes and of other machines
+// are kept. The number deleted.
+int RemoveStaleTempFiles(const std::string& folder);

@@ -5,6 +5,8 @@
 #include "platform/dao/jetsignature.h"
 #include "platform/dao/sqltext.h"
 
+#include "platform/base/faultpoint.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -233,14 +235,48 @@ void SqliteConnection::ReleaseSavepoint(const std::string& name)
         return;
     }
     std::string quoted = QuoteIdentifier(name);
-    if (sqlite3_exec(m_db, ("RELEASE " + quoted).c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) {
+    const int rc = FaultPoint() ? SQLITE_IOERR : sqlite3_exec(m_db, ("RELEASE " + quoted).c_str(), nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
         Forget(name);
         return;
     }
+    CString reason(rc == SQLITE_IOERR ? sqlite3_errstr(rc) : sqlite3_errmsg(m_db));
+    if ((rc & 0xff) == SQLITE_BUSY && !sqlite3_get_autocommit(m_db)) {
+        // Another program holds the file: the changes wait, whole, for a
+        // commit that can be made later.
+        ThrowDaoError(daoerr::kEngine, CString("The changes to '") + m_path.c_str() +
+                                           "' could not be saved now, because another program is using the "
+                                           "database: " + reason);
+    }
     // Leave no half-ended transaction behind: undo this level and report it.
-    CString reason(sqlite3_errmsg(m_db));
     RollbackSavepoint(name);
     ThrowDaoError(daoerr::kEngine, CString("The changes to '") + m_path.c_str() + "' could not be saved: " + reason);
+}
+
+std::uint32_t SqliteConnection::UserVersion()
+{
+    if (FaultPoint())
+        ThrowDaoError(daoerr::kEngine, CString("The database '") + m_path.c_str() + "' cannot be read: " +
+                                           sqlite3_errstr(SQLITE_IOERR));
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, "PRAGMA user_version", -1, &statement, nullptr);
+    std::uint32_t version = 0;
+    if (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW)
+        version = static_cast<std::uint32_t>(sqlite3_column_int64(statement, 0));
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_ROW)
+        ThrowDaoError(daoerr::kEngine, CString("The database '") + m_path.c_str() + "' cannot be read: " +
+                                           sqlite3_errmsg(m_db));
+    return version;
+}
+
+void SqliteConnection::SetUserVersion(std::uint32_t version)
+{
+    if (FaultPoint())
+        ThrowDaoError(daoerr::kEngine, CString("The database '") + m_path.c_str() + "' cannot be written: " +
+                                           sqlite3_errstr(SQLITE_IOERR));
+    // The header field is a signed 32-bit number.
+    Execute("PRAGMA user_version = " + std::to_string(static_cast<std::int32_t>(version)));
 }
 
 void SqliteConnection::RollbackSavepoint(const std::string& name)

@@ -14,6 +14,7 @@
 // neither the registry of connections nor what reads a connection's rows
 // takes a lock of its own.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,9 +49,17 @@ public:
     // outermost). When the engine cannot, the changes since the savepoint are
     // undone and CDaoException says so.
     void ReleaseSavepoint(const std::string& name);
+    // When another program holds the file (the engine is busy) nothing is
+    // undone: the savepoint stays, and its release may be tried again.
     // Undoes the changes since the savepoint began and ends it.
     void RollbackSavepoint(const std::string& name);
     bool InTransaction() const { return !m_savepoints.empty(); }
+
+    // The number in the file's header that the program keeps for itself
+    // (the engine's user version); setting it inside a transaction makes it
+    // part of that transaction. Both throw CDaoException naming the file.
+    std::uint32_t UserVersion();
+    void SetUserVersion(std::uint32_t version);
 
 private:
     SqliteConnection(sqlite3* db, std::string path, bool readOnly);

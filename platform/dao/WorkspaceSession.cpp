@@ -115,6 +115,11 @@ void WorkspaceSession::CommitTrans()
                 failure = e;
         }
     }
+    // A commit that another program's lock kept from happening leaves the
+    // transaction open, to be committed later.
+    if (std::any_of(m_members.begin(), m_members.end(),
+                    [&](const Member& m) { return m.connection->HasSavepoint(name); }))
+        ++m_depth;
     Prune();
     if (failure)
         throw *failure;

@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -149,7 +150,8 @@ TEST_F(AttributeRows, RowsLiveInTheMapsTransaction)
 }
 
 // Rows that the engine cannot commit (here another program keeps the file
-// locked) are not reported as saved.
+// locked) are not reported as saved, and no file of the map is replaced; they
+// wait for the next save.
 TEST_F(AttributeRows, ACommitThatFailsFailsTheSave)
 {
     CMapListDoc* doc = Open(MakeMap("hanoi", "Banks", {Banks()}));
@@ -159,20 +161,23 @@ TEST_F(AttributeRows, ACommitThatFailsFailsTheSave)
     ASSERT_EQ(sqlite3_open_v2(doc->GetAttributeDatabasePath(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM \"Banks\";", nullptr, nullptr, nullptr), SQLITE_OK);
 
+    const std::string layer = TempDir::Read(m_dir.Path() + "/hanoi/points.GLB");
     ModalHook::Reset();
     EXPECT_FALSE(doc->OnSaveDocument(nullptr));
     EXPECT_TRUE(doc->IsModified());
     EXPECT_FALSE(doc->IsSavedSinceOpen());
     ASSERT_EQ(ModalHook::Shown().size(), 1u);
     EXPECT_NE(ModalHook::Shown()[0].text.find("hanoi.db"), std::string::npos);
+    EXPECT_EQ(TempDir::Read(m_dir.Path() + "/hanoi/points.GLB"), layer);
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path() + "/hanoi"))
+        EXPECT_EQ(entry.path().filename().string().rfind(".tovrin-", 0), std::string::npos) << entry.path();
+    EXPECT_FALSE(std::filesystem::exists(m_dir.Path() + "/hanoi/hanoi.QLM-journal"));
 
     sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(reader);
-    EXPECT_EQ(Committed(*doc), Rows({{"4"}}));
-    // The map goes on with a new transaction.
     ASSERT_TRUE(doc->AddAttributeRecord(12, "y", "", "", ""));
     EXPECT_TRUE(doc->OnSaveDocument(nullptr));
-    EXPECT_EQ(Committed(*doc), Rows({{"4"}, {"12"}}));
+    EXPECT_EQ(Committed(*doc), Rows({{"4"}, {"8"}, {"12"}}));
     doc->OnCloseDocument();
 }
 

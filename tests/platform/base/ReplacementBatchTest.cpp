@@ -1,11 +1,14 @@
 #include "platform/base/ReplacementBatch.h"
 
 #include "platform/base/SafeFileWriter.h"
+#include "platform/base/faultpoint.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <string>
 
 namespace {
@@ -17,6 +20,24 @@ void Save(const std::string& path, const std::string& bytes)
     ASSERT_TRUE(f.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite, &error));
     f.Write(bytes.data(), static_cast<UINT>(bytes.size()));
     f.Close();
+}
+
+// A process that writes the files and the journal of a batch, and ends
+// before it commits.
+void WriteJournalAndEnd(const std::string& journal, const std::vector<std::pair<std::string, std::string>>& files,
+                        std::uint32_t number, const std::string& database)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        auto* batch = new ReplacementBatch;
+        for (const auto& [path, bytes] : files)
+            Save(path, bytes);
+        batch->WriteJournal(journal, number, database);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 } // namespace
@@ -80,4 +101,89 @@ TEST(ReplacementBatch, ATargetThatCannotBeReplacedUndoesTheOthers)
     EXPECT_FALSE(std::filesystem::exists(c));
     EXPECT_TRUE(std::filesystem::is_directory(b + "/inside"));
     EXPECT_EQ(TempDir::EntryCount(dir.Path()), 2);
+}
+
+// The second rename fails, and so does putting the first file's old bytes
+// back: that backup is the only copy left of them, so it stays and is named.
+TEST(ReplacementBatch, ABackupWhoseRestoreFailedIsKeptAndNamed)
+{
+    TempDir dir;
+    const std::string a = dir.Write("a.GLB", "old a");
+    const std::string b = dir.Write("b.GLB", "old b");
+    ReplacementBatch batch;
+    Save(a, "new a");
+    Save(b, "new b");
+    ArmFaultPoint(2, FaultAction::Fail, 2); // the rename of b, then the restore of a
+    std::string message;
+    try {
+        batch.Commit();
+        ADD_FAILURE() << "the commit went through";
+    } catch (CFileException& e) {
+        message = e.m_strFileName;
+    }
+    DisarmFaultPoint();
+    EXPECT_EQ(TempDir::Read(b), "old b");
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        if (entry.path().filename().string().rfind(".tovrin-", 0) == 0)
+            kept.push_back(entry.path().string());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(TempDir::Read(kept[0]), "old a");
+    EXPECT_NE(message.find(b), std::string::npos);
+    EXPECT_NE(message.find(kept[0]), std::string::npos);
+}
+
+// A journalled batch that was not committed by the process that wrote it:
+// Recover finishes it when the database holds its number (or when it names
+// no database), undoes it otherwise, and leaves only the targets.
+TEST(ReplacementBatch, RecoverFinishesOrUndoesByTheDatabase)
+{
+    struct Case {
+        const char* name;
+        std::string database;
+        bool holds;
+        bool finished;
+    };
+    for (const Case& c : {Case{"no database", "", false, true}, Case{"held", "map.db", true, true},
+                          Case{"not held", "map.db", false, false}}) {
+        TempDir dir;
+        const std::string a = dir.Write("a.GLB", "old a");
+        const std::string b = dir.File("b.glt");
+        const std::string journal = dir.File("map.QLM-journal");
+        WriteJournalAndEnd(journal, {{a, "new a"}, {b, "new b"}}, 77, c.database);
+        ASSERT_TRUE(std::filesystem::exists(journal)) << c.name;
+        std::uint32_t asked = 0;
+        const auto result = ReplacementBatch::Recover(journal, [&](const std::string& database, std::uint32_t n) {
+            EXPECT_EQ(database, c.database);
+            asked = n;
+            return c.holds;
+        });
+        EXPECT_EQ(result, c.finished ? ReplacementBatch::Recovery::Finished : ReplacementBatch::Recovery::Undone)
+            << c.name;
+        EXPECT_EQ(asked, c.database.empty() ? 0u : 77u) << c.name;
+        EXPECT_EQ(TempDir::Read(a), c.finished ? "new a" : "old a") << c.name;
+        EXPECT_EQ(std::filesystem::exists(b), c.finished) << c.name;
+        EXPECT_EQ(TempDir::EntryCount(dir.Path()), c.finished ? 2 : 1) << c.name;
+    }
+}
+
+TEST(ReplacementBatch, AJournalThatDoesNotHoldTogetherIsReportedAndKept)
+{
+    TempDir dir;
+    const std::string a = dir.Write("a.GLB", "old a");
+    const std::string journal = dir.File("map.QLM-journal");
+    WriteJournalAndEnd(journal, {{a, "new a"}}, 5, "");
+    std::string bytes = TempDir::Read(journal);
+    for (const std::size_t at : {std::size_t{9}, bytes.size() - 1}) {
+        std::string spoiled = bytes;
+        spoiled[at] ^= 0x40;
+        dir.Write("map.QLM-journal", spoiled);
+        EXPECT_THROW(ReplacementBatch::Recover(journal, [](const std::string&, std::uint32_t) { return true; }),
+                     CFileException);
+        EXPECT_EQ(TempDir::Read(journal), spoiled);
+        EXPECT_EQ(TempDir::Read(a), "old a");
+    }
+    dir.Write("map.QLM-journal", bytes.substr(0, bytes.size() / 2));
+    EXPECT_THROW(ReplacementBatch::Recover(journal, [](const std::string&, std::uint32_t) { return true; }),
+                 CFileException);
 }

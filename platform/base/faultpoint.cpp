@@ -1,0 +1,50 @@
+#include "platform/base/faultpoint.h"
+
+#include <cerrno>
+#include <csignal>
+
+namespace {
+
+struct Armed {
+    int remaining = 0; // 0: not armed
+    int failing = 0;   // calls still to fail once reached
+    int passed = 0;
+    FaultAction action = FaultAction::Fail;
+};
+
+Armed& State()
+{
+    static Armed armed;
+    return armed;
+}
+
+} // namespace
+
+void ArmFaultPoint(int n, FaultAction action, int calls)
+{
+    State() = Armed{n, calls, 0, action};
+}
+
+void DisarmFaultPoint()
+{
+    State().remaining = 0;
+}
+
+int FaultPointsPassed()
+{
+    return State().passed;
+}
+
+bool FaultPoint()
+{
+    Armed& armed = State();
+    ++armed.passed;
+    if (armed.remaining <= 0 || --armed.remaining > 0)
+        return false;
+    if (armed.action == FaultAction::Kill)
+        std::raise(SIGKILL);
+    if (--armed.failing > 0)
+        armed.remaining = 1; // the next call fails too
+    errno = EIO;
+    return true;
+}

@@ -1,0 +1,195 @@
+// A map's save interrupted at every file and database call in turn, by a
+// crash (the saving process is killed there) and by a failing call: the map
+// opened afterwards by another process is whole, in its old state or in its
+// new one, and nothing the save wrote is left behind.
+#include "app/CTopoMapListDoc.h"
+
+#include "MapListFixture.h"
+
+#include "platform/base/ModalHook.h"
+#include "platform/base/faultpoint.h"
+#include "platform/dao/CDaoDatabase.h"
+#include "platform/dao/CDaoRecordset.h"
+#include "tests/support/AttributeDatabase.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TopologyFixture.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The map as another process finds it: the bytes of its files and the ids of
+// its place rows.
+struct MapState {
+    std::vector<std::string> files;
+    std::vector<long> places;
+    bool operator==(const MapState&) const = default;
+};
+
+class InterruptedSave : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ModalHook::Reset();
+        LayerFixture places("places");
+        places.AddPoint(10, 20);
+        ASSERT_TRUE(places.Save(File("places.GLB")));
+        TopologyFixture roads;
+        const int a = roads.AddNode(0, 0), b = roads.AddNode(100, 0), c = roads.AddNode(200, 0);
+        roads.AddStreet(a, b);
+        roads.AddStreet(b, c);
+        ASSERT_TRUE(roads.Save(File("roads.glt")));
+        CreateAttributeDatabase(File("city.db"), {AttributeTable("Places", {{"Picture", "TEXT(255)"}, {"Media", "TEXT(255)"}})
+                                                  .Row({4, "nha hat", "Nha Hat", "Q1", nullptr, nullptr})});
+        FixtureMap map = NewFixtureMap("city", File("city.db").c_str());
+        map.record.nCurrentLayer = 0;
+        map.entries.push_back(NewLayerEntry(File("places.GLB"), "Places"));
+        map.entries.push_back(NewLayerEntry(File("roads.glt"), "Roads"));
+        m_dir.Write("city.QLM", MapListBytes({map}));
+        for (const char* name : kFiles)
+            m_original.push_back(TempDir::Read(File(name)));
+    }
+
+    std::string File(const char* name) const { return m_dir.File(name); }
+
+    // Puts the map's files back as they were before any save.
+    void RestoreOriginal()
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path()))
+            std::filesystem::remove(entry.path());
+        for (std::size_t i = 0; i < std::size(kFiles); ++i)
+            m_dir.Write(kFiles[i], m_original[i]);
+    }
+
+    // In a child process: opens the map, edits it as a user would (a place
+    // with its row, a street made one-way), arms the seam and saves. Exits
+    // 0 when the save succeeded, 1 when it failed, 2 when an edit failed;
+    // with `count`, writes the number of calls the save made into it.
+    pid_t SaveInChild(int faultAt, FaultAction action, const std::string& count = "")
+    {
+        const pid_t child = fork();
+        if (child != 0)
+            return child;
+        int code = 2;
+        auto* doc = new CTopoMapListDoc; // the process ends with it
+        if (doc->OpenMap(File("city.QLM").c_str(), 0) && EditAsAUser(*doc)) {
+            ArmFaultPoint(faultAt, action);
+            code = doc->OnSaveDocument(nullptr) ? 0 : 1;
+            DisarmFaultPoint();
+            if (!count.empty())
+                m_dir.Write(count, std::to_string(FaultPointsPassed()));
+        }
+        _exit(code);
+    }
+
+    static bool EditAsAUser(CTopoMapListDoc& doc)
+    {
+        GRAPHIC_OBJECT point;
+        std::memset(&point, 0, sizeof point);
+        point.record.wType = TYPE_POINT;
+        point.record.x1 = 50;
+        point.record.y1 = 60;
+        if (doc.AddObject(&point, FALSE) != 1)
+            return false;
+        if (!doc.AddAttributeRecord(point.record.dwId, "Cho Hom", "Q2", "", ""))
+            return false;
+        doc.SetCurrentLayer(1);
+        double cost = 0;
+        DWORD line = 0;
+        if (!doc.FindCheapestLink(1, 2, &cost, &line))
+            return false;
+        doc.SetLineDirection(1, 2, line, 1, 0);
+        doc.GetTopologyLayer(1)->SetModifiedFlag();
+        doc.SetModifiedFlag();
+        return true;
+    }
+
+    static int Wait(pid_t child)
+    {
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    }
+
+    // Opens the map here, as the next program would, and reads it.
+    MapState OpenAndRead()
+    {
+        MapState state;
+        {
+            auto* doc = new CMapListDoc;
+            EXPECT_TRUE(doc->OpenMap(File("city.QLM").c_str(), 0));
+            try {
+                CDaoDatabase db(&doc->GetWorkspace());
+                db.Open(File("city.db").c_str());
+                CDaoRecordset rs(&db);
+                rs.Open(dbOpenDynaset, "SELECT * FROM [Places] ORDER BY [VemOra_GraphicID]");
+                for (; !rs.IsEOF(); rs.MoveNext())
+                    state.places.push_back(rs.GetFieldValue(0).lVal);
+            } catch (...) {
+                ADD_FAILURE() << "the rows cannot be read";
+            }
+            doc->OnCloseDocument();
+        }
+        for (const char* name : kFiles)
+            if (std::string(name) != "city.db")
+                state.files.push_back(TempDir::Read(File(name)));
+        return state;
+    }
+
+    // What lies in the folder besides the map's own files. The database
+    // engine's rollback journal is its own: a crash before the engine began
+    // its commit leaves it unused, and the engine takes it over on its next
+    // write.
+    std::vector<std::string> LeftBehind() const
+    {
+        std::set<std::string> own(std::begin(kFiles), std::end(kFiles));
+        own.insert("city.db-journal");
+        std::vector<std::string> stray;
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path()))
+            if (!own.count(entry.path().filename().string()))
+                stray.push_back(entry.path().filename().string());
+        return stray;
+    }
+
+    static constexpr const char* kFiles[] = {"city.QLM", "places.GLB", "roads.glt", "roads.glb", "city.db"};
+    TempDir m_dir;
+    std::vector<std::string> m_original;
+};
+
+TEST_F(InterruptedSave, TheMapOpensWholeInItsOldOrItsNewState)
+{
+    const MapState before = OpenAndRead();
+    ASSERT_EQ(Wait(SaveInChild(0, FaultAction::Fail, "calls")), 0);
+    const int calls = std::stoi(TempDir::Read(File("calls")));
+    std::filesystem::remove(File("calls"));
+    const MapState after = OpenAndRead();
+    ASSERT_NE(after, before);
+    ASSERT_EQ(after.places.size(), before.places.size() + 1);
+    ASSERT_GT(calls, 10);
+
+    for (FaultAction action : {FaultAction::Kill, FaultAction::Fail}) {
+        for (int at = 1; at <= calls; ++at) {
+            const char* how = action == FaultAction::Kill ? "killed at call " : "failed at call ";
+            RestoreOriginal();
+            const int result = Wait(SaveInChild(at, action));
+            EXPECT_TRUE(action == FaultAction::Kill ? result == -SIGKILL : result == 0 || result == 1)
+                << how << at << ": " << result;
+            const MapState found = OpenAndRead();
+            EXPECT_TRUE(found == before || found == after) << how << at;
+            if (action == FaultAction::Fail && result == 1) {
+                EXPECT_TRUE(found == before) << "a save reported as failed changed the map: " << how << at;
+            }
+            EXPECT_EQ(LeftBehind(), std::vector<std::string>()) << how << at;
+        }
+    }
+}
+
+} // namespace
