@@ -23,9 +23,12 @@ END_MESSAGE_MAP()
 
 namespace {
 
-bool NamesAFile(const CString& text)
+// A row added on the map holds empty file names, and "NULL" is how a null
+// value reads: neither names a file.
+bool NamesAFile(CString text)
 {
-    return text.CompareNoCase("NULL") != 0;
+    text.Trim();
+    return !text.IsEmpty() && text.CompareNoCase("NULL") != 0;
 }
 
 } // namespace

@@ -182,13 +182,24 @@ void CTopoMapListView::OnUpdateToggleShortestPathMap(CCmdUI* pCmdUI)
         pCmdUI->Enable(FALSE);
 }
 
+// The route stays on the map once its tool is off, so it can be removed
+// whichever layer is current. With another layer current, that layer stays
+// current, whatever layer the route tools last remembered.
 void CTopoMapListView::OnRemoveAllNodesMap()
 {
-    if (IsTopologyCurrent())
+    CMapListDoc* map = GetDocument();
+    if (!map || !GetTopoLayerDoc())
+        return;
+    if (IsTopologyCurrent()) {
         CTopoLayerProcessView::OnRemoveAllNodes();
+        return;
+    }
+    const short current = map->GetCurrentLayer();
+    CTopoLayerProcessView::OnRemoveAllNodes();
+    map->SetCurrentLayer(current);
 }
 
-void CTopoMapListView::OnUpdateRemoveAllNodesMap(CCmdUI* pCmdUI) { pCmdUI->Enable(IsTopologyCurrent()); }
+void CTopoMapListView::OnUpdateRemoveAllNodesMap(CCmdUI* pCmdUI) { pCmdUI->Enable(GetTopoLayerDoc() != nullptr); }
 
 void CTopoMapListView::OnPathInformation()
 {

@@ -18,13 +18,32 @@
 
 namespace {
 
-bool Convert(const std::string& jet, const std::string& converted)
+// A Jet file written after its conversion (its modification time is later)
+// may hold rows the converted file lacks.
+bool ChangedSinceConverted(const std::string& jet, const std::string& converted)
 {
-    const CString question = CString(jet.c_str()) + " is a Jet database. Convert it into " + converted.c_str() +
-                             " and open the map with it?";
+    std::error_code ec;
+    const auto jetTime = std::filesystem::last_write_time(jet, ec);
+    if (ec)
+        return false;
+    const auto convertedTime = std::filesystem::last_write_time(converted, ec);
+    return !ec && jetTime > convertedTime;
+}
+
+// Asks first; FALSE when the user says no or the conversion fails (which
+// is reported, and leaves a converted file that was there whole).
+bool Convert(const std::string& jet, const std::string& converted, bool again)
+{
+    const CString question =
+        again ? CString(jet.c_str()) + " has changed since it was converted into " + converted.c_str() +
+                    ". Convert it again, replacing " + converted.c_str() +
+                    " and the changes made in it, and open the map with it?"
+              : CString(jet.c_str()) + " is a Jet database. Convert it into " + converted.c_str() +
+                    " and open the map with it?";
     if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return false;
     JetConversionOptions options;
+    options.replaceTarget = again;
     options.codePage = static_cast<int>(
         ::GetPrivateProfileInt(DATABASE_SECTION, "JetCodePage", AnsiCodePage::kDefault, PROGRAM_SETTINGS_FILE));
     try {
@@ -67,8 +86,13 @@ CString PrepareMapDatabase(CMapListDoc& doc)
     if (!HasJetSignature(jet))
         return path;
     const std::string converted = ConvertedDatabasePath(jet);
-    if (!FileExists(converted.c_str()) && !Convert(jet, converted))
-        return path;
+    if (!FileExists(converted.c_str())) {
+        if (!Convert(jet, converted, false))
+            return path;
+    } else if (ChangedSinceConverted(jet, converted)) {
+        // No, or a failed conversion, keeps the earlier conversion in use.
+        Convert(jet, converted, true);
+    }
     MAP_RECORD record;
     doc.GetMapRecord(&record);
     UseDatabase(doc, GetFieldText(record.szDatabase), converted);

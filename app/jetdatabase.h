@@ -9,7 +9,14 @@
 //
 // Yes converts (platform/dao/JetConversion.h) and the map uses the new file;
 // No leaves the map without a database. A converted file that already lies
-// beside the Jet file is used without asking. The map's record takes the
+// beside the Jet file is used without asking, unless the Jet file has changed
+// since (it was written later):
+//
+//   "<jet> has changed since it was converted into <db>. Convert it again,
+//    replacing <db> and the changes made in it, and open the map with it?"
+//
+// Yes converts again over the old file, No keeps it; so does a conversion
+// that fails. The map's record takes the
 // new path in memory only; it reaches the map-list file when the user saves
 // the map. The Jet file is never written. A Jet file that cannot be
 // converted is reported with its name and the reason.

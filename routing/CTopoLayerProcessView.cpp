@@ -814,12 +814,23 @@ void CTopoLayerProcessView::OnTimer(UINT_PTR nIDEvent)
 
 void CTopoLayerProcessView::OnDraw(CDC* pDC)
 {
+    m_bPaintingMap = TRUE;
     CTopoLayerView::OnDraw(pDC);
+    m_bPaintingMap = FALSE;
     {
         CClientDC dc(this);
         DrawRoute(&dc);
     }
     UpdateRouteStatus();
+}
+
+void CTopoLayerProcessView::BlitBackBuffer()
+{
+    CTopoLayerView::BlitBackBuffer();
+    if (m_bPaintingMap)
+        return;
+    CClientDC dc(this);
+    DrawRoute(&dc);
 }
 
 void CTopoLayerProcessView::DrawRoute(CDC* pDC)

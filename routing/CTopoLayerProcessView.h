@@ -173,6 +173,10 @@ public:
     // The edit view's painting, then the route overlay on a client device
     // context, then the status panes.
     void OnDraw(CDC* pDC) override;
+    // The back buffer to the window, with the route over it: the edit
+    // tools copy the buffer outside a paint too (a select click, a drag's
+    // feedback), and the route must not vanish until the next paint.
+    void BlitBackBuffer() override;
     // The edit view's; an adding tool switches the route tool off, and the
     // caret is hidden while a route tool is on.
     void SetToolMode(DWORD mode) override;
@@ -260,6 +264,10 @@ public:
     VertexArray m_relationResult;
 
 protected:
+    // Set while OnDraw paints the edit view's part, which draws the route
+    // itself once that part is done.
+    BOOL m_bPaintingMap = FALSE;
+
     CTopoLayerProcessView();
 
     // Message handlers.

@@ -60,8 +60,9 @@ public:
         }
     }
 
-    // Commits, then flushes and renames the file to the target.
-    void Finish()
+    // Commits, then flushes and renames the file to the target, over an
+    // existing one only when `replace` is set.
+    void Finish(bool replace)
     {
         Execute("COMMIT");
         const int rc = sqlite3_close(m_db);
@@ -69,11 +70,14 @@ public:
         if (rc != SQLITE_OK)
             FailTarget(m_target, "the file cannot be closed");
         try {
-            m_writer.CloseNoReplace();
+            if (replace)
+                m_writer.Close();
+            else
+                m_writer.CloseNoReplace();
         } catch (CFileException& e) {
-            FailTarget(m_target, e.m_cause == CFileException::accessDenied && std::filesystem::exists(m_target)
-                                     ? "the file exists already"
-                                     : "the file cannot be put in place");
+            const bool refused =
+                !replace && e.m_cause == CFileException::accessDenied && std::filesystem::exists(m_target);
+            FailTarget(m_target, refused ? "the file exists already" : "the file cannot be put in place");
         }
     }
 
@@ -142,7 +146,7 @@ void ConvertJetDatabase(const std::string& source, const std::string& target, co
         ThrowDaoError(daoerr::kNotSupported,
                       CString(("The code page " + std::to_string(options.codePage) + " is not known.").c_str()));
     std::error_code ec;
-    if (std::filesystem::exists(target, ec) || ec)
+    if (!options.replaceTarget && (std::filesystem::exists(target, ec) || ec))
         FailTarget(target, "the file exists already");
     JetFile jet(source, *codePage);
     TargetFile file(target);
@@ -152,7 +156,7 @@ void ConvertJetDatabase(const std::string& source, const std::string& target, co
         RecordHiddenTables(file, jet.Tables());
         for (std::size_t i = 0; i < jet.Tables().size(); ++i)
             CopyRows(jet, i, file, options);
-        file.Finish();
+        file.Finish(options.replaceTarget);
     } catch (const CDaoException& e) {
         // Name the Jet file too: the engine refuses what a damaged file
         // holds (a table name it reserves, values it cannot take).

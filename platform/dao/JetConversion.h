@@ -12,7 +12,8 @@
 // The Jet file is only read. The new database is written to a temporary
 // file in the target's folder and renamed to the target only when it is
 // complete, so a failure leaves no target behind; an existing target is
-// never replaced.
+// replaced only when the options ask for it, and then only by a complete
+// database (a failure leaves it whole).
 
 #include "platform/dao/AnsiCodePage.h"
 
@@ -31,11 +32,13 @@ struct JetConversionOptions {
     // Called now and then while a table's rows are copied, and once at the
     // end of each table.
     std::function<void(const JetConversionProgress&)> progress;
+    // Converting again over an older conversion.
+    bool replaceTarget = false;
 };
 
 // Throws CDaoException naming the file and the reason when the Jet file
-// cannot be read, the code page is unknown, the target exists or cannot be
-// written; nothing is left at the target then.
+// cannot be read, the code page is unknown, the target exists (unless it is
+// to be replaced) or cannot be written; the target is then as it was.
 void ConvertJetDatabase(const std::string& source, const std::string& target, const JetConversionOptions& options = {});
 
 // Where the converted database of a Jet file lies: beside it, with the same

@@ -254,15 +254,23 @@ void JetFile::ReadCatalog()
         table.name = name(entry->object_name);
         table.attributes = (static_cast<unsigned long>(entry->flags) & kJetHiddenFlag) ? dbHiddenObject : 0;
         table.rowCount = definition->num_rows;
+        // Jet appends no table without a field; the target could not hold one.
+        if (definition->num_cols == 0) {
+            mdb_free_tabledef(definition);
+            Fail("table '" + table.name + "' has no columns");
+        }
         for (guint c = 0; c < definition->num_cols; ++c) {
             const auto* column = static_cast<const MdbColumn*>(g_ptr_array_index(definition->columns, c));
             std::string text;
             const char* declared = DeclaredType(*column, m_version, text);
             if (!declared) {
-                const std::string columnName = name(column->name);
+                // The column lives in the definition: the message is made
+                // before the definition is freed.
+                const std::string reason = "column '" + name(column->name) + "' of table '" + table.name +
+                                           "' has a type (" + std::to_string(column->col_type) +
+                                           ") the program cannot hold";
                 mdb_free_tabledef(definition);
-                Fail("column '" + columnName + "' of table '" + table.name + "' has a type (" +
-                     std::to_string(column->col_type) + ") the program cannot hold");
+                Fail(reason);
             }
             JetColumn converted{name(column->name), column->col_type, declared};
             const bool twice = std::any_of(table.columns.begin(), table.columns.end(),

@@ -40,6 +40,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -555,6 +556,16 @@ TEST_F(MainFrameTest, HelpTopicsOpensTheHelpPageBesideTheProgram)
     ASSERT_EQ(ShellExecuteCalls().size(), 1u);
     EXPECT_EQ(ShellExecuteCalls()[0].operation, "open");
     EXPECT_EQ(ShellExecuteCalls()[0].resolvedPath, installed);
+
+    // A desktop with no program for web pages: its opener fails.
+    const std::string opener = m_dir.Write("no-viewer.sh", "#!/bin/sh\nexit 3\n");
+    ::chmod(opener.c_str(), 0700);
+    SetDocumentOpener(opener);
+    Frame()->SendMessage(WM_COMMAND, ID_HELP_FINDER);
+    SetDocumentOpener("");
+    ASSERT_NE(ModalHook::LastShown(), nullptr);
+    EXPECT_EQ(ModalHook::LastShown()->text,
+              "Cannot open the help page: no program on this computer is set to show it.\nThe page is " + installed + ".");
 }
 
 // The help page speaks of the menus and tools in the words the program

@@ -30,7 +30,9 @@ protected:
     {
         EnableRecorder ui;
         ui.m_nID = id;
-        ui.DoUpdate(m_view, FALSE);
+        // As a toolbar asks: a command without an update handler is
+        // enabled when the view handles it.
+        ui.DoUpdate(m_view, TRUE);
         return ui.m_enabled;
     }
     CEditLayerDoc* Layer(int i) { return m_doc->GetVectorLayer(i); }
@@ -142,23 +144,52 @@ TEST_F(MapListViewTest, ARoadGraphInLayerZeroIsNoRoadGraph)
 TEST_F(MapListViewTest, RouteCommandsThatNeedTheRoadGraphFollowTheCurrentLayer)
 {
     Open();
-    for (UINT id : {ID_REMOVE_ALL_NODES, ID_PATH_INFORMATION, ID_CHANGE_DIRECTION, ID_TOGGLE_SHORTEST_PATH_METHOD}) {
+    for (UINT id : {ID_PATH_INFORMATION, ID_CHANGE_DIRECTION, ID_TOGGLE_SHORTEST_PATH_METHOD}) {
         m_doc->SetCurrentLayer(PLACES);
         EXPECT_FALSE(Enabled(id)) << id;
         m_doc->SetCurrentLayer(ROADS);
         EXPECT_TRUE(Enabled(id)) << id;
     }
 
-    // Remove All Nodes only while the road graph is current.
-    Command(ID_START_POSITION);
+}
+
+// The route is drawn over the map whenever the map is copied to the window,
+// also by a select click on an empty spot once the route tool is off; and
+// the route can still be removed and fitted then.
+TEST_F(MapListViewTest, TheRouteStaysOnTheMapWithItsToolOffAndCanStillBeRemoved)
+{
+    Open();
     ShowAtScaleOne();
-    Click({200, 250});
     m_doc->SetCurrentLayer(PLACES);
-    Command(ID_REMOVE_ALL_NODES);
-    EXPECT_EQ(m_view->m_shortestPath.positions.GetSize(), 1);
-    m_doc->SetCurrentLayer(ROADS);
+    Command(ID_END_POSITION);
+    Click({350, 100});
+    Command(ID_END_POSITION);
+    ASSERT_EQ(m_doc->GetCurrentLayer(), PLACES);
+    ASSERT_EQ(m_view->m_shortestPath.positions.GetSize(), 1);
+    m_view->m_shortestPath.route.Add(CDoublePoint(150, 180));
+    m_view->m_shortestPath.route.Add(CDoublePoint(250, 180));
+    m_view->Invalidate(FALSE);
+    Paint();
+    const CPoint onRoute(200, 181);
+    ASSERT_EQ(WindowPixel(onRoute), RGB(255, 0, 0));
+
+    Click({200, 100});
+    EXPECT_EQ(WindowPixel(onRoute), RGB(255, 0, 0)) << "before any paint";
+    for (UINT id : {ID_REMOVE_ALL_NODES, ID_FIT_WAY_TO_SCREEN})
+        EXPECT_TRUE(Enabled(id)) << id;
+
     Command(ID_REMOVE_ALL_NODES);
     EXPECT_EQ(m_view->m_shortestPath.positions.GetSize(), 0);
+    EXPECT_EQ(m_doc->GetCurrentLayer(), PLACES) << "the layer of the edit tools stays";
+    Paint();
+    EXPECT_EQ(WindowPixel(onRoute), WHITE);
+}
+
+TEST_F(MapListViewTest, RemoveAllNodesNeedsARoadGraph)
+{
+    std::swap(m_entries[0], m_entries[1]);
+    Open();
+    EXPECT_FALSE(Enabled(ID_REMOVE_ALL_NODES));
 }
 
 TEST_F(MapListViewTest, PathInformationShowsTheViewsDistanceAndCrossings)

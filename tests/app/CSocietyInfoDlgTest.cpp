@@ -70,7 +70,8 @@ protected:
             {AttributeTable("Banks", {{"Picture", "TEXT(255)"}, {"Media", "TEXT(255)"}})
                  .Row({4, "acb", "ACB", nullptr, "acb.bmp", "null"})
                  .Row({8, "vcb", "Vietcombank", "Q1", "NULL", "gone.avi"})
-                 .Row({12, "ex", "Escape", "Q2", "..\\secret.txt", "sub\\clip.avi"}),
+                 .Row({12, "ex", "Escape", "Q2", "..\\secret.txt", "sub\\clip.avi"})
+                 .Row({16, "bidv", "BIDV", "Q3", "", " "}),
              AttributeTable("Streets", {{"Length", "DOUBLE"}, {"Lanes", "LONG"}})
                  .Row({7, "avenyn", "Avenyn", "Centrum", 1.5, nullptr})});
         m_dir.Write("MEDIA/acb.bmp", "BM");
@@ -141,6 +142,11 @@ TEST_F(InfoDialogs, ASocietyRowListsItsFieldsAndLetsTheFileNamesSteerTheButtons)
     EXPECT_EQ(other.rows, (Rows{{"Name", "Vietcombank"}, {"District", "Q1"}}));
     EXPECT_FALSE(other.picture);
     EXPECT_TRUE(other.media);
+
+    // A place added on the map has empty names: no file either.
+    const Shown added = RunSociety(16);
+    EXPECT_FALSE(added.picture);
+    EXPECT_FALSE(added.media);
 }
 
 TEST_F(InfoDialogs, PictureOpensTheFileOfTheMediaDirectoryWithTheShell)

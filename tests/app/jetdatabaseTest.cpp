@@ -13,7 +13,9 @@
 #include "platform/dao/CDaoRecordset.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
 
 namespace {
@@ -89,6 +91,43 @@ TEST_F(JetMapTest, AConvertedDatabaseBesideTheJetFileIsUsedWithoutAsking)
     Open();
     EXPECT_EQ(LastMessage(), "");
     EXPECT_EQ(Results(), (Texts{"0x00 | 0", "0x02 | 222"}));
+}
+
+// A converted file older than its Jet file may lack the Jet file's newer
+// rows: the map asks whether to convert again. The converted file here has
+// lost Table1's rows, which a new conversion brings back.
+TEST_F(JetMapTest, AJetFileChangedSinceItsConversionIsOfferedForConvertingAgain)
+{
+    UseJetDatabase();
+    ModalHook::QueueMessageBoxAnswer(IDYES);
+    Open();
+    Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Converted().c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "DELETE FROM Table1", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    std::filesystem::last_write_time(Converted(), std::filesystem::last_write_time(m_jet) - std::chrono::hours(1));
+    const std::string again = m_jet + " has changed since it was converted into " + Converted() +
+                              ". Convert it again, replacing " + Converted() +
+                              " and the changes made in it, and open the map with it?";
+    const struct {
+        int answer;
+        Texts results;
+    } rows[] = {
+        {IDNO, Texts{}},
+        {IDYES, Texts{"0x00 | 0", "0x02 | 222"}},
+    };
+    for (const auto& row : rows) {
+        ModalHook::Reset();
+        ModalHook::QueueMessageBoxAnswer(row.answer);
+        Open();
+        EXPECT_EQ(LastMessage(), again) << row.answer;
+        EXPECT_EQ(Results(), row.results) << row.answer;
+        Close();
+    }
+    ModalHook::Reset();
+    Open();
+    EXPECT_EQ(LastMessage(), "") << "converted again, the file is newer than the Jet file";
 }
 
 TEST_F(JetMapTest, ADamagedJetFileIsReportedByNameAndNothingIsWritten)

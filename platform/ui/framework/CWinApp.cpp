@@ -342,6 +342,9 @@ void CWinApp::OnHelpFinder()
     CString text;
     if (result == SE_ERR_FNF)
         text.Format("Cannot find the help file %s.", static_cast<const char*>(path));
+    else if (result == SE_ERR_NOASSOC)
+        text.Format("Cannot open the help page: no program on this computer is set to show it.\nThe page is %s.",
+                    static_cast<const char*>(path));
     else
         text.Format("Cannot open the help file %s.", static_cast<const char*>(path));
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);

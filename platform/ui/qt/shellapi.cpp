@@ -9,9 +9,9 @@
 #include "platform/ui/winapi/windowapi.h"
 #include "platform/ui/qt/windowhandle.h"
 
-#include <QDesktopServices>
+#include <QCoreApplication>
 #include <QFileDialog>
-#include <QUrl>
+#include <QProcess>
 
 #include <cstring>
 #include <strings.h>
@@ -48,6 +48,39 @@ bool IsRelative(const std::string& path)
 class ShellAllocator : public IMalloc {
 };
 
+// The desktop's opener unless a test named another.
+std::string& OpenerProgram()
+{
+    static std::string program;
+    return program;
+}
+
+// How long an opener may take to say that nothing on the desktop shows the
+// document. An opener still running by then is taken to show it (some run
+// the viewer in the foreground).
+constexpr int kOpenerVerdictMs = 2000;
+
+// Hands the file to the opener as its one argument (no shell sees the path).
+// FALSE when the opener cannot be started or reports a failure: the desktop
+// has no program for the document.
+bool OpenWithDesktop(const std::string& path)
+{
+    const std::string& program = OpenerProgram().empty() ? std::string("xdg-open") : OpenerProgram();
+    // Owned by the application so that an opener that outlives the call is
+    // neither killed nor leaked; it deletes itself when it ends.
+    auto* opener = new QProcess(QCoreApplication::instance());
+    opener->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(opener, &QProcess::finished, opener, &QObject::deleteLater);
+    opener->start(QString::fromLocal8Bit(program.c_str()), {QString::fromLocal8Bit(path.c_str())});
+    if (!opener->waitForStarted()) {
+        delete opener;
+        return false;
+    }
+    if (!opener->waitForFinished(kOpenerVerdictMs))
+        return true;
+    return opener->exitStatus() == QProcess::NormalExit && opener->exitCode() == 0;
+}
+
 } // namespace
 
 HINSTANCE ShellExecute(HWND, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpParameters, LPCSTR lpDirectory,
@@ -74,10 +107,10 @@ HINSTANCE ShellExecute(HWND, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpParamet
     struct stat st {};
     if (record.resolvedPath.empty() || ::stat(record.resolvedPath.c_str(), &st) != 0)
         return finish(SE_ERR_FNF);
-    if (!ModalHook::IsInteractive())
+    if (!ModalHook::IsInteractive() && OpenerProgram().empty())
         return finish(42);
     // A document for the desktop's viewer of its kind; nothing is run as a program.
-    record.opened = QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromLocal8Bit(record.resolvedPath.c_str())));
+    record.opened = OpenWithDesktop(record.resolvedPath);
     return finish(record.opened ? 42 : SE_ERR_NOASSOC);
 }
 
@@ -89,6 +122,11 @@ const std::vector<ShellExecuteRecord>& ShellExecuteCalls()
 void ResetShellExecuteCalls()
 {
     Calls().clear();
+}
+
+void SetDocumentOpener(const std::string& program)
+{
+    OpenerProgram() = program;
 }
 
 LPITEMIDLIST SHBrowseForFolder(LPBROWSEINFO lpbi)

@@ -7,10 +7,13 @@
 // ShellExecute resolves the stored path (winpath.h; a relative name counts
 // from lpDirectory), answers SE_ERR_FNF (2) when there is no such
 // file, and otherwise asks the desktop to open the file as a document
-// (QDesktopServices): the file is never run as a program and lpParameters
-// is not passed anywhere. Where nobody could see a window (no display, the
-// tests) nothing is opened: the call is recorded and succeeds. Verbs other
-// than "open" (or none) answer SE_ERR_NOASSOC.
+// (xdg-open, given the path as its one argument): the file is never run as
+// a program and lpParameters is not passed anywhere. An opener that fails
+// within two seconds (the desktop has no program for the document) answers
+// SE_ERR_NOASSOC. Where nobody could see a window (no display, the tests)
+// nothing is opened, unless a test has named an opener: the call is
+// recorded and succeeds. Verbs other than "open" (or none) answer
+// SE_ERR_NOASSOC.
 //
 // SHBrowseForFolder goes through the modal hook (FOLDER_BROWSER_DIALOG): a
 // queued answer's callback gets a FolderBrowser to pick the folder, IDOK
@@ -53,6 +56,9 @@ struct ShellExecuteRecord {
 };
 const std::vector<ShellExecuteRecord>& ShellExecuteCalls();
 void ResetShellExecuteCalls();
+// The program ShellExecute opens documents with, also where nobody could
+// see a window; "" gives the desktop's back.
+void SetDocumentOpener(const std::string& program);
 
 // ---- The folder browser -------------------------------------------------------
 inline constexpr UINT BIF_RETURNONLYFSDIRS = 0x0001;

@@ -39,11 +39,24 @@ TEST(MdbConvertCommand, ConvertsBesideTheSourceOrIntoTheNamedTarget)
     EXPECT_TRUE(std::filesystem::exists(dir.File("named.db")));
 }
 
+// The sample with one byte of a table definition changed. The definitions
+// of Table1 and Table2 are pages 29 and 34 (of 2048 bytes); a definition
+// holds its column count at 25 and its first column's type at 43 plus 8 for
+// each real index (Table1 has two).
+std::string Patched(std::size_t offset, char byte)
+{
+    std::string bytes = TempDir::Read(kSample);
+    bytes.at(offset) = byte;
+    return bytes;
+}
+
 TEST(MdbConvertCommand, FailuresExitNonZeroWithAReasonAndLeaveNoTarget)
 {
     TempDir dir;
     const std::string source = dir.Write("City.mdb", TempDir::Read(kSample));
     const std::string cut = dir.Write("Cut.mdb", TempDir::Read(kSample).substr(0, 2048 * 3 + 100));
+    const std::string typed = dir.Write("Typed.mdb", Patched(29 * 2048 + 43 + 2 * 8, '\x12'));
+    const std::string columnless = dir.Write("Columnless.mdb", Patched(34 * 2048 + 25, '\0'));
     const std::string existing = dir.Write("Existing.db", "keep");
     const struct {
         std::vector<std::string> arguments;
@@ -58,6 +71,10 @@ TEST(MdbConvertCommand, FailuresExitNonZeroWithAReasonAndLeaveNoTarget)
         {{cut, dir.File("out.db")}, 1, cut + "' cannot be read: the file is truncated"},
         {{source, existing}, 1, "exists already"},
         {{"--code-page", "4711", source, dir.File("out.db")}, 1, "code page 4711 is not known"},
+        {{typed, dir.File("out.db")},
+         1,
+         typed + "' cannot be read: column 'A' of table 'Table1' has a type (18) the program cannot hold."},
+        {{columnless, dir.File("out.db")}, 1, columnless + "' cannot be read: table 'Table2' has no columns."},
     };
     for (const auto& c : cases) {
         const Outcome run = Convert(c.arguments);

@@ -35,6 +35,39 @@ TEST(ShellExecuteTest, OpeningADocumentIsRecordedWithItsResolvedPathAndNothingRu
     EXPECT_EQ(ShellExecuteCalls().size(), 3u);
 }
 
+// The opener's verdict decides: one that fails (the desktop has no program
+// for the document) or cannot be started answers SE_ERR_NOASSOC.
+TEST(ShellExecuteTest, AnOpenerThatFailsMeansNoProgramShowsTheDocument)
+{
+    TempDir dir;
+    const std::string page = dir.Write("help.html", "<html></html>");
+    const std::string argument = dir.File("argument");
+    const std::string shows = dir.Write("shows.sh", "#!/bin/sh\nprintf '%s' \"$1\" > '" + argument + "'\n");
+    const std::string fails = dir.Write("fails.sh", "#!/bin/sh\nexit 3\n");
+    for (const std::string& script : {shows, fails})
+        ::chmod(script.c_str(), 0700);
+    const struct {
+        std::string opener;
+        UINT_PTR result;
+        bool opened;
+    } rows[] = {
+        {shows, 42, true},
+        {fails, SE_ERR_NOASSOC, false},
+        {dir.File("missing.sh"), SE_ERR_NOASSOC, false},
+    };
+    for (const auto& row : rows) {
+        ResetShellExecuteCalls();
+        SetDocumentOpener(row.opener);
+        const auto result =
+            reinterpret_cast<UINT_PTR>(::ShellExecute(nullptr, "open", page.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+        SetDocumentOpener("");
+        EXPECT_EQ(result, row.result) << row.opener;
+        ASSERT_EQ(ShellExecuteCalls().size(), 1u);
+        EXPECT_EQ(ShellExecuteCalls()[0].opened, row.opened) << row.opener;
+    }
+    EXPECT_EQ(TempDir::Read(argument), page) << "the path is the opener's one argument";
+}
+
 TEST(FolderBrowserTest, TheChosenFolderComesBackAsAnIdListWithItsPath)
 {
     ModalHook::Reset();
