@@ -20,6 +20,7 @@
 #include "platform/base/msgbox.h"
 #include "platform/base/SettingsStore.h"
 #include "platform/base/appinfo.h"
+#include "platform/ui/framework/CFileDialog.h"
 #include "platform/ui/framework/CMultiDocTemplate.h"
 #include "platform/ui/winapi/accelerators.h"
 #include "platform/ui/winapi/cursors.h"
@@ -28,6 +29,7 @@
 
 #include <QImage>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -147,6 +149,44 @@ TEST_F(TovrinAppTest, TheCommandLinesMapOpensAfterTheSetUpAndBeforeTheWindowShow
     EXPECT_GT(QLGetNumUseStyles(), 0);
     EXPECT_NE(m_app->m_hRouteInfoCursor, nullptr);
     EXPECT_EQ(Frame()->GetMethodButtonText(), "Shortest Path") << "the frame made whole";
+}
+
+// File Open starts in the maps folder while the maps opened come from it;
+// after a map from elsewhere, in that map's folder, also after a restart.
+TEST_F(TovrinAppTest, FileOpenStartsInTheMapsFolderUntilAMapComesFromElsewhere)
+{
+    WriteDefaultSettings();
+    const std::string inside = WriteMap("city", "city");
+    std::filesystem::create_directories(m_dir.File("elsewhere"));
+    std::filesystem::copy(m_dir.File("maps/city"), m_dir.File("elsewhere/city"),
+                          std::filesystem::copy_options::recursive);
+    const std::string outside = m_dir.File("elsewhere/city/city.QLM");
+    ASSERT_TRUE(Start());
+
+    // The folder the dialog is given, then the map chosen in it (none: cancel).
+    auto open = [&](const std::string& path) {
+        std::string startedIn;
+        ModalHook::QueueDialogAnswer(FILEOPENORD, path.empty() ? IDCANCEL : IDOK, [&](CObject& d) {
+            auto& dialog = static_cast<CFileDialog&>(d);
+            startedIn = dialog.m_ofn.lpstrFile;
+            dialog.SetChosenPath(path.c_str());
+        });
+        Frame()->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+        Idle();
+        return startedIn;
+    };
+    EXPECT_EQ(open(""), m_dir.File("maps/")) << "no map opened yet";
+    EXPECT_EQ(open(inside), m_dir.File("maps/"));
+    EXPECT_EQ(OpenDocumentCount(), 1);
+    EXPECT_EQ(open(""), m_dir.File("maps/")) << "the last map lies in the maps folder";
+    EXPECT_EQ(open(outside), m_dir.File("maps/"));
+    EXPECT_EQ(OpenDocumentCount(), 2);
+    EXPECT_EQ(open(""), m_dir.File("elsewhere/city/"));
+
+    ASSERT_TRUE(Restart());
+    EXPECT_EQ(open(""), m_dir.File("elsewhere/city/")) << "the recent-file list keeps it";
+    std::filesystem::remove_all(m_dir.File("elsewhere"));
+    EXPECT_EQ(open(""), m_dir.File("maps/")) << "a folder that is gone";
 }
 
 TEST_F(TovrinAppTest, TheManagersStatesAreSavedAtTheEndAndComeBackAtTheNextStart)
