@@ -21,6 +21,7 @@
 #include "platform/base/SettingsStore.h"
 #include "platform/base/appinfo.h"
 #include "platform/ui/framework/CFileDialog.h"
+#include "platform/ui/framework/CMDIChildWnd.h"
 #include "platform/ui/framework/CMultiDocTemplate.h"
 #include "platform/ui/winapi/accelerators.h"
 #include "platform/ui/winapi/cursors.h"
@@ -132,6 +133,40 @@ TEST_F(TovrinAppTest, AMapListOnTheCommandLineOpensAndOneThatCannotOpenEndsTheSt
     ModalHook::QueueMessageBoxAnswer(IDOK);
     EXPECT_FALSE(Start({"/nologo", m_dir.File("maps/missing.QLM")}));
     EXPECT_FALSE(ModalHook::Shown().empty()) << "the failed open was reported";
+}
+
+// The main window's caption and icons: the program's icon on the main
+// window and the map list's on a map window; the caption names the map as
+// the framework does, in brackets after the program while the map window
+// is maximised, before it otherwise.
+TEST_F(TovrinAppTest, TheCaptionNamesTheMapOneWayForEachStateOfItsWindow)
+{
+    WriteDefaultSettings();
+    const std::string map = WriteMap("city", "city");
+    ASSERT_TRUE(Start({"/nologo", map}));
+    Idle();
+    BOOL maximized = FALSE;
+    CMDIChildWnd* child = Frame()->MDIGetActive(&maximized);
+    ASSERT_NE(child, nullptr);
+    auto caption = [&] {
+        CString text;
+        Frame()->GetWindowText(text);
+        return std::string(text.GetString());
+    };
+    EXPECT_TRUE(maximized) << "a map window opens maximised";
+    EXPECT_EQ(caption(), "Tovrin - [city.QLM]");
+    child->MDIRestore();
+    Idle();
+    EXPECT_EQ(caption(), "city.QLM - Tovrin");
+    child->MDIMaximize();
+    Idle();
+    EXPECT_EQ(caption(), "Tovrin - [city.QLM]");
+
+    const HINSTANCE resources = AfxGetResourceHandle();
+    auto iconOf = [](CWnd* wnd) { return reinterpret_cast<HICON>(wnd->SendMessage(WM_GETICON, ICON_BIG)); };
+    EXPECT_EQ(iconOf(Frame()), ::LoadIcon(resources, MAKEINTRESOURCE(IDR_MAINFRAME)));
+    EXPECT_EQ(iconOf(child), ::LoadIcon(resources, MAKEINTRESOURCE(IDR_MAPLISTTYPE)));
+    EXPECT_NE(iconOf(child), nullptr);
 }
 
 // The map list of the command line opens once the frame is made, the
