@@ -17,16 +17,23 @@
 
 #include "kavel/kavel.h"
 
+#include "platform/base/CRecentFileList.h"
+#include "platform/base/winpath.h"
 #include "platform/ui/framework/CCommandLineInfo.h"
 #include "platform/ui/framework/CMultiDocTemplate.h"
 #include "platform/ui/framework/appinit.h"
+#include "platform/ui/winapi/commdlg.h"
 #include "platform/ui/winapi/cursors.h"
 #include "platform/ui/winapi/windowapi.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 BEGIN_MESSAGE_MAP(CTovrinApp, CWinApp)
     ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
     ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
-    ON_COMMAND(ID_FILE_OPEN, CWinApp::OnFileOpen)
+    ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
     ON_COMMAND(ID_APP_EXIT, CWinApp::OnAppExit)
 END_MESSAGE_MAP()
 
@@ -41,6 +48,19 @@ constexpr UINT kRecentFiles = 4;
 constexpr const char* kContextMenuName = "Test menu";
 constexpr int kMouseView = 1;
 constexpr const char* kMouseViewName = "Test view";
+
+// Whether the folder lies in (or is) the other one, both of this machine.
+bool IsWithin(const std::string& folder, const std::string& outer)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path inner = fs::weakly_canonical(folder, error);
+    const fs::path base = fs::weakly_canonical(outer, error);
+    if (error || base.empty())
+        return false;
+    const fs::path relative = inner.lexically_relative(base);
+    return !relative.empty() && *relative.begin() != "..";
+}
 
 } // namespace
 
@@ -171,6 +191,28 @@ BOOL CTovrinApp::OnViewDoubleClick(int iViewId)
     if (m_pMainWnd)
         m_pMainWnd->SendMessage(WM_COMMAND, command);
     return TRUE;
+}
+
+CString CTovrinApp::GetOpenMapFolder() const
+{
+    const std::string mapFolder = ResolvePath(g_szMapDir);
+    if (m_recentFiles && m_recentFiles->GetSize() > 0) {
+        const std::string last = ResolvePath((*m_recentFiles)[0]);
+        const std::string folder = last.substr(0, FileNamePosition(last));
+        std::error_code error;
+        if (!folder.empty() && std::filesystem::is_directory(folder, error) && !IsWithin(folder, mapFolder))
+            return CString(folder.c_str());
+    }
+    return CString(mapFolder.c_str());
+}
+
+void CTovrinApp::OnFileOpen()
+{
+    // A name that is only a folder starts the dialog there.
+    CString name = GetOpenMapFolder();
+    if (!DoPromptFileName(name, 0, OFN_FILEMUSTEXIST, TRUE, m_pDocTemplate))
+        return;
+    OpenDocumentFile(name);
 }
 
 void CTovrinApp::OnAppAbout()

@@ -45,6 +45,9 @@ public:
     // Sends the command bound to a double click in the view to the main
     // window: TRUE; with none bound, the beep and FALSE.
     BOOL OnViewDoubleClick(int iViewId);
+    // The folder File Open starts in: the maps folder ("MapDir"), or the
+    // folder of the map opened last when that lies outside it.
+    CString GetOpenMapFolder() const;
 
     // ---- what start-up sets up --------------------------------------------------------
 
@@ -77,6 +80,7 @@ protected:
     void LoadLineStyles();
 
     void OnAppAbout();
+    void OnFileOpen();
 
     DECLARE_MESSAGE_MAP()
 };

@@ -34,6 +34,7 @@ BEGIN_MESSAGE_MAP(CTovrinView, CTopoMapListView)
     ON_MESSAGE(WM_UNICHAR, OnUnicodeChar)
     ON_WM_HSCROLL()
     ON_WM_VSCROLL()
+    ON_WM_MOUSEWHEEL()
     ON_COMMAND(ID_VIEW_FIT_IN_WINDOW, OnFitInWindow)
     ON_COMMAND(ID_VIEW_ZOOM_IN, OnZoomIn)
     ON_COMMAND(ID_VIEW_ZOOM_OUT, OnZoomOut)
@@ -332,6 +333,15 @@ void CTovrinView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
 {
     CScrollMapView::OnVScroll(nSBCode, nPos, pScrollBar);
     UpdateQuickViewRect();
+}
+
+BOOL CTovrinView::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
+{
+    // Scrolling reaches the quick view through the scroll messages; a zoom
+    // does not.
+    const BOOL handled = CScrollMapView::OnMouseWheel(nFlags, zDelta, pt);
+    UpdateQuickViewRect();
+    return handled;
 }
 
 void CTovrinView::OnFitInWindow()

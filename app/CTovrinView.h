@@ -108,6 +108,7 @@ protected:
     void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     void OnFitInWindow();
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
     void OnZoomIn();
     void OnZoomOut();
 

@@ -18,6 +18,7 @@ BEGIN_MESSAGE_MAP(CScrollMapView, CScrollView)
     ON_WM_HSCROLL()
     ON_WM_VSCROLL()
     ON_WM_SIZE()
+    ON_WM_MOUSEWHEEL()
     ON_COMMAND(ID_VIEW_FIT_IN_WINDOW, OnFitInWindow)
     ON_COMMAND(ID_VIEW_ZOOM_IN, OnZoomIn)
     ON_COMMAND(ID_VIEW_ZOOM_OUT, OnZoomOut)
@@ -30,6 +31,8 @@ namespace {
 bool s_updatingScrollBars = false;
 bool s_syncingScrollPositions = false;
 bool s_sizing = false;
+
+constexpr int kWheelNotch = 120; // WHEEL_DELTA
 
 // (int) of a value, saturated: a scale that makes the map wider than an int
 // gives the largest bar rather than an overflow.
@@ -163,6 +166,15 @@ void CScrollMapView::OnZoomOut()
     SetScale(GetScale() / 2.0);
     m_rcWorld.left = centreX - halfWidth / GetScale();
     m_rcWorld.top = centreY - halfHeight / GetScale();
+    PinFittingAxes();
+    ApplyClientSize();
+    UpdateScrollBars();
+    SyncScrollPositions();
+    Refresh();
+}
+
+void CScrollMapView::PinFittingAxes()
+{
     // An axis on which the whole map fits starts at the extent minimum, so a
     // small map sits at the top left and does not drift on zooming out.
     CScrollMapDoc* doc = GetDocument();
@@ -170,10 +182,37 @@ void CScrollMapView::OnZoomOut()
         m_rcWorld.left = doc->GetMinX();
     if (doc->GetExtentHeight() <= m_rcClient.Height() / GetScale())
         m_rcWorld.top = doc->GetMinY();
+}
+
+void CScrollMapView::ZoomAboutPoint(CPoint client, double factor)
+{
+    const double x = client.x / GetScale() + m_rcWorld.left;
+    const double y = client.y / GetScale() + m_rcWorld.top;
+    SetScale(GetScale() * factor);
+    m_rcWorld.left = x - client.x / GetScale();
+    m_rcWorld.top = y - client.y / GetScale();
+    if (factor < 1.0)
+        PinFittingAxes();
     ApplyClientSize();
     UpdateScrollBars();
     SyncScrollPositions();
     Refresh();
+}
+
+BOOL CScrollMapView::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
+{
+    if (!(nFlags & MK_CONTROL))
+        return CScrollView::OnMouseWheel(nFlags, zDelta, pt);
+    m_nZoomWheelRest += zDelta;
+    const int notches = m_nZoomWheelRest / kWheelNotch;
+    m_nZoomWheelRest -= notches * kWheelNotch;
+    if (notches == 0)
+        return TRUE;
+    // The wheel's point is on the screen; turning it away from the user
+    // zooms in, a step of the zoom tools (2) per notch.
+    ScreenToClient(&pt);
+    ZoomAboutPoint(pt, std::pow(2.0, std::clamp(notches, -16, 16)));
+    return TRUE;
 }
 
 // --- scroll bars ---------------------------------------------------------------------

@@ -22,7 +22,11 @@
 // The scroll bars run from 0 to the document's size in pixels with the
 // client size as page. Line, page and thumb scrolling move only the bars;
 // the map follows when the scrolling ends (SB_ENDSCROLL), so dragging the
-// thumb moves the thumb alone until the button is released.
+// thumb moves the thumb alone until the button is released. The keyboard and
+// the wheel scroll as the framework's scroll view does; Ctrl with the wheel
+// zooms instead, by 2 a notch, keeping the map point under the pointer
+// where it is (zooming out, an axis on which the whole map fits starts at
+// the extent minimum, as Zoom out does).
 
 #include "engine/CDoubleRect.h"
 
@@ -81,6 +85,13 @@ protected:
     void OnFitInWindow();
     void OnZoomIn();
     void OnZoomOut();
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+
+    // Scale x factor, the map point at the client point staying there.
+    void ZoomAboutPoint(CPoint client, double factor);
+    // After zooming out: each axis on which the whole extent fits starts at
+    // the extent minimum.
+    void PinFittingAxes();
 
     // Fit with the stored client rectangle: the scale that shows the whole
     // extent, and the world window at the extent minimum.
@@ -92,6 +103,8 @@ protected:
     void FollowClientSize(int cx, int cy);
     // The map after a finished scroll on one bar (SB_HORZ or SB_VERT).
     void FollowScrollBar(int nBar);
+
+    int m_nZoomWheelRest = 0; // Ctrl+wheel movement short of a whole notch
 
     DECLARE_MESSAGE_MAP()
 };

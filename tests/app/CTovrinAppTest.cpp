@@ -20,6 +20,8 @@
 #include "platform/base/msgbox.h"
 #include "platform/base/SettingsStore.h"
 #include "platform/base/appinfo.h"
+#include "platform/ui/framework/CFileDialog.h"
+#include "platform/ui/framework/CMDIChildWnd.h"
 #include "platform/ui/framework/CMultiDocTemplate.h"
 #include "platform/ui/winapi/accelerators.h"
 #include "platform/ui/winapi/cursors.h"
@@ -28,6 +30,7 @@
 
 #include <QImage>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -132,6 +135,40 @@ TEST_F(TovrinAppTest, AMapListOnTheCommandLineOpensAndOneThatCannotOpenEndsTheSt
     EXPECT_FALSE(ModalHook::Shown().empty()) << "the failed open was reported";
 }
 
+// The main window's caption and icons: the program's icon on the main
+// window and the map list's on a map window; the caption names the map as
+// the framework does, in brackets after the program while the map window
+// is maximised, before it otherwise.
+TEST_F(TovrinAppTest, TheCaptionNamesTheMapOneWayForEachStateOfItsWindow)
+{
+    WriteDefaultSettings();
+    const std::string map = WriteMap("city", "city");
+    ASSERT_TRUE(Start({"/nologo", map}));
+    Idle();
+    BOOL maximized = FALSE;
+    CMDIChildWnd* child = Frame()->MDIGetActive(&maximized);
+    ASSERT_NE(child, nullptr);
+    auto caption = [&] {
+        CString text;
+        Frame()->GetWindowText(text);
+        return std::string(text.GetString());
+    };
+    EXPECT_TRUE(maximized) << "a map window opens maximised";
+    EXPECT_EQ(caption(), "Tovrin - [city.QLM]");
+    child->MDIRestore();
+    Idle();
+    EXPECT_EQ(caption(), "city.QLM - Tovrin");
+    child->MDIMaximize();
+    Idle();
+    EXPECT_EQ(caption(), "Tovrin - [city.QLM]");
+
+    const HINSTANCE resources = AfxGetResourceHandle();
+    auto iconOf = [](CWnd* wnd) { return reinterpret_cast<HICON>(wnd->SendMessage(WM_GETICON, ICON_BIG)); };
+    EXPECT_EQ(iconOf(Frame()), ::LoadIcon(resources, MAKEINTRESOURCE(IDR_MAINFRAME)));
+    EXPECT_EQ(iconOf(child), ::LoadIcon(resources, MAKEINTRESOURCE(IDR_MAPLISTTYPE)));
+    EXPECT_NE(iconOf(child), nullptr);
+}
+
 // The map list of the command line opens once the frame is made, the
 // folders are read and the line styles and cursors are loaded; the window
 // shows only after it.
@@ -147,6 +184,44 @@ TEST_F(TovrinAppTest, TheCommandLinesMapOpensAfterTheSetUpAndBeforeTheWindowShow
     EXPECT_GT(QLGetNumUseStyles(), 0);
     EXPECT_NE(m_app->m_hRouteInfoCursor, nullptr);
     EXPECT_EQ(Frame()->GetMethodButtonText(), "Shortest Path") << "the frame made whole";
+}
+
+// File Open starts in the maps folder while the maps opened come from it;
+// after a map from elsewhere, in that map's folder, also after a restart.
+TEST_F(TovrinAppTest, FileOpenStartsInTheMapsFolderUntilAMapComesFromElsewhere)
+{
+    WriteDefaultSettings();
+    const std::string inside = WriteMap("city", "city");
+    std::filesystem::create_directories(m_dir.File("elsewhere"));
+    std::filesystem::copy(m_dir.File("maps/city"), m_dir.File("elsewhere/city"),
+                          std::filesystem::copy_options::recursive);
+    const std::string outside = m_dir.File("elsewhere/city/city.QLM");
+    ASSERT_TRUE(Start());
+
+    // The folder the dialog is given, then the map chosen in it (none: cancel).
+    auto open = [&](const std::string& path) {
+        std::string startedIn;
+        ModalHook::QueueDialogAnswer(FILEOPENORD, path.empty() ? IDCANCEL : IDOK, [&](CObject& d) {
+            auto& dialog = static_cast<CFileDialog&>(d);
+            startedIn = dialog.m_ofn.lpstrFile;
+            dialog.SetChosenPath(path.c_str());
+        });
+        Frame()->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+        Idle();
+        return startedIn;
+    };
+    EXPECT_EQ(open(""), m_dir.File("maps/")) << "no map opened yet";
+    EXPECT_EQ(open(inside), m_dir.File("maps/"));
+    EXPECT_EQ(OpenDocumentCount(), 1);
+    EXPECT_EQ(open(""), m_dir.File("maps/")) << "the last map lies in the maps folder";
+    EXPECT_EQ(open(outside), m_dir.File("maps/"));
+    EXPECT_EQ(OpenDocumentCount(), 2);
+    EXPECT_EQ(open(""), m_dir.File("elsewhere/city/"));
+
+    ASSERT_TRUE(Restart());
+    EXPECT_EQ(open(""), m_dir.File("elsewhere/city/")) << "the recent-file list keeps it";
+    std::filesystem::remove_all(m_dir.File("elsewhere"));
+    EXPECT_EQ(open(""), m_dir.File("maps/")) << "a folder that is gone";
 }
 
 TEST_F(TovrinAppTest, TheManagersStatesAreSavedAtTheEndAndComeBackAtTheNextStart)

@@ -307,6 +307,101 @@ TEST_F(ScrollMapViewTest, TheWheelMovesATenthOfTheWindowWhereLinesAreAPixel)
     }
 }
 
+// The keys scroll through the bars as the wheel does: an arrow as far as a
+// notch of one line, a page, the ends; the map follows at once.
+TEST_F(ScrollMapViewTest, TheKeysScrollALineAPageAndToTheEnds)
+{
+    Open(0, 0, 4000, 3000);
+    Command(ID_VIEW_ZOOM_IN);
+    Command(ID_VIEW_ZOOM_IN); // lines of a pixel, the map four windows large
+    ASSERT_EQ(m_view->m_lineDev, CSize(1, 1));
+    const int tenthV = static_cast<int>(Info(SB_VERT).nPage) / 10;
+    const int tenthH = static_cast<int>(Info(SB_HORZ).nPage) / 10;
+    const int pageV = m_view->m_pageDev.cy;
+    const int lastV = Info(SB_VERT).nMax - static_cast<int>(Info(SB_VERT).nPage) + 1;
+    struct Row {
+        const char* name;
+        UINT key;
+        int bar;
+        int from;
+        int to;
+    } rows[] = {
+        {"Down: a line", VK_DOWN, SB_VERT, 100, 100 + tenthV},
+        {"Up: a line", VK_UP, SB_VERT, 100, 100 - tenthV},
+        {"Right: a line", VK_RIGHT, SB_HORZ, 100, 100 + tenthH},
+        {"Left: a line", VK_LEFT, SB_HORZ, 100, 100 - tenthH},
+        {"Page Down: a page", VK_NEXT, SB_VERT, 0, pageV},
+        {"Page Up: a page, stopping at the top", VK_PRIOR, SB_VERT, 100, 0},
+        {"End: the bottom", VK_END, SB_VERT, 100, lastV},
+        {"Home: the top", VK_HOME, SB_VERT, 100, 0},
+    };
+    for (const Row& row : rows) {
+        m_view->SetScrollPos(row.bar, row.from);
+        m_view->SendMessage(row.bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+        m_view->m_refreshes = 0;
+        m_view->SendMessage(WM_KEYDOWN, row.key, 1);
+        EXPECT_EQ(Pos(row.bar), row.to) << row.name;
+        if (row.bar == SB_VERT)
+            EXPECT_DOUBLE_EQ(m_view->m_rcWorld.top, 3000.0 * Pos(SB_VERT) / Info(SB_VERT).nMax) << row.name;
+        else
+            EXPECT_DOUBLE_EQ(m_view->m_rcWorld.left, 4000.0 * Pos(SB_HORZ) / Info(SB_HORZ).nMax) << row.name;
+        EXPECT_EQ(m_view->m_refreshes, 1) << row.name;
+        ExpectInvariant();
+    }
+}
+
+// Ctrl with the wheel zooms by 2 a notch about the pointer: the map point
+// under it stays under it.
+TEST_F(ScrollMapViewTest, CtrlWheelZoomsAboutThePointUnderThePointer)
+{
+    struct Row {
+        const char* name;
+        short delta;
+        double factor;
+    } rows[] = {
+        {"away from the user: in", 120, 2.0},
+        {"towards the user: out", -120, 0.5},
+        {"two notches: twice", 240, 4.0},
+        {"half a notch: nothing yet", 60, 1.0},
+    };
+    for (const Row& row : rows) {
+        Open(0, 0, 400, 300);
+        Command(ID_VIEW_ZOOM_IN);
+        Command(ID_VIEW_ZOOM_IN); // four times the map: zooming out keeps the point too
+        const double scale = m_view->GetScale();
+        const CPoint client(300, 70);
+        const double x = client.x / scale + m_view->m_rcWorld.left;
+        const double y = client.y / scale + m_view->m_rcWorld.top;
+        CPoint screen = client;
+        m_view->ClientToScreen(&screen);
+        m_view->m_refreshes = 0;
+        m_view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, static_cast<WORD>(row.delta)),
+                            MAKELPARAM(screen.x, screen.y));
+        EXPECT_DOUBLE_EQ(m_view->GetScale(), scale * row.factor) << row.name;
+        EXPECT_DOUBLE_EQ(client.x / m_view->GetScale() + m_view->m_rcWorld.left, x) << row.name;
+        EXPECT_DOUBLE_EQ(client.y / m_view->GetScale() + m_view->m_rcWorld.top, y) << row.name;
+        EXPECT_EQ(m_view->m_refreshes, row.factor == 1.0 ? 0 : 1) << row.name;
+        EXPECT_EQ(Pos(SB_HORZ), static_cast<int>(m_view->m_rcWorld.left * Info(SB_HORZ).nMax / 400)) << row.name;
+        ExpectInvariant();
+    }
+    // The other half of the notch completes it.
+    m_view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, 60), 0);
+    EXPECT_DOUBLE_EQ(m_view->GetScale(), 8.0);
+}
+
+// Zooming out until the map fits puts it at the top left, as Zoom out does.
+TEST_F(ScrollMapViewTest, CtrlWheelOutToAFittingMapPinsItAtTheExtentMinimum)
+{
+    Open(0, 0, 400, 300);
+    Command(ID_VIEW_ZOOM_IN);
+    m_view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, static_cast<WORD>(-240)), 0);
+    EXPECT_DOUBLE_EQ(m_view->GetScale(), 0.5);
+    EXPECT_EQ(m_view->m_rcWorld.left, 0.0);
+    EXPECT_EQ(m_view->m_rcWorld.top, 0.0);
+    EXPECT_FALSE(HasBar(SB_HORZ));
+    ExpectInvariant();
+}
+
 TEST_F(ScrollMapViewTest, AScaleBeyondTheIntegerRangeSaturatesTheBars)
 {
     Open(0, 0, 400, 300);

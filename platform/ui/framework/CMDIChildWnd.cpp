@@ -7,6 +7,7 @@
 #include "platform/ui/framework/CMultiDocTemplate.h"
 #include "platform/ui/framework/CView.h"
 #include "platform/ui/framework/CWinApp.h"
+#include "platform/ui/winapi/cursors.h"
 #include "platform/ui/winapi/mdiclient.h"
 #include "platform/ui/winapi/windowapi.h"
 #include "platform/ui/winapi/windowclasses.h"
@@ -108,6 +109,11 @@ BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pPare
                                : nullptr;
     if (!Create(nullptr, title, dwDefaultStyle, rectDefault, parent, pContext))
         return FALSE;
+    // The frame's icon stands under its resource id too.
+    if (HICON icon = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(nIDResource))) {
+        SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+        SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    }
     if (!pContext)
         SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
     return TRUE;

@@ -191,5 +191,9 @@ LRESULT CMDIFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
     // The last document window may have gone without telling.
     if (!MDIGetActive())
         OnUpdateFrameMenu(nullptr);
+    // A document window can be maximised or restored after its last size
+    // message (the desktop settles the state of a window shown while the
+    // frame was still hidden), so the caption is brought in line here too.
+    DelayUpdateFrameTitle();
     return CFrameWnd::OnIdleUpdateCmdUI(wParam, lParam);
 }

@@ -16,6 +16,7 @@ BEGIN_MESSAGE_MAP(CScrollView, CView)
     ON_WM_HSCROLL()
     ON_WM_VSCROLL()
     ON_WM_MOUSEWHEEL()
+    ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
 namespace {
@@ -25,6 +26,18 @@ constexpr int kWheelScrollLines = 3; // lines a notch scrolls
 // A notch scrolls at least this share of the page, so that a view whose
 // lines are a pixel or two still moves visibly.
 constexpr int kWheelPageShare = 10;
+
+// The line scroll messages that move `steps` steps of `linesPerStep` lines
+// each, a step being at least a tenth of the page, and all of them at most
+// a page.
+int LineMessages(int steps, int linesPerStep, int line, int page)
+{
+    if (line <= 0 || page <= 0)
+        return steps * linesPerStep;
+    const int step = std::max(linesPerStep * line, page / kWheelPageShare);
+    const long long lines = (static_cast<long long>(steps) * step + line - 1) / line;
+    return static_cast<int>(std::clamp<long long>(lines, 1, std::max(page / line, 1)));
+}
 
 } // namespace
 
@@ -281,23 +294,47 @@ BOOL CScrollView::OnMouseWheel(UINT nFlags, short zDelta, CPoint)
     if (notches == 0)
         return TRUE;
 
+    // Turning the wheel away from the user scrolls up (or left).
     const int line = vertical ? m_lineDev.cy : m_lineDev.cx;
     const int page = vertical ? m_pageDev.cy : m_pageDev.cx;
-    int lines = std::abs(notches) * kWheelScrollLines;
-    if (line > 0 && page > 0) {
-        const int notch = std::max(kWheelScrollLines * line, page / kWheelPageShare);
-        lines = (std::abs(notches) * notch + line - 1) / line;
-        lines = std::clamp(page / line, 1, lines);
-    }
+    SendScroll(bar, notches > 0 ? SB_LINEUP : SB_LINEDOWN,
+               LineMessages(std::abs(notches), kWheelScrollLines, line, page));
+    return TRUE;
+}
 
-    // Turning the wheel away from the user scrolls up (or left).
-    const UINT message = vertical ? WM_VSCROLL : WM_HSCROLL;
-    const WORD code = notches > 0 ? SB_LINEUP : SB_LINEDOWN;
-    CScrollBar* control = GetScrollBarCtrl(bar);
+void CScrollView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    struct KeyScroll {
+        UINT key;
+        int bar;
+        WORD code;
+    };
+    static constexpr KeyScroll keys[] = {
+        {VK_UP, SB_VERT, SB_LINEUP},     {VK_DOWN, SB_VERT, SB_LINEDOWN}, {VK_LEFT, SB_HORZ, SB_LINEUP},
+        {VK_RIGHT, SB_HORZ, SB_LINEDOWN}, {VK_PRIOR, SB_VERT, SB_PAGEUP}, {VK_NEXT, SB_VERT, SB_PAGEDOWN},
+        {VK_HOME, SB_VERT, SB_TOP},      {VK_END, SB_VERT, SB_BOTTOM},
+    };
+    const auto* found = std::find_if(std::begin(keys), std::end(keys), [&](const KeyScroll& k) { return k.key == nChar; });
+    if (found == std::end(keys) || !HasScrollBar(found->bar)) {
+        CView::OnKeyDown(nChar, nRepCnt, nFlags);
+        return;
+    }
+    int count = 1;
+    if (found->code == SB_LINEUP || found->code == SB_LINEDOWN) {
+        const bool vertical = found->bar == SB_VERT;
+        count = LineMessages(std::max<int>(nRepCnt, 1), 1, vertical ? m_lineDev.cy : m_lineDev.cx,
+                             vertical ? m_pageDev.cy : m_pageDev.cx);
+    }
+    SendScroll(found->bar, found->code, count);
+}
+
+void CScrollView::SendScroll(int nBar, WORD nCode, int nCount)
+{
+    const UINT message = nBar == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
+    CScrollBar* control = GetScrollBarCtrl(nBar);
     const LPARAM from = control ? reinterpret_cast<LPARAM>(control->GetSafeHwnd()) : 0;
-    for (int i = 0; i < lines && m_hWnd; ++i)
-        SendMessage(message, MAKEWPARAM(code, 0), from);
+    for (int i = 0; i < nCount && m_hWnd; ++i)
+        SendMessage(message, MAKEWPARAM(nCode, 0), from);
     if (m_hWnd)
         SendMessage(message, MAKEWPARAM(SB_ENDSCROLL, 0), from);
-    return TRUE;
 }

@@ -19,7 +19,9 @@
 // on the horizontal one with Shift held or when it is the only bar. The
 // wheel scrolls as the bar's arrows do: line scroll messages to the view,
 // then SB_ENDSCROLL, so views that follow their bars at the end of a scroll
-// follow the wheel too.
+// follow the wheel too. The keyboard scrolls the same way: the arrow keys
+// by lines (as far as a notch of one line), Page Up and Page Down by a page,
+// Home and End to the top and the bottom; other keys go on to CView.
 // Left out: other mapping modes than MM_TEXT for the sizes, scale-to-fit,
 // centring, the desktop's wheel setting (three lines a notch, its default).
 
@@ -65,12 +67,16 @@ protected:
     void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
 
     BOOL m_bSizesSet = FALSE;
 
 private:
     // Whether the bar (SB_HORZ or SB_VERT) is there to scroll with.
     bool HasScrollBar(int nBar) const;
+    // nCount scroll messages of nCode to the view for the bar, then
+    // SB_ENDSCROLL.
+    void SendScroll(int nBar, WORD nCode, int nCount);
 
     int m_nWheelRest = 0; // wheel movement short of a whole notch
 

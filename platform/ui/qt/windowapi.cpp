@@ -15,6 +15,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QLayout>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -259,6 +261,25 @@ LRESULT DefWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
                 titled->setWindowTitle(windowsystem::TextToQt(w->m_text));
         }
         return TRUE;
+
+    case WM_SETICON: {
+        HICON previous = w->m_icon;
+        w->m_icon = reinterpret_cast<HICON>(lParam);
+        QWidget* titled = w->m_mdiFrame ? static_cast<QWidget*>(w->m_mdiFrame) : w->m_widget;
+        if (titled && (!(w->m_style & WS_CHILD) || w->m_mdiFrame)) {
+            const QPixmap picture = IconPixmap(w->m_icon);
+            titled->setWindowIcon(picture.isNull() ? QIcon() : QIcon(picture));
+            // The first icon of an unowned top-level window (the program's
+            // main window) stands for the program: the task bar and the
+            // dialogs show it rather than the toolkit's own.
+            if (!(w->m_style & WS_CHILD) && !w->m_hOwner && !picture.isNull() && QApplication::windowIcon().isNull())
+                QApplication::setWindowIcon(QIcon(picture));
+        }
+        return reinterpret_cast<LRESULT>(previous);
+    }
+
+    case WM_GETICON:
+        return reinterpret_cast<LRESULT>(w->m_icon);
 
     case WM_GETTEXT:
         return CopyTextToBuffer(w->m_text.str(), reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam));

@@ -98,6 +98,7 @@ struct HWND__ {
     DWORD m_exStyle = 0;
     UINT m_id = 0;
     CString m_text;
+    HICON m_icon = nullptr; // WM_SETICON's; one picture for both sizes
 
     UINT m_classStyle = CS_DBLCLKS;
     HCURSOR m_classCursor = nullptr;
