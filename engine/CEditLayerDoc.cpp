@@ -5,6 +5,7 @@
 #include "engine/geometry.h"
 #include "engine/hittest.h"
 #include "engine/idsearch.h"
+#include "engine/LayerSpatialIndex.h"
 #include "engine/stringutil.h"
 
 #include "platform/base/CException.h"
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 IMPLEMENT_DYNCREATE(CEditLayerDoc, CLayerDoc)
@@ -209,8 +211,26 @@ void CEditLayerDoc::WriteRecord(int table, int index, const OBJECT_RECORD& recor
         if (lock.Ok() && static_cast<DWORD>(index) < lock.Size() / RecordSize)
             before = lock.As<OBJECT_RECORD>()[index].wType;
     }
-    if (CMemBlock::Write(block, static_cast<DWORD>(index) * RecordSize, &record, RecordSize))
+    if (CMemBlock::Write(block, static_cast<DWORD>(index) * RecordSize, &record, RecordSize)) {
         NoteStateChange(table, before, record.wType);
+        NoteRecordChanged(table, static_cast<DWORD>(index), record);
+    }
+}
+
+void CEditLayerDoc::NoteRecordChanged(int table, DWORD index, const OBJECT_RECORD& record)
+{
+    if (m_pSpatialIndex && table >= 0)
+        m_pSpatialIndex->NoteRecordChanged(table, index, record);
+}
+
+void CEditLayerDoc::TablesChanged(int table)
+{
+    if (!m_pSpatialIndex)
+        return;
+    if (table < 0)
+        m_pSpatialIndex->InvalidateAll();
+    else
+        m_pSpatialIndex->Invalidate(table);
 }
 
 void CEditLayerDoc::TruncateData(int table, DWORD usedSize)
@@ -370,6 +390,7 @@ int CEditLayerDoc::AppendIndexRecord(CMemBlock* table, OBJECT_RECORD* record, in
         CMemBlock::Unlock(table);
     ++*count;
     NoteStateChange(t, 0, stored.wType);
+    NoteRecordChanged(t, used / RecordSize, stored);
     return 1;
 }
 
@@ -737,6 +758,7 @@ int CEditLayerDoc::FreeObjectTables(DWORD mask)
         reset(BLOCK_TEXT_DATA, &m_header.dwTextBytes);
     }
     RecountAllDeleted();
+    TablesChanged(-1);
     SetModifiedFlag();
     return failed ? -2 : 1;
 }
@@ -1670,8 +1692,10 @@ void CEditLayerDoc::ClearStateBits(CMemBlock* table)
     OBJECT_RECORD* r = lock.As<OBJECT_RECORD>();
     for (DWORD i = 0, n = lock.Size() / RecordSize; i < n; ++i)
         r[i].wType &= static_cast<WORD>(~OBJ_STATE_MASK);
-    if (lock.Ok() && TableOfBlock(table) >= 0)
+    if (lock.Ok() && TableOfBlock(table) >= 0) {
         m_deletedRecords[TableOfBlock(table)] = 0;
+        TablesChanged(TableOfBlock(table));
+    }
 }
 
 void CEditLayerDoc::SetRecordState(CMemBlock* table, int index, WORD value, int op)
@@ -1688,6 +1712,7 @@ void CEditLayerDoc::SetRecordState(CMemBlock* table, int index, WORD value, int 
     else
         type &= value;
     NoteStateChange(TableOfBlock(table), before, type);
+    NoteRecordChanged(TableOfBlock(table), static_cast<DWORD>(index), lock.As<OBJECT_RECORD>()[index]);
 }
 
 void CEditLayerDoc::SetHeader(const LAYER_HEADER* header)
@@ -1760,6 +1785,8 @@ struct OverrideTable {
         s[place] = *style;
         ++count;
         CMemBlock::Unlock(b);
+        if (doc.m_pSpatialIndex)
+            doc.m_pSpatialIndex->NoteOverridesChanged();
         doc.SetModifiedFlag();
         return 1;
     }
@@ -1771,6 +1798,8 @@ struct OverrideTable {
         CMemBlock* b = Block();
         CMemBlock::DeleteRange(b, static_cast<DWORD>(index) * sizeof(Style), sizeof(Style));
         --count;
+        if (doc.m_pSpatialIndex)
+            doc.m_pSpatialIndex->NoteOverridesChanged();
         doc.SetModifiedFlag();
     }
 
@@ -2170,6 +2199,7 @@ void CEditLayerDoc::LoadLayerState(CBlockArchive* archive, const CString& option
             r[i].wType = states[t][i];
     }
     RecountAllDeleted();
+    TablesChanged(-1);
     for (GRAPHIC_OBJECT& object : objects)
         ModifyObject(&object);
 }
@@ -2234,8 +2264,12 @@ BOOL CEditLayerDoc::OnOpenDocument(LPCTSTR lpszPathName)
 {
     if (!CLayerDoc::OnOpenDocument(lpszPathName)) {
         RecountAllDeleted();
+        TablesChanged(-1);
         return FALSE;
     }
+    // A layer read from a file may be large: the views find its records
+    // through an index, made when a view first needs it.
+    m_pSpatialIndex = std::make_unique<LayerSpatialIndex>();
     for (int t = TABLE_POINTS; t <= TABLE_TEXTS; ++t)
         ClearStateBits(GetTableBlock(t));
     return TRUE;
@@ -2460,5 +2494,6 @@ int CEditLayerDoc::PackObjectTable(CMemBlock* table, CMemBlock* data, int kind)
         *GetDataBytesField(t) = dataSize;
     }
     RecountDeleted(t);
+    TablesChanged(t);
     return PACK_DONE;
 }

@@ -306,4 +306,8 @@ private:
     void RecountDeleted(int table);
     void RecountAllDeleted();
     DWORD m_deletedRecords[4] = {};
+    // Tells the views' index of a record appended or written over, and of
+    // a table (-1: every table) changed as a whole.
+    void NoteRecordChanged(int table, DWORD index, const OBJECT_RECORD& record);
+    void TablesChanged(int table);
 };
