@@ -480,12 +480,28 @@ BENCHMARK(BM_SearchAll)->DenseRange(0, 5)->Iterations(3)->Unit(benchmark::kMilli
 BENCHMARK(BM_IdleCpu)->DenseRange(0, 4)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListingOnScreen)->DenseRange(0, 4)->Iterations(2)->Unit(benchmark::kMillisecond);
 
+// "--make-map NAME": the map of the cache of that name made when it is not
+// there (or older than this program), its map-list file printed; other
+// benchmarks take their large maps from here.
+int MakeMap(const char* name)
+{
+    for (const BenchMap& m : kMaps)
+        if (std::strcmp(m.name, name) == 0) {
+            std::printf("%s\n", CachedMap(m.name, m.side).c_str());
+            std::fflush(stdout);
+            std::_Exit(0);
+        }
+    return 2;
+}
+
 // "--run WHAT MAP CONFIG OUT": one measurement in this process, its numbers
 // written to OUT. The settings come from an empty configuration folder, so
 // the program starts with its defaults and the folders beside it. Any other
 // command line runs the benchmarks.
 int RunMeasurement(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--make-map") == 0)
+        return MakeMap(argv[2]);
     if (argc < 2 || std::strcmp(argv[1], "--run") != 0)
         return -1;
     if (argc != 6)
