@@ -5,6 +5,7 @@
 #include "engine/geometry.h"
 #include "engine/hittest.h"
 #include "engine/idsearch.h"
+#include "engine/LayerSpatialIndex.h"
 #include "engine/stringutil.h"
 
 #include "platform/base/CException.h"
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 IMPLEMENT_DYNCREATE(CEditLayerDoc, CLayerDoc)
@@ -202,7 +204,33 @@ int CEditLayerDoc::FindInTable(int table, DWORD id, OBJECT_RECORD* out)
 
 void CEditLayerDoc::WriteRecord(int table, int index, const OBJECT_RECORD& record)
 {
-    CMemBlock::Write(GetTableBlock(table), static_cast<DWORD>(index) * RecordSize, &record, RecordSize);
+    CMemBlock* block = GetTableBlock(table);
+    WORD before = record.wType;
+    {
+        BlockLock lock(block);
+        if (lock.Ok() && static_cast<DWORD>(index) < lock.Size() / RecordSize)
+            before = lock.As<OBJECT_RECORD>()[index].wType;
+    }
+    if (CMemBlock::Write(block, static_cast<DWORD>(index) * RecordSize, &record, RecordSize)) {
+        NoteStateChange(table, before, record.wType);
+        NoteRecordChanged(table, static_cast<DWORD>(index), record);
+    }
+}
+
+void CEditLayerDoc::NoteRecordChanged(int table, DWORD index, const OBJECT_RECORD& record)
+{
+    if (m_pSpatialIndex && table >= 0)
+        m_pSpatialIndex->NoteRecordChanged(table, index, record);
+}
+
+void CEditLayerDoc::TablesChanged(int table)
+{
+    if (!m_pSpatialIndex)
+        return;
+    if (table < 0)
+        m_pSpatialIndex->InvalidateAll();
+    else
+        m_pSpatialIndex->Invalidate(table);
 }
 
 void CEditLayerDoc::TruncateData(int table, DWORD usedSize)
@@ -282,24 +310,52 @@ int CEditLayerDoc::FindNearestPoint(GRAPHIC_OBJECT* out, double* x, double* y, d
     return 1;
 }
 
-namespace {
-int CountLive(CMemBlock* table, DWORD count)
+int CEditLayerDoc::LiveCount(int table)
 {
-    BlockLock lock(table);
-    const OBJECT_RECORD* r = lock.As<OBJECT_RECORD>();
-    count = std::min<DWORD>(count, lock.Size() / RecordSize);
-    int live = 0;
-    for (DWORD i = 0; i < count; ++i)
-        if (!IsDeleted(r[i]))
-            ++live;
-    return live;
+    const DWORD records = std::min<DWORD>(*GetRecordCountField(table), GetTableBlock(table)->m_dwUsedSize / RecordSize);
+    return static_cast<int>(records - std::min(records, m_deletedRecords[table]));
 }
-} // namespace
 
-int CEditLayerDoc::GetPointCount() { return CountLive(GetTableBlock(TABLE_POINTS), m_header.dwPointCount); }
-int CEditLayerDoc::GetLineCount() { return CountLive(GetTableBlock(TABLE_LINES), m_header.dwLineCount); }
-int CEditLayerDoc::GetRegionCount() { return CountLive(GetTableBlock(TABLE_REGIONS), m_header.dwRegionCount); }
-int CEditLayerDoc::GetTextCount() { return CountLive(GetTableBlock(TABLE_TEXTS), m_header.dwTextCount); }
+int CEditLayerDoc::GetPointCount() { return LiveCount(TABLE_POINTS); }
+int CEditLayerDoc::GetLineCount() { return LiveCount(TABLE_LINES); }
+int CEditLayerDoc::GetRegionCount() { return LiveCount(TABLE_REGIONS); }
+int CEditLayerDoc::GetTextCount() { return LiveCount(TABLE_TEXTS); }
+
+int CEditLayerDoc::TableOfBlock(const CMemBlock* block)
+{
+    for (int t = TABLE_POINTS; t <= TABLE_TEXTS; ++t)
+        if (block == GetTableBlock(t))
+            return t;
+    return -1;
+}
+
+void CEditLayerDoc::NoteStateChange(int table, WORD before, WORD after)
+{
+    if (table < 0 || ((before ^ after) & OBJ_DELETED) == 0)
+        return;
+    if (after & OBJ_DELETED)
+        ++m_deletedRecords[table];
+    else if (m_deletedRecords[table] > 0)
+        --m_deletedRecords[table];
+}
+
+void CEditLayerDoc::RecountDeleted(int table)
+{
+    BlockLock lock(GetTableBlock(table));
+    const OBJECT_RECORD* r = lock.As<OBJECT_RECORD>();
+    const DWORD count = std::min<DWORD>(*GetRecordCountField(table), lock.Size() / RecordSize);
+    DWORD deleted = 0;
+    for (DWORD i = 0; i < count; ++i)
+        if (IsDeleted(r[i]))
+            ++deleted;
+    m_deletedRecords[table] = deleted;
+}
+
+void CEditLayerDoc::RecountAllDeleted()
+{
+    for (int t = TABLE_POINTS; t <= TABLE_TEXTS; ++t)
+        RecountDeleted(t);
+}
 
 // ---- 6-8: adding -----------------------------------------------------------------
 
@@ -333,6 +389,8 @@ int CEditLayerDoc::AppendIndexRecord(CMemBlock* table, OBJECT_RECORD* record, in
     if (!wasLocked)
         CMemBlock::Unlock(table);
     ++*count;
+    NoteStateChange(t, 0, stored.wType);
+    NoteRecordChanged(t, used / RecordSize, stored);
     return 1;
 }
 
@@ -699,6 +757,8 @@ int CEditLayerDoc::FreeObjectTables(DWORD mask)
         reset(BLOCK_TEXTS, &m_header.dwTextCount);
         reset(BLOCK_TEXT_DATA, &m_header.dwTextBytes);
     }
+    RecountAllDeleted();
+    TablesChanged(-1);
     SetModifiedFlag();
     return failed ? -2 : 1;
 }
@@ -1632,6 +1692,10 @@ void CEditLayerDoc::ClearStateBits(CMemBlock* table)
     OBJECT_RECORD* r = lock.As<OBJECT_RECORD>();
     for (DWORD i = 0, n = lock.Size() / RecordSize; i < n; ++i)
         r[i].wType &= static_cast<WORD>(~OBJ_STATE_MASK);
+    if (lock.Ok() && TableOfBlock(table) >= 0) {
+        m_deletedRecords[TableOfBlock(table)] = 0;
+        TablesChanged(TableOfBlock(table));
+    }
 }
 
 void CEditLayerDoc::SetRecordState(CMemBlock* table, int index, WORD value, int op)
@@ -1640,12 +1704,15 @@ void CEditLayerDoc::SetRecordState(CMemBlock* table, int index, WORD value, int 
     if (!lock.Ok() || index < 0 || static_cast<DWORD>(index) >= lock.Size() / RecordSize)
         return;
     WORD& type = lock.As<OBJECT_RECORD>()[index].wType;
+    const WORD before = type;
     if (op == 0)
         type = value;
     else if (op == 1)
         type |= value;
     else
         type &= value;
+    NoteStateChange(TableOfBlock(table), before, type);
+    NoteRecordChanged(TableOfBlock(table), static_cast<DWORD>(index), lock.As<OBJECT_RECORD>()[index]);
 }
 
 void CEditLayerDoc::SetHeader(const LAYER_HEADER* header)
@@ -1718,6 +1785,8 @@ struct OverrideTable {
         s[place] = *style;
         ++count;
         CMemBlock::Unlock(b);
+        if (doc.m_pSpatialIndex)
+            doc.m_pSpatialIndex->NoteOverridesChanged();
         doc.SetModifiedFlag();
         return 1;
     }
@@ -1729,6 +1798,8 @@ struct OverrideTable {
         CMemBlock* b = Block();
         CMemBlock::DeleteRange(b, static_cast<DWORD>(index) * sizeof(Style), sizeof(Style));
         --count;
+        if (doc.m_pSpatialIndex)
+            doc.m_pSpatialIndex->NoteOverridesChanged();
         doc.SetModifiedFlag();
     }
 
@@ -2127,6 +2198,8 @@ void CEditLayerDoc::LoadLayerState(CBlockArchive* archive, const CString& option
         for (std::size_t i = 0; i < states[t].size(); ++i)
             r[i].wType = states[t][i];
     }
+    RecountAllDeleted();
+    TablesChanged(-1);
     for (GRAPHIC_OBJECT& object : objects)
         ModifyObject(&object);
 }
@@ -2189,8 +2262,14 @@ void CEditLayerDoc::SerializeSelection(CBlockArchive* archive)
 
 BOOL CEditLayerDoc::OnOpenDocument(LPCTSTR lpszPathName)
 {
-    if (!CLayerDoc::OnOpenDocument(lpszPathName))
+    if (!CLayerDoc::OnOpenDocument(lpszPathName)) {
+        RecountAllDeleted();
+        TablesChanged(-1);
         return FALSE;
+    }
+    // A layer read from a file may be large: the views find its records
+    // through an index, made when a view first needs it.
+    m_pSpatialIndex = std::make_unique<LayerSpatialIndex>();
     for (int t = TABLE_POINTS; t <= TABLE_TEXTS; ++t)
         ClearStateBits(GetTableBlock(t));
     return TRUE;
@@ -2414,5 +2493,7 @@ int CEditLayerDoc::PackObjectTable(CMemBlock* table, CMemBlock* data, int kind)
         *data = freshData;
         *GetDataBytesField(t) = dataSize;
     }
+    RecountDeleted(t);
+    TablesChanged(t);
     return PACK_DONE;
 }

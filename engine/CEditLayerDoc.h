@@ -293,4 +293,21 @@ private:
     bool IsTablePacked(CMemBlock* table, CMemBlock* data, int kind);
     void LoadLayerState(CBlockArchive* archive, const CString& options);
     void StoreLayerState(CBlockArchive* archive, const CString& options);
+
+    // The live counts are asked for many times a second (the toolbar's
+    // update handlers), so the deleted records of each table are counted as
+    // their state changes rather than by walking the table.
+    int LiveCount(int table);
+    // The table number of a table block; -1 for any other block.
+    int TableOfBlock(const CMemBlock* block);
+    // A record of a table went from one state word to another.
+    void NoteStateChange(int table, WORD before, WORD after);
+    // Counts the deleted records of a table again, after it changed as a whole.
+    void RecountDeleted(int table);
+    void RecountAllDeleted();
+    DWORD m_deletedRecords[4] = {};
+    // Tells the views' index of a record appended or written over, and of
+    // a table (-1: every table) changed as a whole.
+    void NoteRecordChanged(int table, DWORD index, const OBJECT_RECORD& record);
+    void TablesChanged(int table);
 };

@@ -1,6 +1,7 @@
 #include "engine/CLayerDoc.h"
 
 #include "engine/BlockLock.h"
+#include "engine/LayerSpatialIndex.h"
 #include "engine/idsearch.h"
 #include "engine/objectgeometry.h"
 #include "engine/stringutil.h"
@@ -173,6 +174,8 @@ void CLayerDoc::InitHeader()
         std::memset(&block, 0, sizeof block);
         CMemBlock::Init(&block);
     }
+    if (m_pSpatialIndex)
+        m_pSpatialIndex->InvalidateAll();
 }
 
 void CLayerDoc::RecalcExtent(CMemBlock* table, int kind)
@@ -440,6 +443,8 @@ void CLayerDoc::EmptyBlocks()
         CMemBlock::Unlock(&block);
         CMemBlock::SetUsedSize(&block, 0);
     }
+    if (m_pSpatialIndex)
+        m_pSpatialIndex->InvalidateAll();
 }
 
 int CLayerDoc::FindPointStyle(DWORD id, POINT_STYLE* out)

@@ -21,7 +21,10 @@
 #include "engine/layerheader.h"
 #include "engine/records.h"
 
+#include <memory>
+
 class CFile;
+class LayerSpatialIndex;
 
 // The ten blocks of a layer, by their place in the document.
 enum LayerBlock : int {
@@ -109,6 +112,9 @@ public:
 
     LAYER_HEADER m_header;
     CMemBlock m_blocks[LAYER_BLOCK_COUNT];
+    // Where the records lie, for the views: kept by the editable store for a
+    // layer it has read; none otherwise, and the views walk every record.
+    std::unique_ptr<LayerSpatialIndex> m_pSpatialIndex;
 
 protected:
     // Every count of the header and every block's used size become 0.

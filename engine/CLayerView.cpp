@@ -3,6 +3,7 @@
 #include "engine/BlockLock.h"
 #include "engine/BusyFlag.h"
 #include "engine/CLayerDoc.h"
+#include "engine/LayerSpatialIndex.h"
 #include "engine/bitmapfiles.h"
 #include "engine/folders.h"
 #include "engine/geometry.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 IMPLEMENT_DYNCREATE(CLayerView, CScrollMapView)
 
@@ -106,36 +108,106 @@ int OverriddenRecord(const BlockLock& table, DWORD count, DWORD id, DWORD& next)
     return index;
 }
 
+// The records of a layer's table that its index says may be in view, in
+// table order; nullptr when every record has to be looked at (no index, or
+// one that does not describe the `count` records).
+const std::vector<DWORD>* MarkedRecords(CLayerDoc* doc, int table, DWORD count)
+{
+    LayerSpatialIndex* index = doc ? doc->m_pSpatialIndex.get() : nullptr;
+    return index && index->Serves(table, count) ? &index->Marked(table) : nullptr;
+}
+
+// The style record at i of a locked override block.
+template <class Style>
+Style OverrideAt(const BlockLock& overrides, DWORD i)
+{
+    Style style;
+    std::memcpy(&style, overrides.Data() + i * sizeof(Style), sizeof style);
+    return style;
+}
+
+// The records of a table through which its overrides are found (see
+// ForEachOverride), or nullptr to go through the overrides: that way is
+// taken when the records that may be in view are fewer than the overrides
+// and both sides' ids ascend, so that each record and its override find
+// each other and record order is override order.
+template <class Style>
+const std::vector<DWORD>* OverridesOf(CLayerDoc* doc, int table, int styleBlock, DWORD styleCount,
+                                      const BlockLock& records, const BlockLock& overrides)
+{
+    const DWORD count = RecordsIn(records, *doc->GetRecordCountField(table), sizeof(OBJECT_RECORD));
+    const DWORD styles = RecordsIn(overrides, styleCount, sizeof(Style));
+    const std::vector<DWORD>* marked = MarkedRecords(doc, table, count);
+    if (!marked || marked->size() >= styles || !doc->m_pSpatialIndex->IdsAscend(table))
+        return nullptr;
+    const bool ascend = doc->m_pSpatialIndex->OverrideIdsAscend(
+        styleBlock - BLOCK_POINT_STYLES, styles,
+        [&](DWORD i) { return static_cast<DWORD>(OverrideAt<Style>(overrides, i).dwId); });
+    return ascend ? marked : nullptr;
+}
+
+// Runs `visit` with each record index below `count`: those of `marked`
+// when it is given, else all of them.
+template <class Visit>
+void ForEachRecordIndex(DWORD count, const std::vector<DWORD>* marked, Visit visit)
+{
+    if (marked) {
+        for (DWORD i : *marked)
+            if (i < count)
+                visit(i);
+        return;
+    }
+    for (DWORD i = 0; i < count; ++i)
+        visit(i);
+}
+
 // Runs `draw` with every style override of a locked table whose object is
-// in view, then marks the object as drawn by its override so that the
-// default pass leaves it.
+// in view, in the order of the overrides, then marks the object as drawn by
+// its override so that the default pass leaves it. With `marked` (see
+// OverridesFromRecords) only the records in view look up their overrides.
 template <class Style, class Draw>
-void ForEachOverride(const BlockLock& table, DWORD recordCount, const BlockLock& overrides, DWORD styleCount, Draw draw)
+void ForEachOverride(const BlockLock& table, DWORD recordCount, const BlockLock& overrides, DWORD styleCount,
+                     const std::vector<DWORD>* marked, Draw draw)
 {
     const DWORD count = RecordsIn(table, recordCount, sizeof(OBJECT_RECORD));
     const DWORD styles = RecordsIn(overrides, styleCount, sizeof(Style));
     OBJECT_RECORD* records = table.As<OBJECT_RECORD>();
-    DWORD next = 0;
-    for (DWORD i = 0; i < styles; ++i) {
-        Style style;
-        std::memcpy(&style, overrides.Data() + i * sizeof(Style), sizeof style);
-        const int index = OverriddenRecord(table, count, style.dwId, next);
-        if (index < 0)
-            continue;
+    auto drawOne = [&](int index, const Style& style) {
         draw(records[index], style);
         records[index].wType |= OBJ_DRAWN_STYLED;
+    };
+    if (marked) {
+        const Style* all = reinterpret_cast<const Style*>(overrides.Data());
+        for (DWORD i : *marked) {
+            const WORD type = i < count ? records[i].wType : WORD(0);
+            if ((type & OBJ_DELETED) || !(type & OBJ_IN_VIEW))
+                continue;
+            const int s = FindIndexOfId(all, static_cast<int>(styles), records[i].dwId,
+                                        [](const Style& st) { return static_cast<DWORD>(st.dwId); });
+            if (s >= 0)
+                drawOne(static_cast<int>(i), OverrideAt<Style>(overrides, static_cast<DWORD>(s)));
+        }
+        return;
+    }
+    DWORD next = 0;
+    for (DWORD i = 0; i < styles; ++i) {
+        const Style style = OverrideAt<Style>(overrides, i);
+        const int index = OverriddenRecord(table, count, style.dwId, next);
+        if (index >= 0)
+            drawOne(index, style);
     }
 }
 
-// Runs `draw` with every record of a locked table that the default pass draws.
+// Runs `draw` with every record of a locked table that the default pass
+// draws; only those of `marked` when it is given.
 template <class Draw>
-void ForEachDrawable(const BlockLock& table, Draw draw)
+void ForEachDrawable(const BlockLock& table, const std::vector<DWORD>* marked, Draw draw)
 {
-    const DWORD count = table.Size() / sizeof(OBJECT_RECORD);
     const OBJECT_RECORD* all = table.As<OBJECT_RECORD>();
-    for (DWORD i = 0; i < count; ++i)
+    ForEachRecordIndex(table.Size() / sizeof(OBJECT_RECORD), marked, [&](DWORD i) {
         if (Drawable(all[i]))
             draw(all[i]);
+    });
 }
 
 // A line or region record, drawn one of three ways: as one pixel of
@@ -227,7 +299,8 @@ void CLayerView::DrawRegions(CDC* pDC, CLayerDoc* pDoc)
         if ((flags & LAYER_SHOW_REGIONS) && (flags & LAYER_SHOW_OVERRIDES)) {
             ForEachOverride<REGION_STYLE>(
                 table, pDoc->m_header.dwRegionCount, overrides, pDoc->m_header.dwRegionStyleCount,
-                [&](const OBJECT_RECORD& record, const REGION_STYLE& style) {
+                OverridesOf<REGION_STYLE>(pDoc, TABLE_REGIONS, BLOCK_REGION_STYLES, pDoc->m_header.dwRegionStyleCount, table,
+                                          overrides), [&](const OBJECT_RECORD& record, const REGION_STYLE& style) {
                     if (IsSmall(record, scale)) {
                         pDC->SetPixel(WorldToDevice(record.x1, minX, scale), WorldToDevice(record.y1, minY, scale),
                                       style.outline.crColor);
@@ -256,17 +329,23 @@ void CLayerView::DrawRegions(CDC* pDC, CLayerDoc* pDoc)
     }
     if (flags & LAYER_FILL_REGIONS)
         FillRegionRecords(pDC, &pDoc->m_blocks[BLOCK_REGIONS], &pDoc->m_blocks[BLOCK_REGION_VERTICES],
-                          pDoc->m_header.regionStyle);
+                          pDoc->m_header.regionStyle, pDoc);
     if (flags & LAYER_FILL_ROP)
         pDC->SetROP2(oldRop);
     // Default outlines come after the raster operation is put back; the
     // outlines of overrides were drawn under it.
     if (flags & LAYER_SHOW_REGION_OUTLINES)
         DrawLineRecords(pDC, &pDoc->m_blocks[BLOCK_REGIONS], &pDoc->m_blocks[BLOCK_REGION_VERTICES],
-                        pDoc->m_header.regionStyle.outline);
+                        pDoc->m_header.regionStyle.outline, pDoc);
 }
 
 void CLayerView::FillRegionRecords(CDC* pDC, CMemBlock* table, CMemBlock* vertices, REGION_STYLE style)
+{
+    FillRegionRecords(pDC, table, vertices, style, nullptr);
+}
+
+void CLayerView::FillRegionRecords(CDC* pDC, CMemBlock* table, CMemBlock* vertices, REGION_STYLE style,
+                                   CLayerDoc* pDoc)
 {
     BlockLock records(table);
     BlockLock points(vertices);
@@ -278,7 +357,7 @@ void CLayerView::FillRegionRecords(CDC* pDC, CMemBlock* table, CMemBlock* vertic
     HGDIOBJ oldPen = QLSelectObject(pDC->m_hDC, ::GetStockObject(NULL_PEN));
     HBRUSH brush = CreateFillBrush(&style);
     HGDIOBJ oldBrush = pDC->SelectObject(brush);
-    ForEachDrawable(records, [&](const OBJECT_RECORD& record) {
+    ForEachDrawable(records, MarkedRecords(pDoc, TABLE_REGIONS, records.Size() / sizeof(OBJECT_RECORD)), [&](const OBJECT_RECORD& record) {
         DrawRecord(
             pDC, record, points, minX, minY, scale, style.outline.crColor,
             [&](int n, const GRAPHIC_VERTEX* v) { DrawPolygon(pDC, minX, minY, scale, n, v, FALSE); },
@@ -308,7 +387,8 @@ void CLayerView::DrawLines(CDC* pDC, CLayerDoc* pDoc)
         if (flags & LAYER_SHOW_OVERRIDES) {
             ForEachOverride<LINE_STYLE>(
                 table, pDoc->m_header.dwLineCount, overrides, pDoc->m_header.dwLineStyleCount,
-                [&](const OBJECT_RECORD& record, const LINE_STYLE& style) {
+                OverridesOf<LINE_STYLE>(pDoc, TABLE_LINES, BLOCK_LINE_STYLES, pDoc->m_header.dwLineStyleCount, table,
+                                        overrides), [&](const OBJECT_RECORD& record, const LINE_STYLE& style) {
                     DrawRecord(
                         pDC, record, vertices, minX, minY, scale, style.crColor,
                         [&](int n, const GRAPHIC_VERTEX* v) {
@@ -320,10 +400,17 @@ void CLayerView::DrawLines(CDC* pDC, CLayerDoc* pDoc)
                 });
         }
     }
-    DrawLineRecords(pDC, &pDoc->m_blocks[BLOCK_LINES], &pDoc->m_blocks[BLOCK_LINE_VERTICES], pDoc->m_header.lineStyle);
+    DrawLineRecords(pDC, &pDoc->m_blocks[BLOCK_LINES], &pDoc->m_blocks[BLOCK_LINE_VERTICES], pDoc->m_header.lineStyle,
+                    pDoc);
 }
 
 void CLayerView::DrawLineRecords(CDC* pDC, CMemBlock* table, CMemBlock* vertices, LINE_STYLE style)
+{
+    DrawLineRecords(pDC, table, vertices, style, nullptr);
+}
+
+void CLayerView::DrawLineRecords(CDC* pDC, CMemBlock* table, CMemBlock* vertices, LINE_STYLE style,
+                                 CLayerDoc* pDoc)
 {
     BlockLock records(table);
     BlockLock points(vertices);
@@ -334,7 +421,8 @@ void CLayerView::DrawLineRecords(CDC* pDC, CMemBlock* table, CMemBlock* vertices
     const double scale = GetScale();
     HPEN pen = QLCreatePen(style.nPenStyle, style.nWidth, style.crColor, style.fScale);
     HGDIOBJ oldPen = QLSelectObject(pDC->m_hDC, pen);
-    ForEachDrawable(records, [&](const OBJECT_RECORD& record) {
+    const int t = pDoc && table == &pDoc->m_blocks[BLOCK_REGIONS] ? TABLE_REGIONS : TABLE_LINES;
+    ForEachDrawable(records, MarkedRecords(pDoc, t, records.Size() / sizeof(OBJECT_RECORD)), [&](const OBJECT_RECORD& record) {
         DrawRecord(
             pDC, record, points, minX, minY, scale, style.crColor,
             [&](int n, const GRAPHIC_VERTEX* v) { DrawPolyline(pDC, minX, minY, scale, n, v, FALSE); },
@@ -357,6 +445,8 @@ void CLayerView::DrawPoints(CDC* pDC, CLayerDoc* pDoc)
         if (!table.Ok() || !overrides.Ok())
             return;
         ForEachOverride<POINT_STYLE>(table, pDoc->m_header.dwPointCount, overrides, pDoc->m_header.dwPointStyleCount,
+                                     OverridesOf<POINT_STYLE>(pDoc, TABLE_POINTS, BLOCK_POINT_STYLES,
+                                                              pDoc->m_header.dwPointStyleCount, table, overrides),
                                      [&](const OBJECT_RECORD& record, const POINT_STYLE& style) {
                                          GRAPHIC_OBJECT object = ObjectOf(record);
                                          DrawPointSymbol(pDC, m_rcWorld.left, m_rcWorld.top, GetScale(), &object,
@@ -385,9 +475,11 @@ void ForEachDefaultPoint(CLayerDoc* doc, Draw draw)
         return;
     const DWORD count = RecordsIn(table, doc->m_header.dwPointCount, sizeof(OBJECT_RECORD));
     const OBJECT_RECORD* records = table.As<OBJECT_RECORD>();
-    for (DWORD i = 0; i < count; ++i)
+    auto drawOne = [&](DWORD i) {
         if (Drawable(records[i]) && records[i].y2 != HiddenPointMark)
             draw(records[i]);
+    };
+    ForEachRecordIndex(count, MarkedRecords(doc, TABLE_POINTS, count), drawOne);
 }
 
 } // namespace
@@ -498,16 +590,73 @@ void CLayerView::DrawTexts(CDC* pDC, CLayerDoc* pDoc)
         return;
     const DWORD count = RecordsIn(table, pDoc->m_header.dwTextCount, sizeof(OBJECT_RECORD));
     const OBJECT_RECORD* records = table.As<OBJECT_RECORD>();
-    for (DWORD i = 0; i < count; ++i) {
+    auto drawOne = [&](DWORD i) {
         const OBJECT_RECORD& record = records[i];
         if ((record.wType & (OBJ_DELETED | OBJ_IN_VIEW)) != OBJ_IN_VIEW)
-            continue;
+            return;
         if (const BYTE* text = TextDataOf(record, data))
             DrawTextRecord(pDC, m_rcWorld.left, m_rcWorld.top, GetScale(), &record, text, FALSE);
-    }
+    };
+    ForEachRecordIndex(count, MarkedRecords(pDoc, TABLE_TEXTS, count), drawOne);
 }
 
 // --- visibility ------------------------------------------------------------------
+
+namespace {
+
+// The in-view tests of the three kinds of table.
+bool PointInView(const CDoubleRect& w, const OBJECT_RECORD& r)
+{
+    return w.left <= r.x1 && r.x1 <= w.right && w.top <= r.y1 && r.y1 <= w.bottom;
+}
+
+bool BoxInView(const CDoubleRect& w, const OBJECT_RECORD& r)
+{
+    return r.x2 >= w.left && r.x1 <= w.right && r.y2 >= w.top && r.y1 <= w.bottom;
+}
+
+bool TextInView(const CDoubleRect& w, const OBJECT_RECORD& r)
+{
+    // A text's box is its width and height at its reference scale; twice
+    // the larger one around the anchor covers it at any rotation.
+    const double width = r.x2, height = r.y2;
+    const double m = std::max(width, height);
+    return r.x1 + 2 * m >= w.left && r.x1 - 2 * m <= w.right && r.y1 + 2 * m >= w.top && r.y1 - 2 * m <= w.bottom;
+}
+
+// Marks a table of a layer that has an index as a walk over every record
+// would: the records marked last lose their marks, and of the records the
+// index offers, those in view get the in-view mark. Deleted records take
+// part only with `deletedToo` (points). False when the layer has no index.
+template <class InView>
+bool MarkThroughIndex(CLayerDoc* doc, int table, const CDoubleRect& window, bool deletedToo, InView inView)
+{
+    LayerSpatialIndex* index = doc->m_pSpatialIndex.get();
+    if (!index)
+        return false;
+    BlockLock lock(doc->GetTableBlock(table));
+    if (!lock.Ok())
+        return true;
+    const DWORD count = RecordsIn(lock, *doc->GetRecordCountField(table), sizeof(OBJECT_RECORD));
+    OBJECT_RECORD* records = lock.As<OBJECT_RECORD>();
+    if (!index->Prepare(table, records, count))
+        return false;
+    auto takesPart = [&](const OBJECT_RECORD& r) { return deletedToo || !(r.wType & OBJ_DELETED); };
+    for (DWORD i : index->Marked(table))
+        if (i < count && takesPart(records[i]))
+            records[i].wType &= static_cast<WORD>(~(OBJ_IN_VIEW | OBJ_DRAWN_STYLED));
+    std::vector<DWORD> marked;
+    index->ForEachCandidate(table, window, [&](DWORD i) {
+        if (i >= count || !takesPart(records[i]) || !inView(window, records[i]))
+            return;
+        records[i].wType = static_cast<WORD>((records[i].wType | OBJ_IN_VIEW) & ~OBJ_DRAWN_STYLED);
+        marked.push_back(i);
+    });
+    index->SetMarked(table, std::move(marked));
+    return true;
+}
+
+} // namespace
 
 void CLayerView::MarkVisibleObjects(CLayerDoc* pDoc)
 {
@@ -515,43 +664,39 @@ void CLayerView::MarkVisibleObjects(CLayerDoc* pDoc)
     if (!doc)
         return;
     MarkPointsVisible(doc);
-    MarkLinesOrRegionsVisible(&doc->m_blocks[BLOCK_LINES], doc->m_header.dwLineCount);
-    MarkLinesOrRegionsVisible(&doc->m_blocks[BLOCK_REGIONS], doc->m_header.dwRegionCount);
+    if (!MarkThroughIndex(doc, TABLE_LINES, m_rcWorld, false, BoxInView))
+        MarkLinesOrRegionsVisible(&doc->m_blocks[BLOCK_LINES], doc->m_header.dwLineCount);
+    if (!MarkThroughIndex(doc, TABLE_REGIONS, m_rcWorld, false, BoxInView))
+        MarkLinesOrRegionsVisible(&doc->m_blocks[BLOCK_REGIONS], doc->m_header.dwRegionCount);
     MarkTextsVisible(doc);
 }
 
 void CLayerView::MarkPointsVisible(CLayerDoc* pDoc)
 {
+    if (MarkThroughIndex(pDoc, TABLE_POINTS, m_rcWorld, true, PointInView))
+        return;
     BlockLock table(&pDoc->m_blocks[BLOCK_POINTS]);
     if (!table.Ok())
         return;
-    const CDoubleRect& w = m_rcWorld;
     const DWORD count = RecordsIn(table, pDoc->m_header.dwPointCount, sizeof(OBJECT_RECORD));
     OBJECT_RECORD* records = table.As<OBJECT_RECORD>();
     for (DWORD i = 0; i < count; ++i) {
         OBJECT_RECORD& r = records[i];
         r.wType &= static_cast<WORD>(~(OBJ_IN_VIEW | OBJ_DRAWN_STYLED));
-        if (w.left <= r.x1 && r.x1 <= w.right && w.top <= r.y1 && r.y1 <= w.bottom)
+        if (PointInView(m_rcWorld, r))
             r.wType |= OBJ_IN_VIEW;
     }
 }
 
 void CLayerView::MarkLinesOrRegionsVisible(CMemBlock* table, DWORD count)
 {
-    const CDoubleRect& w = m_rcWorld;
-    MarkLiveRecords(table, count, [&](const OBJECT_RECORD& r) {
-        return r.x2 >= w.left && r.x1 <= w.right && r.y2 >= w.top && r.y1 <= w.bottom;
-    });
+    MarkLiveRecords(table, count, [&](const OBJECT_RECORD& r) { return BoxInView(m_rcWorld, r); });
 }
 
 void CLayerView::MarkTextsVisible(CLayerDoc* pDoc)
 {
-    const CDoubleRect& w = m_rcWorld;
-    MarkLiveRecords(&pDoc->m_blocks[BLOCK_TEXTS], pDoc->m_header.dwTextCount, [&](const OBJECT_RECORD& r) {
-        // A text's box is its width and height at its reference scale; twice
-        // the larger one around the anchor covers it at any rotation.
-        const double width = r.x2, height = r.y2;
-        const double m = std::max(width, height);
-        return r.x1 + 2 * m >= w.left && r.x1 - 2 * m <= w.right && r.y1 + 2 * m >= w.top && r.y1 - 2 * m <= w.bottom;
-    });
+    if (MarkThroughIndex(pDoc, TABLE_TEXTS, m_rcWorld, false, TextInView))
+        return;
+    MarkLiveRecords(&pDoc->m_blocks[BLOCK_TEXTS], pDoc->m_header.dwTextCount,
+                    [&](const OBJECT_RECORD& r) { return TextInView(m_rcWorld, r); });
 }

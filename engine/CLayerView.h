@@ -67,5 +67,11 @@ public:
 protected:
     CLayerView();
 
+private:
+    // The default passes over the records of a layer, which may then go
+    // through the records its index marked rather than all of them.
+    void DrawLineRecords(CDC* pDC, CMemBlock* table, CMemBlock* vertices, LINE_STYLE style, CLayerDoc* pDoc);
+    void FillRegionRecords(CDC* pDC, CMemBlock* table, CMemBlock* vertices, REGION_STYLE style, CLayerDoc* pDoc);
+
     DECLARE_MESSAGE_MAP()
 };

@@ -16,7 +16,14 @@
 //                       delivered map of Hanoi (12,000 lines, 34,000
 //                       vertices); the goal with styles: a ratio of at most 4
 //
-// The counter "ratio" is the view's time over Qt's.
+// The counter "ratio" is the view's time over Qt's, except in
+//
+//   RedrawGridZoomedIn  the same corner of 1.6 by 1.2 km of the street grids
+//                       of 1,000,000 and of 49,000 segments that the
+//                       large-map benchmark builds and keeps (it is run to
+//                       make them), one redraw of each in turn: "ratio" is
+//                       the large grid's time over the small one's (goal: at
+//                       most 1.5, a redraw costs what is in view).
 
 #include "engine/CEditLayerDoc.h"
 #include "engine/CMapPrintView.h"
@@ -35,7 +42,9 @@
 #include <QPoint>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -207,11 +216,76 @@ void BM_RedrawGothenburgAtStartScale(benchmark::State& state) { RunRedraw(state,
 void BM_RedrawHanoiAtFitScale(benchmark::State& state) { RunRedraw(state, 0, HanoiStreets); }
 void BM_RedrawHanoiAtStartScale(benchmark::State& state) { RunRedraw(state, 3, HanoiStreets); }
 
+// The street layer of a grid map of the large-map benchmark's cache, made
+// there by that benchmark when it is missing; empty when it cannot be had.
+std::string GridStreets(const char* name)
+{
+    namespace fs = std::filesystem;
+    const fs::path maker = fs::read_symlink("/proc/self/exe").parent_path() / "bench_LargeMapStartUp";
+    const std::string command = "\"" + maker.string() + "\" --make-map " + name;
+    FILE* out = popen(command.c_str(), "r");
+    if (!out)
+        return {};
+    char line[4096] = {};
+    const bool read = std::fgets(line, sizeof line, out) != nullptr;
+    pclose(out);
+    if (!read)
+        return {};
+    std::string list(line);
+    while (!list.empty() && (list.back() == '\n' || list.back() == '\r'))
+        list.pop_back();
+    return (fs::path(list).parent_path() / "streets.GLB").string();
+}
+
+// Shows 1.6 by 1.2 km at one pixel a metre, 500 m in from the layer's corner.
+void ShowGridCorner(Scene& scene)
+{
+    CMapPrintView& view = *scene.view;
+    view.m_dScale = 1.0;
+    const double left = scene.doc.GetMinX() + 500.0, top = scene.doc.GetMinY() + 500.0;
+    view.m_rcWorld.SetRect(left, top, left + Width / view.m_dScale, top + Height / view.m_dScale);
+}
+
+void BM_RedrawGridZoomedIn(benchmark::State& state)
+{
+    const std::string smallPath = GridStreets("grid49k"), largePath = GridStreets("grid1m");
+    Scene small(smallPath), large(largePath);
+    if (smallPath.empty() || largePath.empty() || !small.opened || !large.opened) {
+        state.SkipWithError("the grid maps cannot be had");
+        return;
+    }
+    ShowGridCorner(small);
+    ShowGridCorner(large);
+    auto redraw = [](Scene& scene) {
+        const auto t0 = Clock::now();
+        scene.view->MarkVisibleObjects(nullptr);
+        scene.view->RedrawBackBuffer();
+        return Seconds(Clock::now() - t0);
+    };
+    // The first marking of each builds its index, as a map's first drawing does.
+    redraw(small);
+    redraw(large);
+    double smallTime = 0.0, largeTime = 0.0;
+    for (auto _ : state) {
+        const double s = redraw(large);
+        largeTime += s;
+        state.SetIterationTime(s);
+        smallTime += redraw(small);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ratio"] = smallTime > 0.0 ? largeTime / smallTime : 0.0;
+    state.counters["large_ms"] = 1000.0 * largeTime / n;
+    state.counters["small_ms"] = 1000.0 * smallTime / n;
+    state.counters["large_lines"] = static_cast<double>(large.doc.m_header.dwLineCount);
+    state.counters["small_lines"] = static_cast<double>(small.doc.m_header.dwLineCount);
+}
+
 BENCHMARK(BM_RedrawAtFitScale)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RedrawAtStartScale)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RedrawGothenburgAtFitScale)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RedrawGothenburgAtStartScale)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RedrawHanoiAtFitScale)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RedrawHanoiAtStartScale)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RedrawGridZoomedIn)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace

@@ -1,6 +1,6 @@
 // Large city maps: the program's start-up and its full search listing on
-// street grids of about 49,000, 200,000 and 500,000 segments and on the
-// delivered maps, each against a reference measured in the same run.
+// street grids of about 49,000, 200,000, 500,000 and 1,000,000 segments and
+// on the delivered maps, each against a reference measured in the same run.
 //
 //   StartUp     the program started offscreen on the map, up to the first
 //               frame its map window paints; the reference opens the same
@@ -13,6 +13,14 @@
 //               to the moment the result list holds every row; the
 //               reference runs the same statement in SQLite and reads the
 //               same rows' four fields (goal: "ratio" at most 2).
+//   IdleCpu     the processor time the started program uses per second of
+//               waiting, with the street table chosen and listed, over two
+//               seconds; the reference is the same on the delivered map of
+//               Hanoi (goal: "cpu_ms_per_s" at most 2 at every size, so
+//               "ratio" near 1: nothing done while idle grows with the map).
+//   ListingOnScreen  SearchAll's listing in the program on the X display
+//               of $DISPLAY against the same listing offscreen (goal:
+//               "ratio" at most 1.2); skipped without a display.
 //
 // Each measurement runs in a process of its own (this program, started
 // again with "--run"), so that peak memory belongs to one measurement and
@@ -49,8 +57,11 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -261,10 +272,42 @@ void RunSearch(const std::string& map)
     std::printf("%.6f %d\n", seconds, form.m_lstResults.GetItemCount());
 }
 
+// The processor time of this process so far, in seconds.
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void RunIdle(const std::string& map)
+{
+    StartedProgram started = StartUp(map);
+    if (!started.form)
+        std::abort();
+    ChooseTable(*started.form, "Streets");
+    while (started.form->IsSearching())
+        QCoreApplication::processEvents();
+    // The program's own message loop waits, as it does for a user; what the
+    // listing left to paint is painted before the watch starts.
+    auto wait = [](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    wait(500);
+    const double cpu = CpuSeconds();
+    const Clock::time_point start = Clock::now();
+    wait(2000);
+    std::printf("%.6f %.6f\n", CpuSeconds() - cpu, Seconds(start));
+}
+
 // ---- the measuring processes, seen from the benchmark ----------------------------
 
-// Runs this program again as "--run WHAT MAP" and reads the numbers it prints.
-std::vector<double> Measure(const char* what, const std::string& map)
+// Runs this program again as "--run WHAT MAP" and reads the numbers it prints;
+// on the given Qt platform, or else on the one this program runs on.
+std::vector<double> Measure(const char* what, const std::string& map, const char* platform = nullptr)
 {
     const fs::path config = fs::temp_directory_path() / ("tovrin-bench-config-" + std::to_string(getpid()));
     fs::create_directories(config);
@@ -275,8 +318,18 @@ std::vector<double> Measure(const char* what, const std::string& map)
     for (std::string& w : words)
         argv.push_back(w.data());
     argv.push_back(nullptr);
+    std::vector<std::string> settings;
+    for (char** e = environ; *e; ++e)
+        if (!platform || std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0)
+            settings.emplace_back(*e);
+    if (platform)
+        settings.push_back(std::string("QT_QPA_PLATFORM=") + platform);
+    std::vector<char*> env;
+    for (std::string& e : settings)
+        env.push_back(e.data());
+    env.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), env.data()) != 0)
         std::abort();
     int status = 0;
     waitpid(pid, &status, 0);
@@ -332,7 +385,9 @@ struct BenchMap {
     int side;
 };
 
-const BenchMap kMaps[] = {{"grid49k", 157}, {"grid200k", 317}, {"grid500k", 500}, {"gothenburg", 0}, {"hanoi", 0}};
+const BenchMap kMaps[] = {{"grid49k", 157}, {"grid200k", 317}, {"grid500k", 500},
+                          {"grid1m", 707},   {"gothenburg", 0}, {"hanoi", 0}};
+constexpr int kHanoi = 5;
 
 void BM_StartUp(benchmark::State& state)
 {
@@ -379,8 +434,65 @@ void BM_SearchAll(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(rows);
 }
 
-BENCHMARK(BM_StartUp)->DenseRange(0, 4)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchAll)->DenseRange(0, 4)->Iterations(3)->Unit(benchmark::kMillisecond);
+void BM_IdleCpu(benchmark::State& state)
+{
+    const BenchMap& m = kMaps[state.range(0)];
+    const std::string map = CachedMap(m.name, m.side);
+    const std::string reference = CachedMap(kMaps[kHanoi].name, kMaps[kHanoi].side);
+    state.SetLabel(m.name);
+    double cpu = 0, waited = 0, referenceCpu = 0, referenceWaited = 0;
+    for (auto _ : state) {
+        std::vector<double> idle = Measure("idle", map);
+        std::vector<double> base = Measure("idle", reference);
+        cpu += idle[0];
+        waited += idle[1];
+        referenceCpu += base[0];
+        referenceWaited += base[1];
+    }
+    const double perSecond = cpu / waited, referencePerSecond = referenceCpu / referenceWaited;
+    state.counters["cpu_ms_per_s"] = perSecond * 1000.0;
+    state.counters["reference_ms_per_s"] = referencePerSecond * 1000.0;
+    state.counters["ratio"] = referencePerSecond > 0 ? perSecond / referencePerSecond : 0.0;
+}
+
+void BM_ListingOnScreen(benchmark::State& state)
+{
+    const BenchMap& m = kMaps[state.range(0)];
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no X display");
+        return;
+    }
+    const std::string map = CachedMap(m.name, m.side);
+    state.SetLabel(m.name);
+    double onScreen = 0, offscreen = 0;
+    for (auto _ : state) {
+        onScreen += Measure("search", map, "xcb")[0];
+        offscreen += Measure("search", map, "offscreen")[0];
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ratio"] = onScreen / offscreen;
+    state.counters["screen_ms"] = onScreen * 1000.0 / n;
+    state.counters["offscreen_ms"] = offscreen * 1000.0 / n;
+}
+
+BENCHMARK(BM_StartUp)->DenseRange(0, 5)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchAll)->DenseRange(0, 5)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleCpu)->DenseRange(0, 4)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListingOnScreen)->DenseRange(0, 4)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// "--make-map NAME": the map of the cache of that name made when it is not
+// there (or older than this program), its map-list file printed; other
+// benchmarks take their large maps from here.
+int MakeMap(const char* name)
+{
+    for (const BenchMap& m : kMaps)
+        if (std::strcmp(m.name, name) == 0) {
+            std::printf("%s\n", CachedMap(m.name, m.side).c_str());
+            std::fflush(stdout);
+            std::_Exit(0);
+        }
+    return 2;
+}
 
 // "--run WHAT MAP CONFIG OUT": one measurement in this process, its numbers
 // written to OUT. The settings come from an empty configuration folder, so
@@ -388,6 +500,8 @@ BENCHMARK(BM_SearchAll)->DenseRange(0, 4)->Iterations(3)->Unit(benchmark::kMilli
 // command line runs the benchmarks.
 int RunMeasurement(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--make-map") == 0)
+        return MakeMap(argv[2]);
     if (argc < 2 || std::strcmp(argv[1], "--run") != 0)
         return -1;
     if (argc != 6)
@@ -402,6 +516,8 @@ int RunMeasurement(int argc, char** argv)
         RunStartUp(map);
     else if (what == "search")
         RunSearch(map);
+    else if (what == "idle")
+        RunIdle(map);
     else
         return 2;
     std::fflush(stdout);

@@ -14,6 +14,7 @@
 #include <cfloat>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -349,6 +350,100 @@ TEST_F(CEditLayerDocStore, LiveAndRecordCounts)
     doc.SelectObject(ids[1], 0);
     EXPECT_EQ(doc.GetSelectedPointCount(), 1) << "a deleted object cannot be selected";
     EXPECT_EQ(doc.GetSelectedLineCount(), 0);
+}
+
+// The live records of each table, counted the slow way.
+std::vector<int> WalkedLiveCounts(CEditLayerDoc& doc)
+{
+    std::vector<int> live(4, 0);
+    for (int t = TABLE_POINTS; t <= TABLE_TEXTS; ++t) {
+        CMemBlock* table = doc.GetTableBlock(t);
+        CMemBlock::Lock(table);
+        const auto* r = CMemBlock::GetPointerAs<OBJECT_RECORD>(table);
+        for (DWORD i = 0; i < table->m_dwUsedSize / sizeof(OBJECT_RECORD); ++i)
+            live[t] += (r[i].wType & OBJ_DELETED) ? 0 : 1;
+        CMemBlock::Unlock(table);
+    }
+    return live;
+}
+
+std::vector<int> LiveCounts(CEditLayerDoc& doc)
+{
+    return {doc.GetPointCount(), doc.GetLineCount(), doc.GetRegionCount(), doc.GetTextCount()};
+}
+
+TEST_F(CEditLayerDocStore, LiveCountsAgreeWithAWalkAfterEveryKindOfEdit)
+{
+    TempDir dir;
+    const DWORD p1 = layer.AddPoint(1, 1);
+    layer.AddPoint(2, 2);
+    const DWORD l1 = layer.AddLine({{0, 0}, {5, 5}});
+    const DWORD l2 = layer.AddShape(TYPE_RECT_LINE, 0, 0, 3, 3);
+    const DWORD r1 = layer.AddRegion({{0, 0}, {4, 0}, {4, 4}});
+    const DWORD t1 = layer.AddText(3, 3, "a");
+    layer.AddText(4, 4, "b");
+    auto stateOf = [&](DWORD id, WORD value, int op) {
+        OBJECT_RECORD r{};
+        for (int g = 0; g < doc.GetObjectCount(); ++g)
+            if (doc.GetRecordAt(&r, g) >= 0 && r.dwId == id) {
+                const int t = GetIdTable(id);
+                int index = g;
+                for (int k = 0; k < t; ++k)
+                    index -= static_cast<int>(*doc.GetRecordCountField(k));
+                doc.SetRecordState(doc.GetTableBlock(t), index, value, op);
+            }
+    };
+    const struct {
+        const char* edit;
+        std::function<void()> run;
+        std::vector<int> expected;
+    } edits[] = {
+        {"as built", [] {}, {2, 2, 1, 2}},
+        {"delete one by id", [&] { doc.DeleteObject(p1, 0); }, {1, 2, 1, 2}},
+        {"delete the same again", [&] { doc.DeleteObject(p1, 0); }, {1, 2, 1, 2}},
+        {"delete the selection by filter",
+         [&] {
+             doc.SelectObject(l2, 0);
+             doc.SelectObject(t1, 0);
+             doc.SelectObject(r1, 0);
+             doc.DeleteObject(ID_ALL_SELECTED, TYPE_RECT_LINE);
+         },
+         {1, 1, 1, 2}},
+        {"delete the whole selection", [&] { doc.DeleteObject(ID_ALL_SELECTED, 0); }, {1, 1, 0, 1}},
+        {"restore by state word", [&] { stateOf(t1, TYPE_TEXT, 0); }, {1, 1, 0, 2}},
+        {"restore by clearing the bit", [&] { stateOf(r1, static_cast<WORD>(~OBJ_DELETED), 2); }, {1, 1, 1, 2}},
+        {"delete by setting the bit", [&] { stateOf(l1, OBJ_DELETED, 1); }, {1, 0, 1, 2}},
+        {"a record that arrives deleted",
+         [&] {
+             OBJECT_RECORD r{};
+             r.wType = TYPE_POINT | OBJ_DELETED;
+             doc.AddIndexRecord(&r, nullptr, FALSE);
+         },
+         {1, 0, 1, 2}},
+        {"change a line's type and coordinates",
+         [&] {
+             WorkingObject rect;
+             rect.o.record.wType = TYPE_ELLIPSE_LINE;
+             rect.o.record.dwId = l2;
+             rect.o.record.x2 = rect.o.record.y2 = 9;
+             doc.ModifyObject(&rect);
+         },
+         {1, 0, 1, 2}},
+        {"copies of the selection", [&] {
+             doc.DeselectObject(ID_ALL_SELECTED);
+             doc.SelectAll();
+             doc.MoveSelection(10, 10, TRUE);
+         },
+         {2, 0, 2, 4}},
+        {"pack and write", [&] { ASSERT_TRUE(layer.Save(dir.File("counts.glb"))); }, {2, 0, 2, 4}},
+        {"read back", [&] { ASSERT_TRUE(doc.OnOpenDocument(dir.File("counts.glb").c_str())); }, {2, 0, 2, 4}},
+        {"empty two tables", [&] { doc.FreeObjectTables(FREE_POINTS | FREE_TEXTS); }, {0, 0, 2, 0}},
+    };
+    for (const auto& e : edits) {
+        e.run();
+        EXPECT_EQ(LiveCounts(doc), WalkedLiveCounts(doc)) << e.edit;
+        EXPECT_EQ(LiveCounts(doc), e.expected) << e.edit;
+    }
 }
 
 TEST_F(CEditLayerDocStore, GlobalIndexesRunThroughTheFourTables)
