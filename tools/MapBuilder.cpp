@@ -7,6 +7,7 @@
 #include "tools/maplayers.h"
 #include "tools/maplistfile.h"
 #include "tools/mapsettings.h"
+#include "tools/projectionzone.h"
 #include "tools/roadstyles.h"
 #include "platform/base/vnitext.h"
 
@@ -16,10 +17,12 @@
 
 #include "engine/CEditLayerDoc.h"
 
+#include "platform/base/CException.h"
 #include "platform/base/ModalHook.h"
 
 #include <cmath>
 #include <filesystem>
+#include <new>
 
 namespace fs = std::filesystem;
 
@@ -135,7 +138,20 @@ bool MapBuilder::Build(const MapBuildOptions& options, std::string& error)
 {
     m_messages.clear();
     m_summary = MapBuildSummary();
+    // Memory can run out anywhere between the reading of the file and the
+    // writing of the last layer; the staged files go with the folder.
+    try {
+        return BuildMap(options, error);
+    } catch (const std::bad_alloc&) {
+        error = "out of memory";
+    } catch (const CMemoryException&) {
+        error = "out of memory";
+    }
+    return false;
+}
 
+bool MapBuilder::BuildMap(const MapBuildOptions& options, std::string& error)
+{
     MapPaths paths;
     if (!SettlePaths(options, paths, error))
         return false;
@@ -144,6 +160,7 @@ bool MapBuilder::Build(const MapBuildOptions& options, std::string& error)
     if (!ReadGeoJsonFile(options.input, data, error))
         return false;
     m_messages = data.messages;
+    KeepToProjectionZone(data, m_messages);
     StreetNetwork network;
     if (!network.Build(data, m_messages, error))
         return false;

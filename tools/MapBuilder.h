@@ -56,15 +56,19 @@ struct MapBuildSummary {
 
 class MapBuilder {
 public:
-    // Builds the map. False with `error` when it cannot be built; nothing of
-    // the folder's earlier files is then changed. Features that were skipped
-    // are listed in Messages() either way.
+    // Builds the map. False with `error` when it cannot be built (memory
+    // running out included); nothing of the folder's earlier files is then
+    // changed. Features that were skipped (features outside the map's
+    // projection zone among them, projectionzone.h) are listed in Messages()
+    // either way.
     bool Build(const MapBuildOptions& options, std::string& error);
 
     const std::vector<SourceMessage>& Messages() const { return m_messages; }
     const MapBuildSummary& Summary() const { return m_summary; }
 
 private:
+    bool BuildMap(const MapBuildOptions& options, std::string& error);
+
     std::vector<SourceMessage> m_messages;
     MapBuildSummary m_summary;
 };
