@@ -7,6 +7,7 @@
 #include "tools/maplayers.h"
 #include "tools/maplistfile.h"
 #include "tools/mapsettings.h"
+#include "tools/projectionzone.h"
 #include "tools/roadstyles.h"
 #include "platform/base/vnitext.h"
 
@@ -16,10 +17,12 @@
 
 #include "engine/CEditLayerDoc.h"
 
+#include "platform/base/CException.h"
 #include "platform/base/ModalHook.h"
 
 #include <cmath>
 #include <filesystem>
+#include <new>
 
 namespace fs = std::filesystem;
 
@@ -30,7 +33,8 @@ const char* const kStreetFile = "streets.glt";
 // Where the street layer saves its vector part: its path with ".GLB".
 const char* const kStreetLayerFile = "streets.GLB";
 const char* const kPlaceFile = "places.GLB";
-const char* const kOneWayFile = "oneway.GLB";
+const char* const kDrawingFile = "drawings.GLB";
+constexpr short kPlaceLayerIndex = 2;
 const char* const kStreetTable = "Streets";
 const char* const kPlaceTable = "Places";
 
@@ -135,7 +139,20 @@ bool MapBuilder::Build(const MapBuildOptions& options, std::string& error)
 {
     m_messages.clear();
     m_summary = MapBuildSummary();
+    // Memory can run out anywhere between the reading of the file and the
+    // writing of the last layer; the staged files go with the folder.
+    try {
+        return BuildMap(options, error);
+    } catch (const std::bad_alloc&) {
+        error = "out of memory";
+    } catch (const CMemoryException&) {
+        error = "out of memory";
+    }
+    return false;
+}
 
+bool MapBuilder::BuildMap(const MapBuildOptions& options, std::string& error)
+{
     MapPaths paths;
     if (!SettlePaths(options, paths, error))
         return false;
@@ -144,6 +161,7 @@ bool MapBuilder::Build(const MapBuildOptions& options, std::string& error)
     if (!ReadGeoJsonFile(options.input, data, error))
         return false;
     m_messages = data.messages;
+    KeepToProjectionZone(data, m_messages);
     StreetNetwork network;
     if (!network.Build(data, m_messages, error))
         return false;
@@ -158,7 +176,7 @@ bool MapBuilder::Build(const MapBuildOptions& options, std::string& error)
     for (const StreetSegment& s : segments) {
         const FeatureTags& tags = data.tags[data.ways[s.way].tags];
         segmentNames.push_back(Utf8ToVni(tags.name));
-        styles.push_back(RoadStyleFor(tags.kind));
+        styles.push_back(SegmentStyle(RoadStyleFor(tags.kind), s.directions));
     }
     std::vector<std::string> placeNames;
     for (const SourcePlace& place : data.places)
@@ -171,17 +189,17 @@ bool MapBuilder::Build(const MapBuildOptions& options, std::string& error)
     if (!folder.Begin(error))
         return false;
 
-    // Layer 0: the user's places, with the named points of the data.
-    CEditLayerDoc placeLayer;
-    std::vector<DWORD> placeIds;
-    if (FillPlaceLayer(placeLayer, {"Places", PLACE_LAYER_KEY}, network.Places(), &placeIds) != 1) {
-        error = "out of memory while making the place layer";
+    // Layer 0: the user's drawings, empty, below everything else.
+    CEditLayerDoc drawingLayer;
+    if (FillEmptyLayer(drawingLayer, {"Drawings", DRAWING_LAYER_KEY}) != 1) {
+        error = "out of memory while making the drawing layer";
         return false;
     }
-    if (!SaveLayer(placeLayer, folder.StagedPath(kPlaceFile), error))
+    if (!SaveLayer(drawingLayer, folder.StagedPath(kDrawingFile), error))
         return false;
 
-    // Layer 1: the streets and their road graph.
+    // Layer 1: the streets, one-way streets with their arrows, and their
+    // road graph.
     CTopoLayerProcessDoc streetLayer;
     std::vector<DWORD> lineIds;
     if (FillStreetLayer(streetLayer, {"Streets", STREET_LAYER_KEY}, network, styles, &lineIds) != 1) {
@@ -193,13 +211,15 @@ bool MapBuilder::Build(const MapBuildOptions& options, std::string& error)
     if (!SaveLayer(streetLayer, streetPath, error))
         return false;
 
-    // Layer 2: the one-way arrows over the streets.
-    CEditLayerDoc oneWayLayer;
-    if (FillOneWayLayer(oneWayLayer, {"One-way streets", ONE_WAY_LAYER_KEY}, network) != 1) {
-        error = "out of memory while making the one-way layer";
+    // Layer 2: the places over the streets, with the named points of the
+    // data; Edit Point adds the user's places here.
+    CEditLayerDoc placeLayer;
+    std::vector<DWORD> placeIds;
+    if (FillPlaceLayer(placeLayer, {"Places", PLACE_LAYER_KEY}, network.Places(), &placeIds) != 1) {
+        error = "out of memory while making the place layer";
         return false;
     }
-    if (!SaveLayer(oneWayLayer, folder.StagedPath(kOneWayFile), error))
+    if (!SaveLayer(placeLayer, folder.StagedPath(kPlaceFile), error))
         return false;
 
     // Layer 3: the labels, drawn last, over everything else.
@@ -248,12 +268,12 @@ bool MapBuilder::Build(const MapBuildOptions& options, std::string& error)
     map.name = options.name.empty() ? paths.stem : options.name;
     map.folderName = paths.folderName;
     map.databaseFile = databaseFile;
-    map.layers.push_back({kPlaceFile, kPlaceTable, &placeLayer});
+    map.layers.push_back({kDrawingFile, "", &drawingLayer});
     map.layers.push_back({kStreetFile, kStreetTable, &streetLayer});
-    map.layers.push_back({kOneWayFile, "", &oneWayLayer});
+    map.layers.push_back({kPlaceFile, kPlaceTable, &placeLayer});
     map.layers.push_back({kLabelFile, "", &labelLayer});
     // Edit Point adds to the current layer: the places.
-    map.currentLayer = 0;
+    map.currentLayer = kPlaceLayerIndex;
     if (!WriteMapListFile(folder.StagedPath(paths.mapListFile), map, error))
         return false;
 

@@ -5,12 +5,13 @@
 //
 //   <stem>.QLM     the map list: one map of the layers below, drawn in
 //                  this order
-//   places.GLB     layer 0: the user's places (Edit Point adds to it, it is
-//                  the current layer), holding the data's named points
+//   drawings.GLB   layer 0: the user's drawings, empty, below the streets
 //   streets.glt    layer 1: the road graph of the street layer, which is
 //   streets.GLB      beside it: a point per junction, a line per segment
-//                    drawn in the style of its class (roadstyles.h)
-//   oneway.GLB     layer 2: arrows along the one-way streets
+//                    drawn in the style of its class, one-way streets with
+//                    their arrows (roadstyles.h)
+//   places.GLB     layer 2: the places, over the streets: the data's named
+//                  points; Edit Point adds to it (it is the current layer)
 //   labels.GLB     layer 3: street names and place names as texts
 //   <stem>.db      the attribute database: table "Streets", a row per
 //                  named segment, and "Places" with a row per place in the
@@ -19,8 +20,9 @@
 //   <stem>.cfg     empty: the program's default settings
 //
 // The road graph is never the map's first layer (layer index 0 stands for
-// "none" where the map names its road graph), so the place layer comes first
-// even when it holds no point. Coordinates are metres (StreetNetwork.h).
+// "none" where the map names its road graph), and every layer over the
+// streets hides part of them, so the first layer is one that holds nothing
+// until the user draws in it. Coordinates are metres (StreetNetwork.h).
 //
 // The files are staged in the folder and moved into place only when all of
 // them are complete (MapFolder.h): a build that fails leaves the map that was
@@ -56,15 +58,19 @@ struct MapBuildSummary {
 
 class MapBuilder {
 public:
-    // Builds the map. False with `error` when it cannot be built; nothing of
-    // the folder's earlier files is then changed. Features that were skipped
-    // are listed in Messages() either way.
+    // Builds the map. False with `error` when it cannot be built (memory
+    // running out included); nothing of the folder's earlier files is then
+    // changed. Features that were skipped (features outside the map's
+    // projection zone among them, projectionzone.h) are listed in Messages()
+    // either way.
     bool Build(const MapBuildOptions& options, std::string& error);
 
     const std::vector<SourceMessage>& Messages() const { return m_messages; }
     const MapBuildSummary& Summary() const { return m_summary; }
 
 private:
+    bool BuildMap(const MapBuildOptions& options, std::string& error);
+
     std::vector<SourceMessage> m_messages;
     MapBuildSummary m_summary;
 };
@@ -75,4 +81,4 @@ private:
 inline constexpr const char* STREET_LAYER_KEY = "VemORA STREETS";
 inline constexpr const char* LABEL_LAYER_KEY = "VemORA LABELS";
 inline constexpr const char* PLACE_LAYER_KEY = "VemORA PLACES";
-inline constexpr const char* ONE_WAY_LAYER_KEY = "VemORA ONEWAY";
+inline constexpr const char* DRAWING_LAYER_KEY = "VemORA DRAWINGS";

@@ -204,21 +204,29 @@ void Project(const LabelBox& b, double ax, double ay, double& low, double& high)
     high = c + r;
 }
 
-// Labels placed so far, found by the cells of a grid they cover.
+// Labels placed so far, found by the cells of a grid they cover. The work a
+// box costs is bounded whatever its size: the cells are sized to the map, and
+// a box wider than a few cells (a long name, a map of huge extent) is kept
+// apart and tested against every new box without the grid.
 class PlacedBoxes {
 public:
-    explicit PlacedBoxes(double cell) : m_cell(cell > 0.0 ? cell : 1.0) {}
+    PlacedBoxes(double mapWidth, double mapHeight)
+        : m_cell(std::max(kSmallestCell, std::max(mapWidth, mapHeight) / kCellsAcross))
+    {
+    }
 
     bool Free(const LabelBox& box) const
     {
+        auto overlaps = [&](int i) { return LabelBoxesOverlap(m_boxes[i], box); };
+        if (std::any_of(m_large.begin(), m_large.end(), overlaps))
+            return false;
+        if (IsLarge(box))
+            return std::none_of(m_small.begin(), m_small.end(), overlaps);
         bool free = true;
         ForCells(box, [&](long long key) {
             auto it = m_cells.find(key);
-            if (it == m_cells.end())
-                return;
-            for (int i : it->second)
-                if (LabelBoxesOverlap(m_boxes[i], box))
-                    free = false;
+            if (free && it != m_cells.end())
+                free = std::none_of(it->second.begin(), it->second.end(), overlaps);
         });
         return free;
     }
@@ -227,14 +235,34 @@ public:
     {
         const int index = static_cast<int>(m_boxes.size());
         m_boxes.push_back(box);
+        if (IsLarge(box)) {
+            m_large.push_back(index);
+            return;
+        }
+        m_small.push_back(index);
         ForCells(box, [&](long long key) { m_cells[key].push_back(index); });
     }
 
 private:
+    // Cells of at least 100 m, and no more than 256 across the map.
+    static constexpr double kSmallestCell = 100.0;
+    static constexpr double kCellsAcross = 256.0;
+    // A box reaching over more cells than this on a side is not put in the grid.
+    static constexpr double kMostCellsPerSide = 8.0;
+
+    static double Radius(const LabelBox& box) { return std::hypot(box.size.width, box.size.height) / 2.0; }
+
+    bool IsLarge(const LabelBox& box) const
+    {
+        const double r = Radius(box);
+        return !(2.0 * r <= kMostCellsPerSide * m_cell) || !std::isfinite(box.centre.x) ||
+               !std::isfinite(box.centre.y) || std::fabs(box.centre.x) > 1e12 || std::fabs(box.centre.y) > 1e12;
+    }
+
     template <class F>
     void ForCells(const LabelBox& box, F f) const
     {
-        const double r = std::hypot(box.size.width, box.size.height) / 2.0;
+        const double r = Radius(box);
         const long long x0 = static_cast<long long>(std::floor((box.centre.x - r) / m_cell));
         const long long x1 = static_cast<long long>(std::floor((box.centre.x + r) / m_cell));
         const long long y0 = static_cast<long long>(std::floor((box.centre.y - r) / m_cell));
@@ -246,6 +274,8 @@ private:
 
     double m_cell;
     std::vector<LabelBox> m_boxes;
+    std::vector<int> m_small;
+    std::vector<int> m_large;
     std::unordered_map<long long, std::vector<int>> m_cells;
 };
 
@@ -323,7 +353,7 @@ std::vector<LabelPlacement> PlaceStreetLabels(const StreetNetwork& network, cons
         return a->stretches.front().length > b->stretches.front().length;
     });
 
-    PlacedBoxes placed(100.0);
+    PlacedBoxes placed(network.Width(), network.Height());
     for (const LabelBox& box : rules.taken)
         placed.Add(WithMargin(box));
     std::map<std::string, std::vector<MapPoint>> kept;

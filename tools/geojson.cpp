@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <sstream>
 
 using nlohmann::json;
 
@@ -168,6 +167,89 @@ void ReadFeature(const json& feature, int index, SourceData& data)
     }
 }
 
+// Follows a SAX pass over the text to name the feature in which reading
+// failed: the index of the element of the root's "features" array that was
+// open at the error.
+class FeatureLocator {
+public:
+    int Feature() const { return m_failedFeature; }
+    std::size_t Position() const { return m_position; }
+    const std::string& Reason() const { return m_reason; }
+
+    bool null() { return Value(); }
+    bool boolean(bool) { return Value(); }
+    bool number_integer(json::number_integer_t) { return Value(); }
+    bool number_unsigned(json::number_unsigned_t) { return Value(); }
+    bool number_float(json::number_float_t, const std::string&) { return Value(); }
+    bool string(std::string&) { return Value(); }
+    bool binary(json::binary_t&) { return Value(); }
+    bool start_object(std::size_t) { return Open(false); }
+    bool start_array(std::size_t) { return Open(true); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool key(std::string& k)
+    {
+        if (m_depth == 1)
+            m_featuresKey = k == "features";
+        return true;
+    }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e)
+    {
+        m_position = position;
+        m_reason = e.what();
+        // Drop the reader's own "[json.exception...] " prefix.
+        const std::size_t end = m_reason.find("] ");
+        if (m_reason.rfind("[json.exception", 0) == 0 && end != std::string::npos)
+            m_reason.erase(0, end + 2);
+        if (m_featuresDepth > 0 && m_depth >= m_featuresDepth)
+            m_failedFeature = m_depth == m_featuresDepth ? m_index + 1 : m_index;
+        return false;
+    }
+
+private:
+    bool Value()
+    {
+        if (m_depth == m_featuresDepth)
+            ++m_index;
+        return true;
+    }
+    bool Open(bool array)
+    {
+        Value();
+        ++m_depth;
+        if (array && m_depth == 2 && m_featuresKey && m_featuresDepth == -1)
+            m_featuresDepth = m_depth;
+        return true;
+    }
+    bool Close()
+    {
+        if (m_depth == m_featuresDepth)
+            m_featuresDepth = -2;   // closed: later errors name no feature
+        --m_depth;
+        return true;
+    }
+
+    int m_depth = 0;
+    bool m_featuresKey = false;
+    int m_featuresDepth = -1;
+    int m_index = -1;
+    int m_failedFeature = -1;
+    std::size_t m_position = 0;
+    std::string m_reason;
+};
+
+// Why a text that is JSON in form could still not be read (a number beyond
+// the range of a double, such as 1e400), naming the feature that holds it.
+std::string UnreadableReason(const std::string& text)
+{
+    FeatureLocator locator;
+    json::sax_parse(text, &locator);
+    std::string reason = locator.Reason() + " at byte " + std::to_string(locator.Position());
+    if (locator.Feature() >= 0)
+        reason = "feature " + std::to_string(locator.Feature()) + ": " + reason;
+    return reason;
+}
+
 } // namespace
 
 WORD DirectionBitsFromTags(const FeatureTags& tags)
@@ -193,6 +275,9 @@ bool ReadGeoJson(const std::string& text, SourceData& data, std::string& error)
         root = json::parse(text);
     } catch (const json::parse_error& e) {
         error = std::string("not a JSON document: ") + e.what();
+        return false;
+    } catch (const json::exception&) {
+        error = UnreadableReason(text) + "; the file cannot be read";
         return false;
     }
     if (!root.is_object() || root.value("type", json()) != "FeatureCollection") {
@@ -224,16 +309,23 @@ bool ReadGeoJson(const std::string& text, SourceData& data, std::string& error)
 
 bool ReadGeoJsonFile(const std::string& path, SourceData& data, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         error = "cannot open " + path;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
+    // Read whole into a string of the file's size, so that a lack of memory
+    // is an error (std::bad_alloc) and never a text cut short.
+    const std::streamoff size = in.tellg();
+    std::string text;
+    if (size > 0) {
+        text.resize(static_cast<std::size_t>(size));
+        in.seekg(0);
+        in.read(text.data(), size);
+    }
+    if (size < 0 || in.bad() || in.gcount() != size) {
         error = "cannot read " + path;
         return false;
     }
-    return ReadGeoJson(text.str(), data, error);
+    return ReadGeoJson(text, data, error);
 }

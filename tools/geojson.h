@@ -11,7 +11,9 @@
 // - Properties: "name", "highway" (the street's kind), "ref", "oneway" and
 //   "junction" (for the direction bits), and the feature's "id".
 //
-// A file that is not JSON or not a feature collection is refused. A feature
+// A file that is not JSON or not a feature collection is refused, and so is
+// one holding a number that no double can hold (such as 1e400): the reason
+// names the feature it stands in and its byte in the file. A feature
 // that cannot be used (no geometry, a geometry type not listed above,
 // coordinates that are not numbers or not degrees, lines with fewer than two
 // distinct positions) is skipped with a message naming its index in the

@@ -5,7 +5,8 @@
 // The map's files go into the folder of the map-list file (MapBuilder.h);
 // features that cannot be used are listed with their index and skipped. The
 // exit status is 0 when the map was built, 1 when it was not (the folder is
-// then as it was), 2 for a command line that is not understood.
+// then as it was; running out of memory is one such case, reported as such),
+// 2 for a command line that is not understood.
 //
 // Label sizes are measured in the program's fonts, so the builder runs in a
 // Qt application; it needs no display.
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <string>
 
 namespace {
@@ -70,9 +72,21 @@ void PrintSummary(const MapBuildOptions& options, const MapBuildSummary& s, doub
         std::printf("The input's notice, to go beside the map: %s\n", s.copyright.c_str());
 }
 
-} // namespace
+// Memory held back for the unwinding after an allocation fails: the JSON
+// reader's documents take memory apart with memory of their own, and a
+// destructor that cannot get it ends the program. The first failure lets go
+// of the reserve and reports the failure all the same.
+constexpr std::size_t kUnwindReserve = 64u << 20;
+char* g_unwindReserve = nullptr;
 
-int main(int argc, char** argv)
+void OnAllocationFailure()
+{
+    delete[] g_unwindReserve;
+    g_unwindReserve = nullptr;
+    throw std::bad_alloc();
+}
+
+int BuildFromCommandLine(int argc, char** argv)
 {
     MapBuildOptions options;
     if (!ParseArguments(argc, argv, options)) {
@@ -99,4 +113,20 @@ int main(int argc, char** argv)
     }
     PrintSummary(options, builder.Summary(), seconds);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The builder catches what runs out within a build; this is for what
+    // runs out around it, in the start of the fonts or in the report.
+    try {
+        g_unwindReserve = new char[kUnwindReserve];
+        std::set_new_handler(OnAllocationFailure);
+        return BuildFromCommandLine(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "%s: out of memory; no map was written\n", argc > 0 ? argv[0] : "tovrin-mapbuilder");
+        return 1;
+    }
 }

@@ -21,7 +21,6 @@ namespace {
 // Streets are drawn in the styles of their classes; their junction points
 // are not drawn (they are there for the road graph and are still snapped to).
 constexpr WORD kStreetDisplay = LAYER_SHOW_ALL & ~LAYER_SHOW_POINTS;
-constexpr WORD kOneWayDisplay = LAYER_SHOW_LINES;
 
 // Labels: letters of a sans-serif VNI face, which reads the names' bytes as
 // VNI. The font is given at four times the size it has at the start scale
@@ -119,7 +118,7 @@ LINE_STYLE LineStyle(const RoadStyle& road, DWORD id)
     style.crColor = road.colour;
     style.nPenStyle = road.penStyle;
     style.nWidth = road.width;
-    style.fScale = 1.0f;
+    style.fScale = road.scale;
     return style;
 }
 
@@ -229,7 +228,10 @@ int FillStreetLayer(CTopoLayerDoc& doc, const LayerIdentity& identity, const Str
     try {
         StartLayer(doc, identity);
         doc.m_header.wDisplayFlags = kStreetDisplay;
-        doc.m_header.lineStyle = LineStyle(RoadStyleFor(""), 0);
+        // The layer's own style is the road graph's normal style.
+        doc.m_header.lineStyle = LineStyle(MinorStreetStyle(), 0);
+        doc.m_header.closedRoadStyle = LineStyle(ClosedRouteStyle(), 0);
+        doc.m_header.oneWayRoadStyle = LineStyle(OneWayRouteStyle(), 0);
 
         std::vector<DWORD> pointIds;
         pointIds.reserve(network.Nodes().size());
@@ -255,24 +257,10 @@ int FillStreetLayer(CTopoLayerDoc& doc, const LayerIdentity& identity, const Str
     return 1;
 }
 
-int FillOneWayLayer(CEditLayerDoc& doc, const LayerIdentity& identity, const StreetNetwork& network)
+int FillEmptyLayer(CEditLayerDoc& doc, const LayerIdentity& identity)
 {
     try {
         StartLayer(doc, identity);
-        doc.m_header.wDisplayFlags = kOneWayDisplay;
-        doc.m_header.lineStyle.crColor = ONE_WAY_ARROW_COLOUR;
-        doc.m_header.lineStyle.nPenStyle = ONE_WAY_ARROW_PEN;
-        doc.m_header.lineStyle.nWidth = 1;
-        doc.m_header.lineStyle.fScale = 1.0f;
-        for (const StreetSegment& segment : network.Segments()) {
-            if (segment.directions != DIR_FORWARD && segment.directions != DIR_BACKWARD)
-                continue;
-            StreetSegment travel = segment;
-            if (segment.directions == DIR_BACKWARD)
-                std::reverse(travel.vertices.begin(), travel.vertices.end());
-            if (AddLine(doc, travel.vertices) == 0)
-                return -2;
-        }
     } catch (CMemoryException&) {
         return -2;
     }

@@ -8,9 +8,6 @@
 //   line record k is street segment k (its vertices, direction bits, the ids
 //   of its end points and its end nodes), and the road graph over them with
 //   the links of each node consecutive and the segment lengths as costs;
-// - the one-way layer: a copy of each one-way street segment, its vertices
-//   in the order of travel, drawn in the library's one-way arrows over the
-//   street layer;
 // - the label layer: one text per street label or place, centred on its
 //   position and turned along its street, its letters sized against the
 //   map's start scale (roadstyles.h);
@@ -43,14 +40,15 @@ struct LayerIdentity {
     std::string key;
 };
 
-// The street network as a topology layer, each segment drawn in the style
-// of its class (`styles`, one per segment). The ids the line records receive
-// come back in `lineIds`, one per segment.
+// The street network as a topology layer, each segment drawn in its style
+// (`styles`, one per segment), and the road graph's display styles those
+// of roadstyles.h. The ids the line records receive come back in `lineIds`,
+// one per segment.
 int FillStreetLayer(CTopoLayerDoc& doc, const LayerIdentity& identity, const StreetNetwork& network,
                     const std::vector<RoadStyle>& styles, std::vector<DWORD>* lineIds);
 
-// The one-way segments of the network, in the order of travel.
-int FillOneWayLayer(CEditLayerDoc& doc, const LayerIdentity& identity, const StreetNetwork& network);
+// A layer with no objects.
+int FillEmptyLayer(CEditLayerDoc& doc, const LayerIdentity& identity);
 
 // A name's box at the start scale, in map units, written in letters of
 // `pixels` pixels.

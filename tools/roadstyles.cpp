@@ -43,6 +43,15 @@ constexpr ClassStyle kClasses[] = {
 
 constexpr RoadStyle kOther = {5, kSolid, 1, RGB(140, 140, 140), 10};
 
+// The library's arrowheads reach 4 pixels either side of the line at scale
+// 1: on streets this wide they are drawn half as large again.
+constexpr SHORT kWideClass = 4;
+constexpr float kWideArrowScale = 1.5f;
+
+// Closed streets: long dashes, as Change Direction draws them.
+constexpr SHORT kClosedPen = -11;
+constexpr COLORREF kClosedColour = RGB(200, 40, 40);
+
 // The map window as the program first opens it (see the header).
 constexpr double kClientWidth = 700.0;
 constexpr double kClientHeight = 555.0;
@@ -56,6 +65,34 @@ const RoadStyle& RoadStyleFor(const std::string& highway)
         if (highway == c.highway)
             return c.style;
     return kOther;
+}
+
+const RoadStyle& MinorStreetStyle()
+{
+    return RoadStyleFor("residential");
+}
+
+RoadStyle SegmentStyle(const RoadStyle& classStyle, WORD directions)
+{
+    RoadStyle style = classStyle;
+    if (directions == 1 || directions == 2) {
+        style.penStyle = directions == 1 ? ONE_WAY_FORWARD_PEN : ONE_WAY_BACKWARD_PEN;
+        style.scale = classStyle.width >= kWideClass ? kWideArrowScale : 1.0f;
+    }
+    return style;
+}
+
+RoadStyle OneWayRouteStyle()
+{
+    return SegmentStyle(MinorStreetStyle(), 1);
+}
+
+RoadStyle ClosedRouteStyle()
+{
+    RoadStyle style = MinorStreetStyle();
+    style.penStyle = kClosedPen;
+    style.colour = kClosedColour;
+    return style;
 }
 
 double StartScale(double width, double height)

@@ -5,7 +5,8 @@
 //
 // Each street segment is drawn with a line-style override of its class
 // (a platform pen style or a style of the delivered line-style library,
-// with its width in pixels and its colour); its name is written in letters
+// with its width in pixels and its colour; a one-way street in the colour
+// and width of its class with the library's arrows); its name is written in letters
 // of the class's height in pixels at the map's start scale. Where labels
 // compete for room, the class with the lower rank wins.
 //
@@ -26,16 +27,36 @@ struct RoadStyle {
     SHORT width;         // pixels
     COLORREF colour;
     int labelPixels;     // letter height at the start scale
+    float scale = 1.0f;  // of the library pattern
 };
 
 // The style of a "highway" value; classes the table does not name are drawn
-// as minor streets.
+// as service ways.
 const RoadStyle& RoadStyleFor(const std::string& highway);
 
-// The one-way arrows drawn over one-way streets: a style of the delivered
-// line-style library that points along the line's vertices.
-inline constexpr SHORT ONE_WAY_ARROW_PEN = -76;
-inline constexpr COLORREF ONE_WAY_ARROW_COLOUR = RGB(40, 40, 120);
+// A minor street's style: the layer's own line style, which a street shows
+// once Change Direction has made it two-way again (and its override gone).
+const RoadStyle& MinorStreetStyle();
+
+// One-way streets are drawn by the delivered line-style library's one-way
+// styles, the street with arrows along it: pen style -76 where travel follows
+// the line's vertices, -77 where it goes against them. These are the pen
+// styles Change Direction gives a street, so what is drawn agrees with the
+// road graph before and after a change.
+inline constexpr SHORT ONE_WAY_FORWARD_PEN = -76;
+inline constexpr SHORT ONE_WAY_BACKWARD_PEN = -77;
+
+// The style of a segment of a class with the given direction bits (bit 0
+// travel along its vertices, bit 1 against them): a one-way segment keeps
+// its class's colour and width and takes the one-way pen, its arrowheads
+// grown on the wide classes so they stand out from the street.
+RoadStyle SegmentStyle(const RoadStyle& classStyle, WORD directions);
+
+// The road graph's display styles, which Change Direction draws with: a
+// street made one-way looks like a minor one-way street, a closed one is a
+// dashed red line (Change Direction gives it pen style -11).
+RoadStyle OneWayRouteStyle();
+RoadStyle ClosedRouteStyle();
 
 // The program's start scale (pixels per metre) for a map of this extent in
 // metres.

@@ -3,8 +3,8 @@
 // The styles of the line-style library delivered with the program
 // ("linestyles.lnz"): dashes, dash-dots, ticks, railways, double lines,
 // strings of marks, ends-only markers and, as styles 75 and 76, the one-way
-// arrows that street drawing uses (pen styles -76 and -77): 75 points along
-// the line's stored direction, 76 against it.
+// streets that street drawing uses (pen styles -76 and -77): the line with
+// arrows, 75 pointing along the line's stored direction, 76 against it.
 //
 // Pattern units are device pixels at scale 1; x runs along the line, y across
 // it (positive to the right of the direction of travel on screen).
@@ -148,10 +148,13 @@ inline std::vector<STYLE_RECORD> DeliveredStyles()
     // 72-74: arrows along the line, sparse to dense (direction of flow).
     for (int spacing : {20, 30, 40})
         add(StyleBuilder(spacing).Line().Polyline({{spacing / 2 - 4, -3}, {spacing / 2, 0}, {spacing / 2 - 4, 3}}));
-    // 75 and 76: one-way streets, a shaft and a filled arrowhead every 40
-    // units, pointing along the stored direction (75) or against it (76).
-    add(StyleBuilder(40).Segment(14, 0, 24, 0).Polygon({{22, -4}, {28, 0}, {22, 4}}));
-    add(StyleBuilder(40).Segment(16, 0, 26, 0).Polygon({{18, -4}, {12, 0}, {18, 4}}));
+    // 75 and 76: one-way streets, the street itself with a filled arrowhead
+    // every 40 units, pointing along the stored direction (75) or against it
+    // (76). The street is drawn by the style, so a street given one of them
+    // (Change Direction gives them) stays drawn in its pen's colour and
+    // width, and the arrowheads stand out from it on either side.
+    add(StyleBuilder(40).Line().Polygon({{22, -4}, {28, 0}, {22, 4}}));
+    add(StyleBuilder(40).Line().Polygon({{18, -4}, {12, 0}, {18, 4}}));
     // 77-79: spare patterns: long dash with two dots, a chain, a hedge.
     add(StyleBuilder(30).Segment(0, 0, 20, 0).Dot(23, 0).Dot(26, 0));
     add(StyleBuilder(12).Circle(3, 0, 3).Segment(6, 0, 12, 0));

@@ -224,10 +224,8 @@ TEST_F(MapListSave, ACopiedMapWritesOnlyIntoItsOwnFolder)
     auto editAndSave = [&](const std::string& list) {
         CMapListDoc doc;
         ASSERT_TRUE(doc.OpenMap(list.c_str(), 0));
-        const short current = doc.GetCurrentLayer();
-        doc.SetCurrentLayer(0);
+        // A place, added to the current layer: the places.
         ASSERT_EQ(AddPoint(doc, doc.GetMinX() + 1.0, doc.GetMinY() + 1.0), 1);
-        doc.SetCurrentLayer(current);
         ASSERT_TRUE(doc.OnSaveDocument(nullptr));
     };
     auto snapshot = [](const std::string& folder) {

@@ -1,7 +1,7 @@
 // The search bar on the delivered map of central Hanoi: Vietnamese street
 // names found with and without their tones, and shown with their diacritics;
 // a place added with Edit Point, its row in the fields of the point dialog.
-#include "MapWindowFixture.h"
+#include "HanoiWindowFixture.h"
 #include "SearchBarFixture.h"
 
 #include "app/CFormSearch.h"
@@ -118,20 +118,6 @@ TEST_F(HanoiSearch, TheInformationDialogShowsTheNameWithItsDiacritics)
     EXPECT_NE(std::find(rows.begin(), rows.end(), "Name = Ph\u1ed1 \u0110inh Ti\u00ean Ho\u00e0ng"), rows.end());
 }
 
-// The program with a copy of the delivered map open in its window.
-class HanoiWindow : public MapWindowTest {
-protected:
-    void OpenHanoi()
-    {
-        fs::copy(fs::path(TOVRIN_SOURCE_DIR) / "maps" / "hanoi", m_dir.File("maps/hanoi"),
-                 fs::copy_options::recursive);
-        m_path = m_dir.File("maps/hanoi/hanoi.QLM");
-        ASSERT_TRUE(Start());
-        Reopen();
-    }
-    CFormSearch& Form() { return *Window()->GetSearchBar().GetFormSearch(); }
-};
-
 // The delivered map opens with its places current: Edit Point adds a place
 // there, its row takes the dialog's texts in VNI under the dialog's own
 // fields, the search finds it and the information dialog shows it.
@@ -155,7 +141,7 @@ TEST_F(HanoiWindow, EditPointAddsAPlaceWithItsRowInTheDialogsFields)
     MapView()->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 150));
     MapView()->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(200, 150));
     EXPECT_EQ(caption, "Active Layer : Places");
-    ASSERT_EQ(m_doc->GetVectorLayer(0)->GetPointCount(), 1);
+    ASSERT_EQ(m_doc->GetVectorLayer(m_doc->GetCurrentLayer())->GetPointCount(), 1);
 
     Form().m_edtKeyword.SetWindowText("nha hat");
     do

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -50,11 +51,26 @@ int ArrowTipMinusBase(const STYLE_RECORD& r)
     return 0;
 }
 
-TEST(DeliveredStylesTest, OneWayArrowsPointAlongAndAgainst)
+// Whether the style draws the line itself through the whole repetition.
+bool DrawsTheLine(const STYLE_RECORD& r)
+{
+    for (int e = 0; e < r.nElementCount; ++e) {
+        const STYLE_ELEMENT& el = r.elements[e];
+        if (el.bKind == STYLE_SEGMENT && el.y[0] == 0 && el.y[1] == 0 &&
+            std::min(el.x[0], el.x[1]) == 0 && std::max<int>(el.x[0], el.x[1]) == r.wPeriod)
+            return true;
+    }
+    return false;
+}
+
+// A street given a one-way style stays drawn, with arrows pointing its way.
+TEST(DeliveredStylesTest, OneWayStreetsAreTheLineWithArrowsAlongAndAgainst)
 {
     std::vector<STYLE_RECORD> styles = linestyles::DeliveredStyles();
     EXPECT_GT(ArrowTipMinusBase(styles[linestyles::ONE_WAY_FORWARD]), 0);
     EXPECT_LT(ArrowTipMinusBase(styles[linestyles::ONE_WAY_BACKWARD]), 0);
+    EXPECT_TRUE(DrawsTheLine(styles[linestyles::ONE_WAY_FORWARD]));
+    EXPECT_TRUE(DrawsTheLine(styles[linestyles::ONE_WAY_BACKWARD]));
 }
 
 TEST(DeliveredStylesTest, SaveAndLoadBack)

@@ -2,6 +2,8 @@
 
 #include "app/searchtext.h"
 
+#include "engine/BlockLock.h"
+
 #include "platform/base/ModalHook.h"
 #include "platform/dao/CDaoDatabase.h"
 #include "platform/dao/CDaoRecordset.h"
@@ -71,6 +73,30 @@ std::vector<DWORD> DeliveredMap::StreetNodes(const char* typed)
         nodes.push_back(line.dwToNode);
     }
     return nodes;
+}
+
+void DeliveredMap::ExpectArrowsFollowTheGraph()
+{
+    std::vector<std::pair<DWORD, WORD>> lines;
+    {
+        BlockLock block(&m_streets->m_blocks[BLOCK_LINES]);
+        for (int i = 0; i < m_streets->GetLineCount(); ++i)
+            lines.emplace_back(block.As<OBJECT_RECORD>()[i].dwId, block.As<OBJECT_RECORD>()[i].wDirection & 3);
+    }
+    int oneWay = 0;
+    for (const auto& [id, direction] : lines) {
+        OBJECT_STYLE style;
+        ASSERT_GE(m_streets->GetObjectStyle(&style, id), 0) << id;
+        const SHORT expected = direction == DIR_FORWARD ? -76 : direction == DIR_BACKWARD ? -77 : 0;
+        if (expected != 0) {
+            ++oneWay;
+            ASSERT_EQ(style.line.nPenStyle, expected) << id;
+        } else {
+            ASSERT_NE(style.line.nPenStyle, -76) << id;
+            ASSERT_NE(style.line.nPenStyle, -77) << id;
+        }
+    }
+    EXPECT_GT(oneWay, 100);
 }
 
 double DeliveredMap::LinkedLength(const CDWordArray& path)

@@ -33,6 +33,10 @@ protected:
     DWORD StreetNode(const char* typed);
     // The ends of every segment of a street found by its name.
     std::vector<DWORD> StreetNodes(const char* typed);
+    // Every street segment of the map is drawn with the arrows of its
+    // direction bits: one-way in the sense of its vertices with pen style
+    // -76, against them with -77, and no other with either.
+    void ExpectArrowsFollowTheGraph();
     // The length of a path of nodes, each step along the cheapest link
     // between its two nodes; a step without a link fails the test.
     double LinkedLength(const CDWordArray& path);

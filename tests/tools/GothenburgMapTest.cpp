@@ -25,14 +25,13 @@ TEST_F(GothenburgMap, OpensWithItsLayersInMetres)
 {
     EXPECT_EQ(m_map.GetLayerName(), "Gothenburg");
     EXPECT_EQ(m_map.GetUnitCode(), 4);
-    // The places, the streets, their one-way arrows and the names.
+    // The user's drawings, the streets, the places and the names.
     ASSERT_EQ(m_map.GetLayerArray()->GetSize(), 4);
     ASSERT_NE(m_map.GetVectorLayer(3), nullptr);
     EXPECT_EQ(m_map.GetTopologyLayer(3), nullptr);
     EXPECT_GT(m_map.GetVectorLayer(3)->GetTextCount(), 500);
-    EXPECT_GT(m_map.GetVectorLayer(2)->GetLineCount(), 5000) << "one-way streets";
-    EXPECT_EQ(m_map.GetAttributeTableName(0), "Places");
     EXPECT_EQ(m_map.GetAttributeTableName(1), "Streets");
+    EXPECT_EQ(m_map.GetAttributeTableName(2), "Places");
     EXPECT_EQ(m_streets->m_topoHeader.bUnit, 4);
     // About 14 by 13 km of the city, from the origin.
     EXPECT_NEAR(m_map.GetMaxX() - m_map.GetMinX(), 13943, 100);
@@ -106,6 +105,13 @@ TEST_F(GothenburgMap, FindsAShortestPathBetweenTwoNamedStreets)
     EXPECT_GT(cost, straight);
     EXPECT_LT(cost, 2.0 * straight + 500.0);
     EXPECT_NEAR(LinkedLength(path), cost, 1e-6 * cost);
+}
+
+// What the street layer draws as one-way agrees with the road graph, so a
+// street that Change Direction changes later is drawn by the same rule.
+TEST_F(GothenburgMap, OneWayStreetsAreDrawnWithTheArrowsOfTheirDirection)
+{
+    ExpectArrowsFollowTheGraph();
 }
 
 } // namespace

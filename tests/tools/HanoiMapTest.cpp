@@ -36,8 +36,8 @@ TEST_F(HanoiMap, OpensWithItsLayersInMetres)
     ASSERT_EQ(m_map.GetLayerArray()->GetSize(), 4);
     ASSERT_NE(m_map.GetVectorLayer(3), nullptr);
     EXPECT_GT(m_map.GetVectorLayer(3)->GetTextCount(), 300);
-    EXPECT_EQ(m_map.GetAttributeTableName(0), "Places");
     EXPECT_EQ(m_map.GetAttributeTableName(1), "Streets");
+    EXPECT_EQ(m_map.GetAttributeTableName(2), "Places");
     // About 5.6 by 3.8 km of the city.
     EXPECT_NEAR(m_map.GetMaxX() - m_map.GetMinX(), 5555, 50);
     EXPECT_NEAR(m_map.GetMaxY() - m_map.GetMinY(), 3758, 50);
@@ -100,6 +100,13 @@ TEST_F(HanoiMap, RoutesBetweenTwoNamedStreetsAreAsLongAsTheDataSays)
         EXPECT_NEAR(cost, r.metres, 0.005 * r.metres) << r.from << " to " << r.to;
         EXPECT_NEAR(LinkedLength(path), cost, 1e-6 * cost);
     }
+}
+
+// What the street layer draws as one-way agrees with the road graph, so a
+// street that Change Direction changes later is drawn by the same rule.
+TEST_F(HanoiMap, OneWayStreetsAreDrawnWithTheArrowsOfTheirDirection)
+{
+    ExpectArrowsFollowTheGraph();
 }
 
 } // namespace

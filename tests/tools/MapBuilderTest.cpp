@@ -146,22 +146,22 @@ TEST_F(MapBuilderTest, TheMapOpensWithItsLayersGraphAndRows)
     EXPECT_TRUE(ModalHook::Shown().empty());
     EXPECT_EQ(map.GetLayerName(), "Lilla staden");
     EXPECT_EQ(map.GetUnitCode(), 4);
-    EXPECT_EQ(map.GetCurrentLayer(), 0) << "Edit Point adds to the places";
+    EXPECT_EQ(map.GetCurrentLayer(), 2) << "Edit Point adds to the places";
 
-    // Layer 0 the place, 1 the streets with their road graph, 2 the one-way
-    // arrows, 3 the labels over them all.
+    // Layer 0 the user's drawings, empty; 1 the streets with their road
+    // graph; 2 the places over them; 3 the labels over them all.
     ASSERT_EQ(map.GetLayerArray()->GetSize(), 4);
-    CEditLayerDoc* places = map.GetVectorLayer(0);
+    CEditLayerDoc* drawings = map.GetVectorLayer(0);
     CTopoLayerProcessDoc* streets = map.GetTopologyLayer(1);
-    CEditLayerDoc* oneWay = map.GetVectorLayer(2);
+    CEditLayerDoc* places = map.GetVectorLayer(2);
     CEditLayerDoc* labels = map.GetVectorLayer(3);
-    ASSERT_TRUE(labels && streets && places && oneWay);
+    ASSERT_TRUE(labels && streets && places && drawings);
     EXPECT_FALSE(map.GetTopologyLayer(0) || map.GetTopologyLayer(2) || map.GetTopologyLayer(3));
-    EXPECT_EQ(map.GetAttributeTableName(0), "Places");
+    EXPECT_EQ(map.GetAttributeTableName(0), "");
     EXPECT_EQ(map.GetAttributeTableName(1), "Streets");
-    EXPECT_EQ(map.GetAttributeTableName(2), "");
+    EXPECT_EQ(map.GetAttributeTableName(2), "Places");
     EXPECT_EQ(map.GetAttributeTableName(3), "");
-    EXPECT_EQ(oneWay->GetLineCount(), 1) << "Kyrkogatan";
+    EXPECT_EQ(drawings->GetObjectCount(), 0);
     for (int i = 0; i < 4; ++i) {
         EXPECT_TRUE(map.IsLayerVisible(static_cast<short>(i))) << i;
         EXPECT_EQ(map.GetVectorLayer(i)->GetUnitCode(), 4) << i;
@@ -181,6 +181,7 @@ TEST_F(MapBuilderTest, TheMapOpensWithItsLayersGraphAndRows)
         {{1, 1, 3}, {3, 3, 3}},
         {{1, 2, DIR_BACKWARD}, {2, 3, 3}, {0, 4, 3}},
     };
+    DWORD kyrkogatan = 0, storgatan = 0;
     {
         BlockLock nodes(&streets->m_nodeBlock);
         BlockLock links(&streets->m_linkBlock);
@@ -216,7 +217,27 @@ TEST_F(MapBuilderTest, TheMapOpensWithItsLayersGraphAndRows)
         EXPECT_EQ(oneWay.dwToNode, 3u);
         EXPECT_EQ(oneWay.dwFromPointId, points.As<OBJECT_RECORD>()[1].dwId);
         EXPECT_EQ(oneWay.dwToPointId, points.As<OBJECT_RECORD>()[3].dwId);
+        kyrkogatan = oneWay.dwId;
+        storgatan = lines.As<OBJECT_RECORD>()[0].dwId;
     }
+    // Drawn as the street of its class with the arrows of its direction, the
+    // pen style Change Direction gives a street open northward only; a
+    // street that Change Direction makes one-way looks like a minor street.
+    OBJECT_STYLE style;
+    ASSERT_GE(streets->GetObjectStyle(&style, kyrkogatan), 0);
+    const LINE_STYLE residential = style.line;
+    EXPECT_EQ(residential.nPenStyle, -76);
+    ASSERT_GE(streets->GetObjectStyle(&style, storgatan), 0);
+    EXPECT_EQ(style.line.nPenStyle, 0) << "Storgatan, both ways";
+    EXPECT_EQ(style.line.crColor, residential.crColor);
+    EXPECT_EQ(style.line.nWidth, residential.nWidth);
+    LINE_STYLE normal, closed, oneWayStyle;
+    streets->GetRouteStyles(&normal, &closed, &oneWayStyle);
+    for (const LINE_STYLE& s : {normal, oneWayStyle}) {
+        EXPECT_EQ(s.crColor, residential.crColor);
+        EXPECT_EQ(s.nWidth, residential.nWidth);
+    }
+    EXPECT_GE(closed.nWidth, 1);
 
     // North along Kyrkogatan; back south it is closed, so round by the west.
     CDWordArray path;

@@ -33,6 +33,21 @@ protected:
         return PlaceStreetLabels(m_network, names);
     }
 
+    // Builds the network; the name of every segment, the street named
+    // `first` ranking before the others.
+    std::vector<std::string> BuildRankingFirst(const std::string& first, LabelRules& rules)
+    {
+        std::vector<SourceMessage> messages;
+        std::string error;
+        EXPECT_TRUE(m_network.Build(m_data, messages, error)) << error;
+        std::vector<std::string> names;
+        for (const StreetSegment& s : m_network.Segments()) {
+            names.push_back(m_wayNames[s.way]);
+            rules.ranks.push_back(m_wayNames[s.way] == first ? 0 : 1);
+        }
+        return names;
+    }
+
     SourceData m_data;
     std::vector<std::string> m_wayNames;
     StreetNetwork m_network;
@@ -74,14 +89,7 @@ TEST_F(StreetLabelsTest, LabelsFitTheirStretchAndKeepClearOfEachOther)
     // Names 12 m a letter, 10 m high.
     LabelRules rules;
     rules.size = [](const std::string& text, int) { return LabelSize{12.0 * text.size(), 10.0}; };
-    std::vector<SourceMessage> messages;
-    std::string error;
-    ASSERT_TRUE(m_network.Build(m_data, messages, error)) << error;
-    std::vector<std::string> names;
-    for (const StreetSegment& s : m_network.Segments()) {
-        names.push_back(m_wayNames[s.way]);
-        rules.ranks.push_back(m_wayNames[s.way] == "Cross" ? 0 : 1);
-    }
+    const std::vector<std::string> names = BuildRankingFirst("Cross", rules);
     const std::vector<LabelPlacement> labels = PlaceStreetLabels(m_network, names, rules);
     std::vector<std::string> texts;
     for (const LabelPlacement& l : labels)
@@ -95,6 +103,29 @@ TEST_F(StreetLabelsTest, LabelsFitTheirStretchAndKeepClearOfEachOther)
             const LabelBox b{labels[j].centre, labels[j].angle, rules.size(labels[j].text, 0)};
             EXPECT_FALSE(LabelBoxesOverlap(a, b)) << labels[i].text << " " << labels[j].text;
         }
+}
+
+// Boxes many times the size of the placement's grid cells (a long name, a
+// map of a huge extent) keep clear of every other box all the same, whether
+// the large box came first or the small one.
+TEST_F(StreetLabelsTest, BoxesLargerThanTheGridKeepClearAsSmallOnesDo)
+{
+    AddWay({P(0, 0), P(4, 0)}, "Main");       // 239 m east; its label a narrow bar 5 km high
+    AddWay({P(2, 10), P(2, 12)}, "Cross");    // 1.1 km north of Main's middle: under the bar
+    AddWay({P(100, 0), P(100, 2)}, "Far");    // 6 km east: clear of the bar, under the taken box
+    AddWay({P(40, 0), P(40, 2)}, "Free");     // between the two
+    LabelRules rules;
+    rules.size = [](const std::string& text, int) {
+        return text == "Main" ? LabelSize{100.0, 5000.0} : LabelSize{100.0, 10.0};
+    };
+    const std::vector<std::string> names = BuildRankingFirst("Main", rules);
+    // A place's label of 3 km square around Far.
+    const MapPoint far = m_network.Segments()[2].vertices.front();
+    rules.taken.push_back({{far.x, far.y - 111.0}, 0.0, {3000.0, 3000.0}});
+    std::vector<std::string> texts;
+    for (const LabelPlacement& l : PlaceStreetLabels(m_network, names, rules))
+        texts.push_back(l.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Main", "Free"}));
 }
 
 TEST(LabelBoxesOverlap, TurnedBoxes)

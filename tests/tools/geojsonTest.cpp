@@ -43,6 +43,10 @@ const RefusedCase kRefused[] = {
     {"ArrayAtTop", "[1, 2]", "not a GeoJSON feature collection"},
     {"SingleFeature", R"({"type": "Feature", "geometry": null})", "not a GeoJSON feature collection"},
     {"FeaturesNotAnArray", R"({"type": "FeatureCollection", "features": {}})", "no \"features\" array"},
+    {"NumberBeyondADouble",
+     R"({"type": "FeatureCollection", "features": [{"type": "Feature"}, {"type": "Feature", "geometry": )"
+     R"({"type": "Point", "coordinates": [1e400, 2]}}]})",
+     "feature 1: number overflow parsing '1e400' at byte"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, RefusedFile, ::testing::ValuesIn(kRefused),
