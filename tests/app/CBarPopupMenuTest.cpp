@@ -1,6 +1,6 @@
 #include "app/CBarPopupMenu.h"
 
-#include "platform/gdi/qt/RecordingDC.h"
+#include "tests/support/RecordingDC.h"
 #include "platform/gdi/winapi/bitmapresources.h"
 #include "platform/ui/framework/CCmdUI.h"
 #include "platform/ui/framework/CWnd.h"

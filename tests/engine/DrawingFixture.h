@@ -15,7 +15,7 @@
 
 #include "tests/support/TempDir.h"
 
-#include "platform/gdi/qt/RecordingDC.h"
+#include "tests/support/RecordingDC.h"
 #include "platform/gdi/winapi/wingdi.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "jx/CJXObj.h"
 #include "jx/CJXUserClass.h"
 #include "jx/CJXUserObj.h"
-#include "platform/gdi/qt/RecordingDC.h"
+#include "tests/support/RecordingDC.h"
 
 using CJXObjTest = JxFixture;
 

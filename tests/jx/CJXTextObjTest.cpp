@@ -4,7 +4,7 @@
 #include "jx/jx.h"
 #include "jx/printtext.h"
 #include "platform/gdi/framework/CFont.h"
-#include "platform/gdi/qt/RecordingDC.h"
+#include "tests/support/RecordingDC.h"
 
 #include <cstring>
 

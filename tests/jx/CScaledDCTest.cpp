@@ -1,6 +1,6 @@
 #include "jx/CScaledDC.h"
 
-#include "platform/gdi/qt/RecordingDC.h"
+#include "tests/support/RecordingDC.h"
 
 #include <gtest/gtest.h>
 

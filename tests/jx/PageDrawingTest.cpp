@@ -3,7 +3,7 @@
 #include "jx/jx.h"
 #include "platform/gdi/framework/CFont.h"
 #include "platform/gdi/framework/CPrintInfo.h"
-#include "platform/gdi/qt/RecordingDC.h"
+#include "tests/support/RecordingDC.h"
 
 #include <cstring>
 

@@ -10,7 +10,7 @@
 
 #include "tests/kavel/styleBytes.h"
 
-#include "platform/gdi/qt/RecordingDC.h"
+#include "tests/support/RecordingDC.h"
 #include "platform/gdi/winapi/wingdi.h"
 
 #include <gtest/gtest.h>

@@ -10,6 +10,26 @@
 
 IMPLEMENT_DYNCREATE(CDC, CObject)
 
+namespace {
+
+// The DC is going: its objects no longer hold its handle, and the one
+// FromHandle made goes with it.
+void ReleaseWrappers(HDC hdc, DCWrappers& wrappers)
+{
+    for (CDC* w : {wrappers.permanent, wrappers.temporary}) {
+        if (!w)
+            continue;
+        if (w->m_hDC == hdc)
+            w->m_hDC = nullptr;
+        if (w->m_hAttribDC == hdc)
+            w->m_hAttribDC = nullptr;
+    }
+    delete wrappers.temporary;
+    wrappers = DCWrappers{};
+}
+
+} // namespace
+
 CDC::~CDC()
 {
     if (m_hDC)
@@ -28,6 +48,7 @@ CDC* CDC::FromHandle(HDC hdc)
         w->m_hDC = hdc;
         w->m_hAttribDC = hdc;
         wrappers->temporary = w;
+        wrappers->release = &ReleaseWrappers;
     }
     return wrappers->temporary;
 }
@@ -41,6 +62,7 @@ BOOL CDC::Attach(HDC hdc)
     SetAttribDC(hdc);
     if (!wrappers->permanent)
         wrappers->permanent = this;
+    wrappers->release = &ReleaseWrappers;
     return TRUE;
 }
 

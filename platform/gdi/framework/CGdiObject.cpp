@@ -9,6 +9,22 @@
 
 IMPLEMENT_DYNCREATE(CGdiObject, CObject)
 
+namespace {
+
+// The drawing object is going: its wrappers no longer hold its handle, and
+// the one FromHandle made goes with it.
+void ReleaseWrappers(HGDIOBJ__& object)
+{
+    if (object.m_permanent)
+        object.m_permanent->m_hObject = nullptr;
+    if (object.m_temporary) {
+        object.m_temporary->m_hObject = nullptr;
+        delete object.m_temporary;
+    }
+}
+
+} // namespace
+
 CGdiObject::~CGdiObject()
 {
     DeleteObject();
@@ -33,6 +49,7 @@ CGdiObject* CGdiObject::FromHandle(HGDIOBJ h)
         }
         w->m_hObject = h;
         obj->m_temporary = w;
+        obj->m_releaseWrappers = &ReleaseWrappers;
     }
     return obj->m_temporary;
 }
@@ -45,8 +62,10 @@ BOOL CGdiObject::Attach(HGDIOBJ h)
     m_hObject = h;
     // Stock objects belong to no wrapper: a wrapper that was handed one
     // (CreateBrushIndirect of a null brush) only refers to it.
-    if (!obj->m_permanent && !obj->IsStock())
+    if (!obj->m_permanent && !obj->IsStock()) {
         obj->m_permanent = this;
+        obj->m_releaseWrappers = &ReleaseWrappers;
+    }
     return TRUE;
 }
 

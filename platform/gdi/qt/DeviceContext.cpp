@@ -13,8 +13,6 @@
 #include "platform/gdi/winapi/stockobjects.h"
 #include "platform/gdi/qt/textencoding.h"
 
-#include "platform/gdi/framework/CDC.h"
-
 #include <QGuiApplication>
 #include <QPainterPathStroker>
 #include <QScreen>
@@ -157,15 +155,8 @@ DeviceContext::~DeviceContext()
             s.bitmap->m_selectedIn = nullptr;
     }
     // Wrappers must not keep a handle that no longer exists.
-    for (CDC* w : {m_wrappers.permanent, m_wrappers.temporary}) {
-        if (!w)
-            continue;
-        if (w->m_hDC == this)
-            w->m_hDC = nullptr;
-        if (w->m_hAttribDC == this)
-            w->m_hAttribDC = nullptr;
-    }
-    delete m_wrappers.temporary;
+    if (m_wrappers.release)
+        m_wrappers.release(this, m_wrappers);
     std::vector<State> saved;
     saved.swap(m_saved);
     for (const State& s : saved)

@@ -1,7 +1,5 @@
 #include "platform/gdi/winapi/GdiObject.h"
 
-#include "platform/gdi/framework/CGdiObject.h"
-
 #include <cassert>
 #include <unordered_set>
 
@@ -24,12 +22,8 @@ HGDIOBJ__::~HGDIOBJ__()
 {
     LiveObjects().erase(this);
     // A framework wrapper must not keep a handle that no longer exists.
-    if (m_permanent)
-        m_permanent->m_hObject = nullptr;
-    if (m_temporary) {
-        m_temporary->m_hObject = nullptr;
-        delete m_temporary;
-    }
+    if (m_releaseWrappers)
+        m_releaseWrappers(*this);
 }
 
 void HGDIOBJ__::Release()

@@ -34,9 +34,13 @@ struct HGDIOBJ__ {
     void RequestDelete();
 
     // The framework wrapper that owns this handle (CPen and friends), if any,
-    // and the temporary wrapper made by CGdiObject::FromHandle.
+    // and the temporary wrapper made by CGdiObject::FromHandle; when the
+    // object goes it calls m_releaseWrappers, set by the framework with the
+    // first of them, which clears the handles both hold and deletes the
+    // temporary one.
     CGdiObject* m_permanent = nullptr;
     CGdiObject* m_temporary = nullptr;
+    void (*m_releaseWrappers)(HGDIOBJ__& object) = nullptr;
 
 private:
     DWORD m_kind;

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/framework/CBitmap.h"
 #include "platform/gdi/framework/CDC.h"
+#include "platform/ui/winapi/imagedrawing.h"
 #include "platform/ui/winapi/uitypes.h"
 
 #include <map>
@@ -164,4 +165,9 @@ BOOL CImageList::Remove(int nImage)
 BOOL CImageList::Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle)
 {
     return pDC ? ImageList_Draw(GetSafeHandle(), nImage, pDC->GetSafeHdc(), pt.x, pt.y, nStyle) : FALSE;
+}
+
+BOOL DrawDisabledImage(CDC* pDC, CImageList* pImageList, int nImage, POINT pt)
+{
+    return pDC && pImageList ? DrawDisabledImage(pDC->GetSafeHdc(), pImageList->GetSafeHandle(), nImage, pt) : FALSE;
 }

@@ -58,3 +58,7 @@ public:
 
     HIMAGELIST m_hImageList = nullptr;
 };
+
+// The image drawn as a disabled command's (imagedrawing.h); FALSE when the
+// list has no such image.
+BOOL DrawDisabledImage(CDC* pDC, CImageList* pImageList, int nImage, POINT pt);

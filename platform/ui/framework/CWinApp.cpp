@@ -500,6 +500,14 @@ CWnd* AfxGetMainWnd()
     return g_app ? g_app->m_pMainWnd : nullptr;
 }
 
+void AfxDoWaitCursor(int nCode)
+{
+    if (CWinApp* app = AfxGetApp())
+        app->DoWaitCursor(nCode);
+    else
+        ApplyWaitCursor(nCode);
+}
+
 int AfxWinMain(int argc, char** argv)
 {
     WindowSystemScope windowSystem(argc, argv);

@@ -91,7 +91,7 @@ HWND CWnd::GetSafeHwnd() const
 
 CWnd* CWnd::FromHandle(HWND hWnd)
 {
-    if (CWnd* wnd = GetWindowObject(hWnd))
+    if (CWnd* wnd = FromHandlePermanent(hWnd))
         return wnd;
     if (hWnd && hWnd == ::GetDesktopWindow()) {
         static CWnd desktop;
@@ -103,7 +103,8 @@ CWnd* CWnd::FromHandle(HWND hWnd)
 
 CWnd* CWnd::FromHandlePermanent(HWND hWnd)
 {
-    return GetWindowObject(hWnd);
+    // The framework makes every window's object, so each is a CWnd.
+    return static_cast<CWnd*>(GetWindowObject(hWnd));
 }
 
 CWnd* CWnd::GetDesktopWindow()
@@ -1301,7 +1302,7 @@ BOOL CWnd::SubclassWindow(HWND hWnd)
 {
     if (!::IsWindow(hWnd) || ::IsWindow(m_hWnd) || GetWindowObject(hWnd) == this)
         return FALSE;
-    CWnd* previous = GetWindowObject(hWnd);
+    CWnd* previous = FromHandlePermanent(hWnd);
     bool ownedPrevious = IsWindowObjectOwned(hWnd);
     if (previous)
         previous->m_hWnd = nullptr;

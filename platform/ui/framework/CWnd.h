@@ -34,6 +34,7 @@
 #include "platform/base/CString.h"
 #include "platform/ui/framework/CCmdTarget.h"
 #include "platform/ui/winapi/uitypes.h"
+#include "platform/ui/winapi/windowobjects.h"
 
 class CCreateContext;
 class CDataExchange;
@@ -55,7 +56,7 @@ struct AFX_SIZEPARENTPARAMS {
     BOOL bStretch;
 };
 
-class CWnd : public CCmdTarget {
+class CWnd : public CCmdTarget, public WindowObject {
     DECLARE_DYNCREATE(CWnd)
 public:
     CWnd();
@@ -64,6 +65,8 @@ public:
     CWnd& operator=(const CWnd&) = delete;
 
     HWND m_hWnd = nullptr;
+    HWND WindowHandle() const override { return m_hWnd; }
+    void SetWindowHandle(HWND hWnd) override { m_hWnd = hWnd; }
 
     // The window, or nullptr when there is none (also when called through a
     // null pointer, as the framework's code does).
@@ -84,7 +87,7 @@ public:
     BOOL CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                   CWnd* pParentWnd, UINT nID, LPVOID lpParam = nullptr);
     virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
-    virtual BOOL DestroyWindow();
+    BOOL DestroyWindow() override;
 
     // ---- Messages -------------------------------------------------------------
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
@@ -266,7 +269,7 @@ public:
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
 
     // ---- Overridables -------------------------------------------------------------
-    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);

@@ -1,11 +1,10 @@
 #include "platform/ui/qt/ListViewControl.h"
 
 #include "platform/base/textbuffer.h"
-#include "platform/ui/framework/CEdit.h"
-#include "platform/ui/framework/CWnd.h"
 #include "platform/ui/qt/ListViewModel.h"
 #include "platform/ui/qt/WindowWidget.h"
 #include "platform/ui/qt/imagelists.h"
+#include "platform/ui/winapi/frameworkhooks.h"
 #include "platform/ui/winapi/windowapi.h"
 #include "platform/ui/qt/windowhandle.h"
 #include "platform/ui/qt/windowsystem.h"
@@ -167,50 +166,6 @@ private:
     bool m_appendedBelow = false;
 };
 
-// The edit over a label being edited: Enter and a lost focus end the edit,
-// Escape cancels it; it wants every key, Enter included, in a dialog too.
-class LabelEdit : public CEdit {
-public:
-    explicit LabelEdit(ListViewControl* owner) : m_owner(owner) {}
-    void Forget() { m_owner = nullptr; }
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        switch (message) {
-        case WM_GETDLGCODE:
-            return DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTARROWS;
-        case WM_KEYDOWN:
-            if ((wParam == VK_RETURN || wParam == VK_ESCAPE) && m_owner) {
-                ListViewControl* owner = m_owner;
-                m_owner = nullptr;
-                owner->FinishLabelEdit(wParam == VK_RETURN);
-                return 0;
-            }
-            break;
-        case WM_CHAR:
-            if (wParam == '\r' || wParam == 27)
-                return 0;
-            break;
-        case WM_KILLFOCUS:
-            if (m_owner) {
-                ListViewControl* owner = m_owner;
-                m_owner = nullptr;
-                LRESULT result = CWnd::WindowProc(message, wParam, lParam);
-                owner->FinishLabelEdit(true);
-                return result;
-            }
-            break;
-        default:
-            break;
-        }
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-
-private:
-    ListViewControl* m_owner;
-};
-
 } // namespace
 
 ListViewControl::ListViewControl(HWND hwnd)
@@ -258,8 +213,8 @@ ListViewControl::~ListViewControl()
         table->m_owner = nullptr;
     if (m_model)
         m_model->Forget();
-    if (CWnd* edit = CWnd::FromHandlePermanent(m_labelEdit))
-        static_cast<LabelEdit*>(edit)->Forget();
+    if (m_labelLink)
+        *m_labelLink = nullptr;
 }
 
 UINT ListViewControl::DialogCode() const
@@ -884,16 +839,20 @@ HWND ListViewControl::BeginLabelEdit(int index)
     RECT r{LVIR_LABEL, 0, 0, 0};
     LRESULT ignored;
     Proc(LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r), &ignored);
-    auto* edit = new LabelEdit(this);
-    if (!edit->CreateEx(0, WC_EDIT, text.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, r.left, r.top,
-                        std::max(r.right - r.left, 40), r.bottom - r.top, hwnd, reinterpret_cast<HMENU>(1))) {
-        delete edit;
+    auto createEditor = GetFrameworkHooks().createLabelEditor;
+    auto link = std::make_shared<LabelEditOwner*>(this);
+    HWND edit = createEditor ? createEditor(WindowCreateStruct(0, WC_EDIT, text.c_str(),
+                                                               WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
+                                                               r.left, r.top, std::max(r.right - r.left, 40),
+                                                               r.bottom - r.top, hwnd, reinterpret_cast<HMENU>(1)),
+                                            link)
+                             : nullptr;
+    if (!edit)
         return nullptr;
-    }
-    LookupWindow(edit->m_hWnd)->m_ownsWnd = true;
     if (HFONT font = reinterpret_cast<HFONT>(::SendMessage(hwnd, WM_GETFONT)))
-        edit->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font));
-    m_labelEdit = edit->m_hWnd;
+        ::SendMessage(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font));
+    m_labelLink = link;
+    m_labelEdit = edit;
     m_labelItem = index;
     ::SetFocus(m_labelEdit);
     ::SendMessage(m_labelEdit, EM_SETSEL, 0, -1);
@@ -912,8 +871,8 @@ void ListViewControl::FinishLabelEdit(bool accept)
     std::string text(static_cast<std::size_t>(length) + 1, '\0');
     ::GetWindowText(edit, text.data(), length + 1);
     text.resize(static_cast<std::size_t>(length));
-    if (CWnd* wnd = CWnd::FromHandlePermanent(edit))
-        static_cast<LabelEdit*>(wnd)->Forget();
+    if (m_labelLink)
+        *m_labelLink = nullptr;
 
     NMLVDISPINFO info{};
     info.item.mask = LVIF_TEXT;

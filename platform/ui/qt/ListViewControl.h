@@ -44,6 +44,7 @@
 
 #include "platform/ui/qt/ControlWindow.h"
 #include "platform/ui/winapi/commctrl.h"
+#include "platform/ui/winapi/frameworkhooks.h"
 
 #include <QVariant>
 
@@ -55,7 +56,7 @@
 class QTableView;
 class ListViewModel;
 
-class ListViewControl : public ControlWindow {
+class ListViewControl : public ControlWindow, public LabelEditOwner {
 public:
     explicit ListViewControl(HWND hwnd);
     ~ListViewControl() override;
@@ -65,7 +66,7 @@ public:
     void UserCheckChanged(int row, bool ticked);
     void Clicked(int code, QPoint point);
     void ColumnClicked(int column);
-    void FinishLabelEdit(bool accept);
+    void FinishLabelEdit(bool accept) override;
 
     // What the widget shows of a row and a column (ListViewModel).
     QVariant CellData(int row, int column, int role) const;
@@ -192,6 +193,7 @@ private:
     // WM_SETREDRAW: while off, what changed waits to be shown.
     bool m_redraw = true;
     HWND m_labelEdit = nullptr;
+    LabelEditLink m_labelLink; // the edit's way back to this list
     int m_labelItem = -1;
     bool m_endingLabel = false;
 };

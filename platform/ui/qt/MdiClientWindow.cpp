@@ -1,8 +1,10 @@
 #include "platform/ui/qt/MdiClientWindow.h"
 
 #include "platform/ui/qt/WindowWidget.h"
+#include "platform/ui/winapi/frameworkhooks.h"
 #include "platform/ui/winapi/mdiclient.h"
 #include "platform/ui/winapi/windowapi.h"
+#include "platform/ui/winapi/windowobjects.h"
 #include "platform/ui/qt/windowhandle.h"
 #include "platform/ui/qt/windowsystem.h"
 
@@ -11,22 +13,8 @@
 
 #include <algorithm>
 
-MdiClientWindow::MdiClientWindow() = default;
-
-MdiClientWindow::~MdiClientWindow() = default;
-
-HWND CreateMDIClientWindow(HWND hWndFrame, UINT nID)
+MdiClientWindow::MdiClientWindow(HWND hwnd) : m_hWnd(hwnd)
 {
-    // The window deletes itself when it goes (also when it cannot be made).
-    auto* client = new MdiClientWindow;
-    return client->CreateClient(hWndFrame, nID) ? client->m_hWnd : nullptr;
-}
-
-BOOL MdiClientWindow::CreateClient(HWND hWndFrame, UINT nID)
-{
-    if (!CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, hWndFrame,
-                  reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(nID)), nullptr))
-        return FALSE;
     HWND__* w = LookupWindow(m_hWnd);
     m_area = new QMdiArea(w->m_widget);
     m_area->setBackground(QColor(128, 128, 128));
@@ -40,36 +28,50 @@ BOOL MdiClientWindow::CreateClient(HWND hWndFrame, UINT nID)
     m_context = std::make_unique<QObject>();
     QObject::connect(m_area, &QMdiArea::subWindowActivated, m_context.get(),
                      [this](QMdiSubWindow* frame) { SubWindowActivated(frame); });
-    return TRUE;
 }
 
-LRESULT MdiClientWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+MdiClientWindow::~MdiClientWindow() = default;
+
+HWND CreateMDIClientWindow(HWND hWndFrame, UINT nID)
 {
+    // The window layer owns the window's object; the client's behaviour is
+    // its class's.
+    auto create = GetFrameworkHooks().createOwnedWindow;
+    return create ? create(WindowCreateStruct(0, WC_MDICLIENT, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0,
+                                              0, 0, 0, hWndFrame,
+                                              reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(nID))))
+                  : nullptr;
+}
+
+bool MdiClientWindow::DefProc(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    *result = 0;
     switch (message) {
     case WM_MDIACTIVATE:
         Activate(reinterpret_cast<HWND>(wParam));
-        return 0;
+        return true;
     case WM_MDIGETACTIVE: {
         HWND active = ActiveChild();
         if (auto* maximized = reinterpret_cast<BOOL*>(lParam))
             *maximized = active && ::IsZoomed(active);
-        return reinterpret_cast<LRESULT>(active);
+        *result = reinterpret_cast<LRESULT>(active);
+        return true;
     }
     case WM_MDINEXT:
         ActivateNext();
-        return 0;
+        return true;
     case WM_MDIDESTROY:
         DestroyChild(reinterpret_cast<HWND>(wParam));
-        return 0;
+        return true;
     case WM_MDICASCADE:
     case WM_MDIICONARRANGE:
         Cascade();
-        return 0;
+        return true;
     case WM_MDITILE:
         Tile();
-        return 0;
+        return true;
     default:
-        return CWnd::WindowProc(message, wParam, lParam);
+        return false;
     }
 }
 
@@ -139,8 +141,8 @@ void MdiClientWindow::DestroyChild(HWND hWndChild)
     }
     // The window itself goes as any window does; the child frame's own
     // DestroyWindow is what sent this message.
-    if (CWnd* child = FromHandlePermanent(hWndChild); child && ::GetParent(hWndChild) == m_hWnd)
-        child->CWnd::DestroyWindow();
+    if (::IsWindow(hWndChild) && ::GetParent(hWndChild) == m_hWnd)
+        ::DestroyPlatformWindow(hWndChild);
 }
 
 void MdiClientWindow::SubWindowActivated(QMdiSubWindow* frame)
@@ -191,9 +193,4 @@ void MdiClientWindow::Tile()
 {
     if (m_area)
         m_area->tileSubWindows();
-}
-
-void MdiClientWindow::PostNcDestroy()
-{
-    delete this;
 }

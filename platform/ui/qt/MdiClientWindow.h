@@ -9,7 +9,7 @@
 // both), whether the change came from the program (WM_MDIACTIVATE, a new
 // child, a child destroyed) or from the user's click.
 
-#include "platform/ui/framework/CWnd.h"
+#include "platform/ui/winapi/WindowClassProc.h"
 
 #include <memory>
 #include <vector>
@@ -18,22 +18,17 @@ class QMdiArea;
 class QObject;
 class QMdiSubWindow;
 
-class MdiClientWindow : public CWnd {
+// The behaviour of the window class of the MDI client.
+class MdiClientWindow : public WindowClassProc {
 public:
-    MdiClientWindow();
+    explicit MdiClientWindow(HWND hwnd);
     ~MdiClientWindow() override;
-
-    // Makes the MDI client as a child of the frame.
-    BOOL CreateClient(HWND hWndFrame, UINT nID);
 
     QMdiArea* Area() const { return m_area; }
     // The children, most recently active first.
     std::vector<HWND> ChildrenByActivation() const;
 
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-
-protected:
-    void PostNcDestroy() override;
+    bool DefProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
     HWND ActiveChild() const;
@@ -46,6 +41,7 @@ private:
     void Tile();
     void SubWindowActivated(QMdiSubWindow* frame);
 
+    HWND m_hWnd;
     QMdiArea* m_area = nullptr;
     std::unique_ptr<QObject> m_context; // owns the connections to the area
     HWND m_active = nullptr;

@@ -6,11 +6,13 @@
 #include "platform/ui/qt/EditControl.h"
 #include "platform/ui/qt/ListBoxControl.h"
 #include "platform/ui/qt/ListViewControl.h"
+#include "platform/ui/qt/MdiClientWindow.h"
 #include "platform/ui/qt/ProgressControl.h"
 #include "platform/ui/qt/ScrollBarControl.h"
 #include "platform/ui/qt/StaticControl.h"
 #include "platform/ui/qt/UpDownControl.h"
 #include "platform/ui/winapi/commctrl.h"
+#include "platform/ui/winapi/mdiclient.h"
 
 #include <strings.h>
 
@@ -49,5 +51,7 @@ std::shared_ptr<WindowClassProc> CreateWindowClassProc(LPCSTR className, HWND hw
         return std::make_shared<UpDownControl>(hwnd);
     if (is(PROGRESS_CLASS))
         return std::make_shared<ProgressControl>(hwnd);
+    if (is(WC_MDICLIENT))
+        return std::make_shared<MdiClientWindow>(hwnd);
     return nullptr;
 }

@@ -1,11 +1,11 @@
 #include "platform/ui/winapi/dialogapi.h"
 
 #include "platform/gdi/winapi/wingdi.h"
-#include "platform/ui/framework/CWnd.h"
 #include "platform/ui/qt/DialogWindow.h"
-#include "platform/ui/framework/controlobjects.h"
 #include "platform/ui/winapi/dialogtemplates.h"
+#include "platform/ui/winapi/frameworkhooks.h"
 #include "platform/ui/winapi/windowapi.h"
+#include "platform/ui/winapi/windowobjects.h"
 #include "platform/ui/qt/windowhandle.h"
 
 #include <algorithm>
@@ -303,9 +303,10 @@ LONG GetDialogBaseUnits()
     return MAKELONG(8, 16);
 }
 
-BOOL CreateDialogWindow(CWnd* wnd, const DialogTemplate& dialogTemplate, const DialogCreateParams& params)
+BOOL CreateDialogWindow(WindowObject* wnd, const DialogTemplate& dialogTemplate, const DialogCreateParams& params)
 {
-    if (!wnd || wnd->GetSafeHwnd())
+    const FrameworkHooks& hooks = GetFrameworkHooks();
+    if (!wnd || wnd->WindowHandle() || !hooks.createWindow || !hooks.createOwnedWindow)
         return FALSE;
     SIZE base = DialogFontBaseUnits(dialogTemplate.fontFace.c_str(), dialogTemplate.pointSize);
     RECT units{dialogTemplate.x, dialogTemplate.y, dialogTemplate.x + dialogTemplate.cx,
@@ -329,11 +330,12 @@ BOOL CreateDialogWindow(CWnd* wnd, const DialogTemplate& dialogTemplate, const D
         ::OffsetRect(&place, origin.x, origin.y);
     }
     HMENU idOrMenu = params.child ? reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(params.childId)) : nullptr;
-    if (!wnd->CreateEx(dialogTemplate.exStyle, WC_DIALOG, dialogTemplate.caption.c_str(), style, place.left,
-                       place.top, place.right - place.left, place.bottom - place.top, params.parent, idOrMenu,
-                       params.createParam))
+    if (!hooks.createWindow(wnd, WindowCreateStruct(dialogTemplate.exStyle, WC_DIALOG, dialogTemplate.caption.c_str(),
+                                                    style, place.left, place.top, place.right - place.left,
+                                                    place.bottom - place.top, params.parent, idOrMenu,
+                                                    params.createParam)))
         return FALSE;
-    HWND hwnd = wnd->m_hWnd;
+    HWND hwnd = wnd->WindowHandle();
 
     // The dialog's font, made from the template, goes with the dialog.
     LOGFONT lf{};
@@ -354,17 +356,14 @@ BOOL CreateDialogWindow(CWnd* wnd, const DialogTemplate& dialogTemplate, const D
     UINT defaultId = 0;
     for (const DialogControl& control : dialogTemplate.controls) {
         RECT r = DialogUnitsToPixels(RECT{control.x, control.y, control.x + control.cx, control.y + control.cy}, base);
-        CWnd* object = NewControlObject(control.className.c_str());
         HMENU id = reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(control.id & 0xFFFF));
-        if (!object->CreateEx(control.exStyle, control.className.c_str(), control.text.c_str(),
-                              control.style | WS_CHILD, r.left, r.top, r.right - r.left, r.bottom - r.top, hwnd, id)) {
-            // A control that cannot be made is left out, as DS_NOFAILCREATE does.
-            delete object;
+        HWND made = hooks.createOwnedWindow(WindowCreateStruct(control.exStyle, control.className.c_str(),
+                                                               control.text.c_str(), control.style | WS_CHILD, r.left,
+                                                               r.top, r.right - r.left, r.bottom - r.top, hwnd, id));
+        // A control that cannot be made is left out, as DS_NOFAILCREATE does.
+        if (!made)
             continue;
-        }
-        if (HWND__* c = LookupWindow(object->m_hWnd))
-            c->m_ownsWnd = true;
-        ::SendMessage(object->m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        ::SendMessage(made, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         if (!LookupWindow(hwnd))
             return FALSE;
         if (defaultId == 0 && control.className.size() == 6 && strcasecmp(control.className.c_str(), WC_BUTTON) == 0 &&
@@ -390,8 +389,8 @@ BOOL CreateDialogWindow(CWnd* wnd, const DialogTemplate& dialogTemplate, const D
         ::GetWindowRect(hwnd, &after);
         // A dialog that did not place itself is centred over its owner.
         bool moved = after.left != before.left || after.top != before.top;
-        if ((style & DS_CENTER) || !moved)
-            wnd->CenterWindow();
+        if (((style & DS_CENTER) || !moved) && hooks.centerWindow)
+            hooks.centerWindow(hwnd);
     }
     if (visible && !::IsWindowVisible(hwnd))
         ::ShowWindow(hwnd, SW_SHOWNORMAL);

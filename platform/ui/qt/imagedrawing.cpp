@@ -1,8 +1,6 @@
 #include "platform/ui/winapi/imagedrawing.h"
 
-#include "platform/gdi/framework/CDC.h"
 #include "platform/gdi/qt/qtgdi.h"
-#include "platform/ui/framework/CImageList.h"
 
 #include <QImage>
 
@@ -10,15 +8,14 @@ namespace {
 
 // Renders the image (or its mask) on a scratch bitmap of one colour and
 // gives its pixels back.
-QImage Rendered(CDC* pDC, CImageList* list, int nImage, int cx, int cy, UINT style, QRgb background)
+QImage Rendered(HDC hdc, HIMAGELIST list, int nImage, int cx, int cy, UINT style, QRgb background)
 {
     QImage canvas(cx, cy, QImage::Format_RGB32);
     canvas.fill(background);
     HBITMAP bitmap = CreateBitmapFromImage(canvas);
-    HDC memory = ::CreateCompatibleDC(pDC->m_hDC);
+    HDC memory = ::CreateCompatibleDC(hdc);
     HGDIOBJ old = ::SelectObject(memory, bitmap);
-    CDC* dc = CDC::FromHandle(memory);
-    list->Draw(dc, nImage, CPoint(0, 0), style);
+    ImageList_Draw(list, nImage, memory, 0, 0, style);
     ::SelectObject(memory, old);
     ::DeleteDC(memory);
     QImage pixels = BitmapImage(bitmap) ? *BitmapImage(bitmap) : QImage();
@@ -38,16 +35,16 @@ QRgb Rgb(COLORREF c)
 
 } // namespace
 
-BOOL DrawDisabledImage(CDC* pDC, CImageList* pImageList, int nImage, POINT pt)
+BOOL DrawDisabledImage(HDC hdc, HIMAGELIST himl, int nImage, POINT pt)
 {
     int cx = 0;
     int cy = 0;
-    if (!pDC || !pImageList || nImage < 0 || nImage >= pImageList->GetImageCount() ||
-        !pImageList->GetIconSize(&cx, &cy) || cx <= 0 || cy <= 0)
+    if (!hdc || !himl || nImage < 0 || nImage >= ImageList_GetImageCount(himl) ||
+        !ImageList_GetIconSize(himl, &cx, &cy) || cx <= 0 || cy <= 0)
         return FALSE;
     // Where the image is (its mask, black), and its colours.
-    QImage mask = Rendered(pDC, pImageList, nImage, cx, cy, ILD_MASK, qRgb(255, 255, 255));
-    QImage colours = Rendered(pDC, pImageList, nImage, cx, cy, ILD_TRANSPARENT, qRgb(255, 255, 255));
+    QImage mask = Rendered(hdc, himl, nImage, cx, cy, ILD_MASK, qRgb(255, 255, 255));
+    QImage colours = Rendered(hdc, himl, nImage, cx, cy, ILD_TRANSPARENT, qRgb(255, 255, 255));
     if (mask.isNull() || colours.isNull())
         return FALSE;
     auto ink = [&](int x, int y) {
@@ -77,11 +74,11 @@ BOOL DrawDisabledImage(CDC* pDC, CImageList* pImageList, int nImage, POINT pt)
             }
     HBITMAP pictureBitmap = BitmapOf(picture);
     HBITMAP clearBitmap = BitmapOf(clear);
-    HDC memory = ::CreateCompatibleDC(pDC->m_hDC);
+    HDC memory = ::CreateCompatibleDC(hdc);
     HGDIOBJ old = ::SelectObject(memory, clearBitmap);
-    ::BitBlt(pDC->m_hDC, pt.x, pt.y, cx + 1, cy + 1, memory, 0, 0, SRCAND);
+    ::BitBlt(hdc, pt.x, pt.y, cx + 1, cy + 1, memory, 0, 0, SRCAND);
     ::SelectObject(memory, pictureBitmap);
-    ::BitBlt(pDC->m_hDC, pt.x, pt.y, cx + 1, cy + 1, memory, 0, 0, SRCPAINT);
+    ::BitBlt(hdc, pt.x, pt.y, cx + 1, cy + 1, memory, 0, 0, SRCPAINT);
     ::SelectObject(memory, old);
     ::DeleteDC(memory);
     ::DeleteObject(pictureBitmap);

@@ -2,8 +2,8 @@
 
 #include "platform/base/ModalHook.h"
 #include "platform/gdi/qt/qtgdi.h"
-#include "platform/ui/framework/CMenu.h"
 #include "platform/ui/winapi/PopupMenuHook.h"
+#include "platform/ui/winapi/frameworkhooks.h"
 #include "platform/ui/winapi/menudata.h"
 #include "platform/ui/qt/WindowWidget.h"
 #include "platform/ui/winapi/windowapi.h"
@@ -30,13 +30,13 @@ std::vector<PopupMenuWidget*>& LivePopups()
     return popups;
 }
 
-// Measures an owner-drawn item through the item's CMenu, or its owner.
+// Measures an owner-drawn item through the menu's framework object, or its
+// owner.
 QSize MeasureOwnerDrawn(HMENU hMenu, const MenuItemData& item, HWND owner)
 {
     MEASUREITEMSTRUCT mis{ODT_MENU, 0, item.id, 0, 0, item.data};
-    if (CMenu* menu = CMenu::FromHandlePermanent(hMenu))
-        menu->MeasureItem(&mis);
-    else if (::IsWindow(owner))
+    auto measure = GetFrameworkHooks().measureMenuItem;
+    if (!(measure && measure(hMenu, &mis)) && ::IsWindow(owner))
         ::SendMessage(owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
     return QSize(static_cast<int>(std::min<UINT>(mis.itemWidth, 4096)),
                  static_cast<int>(std::min<UINT>(mis.itemHeight, 1024)));
@@ -72,9 +72,8 @@ protected:
             state |= ODS_CHECKED;
         DRAWITEMSTRUCT dis{ODT_MENU,          0,  m_item.id, ODA_DRAWENTIRE, state, reinterpret_cast<HWND>(m_menu), dc,
                            {0, 0, width(), height()}, m_item.data};
-        if (CMenu* menu = CMenu::FromHandlePermanent(m_menu))
-            menu->DrawItem(&dis);
-        else if (::IsWindow(m_owner))
+        auto draw = GetFrameworkHooks().drawMenuItem;
+        if (!(draw && draw(m_menu, &dis)) && ::IsWindow(m_owner))
             ::SendMessage(m_owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
         ::DeleteDC(dc);
         QPainter painter(this);

@@ -1,7 +1,5 @@
 #include "platform/ui/winapi/waitcursor.h"
 
-#include "platform/ui/framework/CWinApp.h"
-
 #include <QCursor>
 #include <QGuiApplication>
 
@@ -45,14 +43,6 @@ void ApplyWaitCursor(int nCode)
     } else if (g_waitCount > 0) {
         ShowHourglass(true);
     }
-}
-
-void AfxDoWaitCursor(int nCode)
-{
-    if (CWinApp* app = AfxGetApp())
-        app->DoWaitCursor(nCode);
-    else
-        ApplyWaitCursor(nCode);
 }
 
 int GetWaitCursorCount()

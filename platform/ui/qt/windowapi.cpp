@@ -1,13 +1,13 @@
 #include "platform/ui/winapi/windowapi.h"
 
 #include "platform/base/textbuffer.h"
-#include "platform/ui/framework/CWnd.h"
 #include "platform/gdi/qt/DeviceContext.h"
 #include "platform/gdi/qt/qtgdi.h"
 #include "platform/ui/winapi/WindowClassProc.h"
 #include "platform/ui/qt/WindowWidget.h"
 #include "platform/ui/winapi/cursors.h"
 #include "platform/ui/winapi/scrollbars.h"
+#include "platform/ui/winapi/windowobjects.h"
 #include "platform/ui/qt/windowhandle.h"
 #include "platform/ui/qt/windowsystem.h"
 

@@ -33,7 +33,7 @@
 #include <memory>
 #include <vector>
 
-class CWnd;
+class WindowObject;
 class QMdiSubWindow;
 class QPainter;
 class WindowClassProc;
@@ -83,7 +83,7 @@ struct HWND__ {
     HWND__(const HWND__&) = delete;
     HWND__& operator=(const HWND__&) = delete;
 
-    CWnd* m_pWnd = nullptr;
+    WindowObject* m_pWnd = nullptr;
     WindowWidget* m_widget = nullptr;
     // The widget placed in the parent: m_widget itself, or the MDI
     // sub-window that holds it.

@@ -1,9 +1,8 @@
 #include "platform/ui/winapi/windowobjects.h"
 
 #include "platform/base/msgbox.h"
-#include "platform/ui/framework/CWinApp.h"
-#include "platform/ui/framework/CWnd.h"
 #include "platform/ui/winapi/WindowClassProc.h"
+#include "platform/ui/winapi/frameworkhooks.h"
 #include "platform/ui/qt/WindowWidget.h"
 #include "platform/ui/winapi/windowapi.h"
 #include "platform/ui/winapi/windowclasses.h"
@@ -29,8 +28,8 @@ QWidget* WidgetOfWindow(HWND hwnd)
 
 HWND MainWindowHandle()
 {
-    CWnd* main = AfxGetMainWnd();
-    return main ? main->m_hWnd : nullptr;
+    auto mainWindow = GetFrameworkHooks().mainWindow;
+    return mainWindow ? mainWindow() : nullptr;
 }
 
 // Message boxes of the base layer find their owner's widget and the main
@@ -86,13 +85,13 @@ void FinishDestroy(HWND hwnd)
     w->m_timers.clear();
     windowsystem::WindowGone(w);
 
-    CWnd* wnd = w->m_pWnd;
+    WindowObject* wnd = w->m_pWnd;
     bool ownsWnd = w->m_ownsWnd;
     ::SendMessage(hwnd, WM_NCDESTROY);
     // A WM_NCDESTROY handler that did not pass the message on leaves the
     // window attached; it is let go of here all the same.
     if (LookupWindow(hwnd) && w->m_pWnd == wnd && wnd) {
-        wnd->m_hWnd = nullptr;
+        wnd->SetWindowHandle(nullptr);
         w->m_pWnd = nullptr;
     }
     if (LookupWindow(hwnd))
@@ -126,13 +125,13 @@ void windowsystem::ReleaseWindowRecord(HWND__* w)
 
 // ---- The object behind a window ------------------------------------------------
 
-CWnd* GetWindowObject(HWND hWnd)
+WindowObject* GetWindowObject(HWND hWnd)
 {
     HWND__* w = LookupWindow(hWnd);
     return w ? w->m_pWnd : nullptr;
 }
 
-void SetWindowObject(HWND hWnd, CWnd* pWnd, bool owned)
+void SetWindowObject(HWND hWnd, WindowObject* pWnd, bool owned)
 {
     if (HWND__* w = LookupWindow(hWnd)) {
         w->m_pWnd = pWnd;
@@ -160,7 +159,7 @@ std::shared_ptr<WindowClassProc> GetWindowClassProc(HWND hWnd)
 
 // ---- Creation --------------------------------------------------------------------
 
-HWND CreatePlatformWindow(CWnd* pWnd, const CREATESTRUCT& cs)
+HWND CreatePlatformWindow(WindowObject* pWnd, const CREATESTRUCT& cs)
 {
     DWORD style = static_cast<DWORD>(cs.style);
     bool child = (style & WS_CHILD) != 0;
@@ -216,7 +215,7 @@ HWND CreatePlatformWindow(CWnd* pWnd, const CREATESTRUCT& cs)
     if (child)
         parent->m_children.push_back(w);
     w->m_pWnd = pWnd;
-    pWnd->m_hWnd = w;
+    pWnd->SetWindowHandle(w);
 
     // Geometry: the platform chooses what CW_USEDEFAULT leaves open.
     QRect defaults = child ? QRect(0, 0, 0, 0) : DefaultTopLevelRect();

@@ -1,9 +1,8 @@
 #include "platform/ui/qt/windowsystem.h"
 #include "platform/ui/winapi/currentmessage.h"
 
-#include "platform/ui/framework/CWinApp.h"
-#include "platform/ui/framework/CWnd.h"
 #include "platform/ui/qt/WindowWidget.h"
+#include "platform/ui/winapi/frameworkhooks.h"
 #include "platform/ui/winapi/windowapi.h"
 #include "platform/gdi/qt/DeviceContext.h"
 #include "platform/base/windows1252.h"
@@ -511,12 +510,8 @@ UINT MouseKeyFlags()
 bool PreTranslate(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     MSG msg{hwnd, message, wParam, lParam, 0, {S().pointerPos.x(), S().pointerPos.y()}};
-    CWinApp* app = AfxGetApp();
-    // Without an application object the windows' own translation (a
-    // dialog's keyboard) still runs.
-    if (!app)
-        return hwnd && CWnd::WalkPreTranslateTree(nullptr, &msg) != FALSE;
-    return app->PreTranslateMessage(&msg) != FALSE;
+    auto preTranslate = GetFrameworkHooks().preTranslateMessage;
+    return preTranslate && preTranslate(&msg) != FALSE;
 }
 
 void MouseInput(HWND__* w, QMouseEvent* event, MouseAction action)

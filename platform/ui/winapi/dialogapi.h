@@ -31,7 +31,7 @@
 
 #include <vector>
 
-class CWnd;
+class WindowObject;
 struct DialogTemplate;
 
 BOOL SetDlgItemText(HWND hDlg, int nIDDlgItem, LPCSTR lpString);
@@ -79,7 +79,7 @@ struct DialogCreateParams {
 // for the first tab stop when WM_INITDIALOG returns TRUE; a pop-up dialog
 // that did not place itself there is centred on its owner; WS_VISIBLE in
 // the template shows it. FALSE (and no window) when a window cannot be made.
-BOOL CreateDialogWindow(CWnd* wnd, const DialogTemplate& dialogTemplate, const DialogCreateParams& params);
+BOOL CreateDialogWindow(WindowObject* wnd, const DialogTemplate& dialogTemplate, const DialogCreateParams& params);
 
 // ---- The state of a window of the dialog class ("#32770") ---------------------
 // Each is a no-op, or FALSE, for a window that is not one.

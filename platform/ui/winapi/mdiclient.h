@@ -25,6 +25,9 @@
 
 #include "platform/ui/winapi/uitypes.h"
 
+// The window class of the MDI client.
+inline constexpr const char* WC_MDICLIENT = "MDIClient";
+
 inline constexpr UINT WM_MDICREATE = 0x0220;
 inline constexpr UINT WM_MDIDESTROY = 0x0221;
 inline constexpr UINT WM_MDIRESTORE = 0x0223;

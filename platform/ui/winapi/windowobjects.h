@@ -17,16 +17,30 @@
 
 #include <memory>
 
-class CWnd;
 class WindowClassProc;
+
+// The framework object behind a window as the window layer knows it (CWnd
+// is one): what the window layer asks of it, and no more.
+class WindowObject {
+public:
+    virtual ~WindowObject() = default;
+    // Every message of the window, as its window procedure.
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) = 0;
+    // ::DestroyWindow on the window's handle.
+    virtual BOOL DestroyWindow() = 0;
+    // The window the object holds: the window layer sets it when it makes
+    // the window and clears it when the window is gone.
+    virtual HWND WindowHandle() const = 0;
+    virtual void SetWindowHandle(HWND hWnd) = 0;
+};
 
 // The framework object that handles the window's messages; nullptr for a
 // handle that is not a live window.
-CWnd* GetWindowObject(HWND hWnd);
+WindowObject* GetWindowObject(HWND hWnd);
 // Makes pWnd the object that handles the window's messages. An `owned`
 // object is deleted by the window layer with the window, or by the object
 // that takes the window over (SubclassWindow).
-void SetWindowObject(HWND hWnd, CWnd* pWnd, bool owned);
+void SetWindowObject(HWND hWnd, WindowObject* pWnd, bool owned);
 bool IsWindowObjectOwned(HWND hWnd);
 // While on, what is sent to the window gets its class's handling only (its
 // object is in PreSubclassWindow, before its message map is in place).
@@ -42,7 +56,7 @@ std::shared_ptr<WindowClassProc> GetWindowClassProc(HWND hWnd);
 // geometry (CW_USEDEFAULT: three quarters of the screen's work area for a
 // top-level window, nothing for a child) and its pixel surface, hidden. The
 // window has heard nothing yet. nullptr when a child has no live parent.
-HWND CreatePlatformWindow(CWnd* pWnd, const CREATESTRUCT& cs);
+HWND CreatePlatformWindow(WindowObject* pWnd, const CREATESTRUCT& cs);
 // Gives the window the behaviour of the class it was made with (a control's
 // look and input, a dialog's keyboard), before it hears of its creation.
 void SetWindowClassBehaviour(HWND hWnd, LPCSTR lpszClassName);

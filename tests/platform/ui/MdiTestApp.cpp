@@ -6,6 +6,7 @@
 #include "platform/ui/framework/CCmdUI.h"
 #include "platform/ui/qt/MdiClientWindow.h"
 #include "platform/ui/winapi/windowapi.h"
+#include "platform/ui/winapi/windowobjects.h"
 #include "tests/platform/ui/WindowTestSupport.h"
 
 #include <QMdiArea>
@@ -163,7 +164,7 @@ MdiTestView* MdiAppTest::ViewOf(CDocument* doc)
 
 MdiClientWindow* MdiAppTest::MdiClientOf(CMDIFrameWnd* frame)
 {
-    return dynamic_cast<MdiClientWindow*>(CWnd::FromHandlePermanent(frame->m_hWndMDIClient));
+    return std::dynamic_pointer_cast<MdiClientWindow>(GetWindowClassProc(frame->m_hWndMDIClient)).get();
 }
 
 int MdiAppTest::ChildCount() const

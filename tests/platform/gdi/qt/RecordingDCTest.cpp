@@ -1,6 +1,6 @@
 // The recording DC: calls in order with their arguments and the state they
 // were drawn with, while it also draws.
-#include "platform/gdi/qt/RecordingDC.h"
+#include "tests/support/RecordingDC.h"
 
 #include "platform/gdi/framework/CPen.h"
 

@@ -1,6 +1,6 @@
 #include "platform/ui/winapi/framecontrols.h"
 
-#include "platform/gdi/qt/RecordingDC.h"
+#include "tests/support/RecordingDC.h"
 #include "platform/gdi/qt/qtgdi.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/gdi/qt/RecordingDC.h"
+#include "tests/support/RecordingDC.h"
 
 #include "platform/gdi/qt/DeviceContext.h"
 
