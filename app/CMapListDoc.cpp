@@ -1,6 +1,7 @@
 #include "app/CMapListDoc.h"
 
 #include "app/MapFavorites.h"
+#include "app/attributecheck.h"
 #include "app/placelabels.h"
 #include "app/searchtext.h"
 
@@ -417,6 +418,8 @@ BOOL CMapListDoc::OpenMap(LPCTSTR lpszPathName, int mapIndex)
         return FALSE;
     const BOOL loaded = LoadLayers();
     RemoveStaleSaveFiles();
+    if (loaded)
+        CheckAttributeDatabase();
 
     m_header.bCoordSys = m_record.bCoordSys;
     m_header.bUnit = m_record.bUnit;
@@ -645,10 +648,30 @@ void CMapListDoc::ReleaseDatabases()
     std::erase_if(DatabaseClaims(), [this](const auto& claim) { return claim.second == this; });
 }
 
+void CMapListDoc::CheckAttributeDatabase()
+{
+    std::vector<std::string> tables;
+    for (int i = 0; i < m_layers.GetSize(); ++i)
+        if (const CString table = GetAttributeTableName(i); GetVectorLayer(i) && !table.IsEmpty())
+            tables.push_back(table.str());
+    m_strDatabaseProblem.Empty();
+    if (tables.empty())
+        return;
+    m_strDatabaseProblem = AttributeDatabaseProblem(ResolvePath(GetAttributeDatabasePath()), tables);
+    if (!m_strDatabaseProblem.IsEmpty())
+        AfxMessageBox(m_strDatabaseProblem + "\nThe map opens without it: places cannot be added or deleted.",
+                      MB_OK | MB_ICONEXCLAMATION);
+}
+
+CString CMapListDoc::AttributeRowsRefusal()
+{
+    return m_strDatabaseProblem;
+}
+
 BOOL CMapListDoc::EditAttributeTable(const std::function<bool(CDaoDatabase&, CDaoTableDef&)>& edit)
 {
     const CString table = CurrentTableName();
-    if (table.IsEmpty() || !m_workspace.IsOpen())
+    if (table.IsEmpty() || !m_workspace.IsOpen() || !m_strDatabaseProblem.IsEmpty())
         return FALSE;
     const CString path = GetAttributeDatabasePath();
     if (!MayWriteDatabase(path))

@@ -155,6 +155,9 @@ public:
     // Deletes the row of a point and the favourites that show it. FALSE as
     // above, and when no row has the id.
     BOOL DeleteAttributeRecord(DWORD id) override;
+    // Why the attribute database cannot take rows (named when the map
+    // opened); empty when it can.
+    CString AttributeRowsRefusal() override;
     // The map window's favourites; nullptr when there are none.
     void SetFavorites(MapFavorites* favorites) { m_pFavorites = favorites; }
 
@@ -258,6 +261,9 @@ protected:
 
 private:
     void BeginMapTransaction();
+    // Names, once, an attribute database that cannot hold the rows of the
+    // layers' tables; the map then keeps no rows.
+    void CheckAttributeDatabase();
     // Commits (reporting a commit that fails) and begins the next
     // transaction; false when the rows could not be kept.
     bool CommitAndBeginAgain();
@@ -326,5 +332,6 @@ private:
     // The engine undid rows of this map that were not saved: the map can no
     // longer be saved whole.
     bool m_bRowsLost = false;
+    CString m_strDatabaseProblem;
     MapFavorites* m_pFavorites = nullptr;
 };
