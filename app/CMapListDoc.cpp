@@ -199,7 +199,7 @@ int CMapListDoc::WriteMapList(LPCTSTR lpszPathName, int mapIndex)
     return WriteMapListInto(lpszPathName, lpszPathName, mapIndex);
 }
 
-int CMapListDoc::WriteMapListInto(LPCTSTR source, LPCTSTR target, int mapIndex)
+int CMapListDoc::WriteMapListInto(LPCTSTR source, LPCTSTR target, int mapIndex, CFileException* failure)
 {
     if (mapIndex < 0)
         mapIndex = m_nMapIndex;
@@ -320,8 +320,10 @@ int CMapListDoc::WriteMapListInto(LPCTSTR source, LPCTSTR target, int mapIndex)
     try {
         file.Write(image.data(), static_cast<UINT>(image.size()));
         file.Close();
-    } catch (CFileException&) {
+    } catch (CFileException& e) {
         file.Abort();
+        if (failure)
+            *failure = e;
         return -5;
     }
 
@@ -827,10 +829,15 @@ BOOL CMapListDoc::SaveLayers()
             const int dot = path.Mid(name).ReverseFind('.');
             path = (dot >= 0 ? path.Left(name + dot) : path) + ".glt";
         }
+        const bool readOnly = layer->m_header.wWritable == 0 && !GetTopologyLayer(i);
         if (layer->OnSaveDocument(path))
             continue;
-        AfxMessageBox(path + "\nThis layer could not be saved, so nothing of the map was saved.",
-                      MB_OK | MB_ICONEXCLAMATION);
+        // A layer that failed to write has named its file and the cause in
+        // its own message; one marked read-only in its header has not.
+        if (readOnly)
+            AfxMessageBox(CString(DisplayPath(path.str()).c_str()) +
+                              "\nThis layer is marked read-only, so nothing of the map was saved.",
+                          MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     return TRUE;
@@ -965,10 +972,10 @@ std::string CMapListDoc::SaveJournalPath(const CString& mapList)
 
 BOOL CMapListDoc::SaveMapListInto(const CString& target)
 {
-    const int written = WriteMapListInto(GetPathName(), target, m_nMapIndex);
+    CFileException failed(CFileException::generic, -1, target);
+    const int written = WriteMapListInto(GetPathName(), target, m_nMapIndex, &failed);
     // A map list that cannot be opened has been reported already.
     if (written == -5) {
-        CFileException failed(CFileException::generic, -1, target);
         ReportSaveLoadException(target, &failed, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
     } else if (written == -2) {
         CMemoryException failed;

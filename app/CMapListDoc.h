@@ -289,7 +289,8 @@ private:
     // WriteMapList of the open map's file into `target` (the same file, or
     // the new one of a save as); FALSE after reporting a failure.
     BOOL SaveMapListInto(const CString& target);
-    int WriteMapListInto(LPCTSTR source, LPCTSTR target, int mapIndex);
+    // A file error while writing gives -5 and, into `failure`, its cause.
+    int WriteMapListInto(LPCTSTR source, LPCTSTR target, int mapIndex, CFileException* failure = nullptr);
     // The layers and the map list written as one step with the attribute
     // rows: every file is replaced and the rows committed, or nothing is and
     // the layers stay modified.
