@@ -26,6 +26,7 @@
 // whose counts, offsets or text fields do not hold together is refused, and
 // every write goes through a new file renamed over the old one.
 
+#include "app/MapLockFile.h"
 #include "app/maplist.h"
 
 #include "routing/CTopoLayerProcessDoc.h"
@@ -43,6 +44,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -169,6 +171,13 @@ public:
     BOOL IsSavedSinceOpen() const { return m_nSavedSinceOpen != 0; }
     CDaoWorkspace& GetWorkspace() { return m_workspace; }
 
+    // A file of the map as it was read: another program's change shows.
+    struct FileStamp {
+        unsigned long long device, inode;
+        long long size, seconds, nanoseconds;
+        bool operator==(const FileStamp&) const = default;
+    };
+
     // ---- framework operations -----------------------------------------------
 
     BOOL OnNewDocument() override;
@@ -261,6 +270,20 @@ protected:
 
 private:
     void BeginMapTransaction();
+    // Takes the lock file beside the map list; when another running program
+    // holds the map, asks whether to open it read-only. FALSE when not.
+    BOOL TakeMapLock(const CString& mapList);
+    // The path a layer is saved through (a road graph's ".glt").
+    CString SavePathOf(int layer) const;
+    // The files (paths of this machine) a save into `target` writes: the map
+    // list when it is the map's own, every road graph, and every layer, or
+    // only the modified ones.
+    std::vector<std::string> FilesToWrite(const CString& target, bool modifiedOnly) const;
+    // Notes every file of the map as it is now.
+    void StampMapFiles();
+    // Asks, for each file to be written that changed on disk since it was
+    // read, whether to overwrite it; FALSE at the first No.
+    BOOL ConfirmOverwrites(const CString& target);
     // Names, once, an attribute database that cannot hold the rows of the
     // layers' tables; the map then keeps no rows.
     void CheckAttributeDatabase();
@@ -334,5 +357,9 @@ private:
     // longer be saved whole.
     bool m_bRowsLost = false;
     CString m_strDatabaseProblem;
+    MapLockFile m_lock;
+    // Another program held the map when it opened: nothing of it is written.
+    bool m_bReadOnly = false;
+    std::map<std::string, FileStamp> m_stamps;
     MapFavorites* m_pFavorites = nullptr;
 };

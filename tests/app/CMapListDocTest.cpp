@@ -428,7 +428,8 @@ TEST_F(MapListSave, AWriteThatFailsAnywhereLeavesEveryFileAsItWas)
         EXPECT_FALSE(ModalHook::Shown().empty()) << skip;
         for (std::size_t i = 0; i < files.size(); ++i)
             EXPECT_TRUE(TempDir::Read(files[i]) == before[i]) << files[i] << " after failure " << skip;
-        EXPECT_EQ(TempDir::EntryCount(m_dir.Path()), static_cast<int>(files.size())) << skip;
+        // And the lock file of the open map.
+        EXPECT_EQ(TempDir::EntryCount(m_dir.Path()), static_cast<int>(files.size()) + 1) << skip;
     }
     ASSERT_TRUE(saved);
     EXPECT_EQ(PointsIn(m_dir.File("places.GLB")), 3);
@@ -449,13 +450,16 @@ TEST_F(MapListSave, AMapListThatCannotBeWrittenFailsTheSave)
     EXPECT_TRUE(doc.IsModified());
     EXPECT_FALSE(ModalHook::Shown().empty());
 
+    // Written again as another program would: the save asks first.
     m_dir.Write("city.QLM", before);
     ModalHook::Reset();
+    ModalHook::QueueMessageBoxAnswer(IDYES);
     SetFileWriteFailures(1);
     EXPECT_FALSE(doc.OnSaveDocument(nullptr));
     SetFileWriteFailures(0);
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(ModalHook::Shown().size(), 1u);
+    ASSERT_EQ(ModalHook::Shown().size(), 2u);
+    EXPECT_NE(ModalHook::Shown()[0].text.find("changed by another program"), std::string::npos);
     EXPECT_TRUE(TempDir::Read(path) == before);
 
     EXPECT_TRUE(doc.OnSaveDocument(nullptr));
