@@ -949,8 +949,33 @@ BOOL CMapListDoc::WriteMapFiles(const CString& target)
     return written;
 }
 
+namespace {
+
+bool& SaveJournalUsed()
+{
+    static bool used = true;
+    return used;
+}
+
+} // namespace
+
+void CMapListDoc::UseSaveJournal(bool use)
+{
+    SaveJournalUsed() = use;
+}
+
 BOOL CMapListDoc::CommitSave(ReplacementBatch& batch, const CString& target)
 {
+    if (!SaveJournalUsed()) {
+        // The files first, then the rows, with nothing to join the two.
+        try {
+            batch.Commit();
+        } catch (CFileException& e) {
+            ReportSaveLoadException(e.m_strFileName.c_str(), &e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+            return FALSE;
+        }
+        return !HoldsUnsavedRows() || CommitAndBeginAgain();
+    }
     // The commit point: with unsaved rows it is the database's commit, which
     // records the save's number; without, the journal itself.
     const bool rows = HoldsUnsavedRows();
