@@ -1982,16 +1982,22 @@ void CGfxOutBarCtrl::SaveConfiguration(const CString& path)
     if (!doc)
         return;
     const char* file = path.GetString();
+    bool written = true;
     auto write = [&](const char* key, int value) {
         CString text;
         text.Format("%u", static_cast<unsigned>(value));
-        ::WritePrivateProfileString(kConfigurationSection, key, text.GetString(), file);
+        written = ::WritePrivateProfileString(kConfigurationSection, key, text.GetString(), file) && written;
     };
     write("Unit Type", doc->m_nUnitType);
     write("Interface Type", doc->m_nInterfaceType);
     write("Search Type", doc->m_nSearchType);
     write("Auto Search", doc->m_nAutoSearch);
-    ::WritePrivateProfileString(kConfigurationSection, "Media Directory", doc->m_strMediaDirectory.GetString(), file);
+    written = ::WritePrivateProfileString(kConfigurationSection, "Media Directory",
+                                          doc->m_strMediaDirectory.GetString(), file) && written;
+    if (!written)
+        AfxMessageBox(CString(DisplayPath(path.str()).c_str()) +
+                          "\nThe configuration of this map could not be saved there.",
+                      MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CGfxOutBarCtrl::LoadFavorites(const CString& path)
@@ -2023,8 +2029,9 @@ void CGfxOutBarCtrl::LoadFavorites(const CString& path)
 
 void CGfxOutBarCtrl::SaveFavorites(const CString& path)
 {
-    if (!(m_bFavoritesFileDamaged && m_favorites.GetSize() == 0))
-        WriteFavoritesFile(path, m_favorites);
+    CString reason;
+    if (!(m_bFavoritesFileDamaged && m_favorites.GetSize() == 0) && !WriteFavoritesFile(path, m_favorites, &reason))
+        AfxMessageBox(reason + "\nThe favourites of this map were not saved.", MB_OK | MB_ICONEXCLAMATION);
     m_bFavoritesFileDamaged = false;
     m_favorites.RemoveAll();
 }

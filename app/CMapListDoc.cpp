@@ -1,6 +1,8 @@
 #include "app/CMapListDoc.h"
 
 #include "app/MapFavorites.h"
+#include "app/MapLockFile.h"
+#include "app/attributecheck.h"
 #include "app/placelabels.h"
 #include "app/searchtext.h"
 
@@ -30,10 +32,13 @@
 #include <filesystem>
 #include <map>
 #include <new>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 IMPLEMENT_DYNCREATE(CMapListDoc, CTopoLayerProcessDoc)
 
@@ -198,7 +203,7 @@ int CMapListDoc::WriteMapList(LPCTSTR lpszPathName, int mapIndex)
     return WriteMapListInto(lpszPathName, lpszPathName, mapIndex);
 }
 
-int CMapListDoc::WriteMapListInto(LPCTSTR source, LPCTSTR target, int mapIndex)
+int CMapListDoc::WriteMapListInto(LPCTSTR source, LPCTSTR target, int mapIndex, CFileException* failure)
 {
     if (mapIndex < 0)
         mapIndex = m_nMapIndex;
@@ -319,8 +324,10 @@ int CMapListDoc::WriteMapListInto(LPCTSTR source, LPCTSTR target, int mapIndex)
     try {
         file.Write(image.data(), static_cast<UINT>(image.size()));
         file.Close();
-    } catch (CFileException&) {
+    } catch (CFileException& e) {
         file.Abort();
+        if (failure)
+            *failure = e;
         return -5;
     }
 
@@ -409,14 +416,20 @@ BOOL CMapListDoc::OpenMap(LPCTSTR lpszPathName, int mapIndex)
     // map list as a layer file.
     if (!CScrollMapDoc::OnOpenDocument(lpszPathName))
         return FALSE;
+    if (!TakeMapLock(lpszPathName))
+        return FALSE;
     // A save that a crash interrupted is finished or undone before anything
-    // of the map is read.
-    if (!RecoverInterruptedSave(lpszPathName))
+    // of the map is read (by the program that holds the map).
+    if (!m_bReadOnly && !RecoverInterruptedSave(lpszPathName))
         return FALSE;
     if (ReadMapList(lpszPathName, mapIndex) < 0)
         return FALSE;
     const BOOL loaded = LoadLayers();
-    RemoveStaleSaveFiles();
+    if (!m_bReadOnly)
+        RemoveStaleSaveFiles();
+    if (loaded)
+        CheckAttributeDatabase();
+    StampMapFiles();
 
     m_header.bCoordSys = m_record.bCoordSys;
     m_header.bUnit = m_record.bUnit;
@@ -645,10 +658,113 @@ void CMapListDoc::ReleaseDatabases()
     std::erase_if(DatabaseClaims(), [this](const auto& claim) { return claim.second == this; });
 }
 
+void CMapListDoc::CheckAttributeDatabase()
+{
+    std::vector<std::string> tables;
+    for (int i = 0; i < m_layers.GetSize(); ++i)
+        if (const CString table = GetAttributeTableName(i); GetVectorLayer(i) && !table.IsEmpty())
+            tables.push_back(table.str());
+    m_strDatabaseProblem.Empty();
+    if (tables.empty())
+        return;
+    m_strDatabaseProblem = AttributeDatabaseProblem(ResolvePath(GetAttributeDatabasePath()), tables);
+    if (!m_strDatabaseProblem.IsEmpty())
+        AfxMessageBox(m_strDatabaseProblem + "\nThe map opens without it: places cannot be added or deleted.",
+                      MB_OK | MB_ICONEXCLAMATION);
+}
+
+CString CMapListDoc::AttributeRowsRefusal()
+{
+    if (m_bReadOnly)
+        return CString(DisplayPath(GetPathName().str()).c_str()) +
+               "\nThis map was opened read-only, because another program has it open.";
+    return m_strDatabaseProblem;
+}
+
+BOOL CMapListDoc::TakeMapLock(const CString& mapList)
+{
+    m_bReadOnly = false;
+    MapLockFile::Holder holder;
+    if (m_lock.Take(ResolvePath(mapList), holder))
+        return TRUE;
+    CString text;
+    text.Format("%s\nThis map is open in another program (%s on %s, process %ld). Open it read-only?",
+                DisplayPath(mapList.str()).c_str(), holder.user.c_str(), holder.host.c_str(), holder.pid);
+    if (AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return FALSE;
+    m_bReadOnly = true;
+    return TRUE;
+}
+
+CString CMapListDoc::SavePathOf(int layer) const
+{
+    const CEditLayerDoc* document = GetVectorLayer(layer);
+    CString path = document ? document->GetPathName() : CString();
+    if (document && GetTopologyLayer(layer)) {
+        // A road graph is saved through its ".glt", which writes its layer
+        // beside it.
+        const int name = static_cast<int>(FileNamePosition(path.str()));
+        const int dot = path.Mid(name).ReverseFind('.');
+        path = (dot >= 0 ? path.Left(name + dot) : path) + ".glt";
+    }
+    return path;
+}
+
+std::vector<std::string> CMapListDoc::FilesToWrite(const CString& target, bool modifiedOnly) const
+{
+    std::vector<std::string> files;
+    if (target == GetPathName())
+        files.push_back(ResolvePath(target));
+    for (int i = 0; i < m_layers.GetSize(); ++i) {
+        CEditLayerDoc* layer = GetVectorLayer(i);
+        if (!layer)
+            continue;
+        if (GetTopologyLayer(i))
+            files.push_back(ResolvePath(SavePathOf(i))); // written by every save
+        if (!modifiedOnly || layer->IsModified())
+            files.push_back(ResolvePath(layer->GetPathName()));
+    }
+    return files;
+}
+
+namespace {
+
+std::optional<CMapListDoc::FileStamp> StampOf(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return CMapListDoc::FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+}
+
+} // namespace
+
+void CMapListDoc::StampMapFiles()
+{
+    m_stamps.clear();
+    for (const std::string& file : FilesToWrite(GetPathName(), false))
+        if (const auto stamp = StampOf(file))
+            m_stamps[file] = *stamp;
+}
+
+BOOL CMapListDoc::ConfirmOverwrites(const CString& target)
+{
+    for (const std::string& file : FilesToWrite(target, true)) {
+        const auto read = m_stamps.find(file);
+        if (read == m_stamps.end() || StampOf(file) == read->second)
+            continue;
+        const CString question = CString(file.c_str()) +
+                                 " has been changed by another program since it was opened. Overwrite it?";
+        if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL CMapListDoc::EditAttributeTable(const std::function<bool(CDaoDatabase&, CDaoTableDef&)>& edit)
 {
     const CString table = CurrentTableName();
-    if (table.IsEmpty() || !m_workspace.IsOpen())
+    if (table.IsEmpty() || !m_workspace.IsOpen() || !AttributeRowsRefusal().IsEmpty())
         return FALSE;
     const CString path = GetAttributeDatabasePath();
     if (!MayWriteDatabase(path))
@@ -796,18 +912,16 @@ BOOL CMapListDoc::SaveLayers()
         CEditLayerDoc* layer = GetVectorLayer(i);
         if (!layer)
             continue;
-        CString path = layer->GetPathName();
-        if (GetTopologyLayer(i)) {
-            // A road graph is saved through its ".glt", which writes its
-            // layer beside it.
-            const int name = static_cast<int>(FileNamePosition(path.str()));
-            const int dot = path.Mid(name).ReverseFind('.');
-            path = (dot >= 0 ? path.Left(name + dot) : path) + ".glt";
-        }
+        const CString path = SavePathOf(i);
+        const bool readOnly = layer->m_header.wWritable == 0 && !GetTopologyLayer(i);
         if (layer->OnSaveDocument(path))
             continue;
-        AfxMessageBox(path + "\nThis layer could not be saved, so nothing of the map was saved.",
-                      MB_OK | MB_ICONEXCLAMATION);
+        // A layer that failed to write has named its file and the cause in
+        // its own message; one marked read-only in its header has not.
+        if (readOnly)
+            AfxMessageBox(CString(DisplayPath(path.str()).c_str()) +
+                              "\nThis layer is marked read-only, so nothing of the map was saved.",
+                          MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     return TRUE;
@@ -823,7 +937,7 @@ BOOL CMapListDoc::WriteMapFiles(const CString& target)
     // Every file is first written beside the one it replaces; only when all
     // of them were written are they put in place, together with the rows.
     BOOL written = FALSE;
-    if (RecoverInterruptedSave(target)) {
+    if (ConfirmOverwrites(target) && RecoverInterruptedSave(target)) {
         ReplacementBatch batch;
         written = SaveLayers() && SaveMapListInto(target) && CommitSave(batch, target);
     }
@@ -835,8 +949,33 @@ BOOL CMapListDoc::WriteMapFiles(const CString& target)
     return written;
 }
 
+namespace {
+
+bool& SaveJournalUsed()
+{
+    static bool used = true;
+    return used;
+}
+
+} // namespace
+
+void CMapListDoc::UseSaveJournal(bool use)
+{
+    SaveJournalUsed() = use;
+}
+
 BOOL CMapListDoc::CommitSave(ReplacementBatch& batch, const CString& target)
 {
+    if (!SaveJournalUsed()) {
+        // The files first, then the rows, with nothing to join the two.
+        try {
+            batch.Commit();
+        } catch (CFileException& e) {
+            ReportSaveLoadException(e.m_strFileName.c_str(), &e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+            return FALSE;
+        }
+        return !HoldsUnsavedRows() || CommitAndBeginAgain();
+    }
     // The commit point: with unsaved rows it is the database's commit, which
     // records the save's number; without, the journal itself.
     const bool rows = HoldsUnsavedRows();
@@ -942,10 +1081,10 @@ std::string CMapListDoc::SaveJournalPath(const CString& mapList)
 
 BOOL CMapListDoc::SaveMapListInto(const CString& target)
 {
-    const int written = WriteMapListInto(GetPathName(), target, m_nMapIndex);
+    CFileException failed(CFileException::generic, -1, target);
+    const int written = WriteMapListInto(GetPathName(), target, m_nMapIndex, &failed);
     // A map list that cannot be opened has been reported already.
     if (written == -5) {
-        CFileException failed(CFileException::generic, -1, target);
         ReportSaveLoadException(target, &failed, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
     } else if (written == -2) {
         CMemoryException failed;
@@ -956,6 +1095,10 @@ BOOL CMapListDoc::SaveMapListInto(const CString& target)
 
 BOOL CMapListDoc::OnSaveDocument(LPCTSTR lpszPathName)
 {
+    if (m_bReadOnly) {
+        AfxMessageBox(AttributeRowsRefusal() + "\nIt cannot be saved.", MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
     if (m_bRowsLost) {
         AfxMessageBox(GetAttributeDatabasePath() +
                           "\nThe database lost the attribute rows of the places added since the map was last "
@@ -969,8 +1112,12 @@ BOOL CMapListDoc::OnSaveDocument(LPCTSTR lpszPathName)
     const CString target = lpszPathName && *lpszPathName ? CString(lpszPathName) : GetPathName();
     if (!WriteMapFiles(target))
         return FALSE;
-    if (target != GetPathName())
+    if (target != GetPathName()) {
         SetPathName(target, TRUE);
+        MapLockFile::Holder ignored;
+        m_lock.Take(ResolvePath(target), ignored);
+    }
+    StampMapFiles();
     if (!CommitAndBeginAgain())
         return FALSE;
     SetModifiedFlag(FALSE);

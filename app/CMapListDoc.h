@@ -26,6 +26,7 @@
 // whose counts, offsets or text fields do not hold together is refused, and
 // every write goes through a new file renamed over the old one.
 
+#include "app/MapLockFile.h"
 #include "app/maplist.h"
 
 #include "routing/CTopoLayerProcessDoc.h"
@@ -43,6 +44,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -155,6 +157,9 @@ public:
     // Deletes the row of a point and the favourites that show it. FALSE as
     // above, and when no row has the id.
     BOOL DeleteAttributeRecord(DWORD id) override;
+    // Why the attribute database cannot take rows (named when the map
+    // opened); empty when it can.
+    CString AttributeRowsRefusal() override;
     // The map window's favourites; nullptr when there are none.
     void SetFavorites(MapFavorites* favorites) { m_pFavorites = favorites; }
 
@@ -166,6 +171,13 @@ public:
     BOOL IsSavedSinceOpen() const { return m_nSavedSinceOpen != 0; }
     CDaoWorkspace& GetWorkspace() { return m_workspace; }
 
+    // A file of the map as it was read: another program's change shows.
+    struct FileStamp {
+        unsigned long long device, inode;
+        long long size, seconds, nanoseconds;
+        bool operator==(const FileStamp&) const = default;
+    };
+
     // ---- framework operations -----------------------------------------------
 
     BOOL OnNewDocument() override;
@@ -176,6 +188,11 @@ public:
     // replaced, the failure names the file, and the map stays modified with
     // its rows still in the open transaction.
     BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
+    // The measuring seam of the save's journal: false makes every save put
+    // its files in place and then commit its rows, with no journal between
+    // them and so no recovery after a crash. Only the benchmark that prices
+    // the journal turns it off.
+    static void UseSaveJournal(bool use);
     // Ends the transaction as EndMapTransaction says, then the framework's
     // close.
     void OnCloseDocument() override;
@@ -258,6 +275,23 @@ protected:
 
 private:
     void BeginMapTransaction();
+    // Takes the lock file beside the map list; when another running program
+    // holds the map, asks whether to open it read-only. FALSE when not.
+    BOOL TakeMapLock(const CString& mapList);
+    // The path a layer is saved through (a road graph's ".glt").
+    CString SavePathOf(int layer) const;
+    // The files (paths of this machine) a save into `target` writes: the map
+    // list when it is the map's own, every road graph, and every layer, or
+    // only the modified ones.
+    std::vector<std::string> FilesToWrite(const CString& target, bool modifiedOnly) const;
+    // Notes every file of the map as it is now.
+    void StampMapFiles();
+    // Asks, for each file to be written that changed on disk since it was
+    // read, whether to overwrite it; FALSE at the first No.
+    BOOL ConfirmOverwrites(const CString& target);
+    // Names, once, an attribute database that cannot hold the rows of the
+    // layers' tables; the map then keeps no rows.
+    void CheckAttributeDatabase();
     // Commits (reporting a commit that fails) and begins the next
     // transaction; false when the rows could not be kept.
     bool CommitAndBeginAgain();
@@ -283,7 +317,8 @@ private:
     // WriteMapList of the open map's file into `target` (the same file, or
     // the new one of a save as); FALSE after reporting a failure.
     BOOL SaveMapListInto(const CString& target);
-    int WriteMapListInto(LPCTSTR source, LPCTSTR target, int mapIndex);
+    // A file error while writing gives -5 and, into `failure`, its cause.
+    int WriteMapListInto(LPCTSTR source, LPCTSTR target, int mapIndex, CFileException* failure = nullptr);
     // The layers and the map list written as one step with the attribute
     // rows: every file is replaced and the rows committed, or nothing is and
     // the layers stay modified.
@@ -326,5 +361,10 @@ private:
     // The engine undid rows of this map that were not saved: the map can no
     // longer be saved whole.
     bool m_bRowsLost = false;
+    CString m_strDatabaseProblem;
+    MapLockFile m_lock;
+    // Another program held the map when it opened: nothing of it is written.
+    bool m_bReadOnly = false;
+    std::map<std::string, FileStamp> m_stamps;
     MapFavorites* m_pFavorites = nullptr;
 };

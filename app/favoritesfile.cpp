@@ -4,6 +4,7 @@
 #include "platform/base/CException.h"
 #include "platform/base/CFile.h"
 #include "platform/base/SafeFileWriter.h"
+#include "platform/base/winpath.h"
 
 namespace {
 
@@ -55,11 +56,20 @@ FavoritesFileRead ReadFavoritesFile(const CString& path, CArray<CFavoriteRecord>
     return FavoritesFileRead::read;
 }
 
-BOOL WriteFavoritesFile(const CString& path, const CArray<CFavoriteRecord>& records)
+BOOL WriteFavoritesFile(const CString& path, const CArray<CFavoriteRecord>& records, CString* reason)
 {
     SafeFileWriter file;
-    if (!file.Open(path.GetString(), CFile::modeCreate | CFile::modeWrite))
+    CFileException error;
+    auto failed = [&](const CFileException& e) {
+        if (reason) {
+            CFileException named = e;
+            named.m_strFileName = DisplayPath(path.str());
+            *reason = named.GetErrorText().c_str();
+        }
         return FALSE;
+    };
+    if (!file.Open(path.GetString(), CFile::modeCreate | CFile::modeWrite, &error))
+        return failed(error);
     try {
         CArchive ar(&file, CArchive::store);
         ar << static_cast<DWORD>(records.GetSize());
@@ -69,9 +79,12 @@ BOOL WriteFavoritesFile(const CString& path, const CArray<CFavoriteRecord>& reco
         }
         ar.Close();
         file.Close();
+    } catch (CFileException& e) {
+        file.Abort();
+        return failed(e);
     } catch (CException&) {
         file.Abort();
-        return FALSE;
+        return failed(CFileException(CFileException::generic));
     }
     return TRUE;
 }

@@ -34,5 +34,6 @@ enum class FavoritesFileRead {
 FavoritesFileRead ReadFavoritesFile(const CString& path, CArray<CFavoriteRecord>& records, CString* reason = nullptr);
 
 // Writes the records through a replacing write; FALSE, with any file that
-// was there left whole, when it cannot be written.
-BOOL WriteFavoritesFile(const CString& path, const CArray<CFavoriteRecord>& records);
+// was there left whole, when it cannot be written (`reason` then names the
+// file and the cause).
+BOOL WriteFavoritesFile(const CString& path, const CArray<CFavoriteRecord>& records, CString* reason = nullptr);

@@ -1023,6 +1023,12 @@ void CEditLayerView::ReleaseAddTool()
     if (!m_bInProgress || !(GetObjectClass(record.wType) == OBJ_CLASS_POINT || IsShapeObject(record.wType)))
         return;
     MapLayerSource* map = GetMapLayerSource();
+    // A place is not added without its row.
+    if (map && !map->AttributeRowsRefusal().IsEmpty()) {
+        // As when the place's dialog is cancelled.
+        AfxMessageBox(map->AttributeRowsRefusal() + "\nThe place is not added.", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     CPointDataDlg dialog(this);
     dialog.m_strCaption = "Active Layer : ";
     if (map)
@@ -1769,7 +1775,9 @@ void CEditLayerView::DeleteAttributeRows(const std::vector<DWORD>& ids)
             failed = true;
     }
     if (failed)
-        AfxMessageBox("Data could not be deleted.", MB_OK);
+        AfxMessageBox(map->AttributeRowsRefusal().IsEmpty() ? CString("Data could not be deleted.")
+                                                            : map->AttributeRowsRefusal(),
+                      MB_OK);
     if (deleted)
         map->RefreshAttributeSearch();
 }

@@ -36,6 +36,9 @@ public:
     virtual BOOL AddAttributeRecord(DWORD id, CString text1, CString text2, CString text3, CString text4) = 0;
     // Deletes a point's attribute row; FALSE when it cannot be deleted.
     virtual BOOL DeleteAttributeRecord(DWORD id) = 0;
+    // Why no row can be added or deleted at all (the text names the
+    // database and what is wrong with it); empty when rows can be.
+    virtual CString AttributeRowsRefusal() { return CString(); }
     // After a point's row was added or deleted: the map window's search form
     // runs its search again. Nothing when the map has no search form.
     virtual void RefreshAttributeSearch() {}

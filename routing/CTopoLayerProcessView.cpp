@@ -18,6 +18,7 @@
 #include "platform/base/CException.h"
 #include "platform/base/CFile.h"
 #include "platform/base/SafeFileWriter.h"
+#include "platform/base/winpath.h"
 #include "platform/base/msgbox.h"
 #include "platform/base/resources.h"
 #include "platform/dao/CDaoDatabase.h"
@@ -1341,8 +1342,14 @@ BOOL CTopoLayerProcessView::WriteWayFile(const CString& path)
 
     // The old file is replaced only once every byte is written.
     SafeFileWriter file;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive))
+    CFileException error;
+    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive, &error)) {
+        // A folder that takes no new file, a file marked read-only: the
+        // cause, with the file's name.
+        error.m_strFileName = DisplayPath(error.m_strFileName);
+        AfxMessageBox(error.GetErrorText().c_str(), MB_OK | MB_ICONSTOP);
         return FALSE;
+    }
     try {
         file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
         file.Close();

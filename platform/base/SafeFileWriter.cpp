@@ -74,7 +74,9 @@ BOOL SafeFileWriter::Open(const char* lpszFileName, UINT nOpenFlags, CFileExcept
     }
     struct stat st;
     bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) {
+    // A file marked read-only is not replaced behind its owner's back (even
+    // by a user whom the folder lets rename over it).
+    if (exists && (!S_ISREG(st.st_mode) || !(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)))) {
         FillError(pError, EACCES, lpszFileName);
         return FALSE;
     }

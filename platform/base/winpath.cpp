@@ -103,3 +103,9 @@ std::size_t FileNamePosition(const std::string& path)
     std::size_t at = path.find_last_of("\\/");
     return at == std::string::npos ? 0 : at + 1;
 }
+
+std::string DisplayPath(const std::string& path)
+{
+    const bool stored = path.find('\\') != std::string::npos || (path.size() >= 2 && path[1] == ':');
+    return stored ? ResolvePath(path.c_str()) : path;
+}

@@ -21,6 +21,11 @@
 // as given. A trailing separator is kept. nullptr and "" give "".
 std::string ResolvePath(const char* path);
 
+// A path as a message shows it to the user: a stored path with backslashes
+// (or a drive letter) as the path of this machine it leads to; any other as
+// it is.
+std::string DisplayPath(const std::string& path);
+
 // The position of the file name in a path: one past its last backslash or
 // slash (0 when it has none).
 std::size_t FileNamePosition(const std::string& path);

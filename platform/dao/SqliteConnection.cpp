@@ -270,6 +270,23 @@ std::uint32_t SqliteConnection::UserVersion()
     return version;
 }
 
+std::string SqliteConnection::FirstDamage()
+{
+    sqlite3_stmt* statement = nullptr;
+    std::string damage;
+    int rc = sqlite3_prepare_v2(m_db, "PRAGMA quick_check(1)", -1, &statement, nullptr);
+    if (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        damage = text ? text : "";
+        if (damage == "ok")
+            damage.clear();
+    } else {
+        damage = sqlite3_errmsg(m_db);
+    }
+    sqlite3_finalize(statement);
+    return damage;
+}
+
 void SqliteConnection::SetUserVersion(std::uint32_t version)
 {
     if (FaultPoint())

@@ -59,6 +59,9 @@ public:
     // (the engine's user version); setting it inside a transaction makes it
     // part of that transaction. Both throw CDaoException naming the file.
     std::uint32_t UserVersion();
+    // The engine's own check of every page and index of the file: empty when
+    // the file holds together, else the engine's first complaint.
+    std::string FirstDamage();
     void SetUserVersion(std::uint32_t version);
 
 private:

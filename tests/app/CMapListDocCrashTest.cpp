@@ -47,8 +47,10 @@ protected:
         roads.AddStreet(a, b);
         roads.AddStreet(b, c);
         ASSERT_TRUE(roads.Save(File("roads.glt")));
-        CreateAttributeDatabase(File("city.db"), {AttributeTable("Places", {{"Picture", "TEXT(255)"}, {"Media", "TEXT(255)"}})
-                                                  .Row({4, "nha hat", "Nha Hat", "Q1", nullptr, nullptr})});
+        CreateAttributeDatabase(File("city.db"),
+                                {AttributeTable("Places", {{"Picture", "TEXT(255)"}, {"Media", "TEXT(255)"}})
+                                     .Row({4, "nha hat", "Nha Hat", "Q1", nullptr, nullptr}),
+                                 AttributeTable("Roads")});
         FixtureMap map = NewFixtureMap("city", File("city.db").c_str());
         map.record.nCurrentLayer = 0;
         map.entries.push_back(NewLayerEntry(File("places.GLB"), "Places"));

@@ -435,6 +435,24 @@ TEST_F(AttributeRows, ASaveIsAllOrNothingForLayersAndRows)
               Rows({{"4"}, {"8"}}));
 }
 
+// A database that cannot hold the rows is named once when the map opens; the
+// map opens without it and takes no row, giving the reason instead.
+TEST_F(AttributeRows, ADamagedDatabaseIsNamedAndTakesNoRows)
+{
+    const std::string path = MakeMap("hanoi", "Banks", {Banks("Other")});
+    ModalHook::Reset();
+    auto* doc = new CMapListDoc;
+    ASSERT_TRUE(doc->OpenMap(path.c_str(), 0));
+    ASSERT_EQ(ModalHook::Shown().size(), 1u);
+    const std::string said = ModalHook::Shown()[0].text;
+    EXPECT_NE(said.find("hanoi.db"), std::string::npos) << said;
+    EXPECT_NE(said.find("\"Banks\" is missing"), std::string::npos) << said;
+    EXPECT_EQ(doc->AttributeRowsRefusal().str().rfind(doc->GetAttributeDatabasePath().str(), 0), 0u);
+    EXPECT_FALSE(doc->AddAttributeRecord(8, "x", "", "", ""));
+    EXPECT_FALSE(doc->DeleteAttributeRecord(4));
+    doc->OnCloseDocument();
+}
+
 TEST_F(AttributeRows, TheRecordedDatabaseIsFoundBesideTheMapList)
 {
     const std::string path = MakeMap("hanoi", "Banks", {Banks()});

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -307,6 +310,54 @@ TEST_F(MapListSave, SavingIntoAnotherFolderKeepsThePathsThatReachTheLayers)
     EXPECT_TRUE(ModalHook::Shown().empty());
 }
 
+// Each failure of a save is told in one box that names the file as this
+// machine names it and the cause as the system gave it; nothing is replaced.
+TEST_F(MapListSave, EachFailureIsToldOnceWithItsFileAndCause)
+{
+    struct Case {
+        const char* name;
+        bool editLayer;
+        std::function<void(TempDir&)> spoil;
+        const char* file;
+        const char* said;
+    };
+    const std::vector<Case> cases{
+        {"disk full on a layer", true, [](TempDir&) { SetFileWriteFailures(1); }, "places.GLB", "Disk full"},
+        {"disk full on the map list", false, [](TempDir&) { SetFileWriteFailures(1); }, "city.QLM", "Disk full"},
+        {"read-only layer file", true,
+         [](TempDir& dir) { std::filesystem::permissions(dir.File("places.GLB"), std::filesystem::perms::owner_read |
+                                                                                    std::filesystem::perms::group_read |
+                                                                                    std::filesystem::perms::others_read); },
+         "places.GLB", "Access to"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = WriteList(m_map);
+        std::filesystem::permissions(m_dir.File("places.GLB"), std::filesystem::perms::owner_all);
+        const std::string layerBefore = TempDir::Read(m_dir.File("places.GLB"));
+        const std::string listBefore = TempDir::Read(path);
+        CMapListDoc doc;
+        ASSERT_TRUE(doc.OpenMap(path.c_str(), 0));
+        doc.SetCurrentLayer(0);
+        if (c.editLayer) {
+            ASSERT_EQ(AddPoint(doc, 7, 7), 1);
+        }
+        doc.SetModifiedFlag();
+        c.spoil(m_dir);
+        ModalHook::Reset();
+        EXPECT_FALSE(doc.OnSaveDocument(nullptr)) << c.name;
+        SetFileWriteFailures(0);
+        ASSERT_EQ(ModalHook::Shown().size(), 1u) << c.name;
+        const std::string said = ModalHook::Shown()[0].text;
+        EXPECT_NE(said.find(c.said), std::string::npos) << c.name << ": " << said;
+        EXPECT_NE(said.find(m_dir.File(c.file)), std::string::npos) << c.name << ": " << said;
+        EXPECT_EQ(said.find('\\'), std::string::npos) << c.name << ": " << said;
+        EXPECT_EQ(TempDir::Read(m_dir.File("places.GLB")), layerBefore) << c.name;
+        EXPECT_EQ(TempDir::Read(path), listBefore) << c.name;
+        EXPECT_TRUE(doc.IsModified()) << c.name;
+    }
+    std::filesystem::permissions(m_dir.File("places.GLB"), std::filesystem::perms::owner_all);
+}
+
 TEST_F(MapListSave, ALayerThatCannotBeSavedLeavesEveryFileAsItWas)
 {
     ASSERT_TRUE(WriteLayerFile(m_dir.File("third.GLB"), {{1, 1}}, {}, {}, {}));
@@ -328,7 +379,7 @@ TEST_F(MapListSave, ALayerThatCannotBeSavedLeavesEveryFileAsItWas)
     EXPECT_FALSE(doc.OnSaveDocument(nullptr));
     // One message, naming the layer that failed; no question.
     ASSERT_EQ(ModalHook::Shown().size(), 1u);
-    EXPECT_EQ(ModalHook::Shown()[0].text.rfind(doc.GetVectorLayer(1)->GetPathName().str(), 0), 0u);
+    EXPECT_EQ(ModalHook::Shown()[0].text.rfind(m_dir.File("roads.GLB"), 0), 0u) << ModalHook::Shown()[0].text;
     EXPECT_EQ(ModalHook::Shown()[0].type & MB_TYPEMASK, MB_OK);
     for (std::size_t i = 0; i < files.size(); ++i)
         EXPECT_TRUE(TempDir::Read(files[i]) == before[i]) << files[i];
@@ -375,7 +426,8 @@ TEST_F(MapListSave, AWriteThatFailsAnywhereLeavesEveryFileAsItWas)
         EXPECT_FALSE(ModalHook::Shown().empty()) << skip;
         for (std::size_t i = 0; i < files.size(); ++i)
             EXPECT_TRUE(TempDir::Read(files[i]) == before[i]) << files[i] << " after failure " << skip;
-        EXPECT_EQ(TempDir::EntryCount(m_dir.Path()), static_cast<int>(files.size())) << skip;
+        // And the lock file of the open map.
+        EXPECT_EQ(TempDir::EntryCount(m_dir.Path()), static_cast<int>(files.size()) + 1) << skip;
     }
     ASSERT_TRUE(saved);
     EXPECT_EQ(PointsIn(m_dir.File("places.GLB")), 3);
@@ -396,13 +448,16 @@ TEST_F(MapListSave, AMapListThatCannotBeWrittenFailsTheSave)
     EXPECT_TRUE(doc.IsModified());
     EXPECT_FALSE(ModalHook::Shown().empty());
 
+    // Written again as another program would: the save asks first.
     m_dir.Write("city.QLM", before);
     ModalHook::Reset();
+    ModalHook::QueueMessageBoxAnswer(IDYES);
     SetFileWriteFailures(1);
     EXPECT_FALSE(doc.OnSaveDocument(nullptr));
     SetFileWriteFailures(0);
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(ModalHook::Shown().size(), 1u);
+    ASSERT_EQ(ModalHook::Shown().size(), 2u);
+    EXPECT_NE(ModalHook::Shown()[0].text.find("changed by another program"), std::string::npos);
     EXPECT_TRUE(TempDir::Read(path) == before);
 
     EXPECT_TRUE(doc.OnSaveDocument(nullptr));

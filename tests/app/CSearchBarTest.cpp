@@ -211,9 +211,16 @@ TEST_F(SearchBarTest, SavingEmptiesTheFavouritesAlsoWhenTheFileCannotBeWritten)
 {
     m_dir.Write("city.fvr", U32(1) + Favourite(0, acb, "ACB", "Q1"));
     Open();
+    ModalHook::Reset();
     OutBar().SaveFavorites(m_dir.File("no such folder/city.fvr").c_str());
     EXPECT_EQ(OutBar().GetFavorites().GetSize(), 0);
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("no such folder")));
+    ASSERT_EQ(ModalHook::Shown().size(), 1u) << "the failure is told";
+    EXPECT_NE(ModalHook::Shown()[0].text.find(m_dir.File("no such folder/city.fvr")), std::string::npos);
+    ModalHook::Reset();
+    OutBar().SaveConfiguration(m_dir.File("no such folder/city.cfg").c_str());
+    ASSERT_EQ(ModalHook::Shown().size(), 1u) << "once, for all its keys";
+    EXPECT_NE(ModalHook::Shown()[0].text.find(m_dir.File("no such folder/city.cfg")), std::string::npos);
 
     // A file of no favourites empties the folder.
     m_dir.Write("none.fvr", U32(0));

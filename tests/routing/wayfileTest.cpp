@@ -190,13 +190,17 @@ TEST_F(WayFileTest, AFailedSaveLeavesTheOldFileWholeAndSaysSo)
     EXPECT_EQ(Messages().back(), "Error in writing file " + path);
 }
 
-TEST_F(WayFileTest, AFileThatCannotBeOpenedEndsTheCommandSilently)
+// A way file that cannot be read ends Open Way silently; one that cannot be
+// written is named with the cause.
+TEST_F(WayFileTest, AFileThatCannotBeOpenedEndsReadingSilentlyAndWritingWithItsName)
 {
     EXPECT_FALSE(m_view->ReadWayFile(m_dir.File("missing.way").c_str()));
     EXPECT_TRUE(Messages().empty());
-    ChooseFile(m_dir.Path() + "/no/such/folder/route.way");
+    const std::string path = m_dir.Path() + "/no/such/folder/route.way";
+    ChooseFile(path);
     Command(ID_SAVE_WAY);
-    EXPECT_TRUE(Messages().empty());
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0].find(path), std::string::npos) << Messages()[0];
 }
 
 struct BadFileRow {

@@ -277,6 +277,7 @@ void CDocument::ReportSaveLoadException(LPCSTR lpszPathName, CException* e, BOOL
         auto* fe = static_cast<CFileException*>(e);
         if (fe->m_strFileName.empty() && lpszPathName)
             fe->m_strFileName = lpszPathName;
+        fe->m_strFileName = DisplayPath(fe->m_strFileName);
         if (fe->m_cause != CFileException::none)
             prompt = fe->GetErrorText();
     } else if (e && e->IsKindOf(RUNTIME_CLASS(CArchiveException))) {
@@ -295,7 +296,7 @@ void CDocument::ReportSaveLoadException(LPCSTR lpszPathName, CException* e, BOOL
     }
 
     if (prompt.IsEmpty())
-        prompt = FormatString1(LoadFrameworkString(nIDPDefault), lpszPathName);
+        prompt = FormatString1(LoadFrameworkString(nIDPDefault), DisplayPath(lpszPathName ? lpszPathName : "").c_str());
     if (prompt.IsEmpty())
         prompt = LoadFrameworkString(bSaving ? AFX_IDP_FAILED_TO_SAVE_DOC : AFX_IDP_FAILED_TO_OPEN_DOC);
     AfxMessageBox(prompt, MB_ICONEXCLAMATION);

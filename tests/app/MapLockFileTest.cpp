@@ -1,0 +1,163 @@
+// The lock file beside an open map: who holds a map is told, a stale lock
+// is taken over, and a map another program holds opens only read-only.
+#include "app/MapLockFile.h"
+
+#include "app/CMapListDoc.h"
+
+#include "MapListFixture.h"
+
+#include "platform/base/ModalHook.h"
+#include "platform/base/msgbox.h"
+#include "tests/support/LayerFixture.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// The id of a process that has ended.
+long EndedProcess()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return child;
+}
+
+std::string LockText(const std::string& host, long pid)
+{
+    return "TOVRIN-LOCK\n" + host + "\n" + std::to_string(pid) + "\nsomeone\n";
+}
+
+class MapLock : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ModalHook::Reset();
+        ASSERT_TRUE(WriteLayerFile(m_dir.File("places.GLB"), {{10, 20}}, {}, {}, {}));
+        FixtureMap map = NewFixtureMap("city");
+        map.record.nCurrentLayer = 0;
+        map.entries.push_back(NewLayerEntry(m_dir.File("places.GLB")));
+        m_list = m_dir.Write("city.QLM", MapListBytes({map}));
+        m_lock = m_list + "-lock";
+    }
+
+    TempDir m_dir;
+    std::string m_list;
+    std::string m_lock;
+};
+
+TEST_F(MapLock, WhoHoldsTheMapDecidesWhetherTheOpenAsks)
+{
+    const std::string host = MapLockFile::Self().host;
+    struct Case {
+        const char* name;
+        std::string lock; // empty: none
+        bool asked;
+    };
+    for (const Case& c : {Case{"no lock", "", false}, Case{"a running program here", LockText(host, getppid()), true},
+                          Case{"a program on another machine", LockText(host + "-elsewhere", 4242), true},
+                          Case{"an ended program", LockText(host, EndedProcess()), false},
+                          Case{"a lock cut short", "TOVRIN-LOCK\n", false},
+                          Case{"this program's other window", LockText(host, getpid()), false}}) {
+        std::filesystem::remove(m_lock);
+        if (!c.lock.empty())
+            m_dir.Write("city.QLM-lock", c.lock);
+        ModalHook::Reset();
+        ModalHook::QueueMessageBoxAnswer(IDNO);
+        auto* doc = new CMapListDoc;
+        EXPECT_EQ(doc->OpenMap(m_list.c_str(), 0), c.asked ? FALSE : TRUE) << c.name;
+        if (c.asked) {
+            ASSERT_EQ(ModalHook::Shown().size(), 1u) << c.name;
+            const std::string said = ModalHook::Shown()[0].text;
+            EXPECT_NE(said.find("open in another program (someone on"), std::string::npos) << said;
+            EXPECT_EQ(TempDir::Read(m_lock), c.lock) << c.name << ": the holder's lock stays";
+        } else {
+            EXPECT_TRUE(ModalHook::Shown().empty()) << c.name;
+            EXPECT_NE(TempDir::Read(m_lock).find("\n" + std::to_string(getpid()) + "\n"), std::string::npos)
+                << c.name << ": the lock names this program";
+        }
+        doc->OnCloseDocument();
+        const bool ownedByOtherWindow = c.lock == LockText(host, getpid());
+        EXPECT_EQ(std::filesystem::exists(m_lock), c.asked || ownedByOtherWindow) << c.name;
+        ModalHook::Reset();
+    }
+}
+
+TEST_F(MapLock, AMapHeldElsewhereOpensReadOnlyAndIsNotSaved)
+{
+    const std::string lock = LockText(MapLockFile::Self().host, getppid());
+    m_dir.Write("city.QLM-lock", lock);
+    const std::string layer = TempDir::Read(m_dir.File("places.GLB"));
+    ModalHook::QueueMessageBoxAnswer(IDYES);
+    auto* doc = new CMapListDoc;
+    ASSERT_TRUE(doc->OpenMap(m_list.c_str(), 0));
+    GRAPHIC_OBJECT point;
+    std::memset(&point, 0, sizeof point);
+    point.record.wType = TYPE_POINT;
+    ASSERT_EQ(doc->AddObject(&point, FALSE), 1);
+    EXPECT_NE(doc->AttributeRowsRefusal().str().find("read-only"), std::string::npos);
+    ModalHook::Reset();
+    EXPECT_FALSE(doc->OnSaveDocument(nullptr));
+    ASSERT_EQ(ModalHook::Shown().size(), 1u);
+    EXPECT_NE(ModalHook::Shown()[0].text.find("cannot be saved"), std::string::npos);
+    EXPECT_EQ(TempDir::Read(m_dir.File("places.GLB")), layer);
+    doc->OnCloseDocument();
+    EXPECT_EQ(TempDir::Read(m_lock), lock);
+}
+
+// Two programs on one map that both got to edit it (here two documents; the
+// lock file lets a program's own windows share a map): whichever saves
+// second is asked before it writes over what the first saved.
+TEST_F(MapLock, TheSecondWriterIsAskedBeforeItOverwrites)
+{
+    for (bool firstIsA : {true, false}) {
+        ASSERT_TRUE(WriteLayerFile(m_dir.File("places.GLB"), {{10, 20}}, {}, {}, {}));
+        auto* a = new CMapListDoc;
+        auto* b = new CMapListDoc;
+        ASSERT_TRUE(a->OpenMap(m_list.c_str(), 0));
+        ASSERT_TRUE(b->OpenMap(m_list.c_str(), 0));
+        for (CMapListDoc* doc : {a, b}) {
+            GRAPHIC_OBJECT point;
+            std::memset(&point, 0, sizeof point);
+            point.record.wType = TYPE_POINT;
+            point.record.x1 = doc == a ? 1 : 2;
+            ASSERT_EQ(doc->AddObject(&point, FALSE), 1);
+        }
+        CMapListDoc* first = firstIsA ? a : b;
+        CMapListDoc* second = firstIsA ? b : a;
+        ModalHook::Reset();
+        ASSERT_TRUE(first->OnSaveDocument(nullptr)) << firstIsA;
+        EXPECT_TRUE(ModalHook::Shown().empty()) << firstIsA;
+        const std::string saved = TempDir::Read(m_dir.File("places.GLB"));
+
+        ModalHook::QueueMessageBoxAnswer(IDNO);
+        EXPECT_FALSE(second->OnSaveDocument(nullptr)) << firstIsA;
+        ASSERT_EQ(ModalHook::Shown().size(), 1u) << firstIsA;
+        EXPECT_EQ(ModalHook::Shown()[0].text,
+                  m_list + " has been changed by another program since it was opened. Overwrite it?");
+        EXPECT_TRUE(TempDir::Read(m_dir.File("places.GLB")) == saved) << firstIsA;
+        EXPECT_TRUE(second->IsModified());
+
+        // Told to, it overwrites both files.
+        ModalHook::Reset();
+        ModalHook::QueueMessageBoxAnswer(IDYES);
+        ModalHook::QueueMessageBoxAnswer(IDYES);
+        EXPECT_TRUE(second->OnSaveDocument(nullptr)) << firstIsA;
+        EXPECT_EQ(ModalHook::Shown().size(), 2u) << firstIsA;
+        EXPECT_FALSE(TempDir::Read(m_dir.File("places.GLB")) == saved) << firstIsA;
+        a->OnCloseDocument();
+        b->OnCloseDocument();
+        ModalHook::Reset();
+    }
+}
+
+} // namespace
