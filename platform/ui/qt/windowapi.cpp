@@ -367,8 +367,11 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
         outer->show();
         break;
     }
-    if (LookupWindow(hWnd))
-        windowsystem::SyncClientArea(w);
+    if (!LookupWindow(hWnd))
+        return wasVisible;
+    windowsystem::SyncClientArea(w);
+    if (show && !wasVisible && LookupWindow(hWnd) && !(w->m_style & WS_CHILD))
+        windowsystem::KeepOwnedWindowsAbove(w);
     return wasVisible;
 }
 
