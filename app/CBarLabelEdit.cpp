@@ -83,12 +83,12 @@ void CBarLabelEdit::GrowToText()
     // Room for the border and the caret beside the text.
     const int pad = 8;
     CRect grown = rc;
-    grown.right = std::max<LONG>(rc.right, rc.left + need.Width() + pad);
+    grown.right = MaxByValue(rc.right, rc.left + need.Width() + pad);
     if (multiline) {
-        grown.right = std::min<LONG>(grown.right, bounds.right);
-        grown.bottom = std::min<LONG>(std::max<LONG>(rc.bottom, rc.top + need.Height() + pad), bounds.bottom);
+        grown.right = MinByValue(grown.right, bounds.right);
+        grown.bottom = MinByValue(MaxByValue(rc.bottom, rc.top + need.Height() + pad), bounds.bottom);
     } else {
-        grown.right = std::min<LONG>(grown.right, bounds.right - 1);
+        grown.right = MinByValue(grown.right, bounds.right - 1);
     }
     if (grown != rc)
         MoveWindow(grown);

@@ -216,7 +216,7 @@ CSize CBarPopupMenu::TextSize(LPCSTR lpszText, BOOL bBold) const
 
 int CBarPopupMenu::ImageBoxWidth(int nItemHeight) const
 {
-    return std::max<int>(m_szImage.cx, nItemHeight);
+    return MaxByValue(m_szImage.cx, nItemHeight);
 }
 
 void CBarPopupMenu::MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct)

@@ -337,7 +337,7 @@ void CCreditsCtrl::FillBackground(const CRect& strip)
     if (m_nGradient == 0 || m_bkBitmap.GetSafeHandle())
         return;
     const CRect area = DrawingRect();
-    const int left = std::max(area.left, strip.left), right = std::min(area.right, strip.right);
+    const int left = MaxByValue(area.left, strip.left), right = MinByValue(area.right, strip.right);
     for (int x = left; x < right; ++x) {
         const double at = area.Width() > 1 ? double(x - area.left) / double(area.Width() - 1) : 1.0;
         const COLORREF color = Scaled(background, GradientShare(m_nGradient, at));

@@ -563,7 +563,7 @@ std::vector<CGfxOutBarCtrl::ItemLayout> CGfxOutBarCtrl::LayoutItems(int nFolder)
         const CSize label = LabelSize(measurer.DC(), nFolder, k, inside.Width());
         ItemLayout& l = out[k];
         if (small) {
-            heights[k] = std::max(icon.cy, label.cy);
+            heights[k] = MaxByValue(icon.cy, label.cy);
             l.item.SetRect(inside.left + kItemLeftMargin, 0, inside.left + icon.cx + kSmallIconLabelGap + label.cx,
                            heights[k]);
             l.icon.SetRect(l.item.left + 2, (heights[k] - icon.cy) / 2, l.item.left + 2 + icon.cx,

@@ -309,7 +309,7 @@ void CMainFrame::CreateMethodButton()
     m_wndToolBar.RemoveButton(index);
     if (index < 0 || index > m_wndToolBar.GetCount())
         index = m_wndToolBar.GetCount();
-    CBCGToolbarMenuButton button(ID_SELECT_METHOD, popup->GetSafeHmenu(), -1, LoadText(IDS_SELECT_METHOD));
+    CBCGToolbarMenuButton button(ID_SELECT_METHOD, HmenuOf(popup), -1, LoadText(IDS_SELECT_METHOD));
     m_wndToolBar.InsertButton(button, index);
     m_wndToolBar.InsertSeparator(index);
 }
@@ -340,7 +340,7 @@ void CMainFrame::BuildMapListButton()
     if (index < 0)
         return;
     m_wndToolBar.RemoveButton(index);
-    CBCGToolbarMenuButton button(ID_MAP_LIST, popup->GetSafeHmenu(), CBCGToolBar::GetDefaultImage(ID_MAP_LIST),
+    CBCGToolbarMenuButton button(ID_MAP_LIST, HmenuOf(popup), CBCGToolBar::GetDefaultImage(ID_MAP_LIST),
                                  "Map List");
     button.m_bText = TRUE;
     m_wndToolBar.InsertButton(button, index);
@@ -435,7 +435,7 @@ CBCGToolbarCustomize* CMainFrame::NewCustomizeDialog()
     CMenu methods;
     if (methods.LoadMenu(IDR_METHOD_MENU))
         dialog->AddButton(LoadText(IDS_STANDARD_TOOLBAR),
-                          CBCGToolbarMenuButton(ID_SELECT_METHOD, methods.GetSubMenu(0)->GetSafeHmenu(), -1,
+                          CBCGToolbarMenuButton(ID_SELECT_METHOD, HmenuOf(methods.GetSubMenu(0)), -1,
                                                 LoadText(IDS_SELECT_METHOD)));
     dialog->SetUserCategory(LoadText(IDS_STANDARD_TOOLBAR));
     dialog->EnableUserDefinedToolbars();
@@ -464,7 +464,7 @@ LRESULT CMainFrame::OnToolbarContextMenu(WPARAM, LPARAM lParam)
         ++position;
     }
     auto* popupMenu = new CBCGPopupMenu;
-    popupMenu->Create(this, point.x, point.y, popup->GetSafeHmenu());
+    popupMenu->Create(this, point.x, point.y, HmenuOf(popup));
     return 0;
 }
 

@@ -177,10 +177,10 @@ void CMapListView::InitPageSetup()
         return;
     m_psd = dialog.m_psd;
     m_rcMinMargin = m_psd.rtMinMargin;
-    m_rcMargin.left = std::max(m_psd.rtMargin.left, m_rcMinMargin.left);
-    m_rcMargin.top = std::max(m_psd.rtMargin.top, m_rcMinMargin.top);
-    m_rcMargin.right = std::max(m_psd.rtMargin.right, m_rcMinMargin.right);
-    m_rcMargin.bottom = std::max(m_psd.rtMargin.bottom, m_rcMinMargin.bottom);
+    m_rcMargin.left = MaxByValue(m_psd.rtMargin.left, m_rcMinMargin.left);
+    m_rcMargin.top = MaxByValue(m_psd.rtMargin.top, m_rcMinMargin.top);
+    m_rcMargin.right = MaxByValue(m_psd.rtMargin.right, m_rcMinMargin.right);
+    m_rcMargin.bottom = MaxByValue(m_psd.rtMargin.bottom, m_rcMinMargin.bottom);
 }
 
 void CMapListView::OnFilePageSetup()

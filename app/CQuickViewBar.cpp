@@ -64,10 +64,10 @@ void RegisterQuickViewIcons()
 // Clamps each edge of the rectangle into the limit.
 CRect ClampEdges(CRect rect, const CRect& limit)
 {
-    rect.left = std::clamp(rect.left, limit.left, std::max(limit.left, limit.right));
-    rect.right = std::clamp(rect.right, limit.left, std::max(limit.left, limit.right));
-    rect.top = std::clamp(rect.top, limit.top, std::max(limit.top, limit.bottom));
-    rect.bottom = std::clamp(rect.bottom, limit.top, std::max(limit.top, limit.bottom));
+    rect.left = ClampByValue(rect.left, limit.left, MaxByValue(limit.left, limit.right));
+    rect.right = ClampByValue(rect.right, limit.left, MaxByValue(limit.left, limit.right));
+    rect.top = ClampByValue(rect.top, limit.top, MaxByValue(limit.top, limit.bottom));
+    rect.bottom = ClampByValue(rect.bottom, limit.top, MaxByValue(limit.top, limit.bottom));
     return rect;
 }
 
@@ -123,14 +123,14 @@ void CQuickViewBar::InitOverview()
 void CQuickViewBar::SetView(CView* pView)
 {
     m_pView = pView;
-    m_hWndView = pView ? pView->GetSafeHwnd() : nullptr;
+    m_hWndView = HwndOf(pView);
     QuickViewTarget* target = Target();
     if (target && target->GetQuickViewBitmap()) {
         const CSize size = target->GetQuickViewBitmapSize();
         m_rcLimit = CRect(m_rcOverview.left, m_rcOverview.top, m_rcOverview.left + size.cx,
                           m_rcOverview.top + size.cy);
-        m_rcLimit.right = std::min(m_rcLimit.right, m_rcOverview.right);
-        m_rcLimit.bottom = std::min(m_rcLimit.bottom, m_rcOverview.bottom);
+        m_rcLimit.right = MinByValue(m_rcLimit.right, m_rcOverview.right);
+        m_rcLimit.bottom = MinByValue(m_rcLimit.bottom, m_rcOverview.bottom);
         CRect frame = target->GetQuickViewRect();
         frame.OffsetRect(m_rcOverview.left, m_rcOverview.top);
         m_rcFrame = ClampEdges(frame, m_rcLimit);
@@ -289,7 +289,7 @@ void CQuickViewBar::BeginDrag(CPoint point)
     SetCapture();
     // Escape reaches the bar only while it has the focus.
     CWnd* previous = SetFocus();
-    m_hWndFocusBeforeDrag = previous ? previous->GetSafeHwnd() : nullptr;
+    m_hWndFocusBeforeDrag = HwndOf(previous);
 }
 
 void CQuickViewBar::OnMouseMove(UINT nFlags, CPoint point)
@@ -300,8 +300,8 @@ void CQuickViewBar::OnMouseMove(UINT nFlags, CPoint point)
     }
     CClientDC dc(this);
     DrawOverviewBitmap(&dc);
-    const int x = std::clamp(point.x, m_rcConfine.left, std::max(m_rcConfine.left, m_rcConfine.right - 1));
-    const int y = std::clamp(point.y, m_rcConfine.top, std::max(m_rcConfine.top, m_rcConfine.bottom - 1));
+    const int x = ClampByValue(point.x, m_rcConfine.left, MaxByValue(m_rcConfine.left, m_rcConfine.right - 1));
+    const int y = ClampByValue(point.y, m_rcConfine.top, MaxByValue(m_rcConfine.top, m_rcConfine.bottom - 1));
     m_rcFrame = m_rcDragStart;
     m_rcFrame.OffsetRect(x - m_ptPress.x, y - m_ptPress.y);
     DrawViewportFrame(&dc, m_rcFrame, m_rcOverview);

@@ -72,7 +72,7 @@ BOOL CSplashWnd::Create(CWnd* pParentWnd)
     m_bitmap.GetBitmap(&bm);
     LPCSTR windowClass = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW));
     return CreateEx(0, windowClass, nullptr, WS_POPUP | WS_VISIBLE, 0, 0, bm.bmWidth, bm.bmHeight,
-                    pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, nullptr);
+                    HwndOf(pParentWnd), nullptr);
 }
 
 void CSplashWnd::HideSplashScreen()

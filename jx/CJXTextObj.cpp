@@ -75,7 +75,7 @@ CSize CJXTextObj::ComputeExtent()
     int h = 0;
     if (CDC* dc = MeasuringDC()) {
         for (const CSize& s : MeasureLines(dc, SplitTextLines(m_strText))) {
-            w = std::max<int>(w, s.cx);
+            w = MaxByValue(w, s.cx);
             h += s.cy;
         }
     }
@@ -108,9 +108,9 @@ void CJXTextObj::Draw(CDC* pDC)
     pDC->SetTextColor(m_crText);
     pDC->SetBkMode(TRANSPARENT);
     pDC->SetTextAlign(TA_BOTTOM | TA_LEFT);
-    const int x0 = std::min(m_rect.left, m_rect.right);
+    const int x0 = MinByValue(m_rect.left, m_rect.right);
     const int width = m_rect.right - m_rect.left;
-    int y = std::min(m_rect.top, m_rect.bottom);
+    int y = MinByValue(m_rect.top, m_rect.bottom);
     for (const CString& line : lines) {
         const CSize size = pDC->GetTextExtent(line);
         int x = x0;
@@ -154,7 +154,7 @@ void CJXTextObj::LayoutInRect(CDC* pDC, int left, int right)
     const CSize whole = pDC->GetTextExtent(m_strText);
     // A text that fits, or one of spaces only, stays as it is.
     if (width >= whole.cx + 3 || count == 0) {
-        m_size = CSize(std::min<int>(width, whole.cx), whole.cy);
+        m_size = CSize(MinByValue(width, whole.cx), whole.cy);
         pDC->RestoreDC(saved);
         return;
     }
@@ -167,7 +167,7 @@ void CJXTextObj::LayoutInRect(CDC* pDC, int left, int right)
     int tallest = 0;
     for (int i = 1; i < count; ++i) {
         const CSize word = pDC->GetTextExtent(words[i]);
-        tallest = std::max<int>(tallest, word.cy);
+        tallest = MaxByValue(tallest, word.cy);
         if (lineWidth + word.cx < width) {
             text += " ";
             lineWidth = lineWidth + space + word.cx;

@@ -295,8 +295,8 @@ BOOL CPrintEngine::ComputePageTiling(CPrintInfo* pInfo)
     if (m_bResizeable) {
         m_sizePageExtent = CSize(cx, cy);
     } else {
-        m_sizePageExtent.cx = std::min<LONG>(m_sizePageExtent.cx, cx);
-        m_sizePageExtent.cy = std::min<LONG>(m_sizePageExtent.cy, cy);
+        m_sizePageExtent.cx = MinByValue(m_sizePageExtent.cx, cx);
+        m_sizePageExtent.cy = MinByValue(m_sizePageExtent.cy, cy);
     }
     m_nPagesAcross = PagesFor(m_sizePageExtent.cx, m_sizePrintable.cx);
     m_nPagesDown = PagesFor(m_sizePageExtent.cy, m_sizePrintable.cy);
@@ -327,8 +327,8 @@ CRect CPrintEngine::GetPageRect(int page, int* pColumn, int* pRow) const
     *pRow = row;
     const int w = m_sizePrintable.cx;
     const int h = m_sizePrintable.cy;
-    return CRect(w * (column - 1), h * (row - 1), std::min<int>(m_sizePageExtent.cx, w * column),
-                 std::min<int>(m_sizePageExtent.cy, h * row));
+    return CRect(w * (column - 1), h * (row - 1), MinByValue(m_sizePageExtent.cx, w * column),
+                 MinByValue(m_sizePageExtent.cy, h * row));
 }
 
 // ---------------------------------------------------------------------------

@@ -68,8 +68,8 @@ BOOL IntersectRect(RECT* dst, const RECT* a, const RECT* b)
 {
     if (!dst || !a || !b)
         return FALSE;
-    RECT r{std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
-           std::min(a->bottom, b->bottom)};
+    RECT r{MaxByValue(a->left, b->left), MaxByValue(a->top, b->top), MinByValue(a->right, b->right),
+           MinByValue(a->bottom, b->bottom)};
     if (IsRectEmpty(&r)) {
         SetRectEmpty(dst);
         return FALSE;
@@ -95,8 +95,8 @@ BOOL UnionRect(RECT* dst, const RECT* a, const RECT* b)
         *dst = *a;
         return TRUE;
     }
-    *dst = RECT{std::min(a->left, b->left), std::min(a->top, b->top), std::max(a->right, b->right),
-                std::max(a->bottom, b->bottom)};
+    *dst = RECT{MinByValue(a->left, b->left), MinByValue(a->top, b->top), MaxByValue(a->right, b->right),
+                MaxByValue(a->bottom, b->bottom)};
     return TRUE;
 }
 

@@ -183,6 +183,14 @@ constexpr int GET_Y_LPARAM(LPARAM lp) { return static_cast<SHORT>(HIWORD(static_
 // -1 for a zero denominator, as Windows gives.
 int MulDiv(int number, int numerator, int denominator);
 
+// The smaller, the larger and the clamped of coordinates, taken by value:
+// std::min, std::max and std::clamp bind references, and a field of a packed
+// record (RECT, POINT, SIZE, TEXTMETRIC, ...) may lie at an address that its
+// type's alignment does not allow.
+constexpr LONG MinByValue(LONG a, LONG b) { return b < a ? b : a; }
+constexpr LONG MaxByValue(LONG a, LONG b) { return a < b ? b : a; }
+constexpr LONG ClampByValue(LONG v, LONG lo, LONG hi) { return v < lo ? lo : (hi < v ? hi : v); }
+
 // Rectangle and point helpers with Win32 semantics.
 BOOL SetRect(RECT* r, int left, int top, int right, int bottom);
 BOOL SetRectEmpty(RECT* r);

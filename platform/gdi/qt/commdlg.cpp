@@ -385,8 +385,8 @@ BOOL CompletePageSetupDlg(PAGESETUPDLG* psd)
     FillPaperAndMinimum(psd, *chosen);
     RECT& m = psd->rtMargin;
     const RECT& min = psd->rtMinMargin;
-    m = {std::max(m.left, min.left), std::max(m.top, min.top), std::max(m.right, min.right),
-         std::max(m.bottom, min.bottom)};
+    m = {MaxByValue(m.left, min.left), MaxByValue(m.top, min.top), MaxByValue(m.right, min.right),
+         MaxByValue(m.bottom, min.bottom)};
     g_lastError = 0;
     return TRUE;
 }

@@ -28,7 +28,7 @@ BOOL CBCGPopupMenu::Create(CWnd* pWndParent, int x, int y, HMENU hMenu, BOOL, BO
         else if (pWndParent && pWndParent->GetTopLevelFrame())
             target = pWndParent->GetTopLevelFrame();
     }
-    m_hWndTarget = target ? target->GetSafeHwnd() : nullptr;
+    m_hWndTarget = HwndOf(target);
     if (!m_hMenu || !::IsWindow(m_hWndTarget)) {
         delete this;
         return FALSE;

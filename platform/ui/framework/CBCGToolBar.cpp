@@ -373,7 +373,7 @@ CSize CBCGToolBar::LayoutButtons(BOOL bHorz) const
     for (const auto& button : m_buttons) {
         CSize size = button->OnCalculateSize(dc, image, bHorz);
         sizes.push_back(size);
-        thickness = std::max<int>(thickness, bHorz ? size.cy : size.cx);
+        thickness = MaxByValue(thickness, bHorz ? size.cy : size.cx);
     }
     if (dc)
         const_cast<CBCGToolBar*>(this)->ReleaseDC(dc);

@@ -75,7 +75,7 @@ CSize CBCGToolbarButton::OnCalculateSize(CDC* pDC, const CSize& sizeImage, BOOL 
         pDC->DrawText(m_strText, &text, DT_SINGLELINE | DT_CALCRECT);
         ::SelectObject(pDC->m_hDC, old);
         int width = text.Width() + 2 * kTextGap;
-        size.cx = ShowsImage() ? size.cx + width - kTextGap : std::max<LONG>(width, size.cx);
+        size.cx = ShowsImage() ? size.cx + width - kTextGap : MaxByValue(width, size.cx);
     }
     return size;
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/framework/CBCGToolbarButton.h"
 #include "platform/ui/framework/CMultiDocTemplate.h"
 #include "platform/ui/framework/CWinApp.h"
+#include "platform/ui/framework/ToolbarNameDialog.h"
 #include "platform/ui/framework/bcgmessages.h"
 #include "platform/ui/winapi/customizedialog.h"
 #include "platform/ui/winapi/deferredcalls.h"
@@ -66,6 +67,9 @@ CBCGToolbarCustomize::CBCGToolbarCustomize(CFrameWnd* pWndParentFrame, BOOL bAut
 
 CBCGToolbarCustomize::~CBCGToolbarCustomize()
 {
+    // Deleted while its dialog is open: the dialog goes too and calls back no more.
+    if (m_dialog)
+        ::ReleaseCustomizeDialog(m_dialog);
     CBCGToolBar::SetCustomizeMode(FALSE);
 }
 
@@ -218,6 +222,24 @@ void CBCGToolbarCustomize::ShowToolbar(CBCGToolBar* pToolBar, BOOL bShow)
         m_pFrame->ShowControlBar(pToolBar, bShow, FALSE);
 }
 
+CBCGToolBar* CBCGToolbarCustomize::AskNewToolbar()
+{
+    ToolbarNameDialog dialog("New Toolbar", "", m_pFrame);
+    if (dialog.DoModal() != IDOK || dialog.m_strName.IsEmpty())
+        return nullptr;
+    return NewToolbar(dialog.m_strName);
+}
+
+BOOL CBCGToolbarCustomize::AskRenameToolbar(CBCGToolBar* pToolBar)
+{
+    if (!pToolBar || !pToolBar->IsUserDefined())
+        return FALSE;
+    CString title;
+    pToolBar->GetWindowText(title);
+    ToolbarNameDialog dialog("Rename Toolbar", title, m_pFrame);
+    return dialog.DoModal() == IDOK && RenameToolbar(pToolBar, dialog.m_strName);
+}
+
 void CBCGToolbarCustomize::ShowHelp(int iPage)
 {
     if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd))
@@ -282,8 +304,8 @@ void CBCGToolbarCustomize::BuildDialog()
         AddChosenCommand(category, command, ToolbarOf(toolbar));
     };
     handlers.showToolbar = [this](DWORD_PTR toolbar, BOOL show) { ShowToolbar(ToolbarOf(toolbar), show); };
-    handlers.newToolbar = [this](LPCSTR name) { NewToolbar(name); };
-    handlers.renameToolbar = [this](DWORD_PTR toolbar, LPCSTR name) { RenameToolbar(ToolbarOf(toolbar), name); };
+    handlers.newToolbar = [this] { AskNewToolbar(); };
+    handlers.renameToolbar = [this](DWORD_PTR toolbar) { AskRenameToolbar(ToolbarOf(toolbar)); };
     handlers.deleteToolbar = [this](DWORD_PTR toolbar) { DeleteToolbar(ToolbarOf(toolbar)); };
     handlers.resetToolbar = [this](DWORD_PTR toolbar) { ResetToolbar(ToolbarOf(toolbar)); };
     handlers.help = [this](int page) { ShowHelp(page); };

@@ -9,7 +9,10 @@
 // resource. While it is open the toolbars are in customize mode: their
 // buttons are dragged to new places, to other toolbars or away (removed).
 // "Help" asks the frame (BCGM_CUSTOMIZEHELP with the page number). The
-// object is made with new and deletes itself when the dialog closes.
+// object is made with new and deletes itself when the dialog closes;
+// deleted while the dialog is open, it closes the dialog. "New..." and
+// "Rename..." ask for the name with the framework's modal dialog
+// (ToolbarNameDialog), so the modal hook answers it as any other.
 //
 // Kept: what the program configures (ReplaceButton, AddButton,
 // SetUserCategory, EnableUserDefinedToolbars) and what the pages do, as
@@ -66,6 +69,10 @@ public:
     BOOL AddCommandToToolbar(LPCSTR lpszCategory, int iButton, CBCGToolBar* pToolBar);
     CBCGToolBar* NewToolbar(LPCSTR lpszName);
     BOOL RenameToolbar(CBCGToolBar* pToolBar, LPCSTR lpszName);
+    // "New..." and "Rename...": the name is asked first; nothing is made or
+    // renamed when the question is cancelled or the name left empty.
+    CBCGToolBar* AskNewToolbar();
+    BOOL AskRenameToolbar(CBCGToolBar* pToolBar);
     BOOL DeleteToolbar(CBCGToolBar* pToolBar);
     BOOL ResetToolbar(CBCGToolBar* pToolBar);
     void ShowToolbar(CBCGToolBar* pToolBar, BOOL bShow);

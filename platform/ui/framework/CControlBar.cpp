@@ -351,8 +351,8 @@ LRESULT CControlBar::OnSizeParent(WPARAM, LPARAM lParam)
                      ? CalcDynamicLayout(horz ? available.cx : available.cy,
                                          (horz ? LM_HORZ | LM_HORZDOCK : LM_VERTDOCK) | LM_STRETCH)
                      : CalcFixedLayout(layout->bStretch, horz);
-    size.cx = std::min(size.cx, available.cx);
-    size.cy = std::min(size.cy, available.cy);
+    size.cx = MinByValue(size.cx, available.cx);
+    size.cy = MinByValue(size.cy, available.cy);
     switch (align) {
     case CBRS_ALIGN_TOP:
         rect.bottom = rect.top + size.cy;
@@ -373,7 +373,7 @@ LRESULT CControlBar::OnSizeParent(WPARAM, LPARAM lParam)
     default:
         return 0;
     }
-    layout->sizeTotal.cx = std::max<LONG>(layout->sizeTotal.cx, size.cx);
+    layout->sizeTotal.cx = MaxByValue(layout->sizeTotal.cx, size.cx);
     layout->sizeTotal.cy += size.cy;
     CRect now;
     GetWindowRect(&now);

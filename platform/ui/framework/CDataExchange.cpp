@@ -14,7 +14,7 @@ CDataExchange::CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate)
 
 HWND CDataExchange::PrepareCtrl(int nIDC)
 {
-    HWND control = ::GetDlgItem(m_pDlgWnd->GetSafeHwnd(), nIDC);
+    HWND control = ::GetDlgItem(HwndOf(m_pDlgWnd), nIDC);
     assert(control && "data exchange with a control the dialog does not have");
     m_idLastControl = static_cast<UINT>(nIDC);
     m_bEditLastControl = FALSE;
@@ -32,7 +32,7 @@ void CDataExchange::Fail()
 {
     if (m_bSaveAndValidate && m_idLastControl) {
         // Back to the control with the wrong value, its text ready to be typed over.
-        HWND dialog = m_pDlgWnd->GetSafeHwnd();
+        HWND dialog = HwndOf(m_pDlgWnd);
         if (HWND control = ::GetDlgItem(dialog, static_cast<int>(m_idLastControl))) {
             ::SetDialogFocusControl(dialog, control);
             ::SetFocus(control);

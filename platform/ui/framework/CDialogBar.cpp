@@ -16,7 +16,7 @@ BOOL CreateFromTemplate(CDialogBar* bar, const DialogTemplate* dialogTemplate, C
         return FALSE;
     bar->m_dwStyle = nStyle & CBRS_ALL;
     DialogCreateParams params;
-    params.parent = pParentWnd->GetSafeHwnd();
+    params.parent = HwndOf(pParentWnd);
     params.child = true;
     params.childId = nID;
     params.addStyle = (nStyle & WS_VISIBLE) | WS_CLIPSIBLINGS;

@@ -134,7 +134,7 @@ int CDockBar::RowThickness(const Row& row, int length) const
     for (const Slot& slot : row)
         if (slot.bar->IsVisible()) {
             CSize size = BarSize(slot.bar, length);
-            thickness = std::max<int>(thickness, horz ? size.cy : size.cx);
+            thickness = MaxByValue(thickness, horz ? size.cy : size.cx);
         }
     return thickness;
 }

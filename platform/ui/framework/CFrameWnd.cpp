@@ -57,7 +57,7 @@ BOOL CFrameWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyl
         cx = rect.right - rect.left;
         cy = rect.bottom - rect.top;
     }
-    HWND parent = pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr;
+    HWND parent = HwndOf(pParentWnd);
     return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, x, y, cx, cy, parent, nullptr, pContext);
 }
 
@@ -649,8 +649,8 @@ void CFrameWnd::SetBarPlacement(CControlBar* pBar, const BarPlacement& placement
     if (placement.floating) {
         // Kept where a part of its caption can still be reached.
         CPoint point = placement.floatPoint;
-        point.x = std::clamp<LONG>(point.x, 0, std::max(0, ::GetSystemMetrics(SM_CXSCREEN) - 40));
-        point.y = std::clamp<LONG>(point.y, 0, std::max(0, ::GetSystemMetrics(SM_CYSCREEN) - 20));
+        point.x = ClampByValue(point.x, 0, std::max(0, ::GetSystemMetrics(SM_CXSCREEN) - 40));
+        point.y = ClampByValue(point.y, 0, std::max(0, ::GetSystemMetrics(SM_CYSCREEN) - 20));
         FloatControlBar(pBar, point, placement.horz ? CBRS_ALIGN_TOP : CBRS_ALIGN_LEFT);
     } else if (IsDockBarID(placement.dockBarID)) {
         CControlBar* dockBar = GetControlBar(placement.dockBarID);

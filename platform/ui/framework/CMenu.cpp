@@ -62,11 +62,9 @@ CMenu::~CMenu()
     DestroyMenu();
 }
 
-HMENU CMenu::GetSafeHmenu() const
+HMENU HmenuOf(const CMenu* pMenu)
 {
-    const CMenu* self = this;
-    asm("" : "+r"(self));
-    return self ? self->m_hMenu : nullptr;
+    return pMenu ? pMenu->m_hMenu : nullptr;
 }
 
 CMenu* CMenu::FromHandle(HMENU hMenu)
@@ -229,7 +227,7 @@ CMenu* CMenu::GetSubMenu(int nPos) const
 
 BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect)
 {
-    return ::TrackPopupMenu(m_hMenu, nFlags, x, y, 0, pWnd->GetSafeHwnd(), lpRect);
+    return ::TrackPopupMenu(m_hMenu, nFlags, x, y, 0, HwndOf(pWnd), lpRect);
 }
 
 void CMenu::DrawItem(LPDRAWITEMSTRUCT)

@@ -19,6 +19,12 @@
 
 class CWnd;
 
+class CMenu;
+
+// The menu of a framework object that may be absent: nullptr for a null
+// pointer and for an object without a menu.
+HMENU HmenuOf(const CMenu* pMenu);
+
 class CMenu : public CObject {
     DECLARE_DYNCREATE(CMenu)
 public:
@@ -30,7 +36,9 @@ public:
     HMENU m_hMenu = nullptr;
 
     operator HMENU() const { return m_hMenu; }
-    HMENU GetSafeHmenu() const;
+    // The menu, or nullptr when there is none. Through a pointer that may be
+    // null ask HmenuOf instead: a member call on a null pointer is undefined.
+    HMENU GetSafeHmenu() const { return m_hMenu; }
     // The CMenu owning the menu, or a temporary wrapper; nullptr for a
     // handle that is not a live menu.
     static CMenu* FromHandle(HMENU hMenu);

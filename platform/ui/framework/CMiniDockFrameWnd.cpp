@@ -35,7 +35,7 @@ BOOL CMiniDockFrameWnd::Create(CFrameWnd* pParent, CPoint point)
 {
     m_pDockSite = pParent;
     if (!CreateEx(WS_EX_TOOLWINDOW, nullptr, nullptr, WS_POPUP | WS_CLIPCHILDREN, point.x, point.y, 40, 40,
-                  pParent->GetSafeHwnd(), nullptr))
+                  HwndOf(pParent), nullptr))
         return FALSE;
     return m_wndDockBar.Create(this, CBRS_ALIGN_TOP, AFX_IDW_DOCKBAR_FLOAT);
 }
@@ -75,8 +75,8 @@ void CMiniDockFrameWnd::RecalcLayout()
     BOOL horz = (bar->m_dwStyle & CBRS_ORIENT_HORZ) != 0;
     CSize size = (bar->m_dwStyle & CBRS_SIZE_DYNAMIC) ? bar->CalcDynamicLayout(-1, (horz ? LM_HORZ : 0) | LM_MRUWIDTH)
                                                       : bar->CalcFixedLayout(FALSE, horz);
-    size.cx = std::max<LONG>(size.cx, 2 * kCaptionHeight);
-    size.cy = std::max<LONG>(size.cy, 1);
+    size.cx = MaxByValue(size.cx, 2 * kCaptionHeight);
+    size.cy = MaxByValue(size.cy, 1);
     CRect window;
     GetWindowRect(&window);
     MoveWindow(window.left, window.top, size.cx + 2 * kBorder, size.cy + 2 * kBorder + kCaptionHeight);

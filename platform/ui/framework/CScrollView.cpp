@@ -149,8 +149,8 @@ void CScrollView::UpdateBars()
     CSize visible(full.cx - (needV ? extent : 0), full.cy - (needH ? extent : 0));
 
     CPoint pos = GetDeviceScrollPosition();
-    pos.x = std::clamp(pos.x, 0, std::max(m_totalDev.cx - visible.cx, 0));
-    pos.y = std::clamp(pos.y, 0, std::max(m_totalDev.cy - visible.cy, 0));
+    pos.x = ClampByValue(pos.x, 0, std::max(m_totalDev.cx - visible.cx, 0));
+    pos.y = ClampByValue(pos.y, 0, std::max(m_totalDev.cy - visible.cy, 0));
     if (!needH)
         pos.x = 0;
     if (!needV)
@@ -332,7 +332,7 @@ void CScrollView::SendScroll(int nBar, WORD nCode, int nCount)
 {
     const UINT message = nBar == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
     CScrollBar* control = GetScrollBarCtrl(nBar);
-    const LPARAM from = control ? reinterpret_cast<LPARAM>(control->GetSafeHwnd()) : 0;
+    const LPARAM from = reinterpret_cast<LPARAM>(HwndOf(control));
     for (int i = 0; i < nCount && m_hWnd; ++i)
         SendMessage(message, MAKEWPARAM(nCode, 0), from);
     if (m_hWnd)

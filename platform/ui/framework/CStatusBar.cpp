@@ -253,7 +253,7 @@ CSize CStatusBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
         ::SelectObject(dc->m_hDC, old);
         ReleaseDC(dc);
     }
-    size.cy += std::max<int>(tm.tmHeight, 12) + 4;
+    size.cy += MaxByValue(tm.tmHeight, 12) + 4;
     return size;
 }
 

@@ -151,7 +151,7 @@ BOOL CWinApp::PreTranslateMessage(MSG* pMsg)
 {
     if (!pMsg->hwnd)
         return FALSE;
-    HWND main = m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr;
+    HWND main = HwndOf(m_pMainWnd);
     if (CWnd::WalkPreTranslateTree(main, pMsg))
         return TRUE;
     // A window outside the main window (a modeless box) gets the main
@@ -335,7 +335,7 @@ void CWinApp::OnHelpFinder()
     // Opened as a document through the shell, like any file the program
     // shows in the desktop's viewer.
     const CString path = GetHelpFilePath();
-    const auto result = reinterpret_cast<UINT_PTR>(::ShellExecute(m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr,
+    const auto result = reinterpret_cast<UINT_PTR>(::ShellExecute(HwndOf(m_pMainWnd),
                                                                   "open", path, nullptr, nullptr, SW_SHOWNORMAL));
     if (result > 32)
         return;

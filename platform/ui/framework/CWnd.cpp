@@ -47,7 +47,7 @@ public:
 
 HWND HandleOfWnd(CWnd* wnd)
 {
-    return wnd->GetSafeHwnd();
+    return HwndOf(wnd);
 }
 
 // The framework's window DCs (CClientDC, CWindowDC, CPaintDC) draw on the
@@ -81,12 +81,9 @@ CWnd::~CWnd()
         DestroyWindow();
 }
 
-HWND CWnd::GetSafeHwnd() const
+HWND HwndOf(const CWnd* pWnd)
 {
-    // The framework's idiom calls this on a null pointer to mean "no window".
-    const CWnd* self = this;
-    asm("" : "+r"(self));
-    return self ? self->m_hWnd : nullptr;
+    return pWnd ? pWnd->m_hWnd : nullptr;
 }
 
 CWnd* CWnd::FromHandle(HWND hWnd)
@@ -118,7 +115,7 @@ BOOL CWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, co
                   UINT nID, CCreateContext* pContext)
 {
     return CreateEx(0, lpszClassName, lpszWindowName, dwStyle | WS_CHILD, rect.left, rect.top, rect.right - rect.left,
-                    rect.bottom - rect.top, pParentWnd->GetSafeHwnd(),
+                    rect.bottom - rect.top, HwndOf(pParentWnd),
                     reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(nID)), pContext);
 }
 
@@ -126,7 +123,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
                     CWnd* pParentWnd, UINT nID, LPVOID lpParam)
 {
     return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, rect.right - rect.left,
-                    rect.bottom - rect.top, pParentWnd->GetSafeHwnd(),
+                    rect.bottom - rect.top, HwndOf(pParentWnd),
                     reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(nID)), lpParam);
 }
 
@@ -427,7 +424,7 @@ CWnd* CWnd::GetParent() const
 
 CWnd* CWnd::SetParent(CWnd* pWndNewParent)
 {
-    return FromHandle(::SetParent(m_hWnd, pWndNewParent->GetSafeHwnd()));
+    return FromHandle(::SetParent(m_hWnd, HwndOf(pWndNewParent)));
 }
 
 CWnd* CWnd::GetOwner() const
@@ -441,7 +438,7 @@ CWnd* CWnd::GetOwner() const
 
 void CWnd::SetOwner(CWnd* pOwnerWnd)
 {
-    ::SetWindowOwner(m_hWnd, pOwnerWnd->GetSafeHwnd());
+    ::SetWindowOwner(m_hWnd, HwndOf(pOwnerWnd));
 }
 
 CWnd* CWnd::GetTopLevelParent() const
@@ -627,12 +624,12 @@ void CWnd::ScreenToClient(LPRECT lpRect) const
 
 void CWnd::MapWindowPoints(CWnd* pwndTo, LPPOINT lpPoint, UINT nCount) const
 {
-    ::MapWindowPoints(m_hWnd, pwndTo->GetSafeHwnd(), lpPoint, nCount);
+    ::MapWindowPoints(m_hWnd, HwndOf(pwndTo), lpPoint, nCount);
 }
 
 void CWnd::MapWindowPoints(CWnd* pwndTo, LPRECT lpRect) const
 {
-    ::MapWindowPoints(m_hWnd, pwndTo->GetSafeHwnd(), reinterpret_cast<LPPOINT>(lpRect), 2);
+    ::MapWindowPoints(m_hWnd, HwndOf(pwndTo), reinterpret_cast<LPPOINT>(lpRect), 2);
 }
 
 void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint)

@@ -56,6 +56,12 @@ struct AFX_SIZEPARENTPARAMS {
     BOOL bStretch;
 };
 
+class CWnd;
+
+// The window of a framework object that may be absent: nullptr for a null
+// pointer and for an object without a window.
+HWND HwndOf(const CWnd* pWnd);
+
 class CWnd : public CCmdTarget, public WindowObject {
     DECLARE_DYNCREATE(CWnd)
 public:
@@ -68,9 +74,9 @@ public:
     HWND WindowHandle() const override { return m_hWnd; }
     void SetWindowHandle(HWND hWnd) override { m_hWnd = hWnd; }
 
-    // The window, or nullptr when there is none (also when called through a
-    // null pointer, as the framework's code does).
-    HWND GetSafeHwnd() const;
+    // The window, or nullptr when there is none. Through a pointer that may
+    // be null ask HwndOf instead: a member call on a null pointer is undefined.
+    HWND GetSafeHwnd() const { return m_hWnd; }
     operator HWND() const { return GetSafeHwnd(); }
     // The framework object of a window; nullptr for a handle that is not a
     // live window.

@@ -151,20 +151,20 @@ DockTracker::Target DockTracker::FindTarget(CFrameWnd* pFrame, CControlBar* pBar
         dockBar->GetWindowRect(&zone);
         constexpr int kCatch = 12;
         if (side == CBRS_ALIGN_TOP)
-            zone.bottom = std::max<LONG>(zone.bottom, zone.top + kCatch);
+            zone.bottom = MaxByValue(zone.bottom, zone.top + kCatch);
         else if (side == CBRS_ALIGN_BOTTOM)
-            zone.top = std::min<LONG>(zone.top, zone.bottom - kCatch);
+            zone.top = MinByValue(zone.top, zone.bottom - kCatch);
         else if (side == CBRS_ALIGN_LEFT)
-            zone.right = std::max<LONG>(zone.right, zone.left + kCatch);
+            zone.right = MaxByValue(zone.right, zone.left + kCatch);
         else
-            zone.left = std::min<LONG>(zone.left, zone.right - kCatch);
+            zone.left = MinByValue(zone.left, zone.right - kCatch);
         zone.InflateRect(4, 4);
         if (!zone.PtInRect(screenPoint))
             continue;
         BOOL horz = (side & CBRS_ORIENT_HORZ) != 0;
         CSize size = DockedSize(pBar, horz);
-        int gx = std::min<int>(grab.x, std::max<LONG>(0, size.cx - 1));
-        int gy = std::min<int>(grab.y, std::max<LONG>(0, size.cy - 1));
+        int gx = MinByValue(grab.x, std::max<LONG>(0, size.cx - 1));
+        int gy = MinByValue(grab.y, std::max<LONG>(0, size.cy - 1));
         target.dockBar = dockBar;
         target.rect = CRect(CPoint(screenPoint.x - gx, screenPoint.y - gy), size);
         return target;

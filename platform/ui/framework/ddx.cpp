@@ -364,7 +364,7 @@ void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars)
     if (!pDX->m_bSaveAndValidate) {
         // The edit refuses more than that while the user types.
         if (pDX->m_bEditLastControl && pDX->m_idLastControl)
-            if (HWND control = ::GetDlgItem(pDX->m_pDlgWnd->GetSafeHwnd(), static_cast<int>(pDX->m_idLastControl)))
+            if (HWND control = ::GetDlgItem(HwndOf(pDX->m_pDlgWnd), static_cast<int>(pDX->m_idLastControl)))
                 ::SendMessage(control, EM_LIMITTEXT, static_cast<WPARAM>(nChars));
         return;
     }

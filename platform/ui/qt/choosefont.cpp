@@ -57,8 +57,11 @@ QFont InitialFont(const CHOOSEFONT& cf, int dpi)
 QComboBox* AddColourRow(QDialog& dialog, QVBoxLayout* layout, COLORREF colour)
 {
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel("&Color:", &dialog));
+    auto* label = new QLabel("&Color:", &dialog);
     auto* colours = new QComboBox(&dialog);
+    // A label shows its ampersand as a mnemonic only when it has a buddy.
+    label->setBuddy(colours);
+    row->addWidget(label);
     int selected = -1;
     for (int i = 0; i < 16; ++i) {
         QPixmap swatch(16, 12);

@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -21,14 +20,6 @@ QWidget* ParentWidget(HWND hWndParent)
     return parent ? parent->m_widget : nullptr;
 }
 
-// A name typed into the dialog asking for it; empty when the user gave none.
-QString AskName(QWidget* parent, const char* title)
-{
-    bool ok = false;
-    QString name = QInputDialog::getText(parent, title, "Toolbar name:", QLineEdit::Normal, QString(), &ok);
-    return ok ? name : QString();
-}
-
 } // namespace
 
 class CustomizeDialogWindow : public QDialog {
@@ -36,7 +27,10 @@ public:
     CustomizeDialogWindow(QWidget* parent, const std::vector<CString>& categories, BOOL bUserToolbars,
                           CustomizeDialogHandlers handlers);
 
+    ~CustomizeDialogWindow() override;
+
     void SetToolbars(const std::vector<CustomizeDialogToolbar>& toolbars);
+    void Release();
 
 private:
     QWidget* CommandsPage(const std::vector<CString>& categories);
@@ -54,11 +48,6 @@ CustomizeDialogWindow::CustomizeDialogWindow(QWidget* parent, const std::vector<
 {
     setWindowTitle("Customize");
     setAttribute(Qt::WA_DeleteOnClose);
-    // Told once the window is gone, when the handlers held here are too.
-    QObject::connect(this, &QObject::destroyed, [closed = m_handlers.closed] {
-        if (closed)
-            closed();
-    });
 
     auto* tabs = new QTabWidget(this);
     tabs->addTab(CommandsPage(categories), "Commands");
@@ -75,6 +64,21 @@ CustomizeDialogWindow::CustomizeDialogWindow(QWidget* parent, const std::vector<
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
     layout->addLayout(bottom);
+}
+
+CustomizeDialogWindow::~CustomizeDialogWindow()
+{
+    if (m_handlers.closed)
+        m_handlers.closed();
+}
+
+void CustomizeDialogWindow::Release()
+{
+    // Until it is gone its controls could still signal; none reaches a handler.
+    for (QObject* control : findChildren<QObject*>())
+        control->blockSignals(true);
+    m_handlers = {};
+    close();
 }
 
 QWidget* CustomizeDialogWindow::CommandsPage(const std::vector<CString>& categories)
@@ -122,16 +126,8 @@ QWidget* CustomizeDialogWindow::ToolbarsPage(BOOL bUserToolbars)
     auto* remove = new QPushButton("&Delete");
     auto* reset = new QPushButton("&Reset");
     newBar->setEnabled(bUserToolbars);
-    QObject::connect(newBar, &QPushButton::clicked, this, [this] {
-        QString name = AskName(this, "New Toolbar");
-        if (!name.isEmpty())
-            m_handlers.newToolbar(name.toLatin1().constData());
-    });
-    QObject::connect(rename, &QPushButton::clicked, this, [this] {
-        QString name = AskName(this, "Rename Toolbar");
-        if (!name.isEmpty())
-            m_handlers.renameToolbar(SelectedToolbar(), name.toLatin1().constData());
-    });
+    QObject::connect(newBar, &QPushButton::clicked, this, [this] { m_handlers.newToolbar(); });
+    QObject::connect(rename, &QPushButton::clicked, this, [this] { m_handlers.renameToolbar(SelectedToolbar()); });
     QObject::connect(remove, &QPushButton::clicked, this, [this] { m_handlers.deleteToolbar(SelectedToolbar()); });
     QObject::connect(reset, &QPushButton::clicked, this, [this] { m_handlers.resetToolbar(SelectedToolbar()); });
     for (QPushButton* b : {newBar, rename, remove, reset})
@@ -184,4 +180,9 @@ void SetCustomizeDialogToolbars(CustomizeDialogWindow* dialog, const std::vector
 void CloseCustomizeDialog(CustomizeDialogWindow* dialog)
 {
     dialog->close();
+}
+
+void ReleaseCustomizeDialog(CustomizeDialogWindow* dialog)
+{
+    dialog->Release();
 }

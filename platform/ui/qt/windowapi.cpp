@@ -4,6 +4,8 @@
 #include "platform/gdi/qt/DeviceContext.h"
 #include "platform/gdi/qt/qtgdi.h"
 #include "platform/ui/winapi/WindowClassProc.h"
+#include "platform/ui/qt/ControlWindow.h"
+#include "platform/ui/qt/DisabledInput.h"
 #include "platform/ui/qt/WindowWidget.h"
 #include "platform/ui/winapi/cursors.h"
 #include "platform/ui/winapi/scrollbars.h"
@@ -386,8 +388,11 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
         outer->show();
         break;
     }
-    if (LookupWindow(hWnd))
-        windowsystem::SyncClientArea(w);
+    if (!LookupWindow(hWnd))
+        return wasVisible;
+    windowsystem::SyncClientArea(w);
+    if (show && !wasVisible && LookupWindow(hWnd) && !(w->m_style & WS_CHILD))
+        windowsystem::KeepOwnedWindowsAbove(w);
     return wasVisible;
 }
 
@@ -409,14 +414,12 @@ BOOL EnableWindow(HWND hWnd, BOOL bEnable)
         w->m_style &= ~WS_DISABLED;
     else
         w->m_style |= WS_DISABLED;
-    if (w->m_widget)
-        w->m_widget->setEnabled(bEnable != FALSE);
-    // The windows it owns (a modal dialog over it) keep their own state,
-    // though Qt would take them along.
+    // A control shows its own state; any other window only refuses input,
+    // its children drawn as they are (a dialog's owner is not greyed).
+    if (ControlWindow* control = ControlWindow::Of(hWnd); control && control->Widget())
+        control->Widget()->setEnabled(bEnable != FALSE);
     if (!bEnable)
-        for (HWND other : LiveWindows())
-            if (other != hWnd && !(other->m_style & WS_CHILD) && other->m_hOwner == hWnd && other->m_widget)
-                other->m_widget->setEnabled(!(other->m_style & WS_DISABLED));
+        disabledinput::Watch();
     if (!bEnable && ::GetFocus() == hWnd)
         windowsystem::ChangeFocus(nullptr);
     ::SendMessage(hWnd, WM_ENABLE, bEnable, 0);

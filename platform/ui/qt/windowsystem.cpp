@@ -776,4 +776,16 @@ void WindowGone(HWND__* w)
     RebindSurfaceDCs(w, true);
 }
 
+void KeepOwnedWindowsAbove(HWND__* owner)
+{
+    for (HWND other : LiveWindows()) {
+        if ((other->m_style & WS_CHILD) || other->m_hOwner != owner || !(other->m_style & WS_VISIBLE) ||
+            !other->m_outer || !other->m_outer->isVisible())
+            continue;
+        // Shown once more, it names its owner to the window manager afresh.
+        other->m_outer->hide();
+        other->m_outer->show();
+    }
+}
+
 } // namespace windowsystem

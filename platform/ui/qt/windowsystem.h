@@ -50,6 +50,13 @@ void NonClientChanged(HWND__* w);
 // Sets the room the window draws itself around its client area.
 void SetNonClientInsets(HWND__* w, const RECT& insets);
 
+// An owned window stays above its owner, as on Windows. The window manager
+// learns whom a window belongs to (its transient parent) when the window is
+// put on the screen, and takes the relation only to a window it manages
+// already; an owner that is put on the screen after its owned windows
+// shows them once more through this, so that they keep above it.
+void KeepOwnedWindowsAbove(HWND__* owner);
+
 // ---- Painting ---------------------------------------------------------------------
 void Invalidate(HWND__* w, const QRegion& region, bool erase);
 // Sends WM_PAINT at once when the update region is not empty.

@@ -6,7 +6,8 @@
 // with a check box that shows it, "New...", "Rename...", "Delete" and
 // "Reset"), and "Help" and "Close" below them. The window only shows; what
 // its controls do is its owner's, told through the handlers with the rows
-// the user chose. "New..." and "Rename..." ask for the name first.
+// the user chose; "New..." and "Rename..." leave asking for the name to the
+// owner too.
 
 #include "platform/base/CString.h"
 #include "platform/ui/winapi/uitypes.h"
@@ -32,8 +33,8 @@ struct CustomizeDialogHandlers {
     std::function<void(int category, int command, DWORD_PTR toolbar)> addCommand;
     // A toolbar's check box.
     std::function<void(DWORD_PTR toolbar, BOOL show)> showToolbar;
-    std::function<void(LPCSTR name)> newToolbar;
-    std::function<void(DWORD_PTR toolbar, LPCSTR name)> renameToolbar;
+    std::function<void()> newToolbar;
+    std::function<void(DWORD_PTR toolbar)> renameToolbar;
     std::function<void(DWORD_PTR toolbar)> deleteToolbar;
     std::function<void(DWORD_PTR toolbar)> resetToolbar;
     // "Help", with the number of the page shown.
@@ -51,3 +52,6 @@ void ShowCustomizeDialog(CustomizeDialogWindow* dialog);
 void SetCustomizeDialogToolbars(CustomizeDialogWindow* dialog, const std::vector<CustomizeDialogToolbar>& toolbars);
 // Closes it as its "Close" button does.
 void CloseCustomizeDialog(CustomizeDialogWindow* dialog);
+// Closes it without calling any handler again, for an owner that goes away
+// while its dialog is open.
+void ReleaseCustomizeDialog(CustomizeDialogWindow* dialog);

@@ -1,11 +1,13 @@
 #include "platform/ui/framework/CBCGToolbarCustomize.h"
 
+#include "platform/base/ModalHook.h"
 #include "platform/base/SettingsStore.h"
 #include "platform/ui/framework/CBCGContextMenuManager.h"
 #include "platform/ui/framework/CBCGKeyboardManager.h"
 #include "platform/ui/framework/CBCGMouseManager.h"
 #include "platform/ui/framework/CBCGToolbarComboBoxButton.h"
 #include "platform/ui/framework/CBCGToolbarMenuButton.h"
+#include "platform/ui/framework/ToolbarNameDialog.h"
 #include "platform/ui/winapi/PopupMenuHook.h"
 #include "platform/ui/winapi/accelerators.h"
 #include "platform/ui/winapi/menuapi.h"
@@ -15,7 +17,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QListWidget>
 #include <QMenu>
+#include <QPointer>
+#include <QPushButton>
 
 namespace {
 
@@ -27,6 +32,34 @@ QDialog* ShownCustomizeDialog()
             dialog && dialog->isVisible() && dialog->windowTitle() == "Customize")
             return dialog;
     return nullptr;
+}
+
+QPushButton* Button(QWidget* dialog, const char* text)
+{
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+// The next toolbar name question is answered with `name` and `result`.
+void AnswerToolbarName(const char* name, int result)
+{
+    ModalHook::QueueDialogAnswer(TOOLBAR_NAME_DIALOG, result, [name](CObject& dialog) {
+        static_cast<CDialog&>(dialog).SetDlgItemText(IDC_TOOLBAR_NAME, name);
+    });
+}
+
+std::vector<CString> UserToolbarTitles(const CBCGToolbarCustomize& customize)
+{
+    std::vector<CString> titles;
+    for (CBCGToolBar* bar : customize.GetToolbars())
+        if (bar->IsUserDefined()) {
+            CString title;
+            bar->GetWindowText(title);
+            titles.push_back(title);
+        }
+    return titles;
 }
 
 std::vector<UINT> Ids(const std::vector<const CBCGToolbarButton*>& buttons)
@@ -201,6 +234,58 @@ TEST_F(BcgTest, TheKeyboardManagerPutsTheSavedKeysIntoTheLiveTables)
     EXPECT_TRUE(manager.LoadState(key, Frame()));
     EXPECT_TRUE(CBCGKeyboardManager::FindDefaultAccelerator(2010, text, Frame()));
     EXPECT_STREQ(text, "Ctrl+Shift+K");
+}
+
+// "New..." and "Rename..." ask for the name with a dialog that the modal
+// hook answers; a cancelled question makes and renames nothing.
+TEST_F(BcgTest, NewAndRenameAskForTheNameThroughTheModalHook)
+{
+    ModalHook::Reset();
+    auto* customize = new CBCGToolbarCustomize(Frame(), TRUE);
+    customize->EnableUserDefinedToolbars();
+    ASSERT_TRUE(customize->Create());
+    QDialog* dialog = ShownCustomizeDialog();
+    ASSERT_NE(dialog, nullptr);
+
+    AnswerToolbarName("Mine", IDOK);
+    Button(dialog, "&New...")->click();
+    AnswerToolbarName("Ignored", IDCANCEL);
+    Button(dialog, "&New...")->click();
+    EXPECT_EQ(UserToolbarTitles(*customize), std::vector<CString>{"Mine"});
+
+    auto* toolbars = dialog->findChild<QListWidget*>("toolbars");
+    ASSERT_NE(toolbars, nullptr);
+    auto mine = toolbars->findItems("Mine", Qt::MatchExactly);
+    ASSERT_EQ(mine.size(), 1);
+    toolbars->setCurrentItem(mine.front());
+    AnswerToolbarName("Yours", IDOK);
+    Button(dialog, "Rena&me...")->click();
+    EXPECT_EQ(UserToolbarTitles(*customize), std::vector<CString>{"Yours"});
+
+    EXPECT_EQ(ModalHook::PendingAnswers(), 0u);
+    ASSERT_NE(ModalHook::LastShown(), nullptr);
+    EXPECT_EQ(ModalHook::LastShown()->dialogId, TOOLBAR_NAME_DIALOG);
+    EXPECT_TRUE(ModalHook::LastShown()->scripted);
+    customize->Close();
+    ProcessEvents();
+}
+
+// The object deleted while its dialog is open takes the dialog with it, so no
+// control of the dialog calls into the deleted object.
+TEST_F(BcgTest, DeletingTheCustomizationWhileItsDialogIsOpenClosesTheDialog)
+{
+    auto* customize = new CBCGToolbarCustomize(Frame(), TRUE);
+    ASSERT_TRUE(customize->Create());
+    QPointer<QDialog> dialog = ShownCustomizeDialog();
+    ASSERT_FALSE(dialog.isNull());
+
+    delete customize;
+    ProcessEvents();
+    EXPECT_EQ(ShownCustomizeDialog(), nullptr);
+    EXPECT_FALSE(CBCGToolBar::IsCustomizeMode());
+    if (dialog)
+        Button(dialog, "&Help")->click();
+    EXPECT_TRUE(Frame()->m_heard.empty());
 }
 
 } // namespace

@@ -13,7 +13,9 @@
 #include "tests/platform/ui/ControlTestSupport.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -404,6 +406,50 @@ TEST(ModalDialogTest, TheOwnerIsDisabledWhileTheDialogRunsAndEnabledAgainAfter)
     ModalHook::QueueDialogAnswer(kParamsDialog, IDCANCEL);
     dlg.DoModal();
     EXPECT_FALSE(owner.IsWindowEnabled());
+    ModalHook::Reset();
+}
+
+// A click on the pushed-button widget the user sees, as Qt delivers it.
+void ClickWidget(QWidget* widget)
+{
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    const QPointF global = widget->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+// Behind a modal dialog the owner's controls refuse input and are drawn as
+// they are: enabled controls do not turn grey.
+TEST(ModalDialogTest, TheOwnersControlsRefuseInputWithoutTurningGrey)
+{
+    ModalHook::Reset();
+    RegisterParamsTemplate();
+    NotifiedParent owner;
+    ASSERT_TRUE(CreateTestWindow(owner, 200, 100));
+    CButton button;
+    ASSERT_TRUE(button.Create("Go", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(10, 10, 90, 40), &owner, 300));
+    auto clicks = [&] {
+        int n = 0;
+        for (const RecordedMessage& m : owner.Of(WM_COMMAND))
+            n += LOWORD(m.wParam) == 300 && HIWORD(m.wParam) == BN_CLICKED;
+        return n;
+    };
+    bool drawnEnabled = false;
+    int clicksDuring = -1;
+    ParamsDlg dlg;
+    dlg.m_pParentWnd = &owner;
+    ModalHook::QueueDialogAnswer(kParamsDialog, IDCANCEL, [&](CObject&) {
+        drawnEnabled = ControlWidget(button.m_hWnd)->isEnabled();
+        ClickWidget(ControlWidget(button.m_hWnd));
+        clicksDuring = clicks();
+    });
+    dlg.DoModal();
+    EXPECT_TRUE(drawnEnabled);
+    EXPECT_EQ(clicksDuring, 0);
+    ClickWidget(ControlWidget(button.m_hWnd));
+    EXPECT_EQ(clicks(), 1) << "the owner takes input again once the dialog is gone";
     ModalHook::Reset();
 }
 

@@ -2,8 +2,10 @@
 
 #include "platform/ui/framework/CDataExchange.h"
 #include "platform/ui/framework/CDialog.h"
+#include "platform/ui/framework/CMenu.h"
 #include "platform/ui/framework/ddx.h"
 #include "platform/ui/winapi/dialogtemplates.h"
+#include "platform/ui/winapi/menuapi.h"
 #include "platform/ui/winapi/timers.h"
 #include "platform/ui/winapi/windowapi.h"
 #include "tests/platform/ui/WindowTestSupport.h"
@@ -266,6 +268,33 @@ TEST(WindowTest, ClientAndScreenCoordinatesFollowBordersAndChildPositions)
     EXPECT_EQ(r, CRect(30, 20, 40, 30));
     child.DestroyWindow();
     parent.DestroyWindow();
+}
+
+// The framework's calls that take a window take a null pointer for none: the
+// screen, no parent, no owner, no window to tell.
+TEST(WindowTest, ANullWindowPointerMeansNoWindow)
+{
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, nullptr, WS_POPUP | WS_VISIBLE, 10, 10, 80, 60, nullptr, nullptr));
+    CWnd popup;
+    ASSERT_TRUE(popup.CreateEx(0, nullptr, nullptr, WS_POPUP | WS_VISIBLE, CRect(120, 90, 170, 130), nullptr, 0));
+    popup.SetOwner(&owner);
+    EXPECT_EQ(popup.GetOwner(), &owner);
+    popup.SetOwner(nullptr);
+    EXPECT_EQ(popup.GetOwner(), nullptr);
+
+    CRect onScreen(0, 0, 10, 10);
+    popup.MapWindowPoints(nullptr, &onScreen);
+    CPoint origin(0, 0);
+    popup.ClientToScreen(&origin);
+    EXPECT_EQ(onScreen, CRect(origin.x, origin.y, origin.x + 10, origin.y + 10));
+
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 5, "Item");
+    EXPECT_FALSE(menu.TrackPopupMenu(TPM_RETURNCMD, 0, 0, nullptr)) << "a menu needs a window to tell";
+    popup.DestroyWindow();
+    owner.DestroyWindow();
 }
 
 // A list control that handles its own item changes (reflected to it) and
