@@ -443,6 +443,7 @@ void CFormSearch::ShowObjectInfo(CFavoriteRecord* pRecord)
         if (!rs.IsEOF()) {
             if (layer == doc->GetStreetLayer()) {
                 CStreetInfoDlg dialog(&rs);
+                dialog.TakeUnitsOf(doc);
                 dialog.DoModal();
             } else {
                 CSocietyInfoDlg dialog(doc, &rs);

@@ -1219,11 +1219,11 @@ int CMapListDoc::DeleteObject(DWORD id, WORD typeFilter)
     return result;
 }
 
-void CMapListDoc::DeleteLabelsOfPlaces(const std::vector<CDoublePoint>& places)
+void CMapListDoc::DeleteLabelsOfPlaces(std::vector<CDoublePoint> places)
 {
-    for (int i = 0; i < m_layers.GetSize(); ++i)
-        if (CEditLayerDoc* layer = GetVectorLayer(i))
-            DeletePlaceLabels(*layer, places);
+    for (int i = 0; i < m_layers.GetSize() && !places.empty(); ++i)
+        if (CEditLayerDoc* layer = GetVectorLayer(i); layer && IsLabelLayer(*layer))
+            DeletePlaceLabels(*layer, &places);
 }
 
 int CMapListDoc::MoveSelection(double dx, double dy, BOOL copy)

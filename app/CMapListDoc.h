@@ -261,9 +261,9 @@ protected:
     int LayerVisibility(int layer);
     // After an edit passed on to a layer: the union extent, and modified.
     void AfterLayerEdit();
-    // A deleted place takes its label along: the texts of every layer
-    // centred on one of the places are deleted too.
-    void DeleteLabelsOfPlaces(const std::vector<CDoublePoint>& places);
+    // A deleted place takes its label along: its text in the map's layer of
+    // labels (placelabels.h).
+    void DeleteLabelsOfPlaces(std::vector<CDoublePoint> places);
 
     CPtrArray m_layers;
     CDaoWorkspace m_workspace;

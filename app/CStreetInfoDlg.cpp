@@ -1,8 +1,10 @@
 #include "app/CStreetInfoDlg.h"
 
+#include "app/CTovrinDoc.h"
 #include "app/dialogresources.h"
-#include "app/fieldlist.h"
 #include "app/resource.h"
+
+#include "engine/CEditLayerDoc.h"
 
 #include "platform/ui/framework/ddx.h"
 
@@ -32,9 +34,18 @@ BOOL CStreetInfoDlg::OnInitDialog()
     return TRUE;
 }
 
+void CStreetInfoDlg::TakeUnitsOf(CTovrinDoc* pDocument)
+{
+    CEditLayerDoc* streets = pDocument ? pDocument->GetVectorLayer(pDocument->GetStreetLayer()) : nullptr;
+    if (!streets)
+        return;
+    m_length.layerUnit = streets->GetUnitCode();
+    m_length.displayUnitIndex = pDocument->m_nUnitType;
+}
+
 void CStreetInfoDlg::FillFieldList()
 {
-    AddFieldRows(m_fieldList, m_pRecordset, 2, GetRecordFieldCount(m_pRecordset) - 1);
+    AddFieldRows(m_fieldList, m_pRecordset, 2, GetRecordFieldCount(m_pRecordset) - 1, m_length);
 }
 
 void CStreetInfoDlg::OnDestroy()

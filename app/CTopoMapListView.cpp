@@ -135,6 +135,7 @@ CDaoDatabase* CTopoMapListView::GetAttributeDatabase()
 void CTopoMapListView::ShowStreetInfo(CDaoRecordset* pRecordset)
 {
     CStreetInfoDlg dialog(pRecordset, nullptr);
+    dialog.TakeUnitsOf(GetTovrinDoc());
     dialog.DoModal();
 }
 

@@ -2,6 +2,8 @@
 
 #include "app/searchtext.h"
 
+#include "engine/units.h"
+
 #include "platform/dao/CDaoException.h"
 #include "platform/dao/CDaoRecordset.h"
 #include "platform/dao/CDaoTableDef.h"
@@ -12,6 +14,33 @@
 namespace {
 
 constexpr int kFieldColumnWidth = 70;
+
+bool NumberOf(const COleVariant& value, double* number)
+{
+    switch (value.vt) {
+    case VT_UI1: *number = value.bVal; return true;
+    case VT_I2: *number = value.iVal; return true;
+    case VT_I4: *number = value.lVal; return true;
+    case VT_R4: *number = value.fltVal; return true;
+    case VT_R8: *number = value.dblVal; return true;
+    default: return false;
+    }
+}
+
+// The field's text: a street's length in the display unit, any other value
+// by VariantToString.
+CString FieldText(const CString& name, const COleVariant& value, const LengthDisplay& length)
+{
+    double number = 0.0;
+    if (length.displayUnitIndex < 0 || length.displayUnitIndex > 13 || name.CompareNoCase("Length") != 0 ||
+        !NumberOf(value, &number))
+        return VariantToString(value);
+    const BYTE unit = UnitCodeFromIndex(length.displayUnitIndex);
+    ConvertLength(&number, length.layerUnit, unit);
+    CString text;
+    text.Format("%0.3lf %s", number, GetUnitName(unit));
+    return text;
+}
 
 } // namespace
 
@@ -48,7 +77,7 @@ CString GetRecordFieldText(CDaoRecordset* recordset, int field)
     }
 }
 
-void AddFieldRows(CListCtrl& list, CDaoRecordset* recordset, int first, int last)
+void AddFieldRows(CListCtrl& list, CDaoRecordset* recordset, int first, int last, const LengthDisplay& length)
 {
     if (!recordset || !recordset->IsOpen())
         return;
@@ -59,7 +88,7 @@ void AddFieldRows(CListCtrl& list, CDaoRecordset* recordset, int first, int last
             CDaoFieldInfo info;
             recordset->GetFieldInfo(i, info);
             name = info.m_strName;
-            value = VariantToString(recordset->GetFieldValue(i));
+            value = FieldText(name, recordset->GetFieldValue(i), length);
         } catch (CDaoException&) {
             return;
         }

@@ -4,6 +4,7 @@
 // "Value", one row per field of an attribute row, in the dialog's font.
 
 #include "platform/base/CString.h"
+#include "platform/base/wintypes.h"
 
 class CDaoRecordset;
 class CFont;
@@ -22,7 +23,16 @@ int GetRecordFieldCount(CDaoRecordset* recordset);
 // field, a database error).
 CString GetRecordFieldText(CDaoRecordset* recordset, int field);
 
+// How a street's "Length" field (a number in the unit of the street layer's
+// coordinates) is shown: in the display unit (an index 0-13, unit code =
+// index + 2) with three decimals and the unit's name, as the status bar
+// shows a route's distance. An index outside 0-13 shows it as any field.
+struct LengthDisplay {
+    BYTE layerUnit = 0;
+    int displayUnitIndex = -1;
+};
+
 // A row for each field from `first` to `last`: its name and its text, an
 // empty value in place of "NULL". Stops at the first field that cannot be
 // read.
-void AddFieldRows(CListCtrl& list, CDaoRecordset* recordset, int first, int last);
+void AddFieldRows(CListCtrl& list, CDaoRecordset* recordset, int first, int last, const LengthDisplay& length = {});

@@ -4,6 +4,7 @@
 #include "engine/objectgeometry.h"
 #include "engine/records.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -48,15 +49,21 @@ std::vector<CDoublePoint> GonePoints(CEditLayerDoc& layer, const std::vector<Pla
     return gone;
 }
 
-int DeletePlaceLabels(CEditLayerDoc& layer, const std::vector<CDoublePoint>& places)
+bool IsLabelLayer(CEditLayerDoc& layer)
 {
-    if (places.empty())
+    return layer.GetTextCount() > 0 && layer.GetPointCount() == 0 && layer.GetLineCount() == 0 &&
+           layer.GetRegionCount() == 0;
+}
+
+int DeletePlaceLabels(CEditLayerDoc& layer, std::vector<CDoublePoint>* places)
+{
+    if (places->empty())
         return 0;
     // The ids first: deleting changes the blocks the record data lies in.
     std::vector<DWORD> labels;
     const int first = layer.GetPointRecordCount() + layer.GetLineRecordCount() + layer.GetRegionRecordCount();
     const int end = first + layer.GetTextRecordCount();
-    for (int i = first; i < end; ++i) {
+    for (int i = first; i < end && !places->empty(); ++i) {
         OBJECT_RECORD record{};
         void* data = nullptr;
         if (layer.GetIndexRecord(&record, &data, i) != 1 || !IsLive(record) || !data ||
@@ -66,12 +73,17 @@ int DeletePlaceLabels(CEditLayerDoc& layer, const std::vector<CDoublePoint>& pla
         std::memcpy(&header, data, sizeof header);
         const CDoublePoint centre = TextCentre(record, header);
         const double tolerance = std::fabs(record.y2) / 1000.0;
-        for (const CDoublePoint& place : places)
-            if (std::fabs(centre.x - place.x) <= tolerance && std::fabs(centre.y - place.y) <= tolerance) {
+        for (auto place = places->begin(); place != places->end(); ++place)
+            if (std::fabs(centre.x - place->x) <= tolerance && std::fabs(centre.y - place->y) <= tolerance) {
                 labels.push_back(record.dwId);
+                places->erase(place);
                 break;
             }
     }
+    // A layer keeps its last live text.
+    const int room = std::max(0, layer.GetTextCount() - 1);
+    if (labels.size() > static_cast<std::size_t>(room))
+        labels.resize(static_cast<std::size_t>(room));
     for (DWORD id : labels)
         layer.DeleteObject(id, 0);
     if (!labels.empty())

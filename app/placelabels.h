@@ -1,8 +1,9 @@
 #pragma once
 
 // The labels of places: a map names a place (a point) with a text centred
-// on it, in a layer of its own (the map builder's label layer) or in the
-// place's layer. When places are deleted their labels go with them.
+// on it in its layer of labels (the map builder's label layer: texts only).
+// When places are deleted their labels go with them; a text of any other
+// layer, or a second text centred on the same place, is no label and stays.
 
 #include "engine/CDoublePoint.h"
 
@@ -20,6 +21,12 @@ std::vector<PlacePoint> LivePoints(CEditLayerDoc& layer);
 // Of the points given, those the layer no longer holds live.
 std::vector<CDoublePoint> GonePoints(CEditLayerDoc& layer, const std::vector<PlacePoint>& before);
 
-// Marks deleted every live text of the layer whose box is centred on one of
-// the places (to a thousandth of its height); the number deleted.
-int DeletePlaceLabels(CEditLayerDoc& layer, const std::vector<CDoublePoint>& places);
+// A layer of labels: it holds live texts and no live point, line or region.
+bool IsLabelLayer(CEditLayerDoc& layer);
+
+// Marks deleted the label of each place in a layer of labels: the first live
+// text whose box is centred on the place (to a thousandth of its height).
+// The layer's last live text is never deleted. The places whose label the
+// layer holds (deleted or kept as the last) leave `places`; the number
+// deleted.
+int DeletePlaceLabels(CEditLayerDoc& layer, std::vector<CDoublePoint>* places);

@@ -1736,12 +1736,16 @@ void CEditLayerView::OnDeletePointOrText()
     CWaitCursor wait;
     CEditLayerDoc* layer = GetCurrentLayerDoc();
     const std::vector<DWORD> doomed = SelectedPointAndTextIds();
-    if (layer && !doomed.empty()
-        && AfxMessageBox("Are you sure you want to delete this point or text ?", MB_OKCANCEL) == IDOK) {
+    // A delete that would be refused is refused before the user is asked to
+    // confirm it.
+    if (layer && !doomed.empty()) {
         if (const char* refusal = DeleteRefusal(layer, GetIdTable(doomed.front()) == TABLE_POINTS)) {
             AfxMessageBox(refusal, MB_OK);
             return;
         }
+    }
+    if (layer && !doomed.empty()
+        && AfxMessageBox("Are you sure you want to delete this point or text ?", MB_OKCANCEL) == IDOK) {
         // Lines and regions selected elsewhere (a street the search form
         // located) leave the selection first, so the delete reaches only the
         // points and texts.

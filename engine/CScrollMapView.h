@@ -101,6 +101,11 @@ protected:
     // The world window and the client rectangle follow a client area of
     // cx x cy pixels, and the bars are sized against it.
     void FollowClientSize(int cx, int cy);
+    // The client area that a resize to cx x cy pixels (with the bars shown
+    // now) leaves once the bars are settled: the bars are decided against
+    // the area without them, as the framework's scroll views do, so a map
+    // that fits exactly shows none.
+    CSize SettledClientSize(int cx, int cy);
     // The map after a finished scroll on one bar (SB_HORZ or SB_VERT).
     void FollowScrollBar(int nBar);
 

@@ -713,8 +713,11 @@ void CTopoLayerProcessView::ObjectInformationAt(double x, double y)
         GRAPHIC_OBJECT found = ZeroObject();
         if (doc->FindNearestPoint(&found, &px, &py, GetScale()) == 1
             && GetObjectClass(found.record.wType) != OBJ_CLASS_TEXT) {
+            // A marker blinks on a point while its information shows; a
+            // point with none (a crossing of the road graph) is not marked.
             m_markers.Add(CDoublePoint(found.record.x1, found.record.y1));
-            ShowObjectInfo(layer, found.record.dwId);
+            if (!ShowObjectInfo(layer, found.record.dwId))
+                m_markers.RemoveAt(m_markers.GetSize() - 1);
         }
         FreeGraphicObject(&found);
         doc->DeselectObject(ID_ALL_SELECTED);
@@ -1247,11 +1250,11 @@ void CTopoLayerProcessView::OnRemoveAllNodes()
 
 // ---- object information ----------------------------------------------------------------------
 
-void CTopoLayerProcessView::ShowObjectInfo(BYTE layer, DWORD id)
+BOOL CTopoLayerProcessView::ShowObjectInfo(BYTE layer, DWORD id)
 {
     CDaoDatabase* database = GetAttributeDatabase();
     if (!database)
-        return;
+        return FALSE;
     CString table;
     if (MapLayerSource* map = GetMapLayerSource())
         table = map->GetAttributeTableName(layer);
@@ -1268,15 +1271,17 @@ void CTopoLayerProcessView::ShowObjectInfo(BYTE layer, DWORD id)
         recordset.Open(dbOpenDynaset, sql);
         if (recordset.GetRecordCount() < 1) {
             recordset.Close();
-            return;
+            return FALSE;
         }
         if (static_cast<int>(layer) == GetStreetLayerIndex())
             ShowStreetInfo(&recordset);
         else
             ShowSocietyInfo(&recordset);
         recordset.Close();
+        return TRUE;
     } catch (CDaoException&) {
         // Nothing is shown for an object whose row cannot be read.
+        return FALSE;
     }
 }
 

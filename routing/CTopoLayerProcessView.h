@@ -223,8 +223,8 @@ public:
     using CEditLayerView::ZoomToRect;
     void ZoomToRect(double x1, double y1, double x2, double y2);
     // The information dialog of an object of a layer, from its attribute
-    // row; nothing without a row or on a database failure.
-    void ShowObjectInfo(BYTE layer, DWORD id);
+    // row; nothing without a row or on a database failure (FALSE then).
+    BOOL ShowObjectInfo(BYTE layer, DWORD id);
     // A route polyline and a relation result (multi-part vertex list) in a
     // width-3 pen of the colour.
     void DrawRoutePoints(const DoublePointArray& points, COLORREF colour, CDC* pDC);

@@ -258,4 +258,34 @@ TEST_F(InfoDialogs, AStreetRowListsEveryFieldFromTheName)
     EXPECT_EQ(dialog.m_font.GetSafeHandle(), nullptr);
 }
 
+// The street layer is in metres here.
+TEST_F(InfoDialogs, AStreetsLengthIsShownInTheDisplayUnitWithItsName)
+{
+    const struct {
+        LengthDisplay units;
+        std::string length;
+    } rows[] = {
+        {{}, "1.500000"},
+        {{4, 2}, "1.500 Metres"},
+        {{4, 1}, "150.000 Centimetres"},
+        {{4, 7}, "4.921 Feet"},
+    };
+    for (const auto& row : rows) {
+        CDaoRecordset rs(&m_db);
+        OpenRow(rs, "Streets", 7);
+        CStreetInfoDlg dialog(&rs);
+        dialog.m_length = row.units;
+        Shown shown;
+        ModalHook::QueueDialogAnswer(IDD_STREET_INFO, IDCANCEL, [&](CObject& d) {
+            auto& dlg = static_cast<CStreetInfoDlg&>(d);
+            shown = Read(dlg, dlg.m_fieldList);
+        });
+        dialog.DoModal();
+        ASSERT_EQ(shown.rows.size(), 4u);
+        EXPECT_EQ(shown.rows[2], (std::pair<std::string, std::string>{"Length", row.length})) << row.length;
+        EXPECT_EQ(shown.rows[3].second, "") << "other fields as they are";
+        rs.Close();
+    }
+}
+
 } // namespace

@@ -68,6 +68,23 @@ protected:
 
     CEditLayerDoc& Layer(int i) { return *m_doc.GetVectorLayer(i); }
 
+    // A text of the layer anchored at (x, y), as stored (with its size).
+    OBJECT_RECORD AddText(int layer, double x, double y, const char* text)
+    {
+        TEXT_HEADER header{};
+        header.dRefScale = 1.0;
+        header.lf.lfHeight = -12;
+        std::strcpy(header.lf.lfFaceName, "Arial");
+        OBJECT_RECORD record{};
+        record.wType = TYPE_TEXT;
+        record.x1 = x;
+        record.y1 = y;
+        EXPECT_EQ(Layer(layer).AddTextObject(&record, &header, text, FALSE), 1);
+        OBJECT_RECORD stored{};
+        Layer(layer).FindIndexRecordById(&stored, record.dwId);
+        return stored;
+    }
+
     static GRAPHIC_OBJECT NewPoint(double x, double y)
     {
         GRAPHIC_OBJECT point;
@@ -247,28 +264,18 @@ TEST_F(MapForwarding, DeletingEmptiesTheLayersSelection)
     EXPECT_TRUE(m_doc.IsModified());
 }
 
-// A place's label is the text centred on it, in any layer of the map: it
-// goes when the place is deleted; texts beside it and other places stay.
+// A place's label is the text centred on it in the map's layer of labels
+// (texts only): it goes when the place is deleted; a second text centred
+// there, texts beside it, texts of other layers and other places stay.
 TEST_F(MapForwarding, ADeletedPlaceTakesItsLabelAlong)
 {
     CEditLayerDoc& streets = Layer(STREETS);
-    TEXT_HEADER header{};
-    header.dRefScale = 1.0;
-    header.lf.lfHeight = -12;
-    std::strcpy(header.lf.lfFaceName, "Arial");
-    auto addLabel = [&](double x, double y, const char* text) {
-        OBJECT_RECORD record{};
-        record.wType = TYPE_TEXT;
-        record.x1 = x;
-        record.y1 = y;
-        EXPECT_EQ(streets.AddTextObject(&record, &header, text, FALSE), 1);
-        OBJECT_RECORD stored{};
-        streets.FindIndexRecordById(&stored, record.dwId);
-        return stored;
-    };
-    const OBJECT_RECORD label = addLabel(400, 300, "Kiosk");
+    ASSERT_EQ(streets.DeleteObject(m_streetId, 0), 1) << "the layer now holds texts only";
+    const OBJECT_RECORD label = AddText(STREETS, 400, 300, "Kiosk");
     ASSERT_GT(label.x2, 0.0) << "the text has its size";
-    const OBJECT_RECORD beside = addLabel(400 + label.x2 / 2 + 1, 300, "Bar");
+    const OBJECT_RECORD twin = AddText(STREETS, 400, 300, "Kiosk");
+    const OBJECT_RECORD beside = AddText(STREETS, 400 + label.x2 / 2 + 1, 300, "Bar");
+    const OBJECT_RECORD inPlaces = AddText(PLACES, 400, 300, "Kiosk");
     streets.SetModifiedFlag(FALSE);
 
     GRAPHIC_OBJECT kiosk = NewPoint(label.x1 + label.x2 / 2, label.y1 + label.y2 / 2);
@@ -277,9 +284,23 @@ TEST_F(MapForwarding, ADeletedPlaceTakesItsLabelAlong)
 
     OBJECT_RECORD found{};
     EXPECT_LT(streets.FindIndexRecordById(&found, label.dwId), 0) << "the label went with its place";
-    EXPECT_GE(streets.FindIndexRecordById(&found, beside.dwId), 0);
+    for (DWORD kept : {twin.dwId, beside.dwId})
+        EXPECT_GE(streets.FindIndexRecordById(&found, kept), 0) << kept;
+    EXPECT_GE(Layer(PLACES).FindIndexRecordById(&found, inPlaces.dwId), 0) << "no layer of labels";
     EXPECT_GE(Layer(PLACES).FindIndexRecordById(&found, m_placeId), 0);
     EXPECT_TRUE(streets.IsModified()) << "saved with the map";
+}
+
+TEST_F(MapForwarding, ALayerOfLabelsKeepsItsLastText)
+{
+    ASSERT_EQ(Layer(STREETS).DeleteObject(m_streetId, 0), 1);
+    const OBJECT_RECORD label = AddText(STREETS, 400, 300, "Kiosk");
+    GRAPHIC_OBJECT kiosk = NewPoint(label.x1 + label.x2 / 2, label.y1 + label.y2 / 2);
+    ASSERT_EQ(m_doc.AddObject(&kiosk, FALSE), 1);
+    EXPECT_EQ(m_doc.DeleteObject(kiosk.record.dwId, 0), 1);
+    OBJECT_RECORD found{};
+    EXPECT_GE(Layer(STREETS).FindIndexRecordById(&found, label.dwId), 0);
+    EXPECT_EQ(Layer(STREETS).GetTextCount(), 1);
 }
 
 TEST_F(MapForwarding, PickingNeedsAVisibleCurrentLayer)

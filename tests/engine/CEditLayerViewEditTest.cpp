@@ -417,6 +417,7 @@ struct DeleteRow {
     bool pickPoint;     // the point, else the text, is selected
     int answer;         // to "Are you sure ..."
     BOOL rowsWork;
+    bool asked;         // a delete that is refused is refused before the question
     std::vector<std::string> messages; // after the question
     bool deleted;
 };
@@ -440,7 +441,9 @@ TEST_P(DeleteTest, TheSelectionIsDeletedWithItsRowButNeverTheLastOfItsKind)
     ModalHook::QueueMessageBoxAnswer(row.answer);
     Command(ID_DELETE_POINT_OR_TEXT);
 
-    std::vector<std::string> expected{"Are you sure you want to delete this point or text ?"};
+    std::vector<std::string> expected;
+    if (row.asked)
+        expected.push_back("Are you sure you want to delete this point or text ?");
     expected.insert(expected.end(), row.messages.begin(), row.messages.end());
     EXPECT_EQ(Messages(), expected);
     const std::vector<DWORD> live = LiveIds(m_layer.Doc(), GetIdTable(picked));
@@ -457,12 +460,12 @@ TEST_P(DeleteTest, TheSelectionIsDeletedWithItsRowButNeverTheLastOfItsKind)
 INSTANTIATE_TEST_SUITE_P(
     EditView, DeleteTest,
     testing::Values(
-        DeleteRow{"a point and its row", 2, 1, true, IDOK, TRUE, {}, true},
-        DeleteRow{"a text", 1, 2, false, IDOK, TRUE, {}, true},
-        DeleteRow{"cancelled", 2, 1, true, IDCANCEL, TRUE, {}, false},
-        DeleteRow{"the last point", 1, 1, true, IDOK, TRUE, {"You can not delete the last point."}, false},
-        DeleteRow{"the last text", 1, 1, false, IDOK, TRUE, {"You can not delete the last text."}, false},
-        DeleteRow{"a row that cannot go", 2, 1, true, IDOK, FALSE, {"Data could not be deleted."}, true}),
+        DeleteRow{"a point and its row", 2, 1, true, IDOK, TRUE, true, {}, true},
+        DeleteRow{"a text", 1, 2, false, IDOK, TRUE, true, {}, true},
+        DeleteRow{"cancelled", 2, 1, true, IDCANCEL, TRUE, true, {}, false},
+        DeleteRow{"the last point", 1, 1, true, IDOK, TRUE, false, {"You can not delete the last point."}, false},
+        DeleteRow{"the last text", 1, 1, false, IDOK, TRUE, false, {"You can not delete the last text."}, false},
+        DeleteRow{"a row that cannot go", 2, 1, true, IDOK, FALSE, true, {"Data could not be deleted."}, true}),
     [](const testing::TestParamInfo<DeleteRow>& info) {
         std::string name = info.param.name;
         std::replace(name.begin(), name.end(), ' ', '_');

@@ -461,12 +461,12 @@ TEST_F(ScrollMapViewTest, ResizingFollowsTheNewSizeAndMinimisingChangesNothing)
     m_host->Resize(600, 200);
     ProcessEvents();
     EXPECT_EQ(m_view->GetScale(), 1.0);
-    // The size the message gave; the bar shown meanwhile sends its WM_SIZE
-    // while this one runs, and that one is ignored.
-    EXPECT_EQ(m_view->m_rcClient.right, 600.0);
+    // The area the bar shown leaves; the bar's own WM_SIZE comes while this
+    // one runs, and is ignored.
+    EXPECT_EQ(m_view->m_rcClient.right, 600.0 - ::GetSystemMetrics(SM_CXVSCROLL));
     EXPECT_EQ(m_view->m_rcClient.bottom, 200.0);
     EXPECT_TRUE(HasBar(SB_VERT));
-    ExpectInvariant();
+    ExpectClientAsWindow();
 
     const CDoubleRect world = m_view->m_rcWorld;
     const CDoubleRect client = m_view->m_rcClient;
@@ -476,6 +476,31 @@ TEST_F(ScrollMapViewTest, ResizingFollowsTheNewSizeAndMinimisingChangesNothing)
     EXPECT_EQ(m_view->m_rcClient.right, client.right);
     EXPECT_EQ(m_view->m_rcClient.bottom, client.bottom);
     EXPECT_EQ(m_view->GetScale(), 1.0);
+}
+
+// The bars are decided against the client area without them: a view grown
+// back to the size at which the map fits exactly shows none, and a bar that
+// comes can make the other one needed.
+TEST_F(ScrollMapViewTest, TheBarsAreDecidedAgainstTheClientAreaWithoutThem)
+{
+    Open(0, 0, 400, 300); // fits exactly at scale 1
+    ASSERT_EQ(m_view->GetScale(), 1.0);
+    const struct {
+        int width, height;
+        bool horizontal, vertical;
+    } rows[] = {
+        {300, 200, true, true},
+        {400, 300, false, false},
+        {400, 299, true, true},
+        {401, 300, false, false},
+    };
+    for (const auto& row : rows) {
+        m_host->Resize(row.width, row.height);
+        ProcessEvents();
+        EXPECT_EQ(HasBar(SB_HORZ), row.horizontal) << row.width << " x " << row.height;
+        EXPECT_EQ(HasBar(SB_VERT), row.vertical) << row.width << " x " << row.height;
+        ExpectClientAsWindow();
+    }
 }
 
 } // namespace

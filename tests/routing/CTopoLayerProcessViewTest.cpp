@@ -314,10 +314,14 @@ TEST_F(RouteToolsTest, ObjectInformationShowsTheStreetAndTheNearPlacesAndMarksTh
     EXPECT_EQ(m_view->m_markers[0].x, 125);
     EXPECT_EQ(m_view->m_markers[0].y, 75);
 
-    m_view->m_infoShown.clear();
-    Click({300, 250}); // nothing within reach
-    EXPECT_TRUE(m_view->m_infoShown.empty());
-    EXPECT_EQ(m_view->m_markers.GetSize(), 0);
+    // Nothing within reach, and a crossing of the road graph (n4) near but
+    // no street: no information, so nothing to mark either.
+    for (CPoint at : {CPoint(300, 250), CPoint(362, 212)}) {
+        m_view->m_infoShown.clear();
+        Click(at);
+        EXPECT_TRUE(m_view->m_infoShown.empty()) << at.x;
+        EXPECT_EQ(m_view->m_markers.GetSize(), 0) << at.x;
+    }
     database.Close();
 }
 

@@ -52,7 +52,9 @@ public:
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
-        setFixedSize(size);
+        // As wide as the menu, not only as measured: every item of a menu
+        // draws across its whole width, as the items of a Windows menu do.
+        setMinimumSize(size);
     }
 
     QSize sizeHint() const override { return m_size; }

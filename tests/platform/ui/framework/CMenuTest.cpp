@@ -134,12 +134,14 @@ TEST(MenuTest, ACMenuDestroysItsMenuWhileWrappersOfOtherMenusNeverDo)
     ::DestroyMenu(detached);
 }
 
-// A menu that measures and draws its owner-drawn items itself.
+// A menu that measures and draws its owner-drawn items itself: 80 x 24
+// pixels, or 120 wide for the item data kWideItem.
+constexpr ULONG_PTR kWideItem = 0x5678;
 class DrawingMenu : public CMenu {
 public:
     void MeasureItem(LPMEASUREITEMSTRUCT mis) override
     {
-        mis->itemWidth = 80;
+        mis->itemWidth = mis->itemData == kWideItem ? 120 : 80;
         mis->itemHeight = 24;
         m_measuredData = mis->itemData;
     }
@@ -198,6 +200,34 @@ TEST(MenuTest, OwnerDrawnItemsAreMeasuredAndDrawnByTheirMenu)
     EXPECT_TRUE(owner.Of(WM_INITMENUPOPUP).size() == 1) << "the owner brought it up to date first";
     PopupMenuHook::CloseOpenPopups();
     EXPECT_EQ(PopupMenuHook::OpenPopup(), nullptr);
+}
+
+// A narrower item draws across the width of the widest: nothing of the
+// menu is left unpainted.
+TEST(MenuTest, EveryOwnerDrawnItemIsAsWideAsTheMenu)
+{
+    PopupMenuHook::Reset();
+    RecordingWnd owner;
+    ASSERT_TRUE(CreateTestWindow(owner, 200, 100));
+    DrawingMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    ASSERT_TRUE(menu.AppendMenu(MF_OWNERDRAW, 5, reinterpret_cast<LPCSTR>(0x1234)));
+    ASSERT_TRUE(menu.AppendMenu(MF_OWNERDRAW, 6, reinterpret_cast<LPCSTR>(kWideItem)));
+
+    QMenu* popup = qtmenus::ShowPopup(menu.m_hMenu, QPoint(10, 10), owner.m_hWnd);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return popup->isVisible(); }));
+    QImage shown = popup->grab().toImage();
+    const QRect narrow = popup->actionGeometry(popup->actions().front());
+    EXPECT_EQ(narrow.width(), popup->actionGeometry(popup->actions().back()).width());
+    EXPECT_GE(narrow.width(), 120);
+    EXPECT_EQ(shown.pixelColor(narrow.right() - 2, narrow.center().y()), QColor(255, 0, 0));
+    bool drawnWide = false;
+    for (const DRAWITEMSTRUCT& drawn : menu.m_drawn)
+        if (drawn.itemID == 5 && CRect(drawn.rcItem).Width() == narrow.width())
+            drawnWide = true;
+    EXPECT_TRUE(drawnWide) << "the narrow item was told the menu's width";
+    PopupMenuHook::CloseOpenPopups();
 }
 
 TEST_F(BarsAppTest, ATrackedPopupIsBroughtUpToDateThroughTheCommandRouteAndAnswersTheChoice)
