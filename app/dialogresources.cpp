@@ -1,5 +1,6 @@
 #include "app/dialogresources.h"
 
+#include "app/mapattribution.h"
 #include "app/resource.h"
 
 #include "platform/base/resources.h"
@@ -36,6 +37,8 @@ DialogTemplate AboutBox()
     t.controls = {
         dlg::Control("#175", IDC_STATIC, WC_STATIC, WS_VISIBLE | SS_BITMAP, 7, 7, 40, 40),
         dlg::Control("", IDC_ABOUT_CREDITS, WC_STATIC, WS_VISIBLE | SS_LEFT, 54, 7, 174, 120),
+        // Where the delivered maps' data come from, in sight while the box is up.
+        dlg::Control(OSM_ATTRIBUTION, IDC_ABOUT_ATTRIBUTION, WC_STATIC, WS_VISIBLE | SS_LEFT, 7, 131, 166, 18),
         dlg::DefPushButton("OK", IDOK, 178, 135, 50, 14, WS_GROUP),
     };
     return t;

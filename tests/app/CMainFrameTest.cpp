@@ -600,6 +600,20 @@ TEST_F(MainFrameTest, TheHelpPageUsesTheWordsOfTheMenusAndTools)
         }
 }
 
+// The help page says where the delivered maps' data come from, and what the
+// program does where it once said otherwise.
+TEST_F(MainFrameTest, TheHelpPageNamesTheMapDataAndTheProgramsWays)
+{
+    std::ifstream file(GetProgramFolder() + "tovrin.html", std::ios::binary);
+    const std::string page(std::istreambuf_iterator<char>(file), {});
+    ASSERT_FALSE(page.empty());
+    for (const char* said : {"Map data &copy; OpenStreetMap contributors, ODbL 1.0", "8-bit VNI",
+                             "offered for saving first", "asks first whether to save"})
+        EXPECT_NE(page.find(said), std::string::npos) << said;
+    for (const char* unsaid : {"without asking", "renames"})
+        EXPECT_EQ(page.find(unsaid), std::string::npos) << unsaid;
+}
+
 TEST_F(MainFrameTest, HelpTopicsSaysSoWhenThereIsNoHelpFile)
 {
     std::string name = "tovrin-without-help";
