@@ -84,7 +84,9 @@ const StringResource kStrings[] = {
     {ID_OPEN_WAY, "Open Way\nOpen Way"},
     {ID_SAVE_WAY, "Save Way\nSave Way"},
     {ID_OBJECT_INFORMATION, "Object Information\nObject Information"},
-    {ID_CHANGE_DIRECTION, "Change Direction\nChange Direction"},
+    // Greyed out unless the street layer is the current one; the prompt says so.
+    {ID_CHANGE_DIRECTION, "Change Direction of the street clicked (choose the street layer in the Layer list "
+                          "first)\nChange Direction"},
     {ID_GET_DIRECTION, "Get Direction\nGet Direction"},
     {ID_START_POSITION, "Start Position\nStart Position"},
     {ID_END_POSITION, "End Position\nEnd Position"},
