@@ -290,9 +290,11 @@ Glyph kSelectMethod = {
     "....r...........", "....rrrrrr......", ".........r......", ".........r......", ".........rrrrr..",
     ".............r..", "............RRR.", "...........RRRRR", "............RRR.", "................",
 };
+// The route-position buttons show the marker each puts on the map: a blue
+// flag for a start, a red flag for an end, a green pin for an agent.
 Glyph kStartPosition = {
-    "................", "...kGGGGGG......", "...kGGGGGGGG....", "...kGGGwwGGGG...", "...kGGwGGGGGG...",
-    "...kGGGwwGGGG...", "...kGGGGGwGG....", "...kGGwwwGG.....", "...kGGGGG.......", "...k............",
+    "................", "...kbbbbbb......", "...kbbbbbbbb....", "...kbbbwwbbbb...", "...kbbwbbbbbb...",
+    "...kbbbwwbbbb...", "...kbbbbbwbb....", "...kbbwwwbb.....", "...kbbbbb.......", "...k............",
     "...k............", "...k............", "..kkk...........", ".kkkkk..........", "................",
 };
 Glyph kEndPosition = {
@@ -301,9 +303,9 @@ Glyph kEndPosition = {
     "...k............", "...k............", "..kkk...........", ".kkkkk..........", "................",
 };
 Glyph kAgentPosition = {
-    "................", "...kbbbbbb......", "...kbbbbbbbb....", "...kbbbwwbbbb...", "...kbbwbbwbbb...",
-    "...kbbwwwwbbb...", "...kbbwbbwbb....", "...kbbwbbwb.....", "...kbbbbb.......", "...k............",
-    "...k............", "...k............", "..kkk...........", ".kkkkk..........", "................",
+    "................", "......kkkk......", ".....kGGGGk.....", "....kGGGGGGk....", "...kGGGwwGGGk...",
+    "...kGGwwwwGGk...", "...kGGwwwwGGk...", "...kGGGwwGGGk...", "....kGGGGGGk....", ".....kGGGGk.....",
+    "......kGGk......", "......kGGk......", ".......kk.......", ".......kk.......", "................",
 };
 Glyph kReturn = {
     "................", "......kkkkk.....", ".....k.....k....", "....k.......k...", "....k.......k...",

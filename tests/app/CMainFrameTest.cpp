@@ -18,6 +18,8 @@
 #include "platform/base/SettingsStore.h"
 #include "platform/base/appinfo.h"
 #include "platform/base/resources.h"
+#include "platform/gdi/qt/qtgdi.h"
+#include "platform/gdi/winapi/bitmapresources.h"
 #include "platform/ui/framework/CBCGToolbarComboBoxButton.h"
 #include "platform/ui/framework/CBCGToolbarCustomize.h"
 #include "platform/ui/framework/CBCGToolbarMenuButton.h"
@@ -34,11 +36,13 @@
 #include "platform/ui/framework/toolbarresources.h"
 
 #include <QCoreApplication>
+#include <QImage>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -96,6 +100,39 @@ protected:
                 &Frame()->m_wndRelationBar};
     }
 };
+
+// Each route-position button shows its marker's colour: the colour its
+// image holds most of, leaving out black, white and the grey ground.
+TEST_F(MainFrameTest, TheRoutePositionButtonsShowTheColoursOfTheirMarkers)
+{
+    HBITMAP bitmap = LoadBitmapResource(IDR_SHORTEST_PATH_BAR);
+    ASSERT_NE(bitmap, nullptr);
+    const QImage* image = BitmapImage(bitmap);
+    ASSERT_NE(image, nullptr);
+    const std::vector<UINT> commands = FindToolBarResource(IDR_SHORTEST_PATH_BAR)->Commands();
+    struct Row {
+        UINT command;
+        COLORREF marker;
+    } rows[] = {{ID_START_POSITION, ROUTE_BLUE}, {ID_END_POSITION, ROUTE_RED}, {ID_AGENT_POSITION, ROUTE_GREEN}};
+    for (const Row& row : rows) {
+        const int button = static_cast<int>(std::find(commands.begin(), commands.end(), row.command) - commands.begin());
+        std::map<QRgb, int> counts;
+        for (int y = 0; y < image->height(); ++y)
+            for (int x = button * 16; x < button * 16 + 16; ++x) {
+                const QRgb c = image->pixel(x, y) & 0xffffff;
+                if (c != 0 && c != 0xffffff && c != 0xc0c0c0)
+                    ++counts[c];
+            }
+        ASSERT_FALSE(counts.empty()) << row.command;
+        const QRgb most = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                              return a.second < b.second;
+                          })->first;
+        EXPECT_NEAR(qRed(most), GetRValue(row.marker), 1) << row.command;
+        EXPECT_NEAR(qGreen(most), GetGValue(row.marker), 1) << row.command;
+        EXPECT_NEAR(qBlue(most), GetBValue(row.marker), 1) << row.command;
+    }
+    ::DeleteObject(bitmap);
+}
 
 TEST_F(MainFrameTest, TheSixToolbarsCarryTheirButtonsAndTitles)
 {
