@@ -233,8 +233,10 @@ void CFormSearch::FitControlsTo(int cx, int cy)
 
 void CFormSearch::FitColumns()
 {
+    // Inside the list's border, so that the columns never need a scroll
+    // bar of their own.
     CRect list;
-    m_lstResults.GetWindowRect(&list);
+    m_lstResults.GetClientRect(&list);
     const int width = ColumnSpace(list.Width());
     m_lstResults.SetColumnWidth(0, width * 3 / 4);
     m_lstResults.SetColumnWidth(1, width / 4);

@@ -104,8 +104,8 @@ protected:
     // the list down, the button follows the bottom; never smaller than at first.
     // The columns share the list's width as at first, so that they fill it.
     void FitControlsTo(int cx, int cy);
-    // "Name" three quarters and "District" a quarter of the list's width
-    // less a scroll arrow.
+    // "Name" three quarters and "District" a quarter of the width inside
+    // the list's border less a scroll arrow.
     void FitColumns();
 
 private:
