@@ -24,6 +24,7 @@
 #include "platform/dao/CDaoRecordset.h"
 #include "platform/dao/CDaoTableDef.h"
 #include "platform/dao/COleVariant.h"
+#include "platform/ui/framework/CFrameWnd.h"
 #include "platform/ui/framework/CMenu.h"
 #include "platform/ui/framework/ddx.h"
 #include "platform/ui/winapi/dialogtemplates.h"
@@ -71,6 +72,16 @@ constexpr int kFavoritesFolder = 1;
 constexpr int kFirstRows = 256;
 constexpr std::chrono::milliseconds kFillStep{20};
 constexpr int kRowsPerClockCheck = 256;
+
+// What the status bar says after a search without a match.
+constexpr const char* kNothingFound = "Nothing found.";
+
+// The width the result columns share in a list that wide: all but a
+// scroll arrow.
+int ColumnSpace(int listWidth)
+{
+    return listWidth - ::GetSystemMetrics(SM_CXHSCROLL);
+}
 
 constexpr const char* kSelectItemText = "You must select an item in list.";
 constexpr const char* kUnknown = "(unknown)";
@@ -179,7 +190,7 @@ void CFormSearch::OnInitialUpdate()
 
         while (m_lstResults.DeleteColumn(0)) {
         }
-        const int width = m_rcList.Width() - ::GetSystemMetrics(SM_CXHSCROLL);
+        const int width = ColumnSpace(m_rcList.Width());
         m_lstResults.InsertColumn(0, "Name", LVCFMT_LEFT, width * 3 / 4);
         m_lstResults.InsertColumn(1, "District", LVCFMT_CENTER, width / 4);
         m_lstResults.SetExtendedStyle(m_lstResults.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
@@ -217,6 +228,18 @@ void CFormSearch::FitControlsTo(int cx, int cy)
     m_edtKeyword.MoveWindow(&edit, TRUE);
     m_lstResults.MoveWindow(&list, TRUE);
     m_btnSearch.MoveWindow(&button, TRUE);
+    FitColumns();
+}
+
+void CFormSearch::FitColumns()
+{
+    // Inside the list's border, so that the columns never need a scroll
+    // bar of their own.
+    CRect list;
+    m_lstResults.GetClientRect(&list);
+    const int width = ColumnSpace(list.Width());
+    m_lstResults.SetColumnWidth(0, width * 3 / 4);
+    m_lstResults.SetColumnWidth(1, width / 4);
 }
 
 // ---- searching ---------------------------------------------------------------------------
@@ -373,10 +396,29 @@ void CFormSearch::FillResults(int nMostRows)
     // The list holds as many rows as the form has read, in one step, and
     // asks for the texts of those it shows.
     m_lstResults.SetItemCountEx(static_cast<int>(m_results.size()), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
-    if (done)
+    if (done) {
         StopFilling();
-    else
+        ShowSearchOutcome();
+    } else {
         PostMessage(WM_FILL_RESULTS, static_cast<WPARAM>(m_nFillSearch));
+    }
+}
+
+void CFormSearch::ShowSearchOutcome()
+{
+    CView* view = ActiveMapView();
+    CFrameWnd* frame = view ? view->GetParentFrame() : nullptr;
+    CWnd* bar = frame ? frame->GetMessageBar() : nullptr;
+    if (!bar)
+        return;
+    if (m_results.empty()) {
+        frame->SetMessageText(kNothingFound);
+        return;
+    }
+    CString shown;
+    bar->GetWindowText(shown);
+    if (shown == kNothingFound)
+        frame->SetMessageText("");
 }
 
 LRESULT CFormSearch::OnFillResults(WPARAM wParam, LPARAM)

@@ -102,7 +102,11 @@ protected:
     // Moves the edit, the list and the button for a client area of cx x cy:
     // anchored at the top left, the edit and the list grow to the right and
     // the list down, the button follows the bottom; never smaller than at first.
+    // The columns share the list's width as at first, so that they fill it.
     void FitControlsTo(int cx, int cy);
+    // "Name" three quarters and "District" a quarter of the width inside
+    // the list's border less a scroll arrow.
+    void FitColumns();
 
 private:
     // The "Layer list" in folder 0 of the outlook bar; nullptr without it.
@@ -119,6 +123,9 @@ private:
     // for the next step while rows remain.
     void FillResults(int nMostRows);
     void StopFilling();
+    // A finished search that found nothing says so in the map window's
+    // status bar; one that found rows takes that message away again.
+    void ShowSearchOutcome();
     // Empties the results: the form's rows, their ids and the list.
     void ClearResults();
 

@@ -2,6 +2,7 @@
 
 #include "app/CMapListDoc.h"
 #include "app/CPageSetupDlg.h"
+#include "app/mapattribution.h"
 #include "app/maplist.h"
 
 #include "jx/jx.h"
@@ -13,12 +14,14 @@
 
 #include "platform/base/globalmem.h"
 #include "platform/gdi/framework/CDC.h"
+#include "platform/gdi/framework/CFont.h"
 #include "platform/gdi/winapi/printing.h"
 #include "platform/ui/framework/CCmdUI.h"
 #include "platform/ui/framework/CWinApp.h"
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cmath>
 
 IMPLEMENT_DYNCREATE(CMapListView, CTopoLayerProcessView)
@@ -356,4 +359,31 @@ void CMapListView::DrawPrintPage(CDC* pDC, int left, int top, int right, int bot
     DrawLayer(pDC, nullptr);
     DrawRoute(pDC);
     pDC->SetBkMode(oldMode);
+    if (MapHasOsmAttribution(GetDocument()->GetPathName()))
+        DrawPrintAttribution(pDC, right - left, bottom - top);
+}
+
+void CMapListView::DrawPrintAttribution(CDC* pDC, int width, int height)
+{
+    // In page units (0.1 mm): a 3 mm line in the bottom right corner of the
+    // page's piece of the map, on white so that it reads over the streets.
+    constexpr int kTextHeight = 30;
+    constexpr int kInset = 15;
+    LOGFONT look{};
+    look.lfHeight = -kTextHeight;
+    std::snprintf(look.lfFaceName, sizeof look.lfFaceName, "%s", "Arial");
+    CFont font;
+    if (!font.CreateFontIndirect(&look))
+        return;
+    CFont* oldFont = pDC->SelectObject(&font);
+    const UINT oldAlign = pDC->SetTextAlign(TA_RIGHT | TA_BOTTOM);
+    const int oldMode = pDC->SetBkMode(OPAQUE);
+    const COLORREF oldBack = pDC->SetBkColor(RGB(255, 255, 255));
+    const COLORREF oldText = pDC->SetTextColor(RGB(0, 0, 0));
+    pDC->TextOut(width - kInset, height - kInset, OSM_ATTRIBUTION);
+    pDC->SetTextColor(oldText);
+    pDC->SetBkColor(oldBack);
+    pDC->SetBkMode(oldMode);
+    pDC->SetTextAlign(oldAlign);
+    pDC->SelectObject(oldFont);
 }

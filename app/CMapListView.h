@@ -73,6 +73,9 @@ public:
     // from the page rectangle and the run's factor (the view's scale during
     // a run), then every visible layer and the route overlay.
     void DrawPrintPage(CDC* pDC, int left, int top, int right, int bottom);
+    // The map data's source (mapattribution.h) in the bottom right corner of
+    // a page's piece of the map, width x height page units.
+    void DrawPrintAttribution(CDC* pDC, int width, int height);
     // The printed area into the print options (the route's surroundings when
     // a route rectangle is given, else by the area mode) and its width and
     // height in page units; the factor (page units per map unit) is the

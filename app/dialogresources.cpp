@@ -1,5 +1,6 @@
 #include "app/dialogresources.h"
 
+#include "app/mapattribution.h"
 #include "app/resource.h"
 
 #include "platform/base/resources.h"
@@ -32,10 +33,12 @@ DialogTemplate AboutBox()
     t.id = IDD_ABOUTBOX;
     t.caption = "About Tovrin";
     t.cx = 235;
-    t.cy = 156;
+    t.cy = 166;
     t.controls = {
         dlg::Control("#175", IDC_STATIC, WC_STATIC, WS_VISIBLE | SS_BITMAP, 7, 7, 40, 40),
         dlg::Control("", IDC_ABOUT_CREDITS, WC_STATIC, WS_VISIBLE | SS_LEFT, 54, 7, 174, 120),
+        // Where the delivered maps' data come from, in sight while the box is up.
+        dlg::Control(OSM_ATTRIBUTION, IDC_ABOUT_ATTRIBUTION, WC_STATIC, WS_VISIBLE | SS_LEFT, 7, 153, 221, 9),
         dlg::DefPushButton("OK", IDOK, 178, 135, 50, 14, WS_GROUP),
     };
     return t;

@@ -84,7 +84,9 @@ const StringResource kStrings[] = {
     {ID_OPEN_WAY, "Open Way\nOpen Way"},
     {ID_SAVE_WAY, "Save Way\nSave Way"},
     {ID_OBJECT_INFORMATION, "Object Information\nObject Information"},
-    {ID_CHANGE_DIRECTION, "Change Direction\nChange Direction"},
+    // Greyed out unless the street layer is the current one; the prompt says so.
+    {ID_CHANGE_DIRECTION, "Change Direction of the street clicked (choose the street layer in the Layer list "
+                          "first)\nChange Direction"},
     {ID_GET_DIRECTION, "Get Direction\nGet Direction"},
     {ID_START_POSITION, "Start Position\nStart Position"},
     {ID_END_POSITION, "End Position\nEnd Position"},
@@ -288,9 +290,11 @@ Glyph kSelectMethod = {
     "....r...........", "....rrrrrr......", ".........r......", ".........r......", ".........rrrrr..",
     ".............r..", "............RRR.", "...........RRRRR", "............RRR.", "................",
 };
+// The route-position buttons show the marker each puts on the map: a blue
+// flag for a start, a red flag for an end, a green pin for an agent.
 Glyph kStartPosition = {
-    "................", "...kGGGGGG......", "...kGGGGGGGG....", "...kGGGwwGGGG...", "...kGGwGGGGGG...",
-    "...kGGGwwGGGG...", "...kGGGGGwGG....", "...kGGwwwGG.....", "...kGGGGG.......", "...k............",
+    "................", "...kbbbbbb......", "...kbbbbbbbb....", "...kbbbwwbbbb...", "...kbbwbbbbbb...",
+    "...kbbbwwbbbb...", "...kbbbbbwbb....", "...kbbwwwbb.....", "...kbbbbb.......", "...k............",
     "...k............", "...k............", "..kkk...........", ".kkkkk..........", "................",
 };
 Glyph kEndPosition = {
@@ -299,9 +303,9 @@ Glyph kEndPosition = {
     "...k............", "...k............", "..kkk...........", ".kkkkk..........", "................",
 };
 Glyph kAgentPosition = {
-    "................", "...kbbbbbb......", "...kbbbbbbbb....", "...kbbbwwbbbb...", "...kbbwbbwbbb...",
-    "...kbbwwwwbbb...", "...kbbwbbwbb....", "...kbbwbbwb.....", "...kbbbbb.......", "...k............",
-    "...k............", "...k............", "..kkk...........", ".kkkkk..........", "................",
+    "................", "......kkkk......", ".....kGGGGk.....", "....kGGGGGGk....", "...kGGGwwGGGk...",
+    "...kGGwwwwGGk...", "...kGGwwwwGGk...", "...kGGGwwGGGk...", "....kGGGGGGk....", ".....kGGGGk.....",
+    "......kGGk......", "......kGGk......", ".......kk.......", ".......kk.......", "................",
 };
 Glyph kReturn = {
     "................", "......kkkkk.....", ".....k.....k....", "....k.......k...", "....k.......k...",

@@ -23,6 +23,7 @@ inline constexpr UINT IDC_LAYER_LIST = 32930;
 // ---- Dialogs and their controls --------------------------------------------------
 inline constexpr UINT IDD_ABOUTBOX = 100;
 inline constexpr UINT IDC_ABOUT_CREDITS = 32796;
+inline constexpr UINT IDC_ABOUT_ATTRIBUTION = 1049;
 inline constexpr UINT IDB_ABOUT_PICTURE = 175;
 
 inline constexpr UINT IDD_CONFIGURATION = 138;

@@ -24,7 +24,10 @@ TEST(AboutBox, CreditsScrollAtTenMillisecondsAStepWhileTheBoxIsUp)
     std::vector<std::string> lines;
     bool scrolling = false, transparent = false;
     int stepTime = 0;
+    CString attribution;
     ModalHook::QueueDialogAnswer(IDD_ABOUTBOX, IDOK, [&](CObject& d) {
+        if (CWnd* line = static_cast<CAboutDlg&>(d).GetDlgItem(IDC_ABOUT_ATTRIBUTION))
+            line->GetWindowText(attribution);
         CCreditsCtrl& credits = static_cast<CAboutDlg&>(d).m_credits;
         for (int i = 0; i < credits.GetLineCount(); ++i)
             lines.push_back(credits.GetLine(i).str());
@@ -39,6 +42,8 @@ TEST(AboutBox, CreditsScrollAtTenMillisecondsAStepWhileTheBoxIsUp)
     EXPECT_TRUE(scrolling);
     EXPECT_TRUE(transparent);
     EXPECT_EQ(stepTime, 10);
+    // Beside the credits, where the delivered maps' data come from.
+    EXPECT_EQ(attribution, "Map data \xA9 OpenStreetMap contributors, ODbL 1.0");
 
     // The title as the top-level title, four lines of the program, the
     // shield and an empty line, the contact text, the closing paragraph and

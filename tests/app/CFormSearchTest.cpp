@@ -11,6 +11,7 @@
 #include "engine/CEditLayerDoc.h"
 
 #include "platform/base/ModalHook.h"
+#include "platform/ui/framework/CStatusBar.h"
 #include "platform/ui/qt/ControlWindow.h"
 #include "platform/ui/qt/ListViewControl.h"
 #include "platform/ui/winapi/PopupMenuHook.h"
@@ -314,23 +315,62 @@ TEST_F(SearchBarTest, TheFormKeepsItsControlsAnchoredAsItGrows)
     Open();
     CFormSearch& form = Form();
     const CRect list = form.m_rcList;
-    const int width = list.Width() - ::GetSystemMetrics(SM_CXHSCROLL);
-    EXPECT_EQ(form.m_lstResults.GetColumnWidth(0), width * 3 / 4);
-    EXPECT_EQ(form.m_lstResults.GetColumnWidth(1), width / 4);
-
     auto placeOf = [&](CWnd& control) {
         CRect r;
         control.GetWindowRect(&r);
         form.ScreenToClient(&r);
         return r;
     };
+    // The columns share the width inside the list's border, less a scroll arrow.
+    auto inside = [&] {
+        CRect r;
+        form.m_lstResults.GetClientRect(&r);
+        return r.Width() - ::GetSystemMetrics(SM_CXHSCROLL);
+    };
+    const int shown = inside();
+    EXPECT_EQ(form.m_lstResults.GetColumnWidth(0), shown * 3 / 4);
+    EXPECT_EQ(form.m_lstResults.GetColumnWidth(1), shown / 4);
     form.SendMessage(WM_SIZE, 0, MAKELPARAM(form.m_sizeInitial.cx + 40, form.m_sizeInitial.cy + 30));
     EXPECT_EQ(placeOf(form.m_edtKeyword).right, form.m_rcEdit.right + 40);
+    // They follow the list as it grows.
+    const int grown = inside();
+    EXPECT_GT(grown, shown);
+    EXPECT_EQ(form.m_lstResults.GetColumnWidth(0), grown * 3 / 4);
+    EXPECT_EQ(form.m_lstResults.GetColumnWidth(1), grown / 4);
     EXPECT_EQ(placeOf(form.m_lstResults), CRect(list.left, list.top, list.right + 40, list.bottom + 30));
     EXPECT_EQ(placeOf(form.m_btnSearch), CRect(form.m_rcButton.left, form.m_rcButton.top + 30, form.m_rcButton.right,
                                                form.m_rcButton.bottom + 30));
     form.SendMessage(WM_SIZE, 0, MAKELPARAM(form.m_sizeInitial.cx - 40, form.m_sizeInitial.cy - 30));
     EXPECT_EQ(placeOf(form.m_lstResults), list) << "smaller than at first, the controls keep their first places";
+    EXPECT_EQ(form.m_lstResults.GetColumnWidth(0), inside() * 3 / 4);
+}
+
+// A search that finds nothing says so in the map window's status bar; the
+// next one that finds rows takes the message away.
+TEST_F(SearchBarTest, ASearchThatFindsNothingSaysSo)
+{
+    Open();
+    CStatusBar status;
+    ASSERT_TRUE(status.Create(m_frame));
+    const UINT panes[] = {ID_SEPARATOR};
+    status.SetIndicators(panes, 1);
+    auto said = [&] {
+        CString text;
+        status.GetWindowText(text);
+        return std::string(text.GetString());
+    };
+    SelectTable(kBanksRow);
+    EXPECT_EQ(said(), "");
+    Type("nowhere");
+    EXPECT_TRUE(Results().empty());
+    EXPECT_EQ(said(), "Nothing found.");
+    Type("");
+    EXPECT_EQ(Results(), kAllBanks);
+    EXPECT_EQ(said(), "");
+    // A message of someone else's stays.
+    m_frame->SetMessageText("Route found");
+    Type("acb");
+    EXPECT_EQ(said(), "Route found");
 }
 
 } // namespace

@@ -18,6 +18,8 @@
 #include "platform/base/SettingsStore.h"
 #include "platform/base/appinfo.h"
 #include "platform/base/resources.h"
+#include "platform/gdi/qt/qtgdi.h"
+#include "platform/gdi/winapi/bitmapresources.h"
 #include "platform/ui/framework/CBCGToolbarComboBoxButton.h"
 #include "platform/ui/framework/CBCGToolbarCustomize.h"
 #include "platform/ui/framework/CBCGToolbarMenuButton.h"
@@ -34,11 +36,13 @@
 #include "platform/ui/framework/toolbarresources.h"
 
 #include <QCoreApplication>
+#include <QImage>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -97,6 +101,39 @@ protected:
                 &Frame()->m_wndRelationBar};
     }
 };
+
+// Each route-position button shows its marker's colour: the colour its
+// image holds most of, leaving out black, white and the grey ground.
+TEST_F(MainFrameTest, TheRoutePositionButtonsShowTheColoursOfTheirMarkers)
+{
+    HBITMAP bitmap = LoadBitmapResource(IDR_SHORTEST_PATH_BAR);
+    ASSERT_NE(bitmap, nullptr);
+    const QImage* image = BitmapImage(bitmap);
+    ASSERT_NE(image, nullptr);
+    const std::vector<UINT> commands = FindToolBarResource(IDR_SHORTEST_PATH_BAR)->Commands();
+    struct Row {
+        UINT command;
+        COLORREF marker;
+    } rows[] = {{ID_START_POSITION, ROUTE_BLUE}, {ID_END_POSITION, ROUTE_RED}, {ID_AGENT_POSITION, ROUTE_GREEN}};
+    for (const Row& row : rows) {
+        const int button = static_cast<int>(std::find(commands.begin(), commands.end(), row.command) - commands.begin());
+        std::map<QRgb, int> counts;
+        for (int y = 0; y < image->height(); ++y)
+            for (int x = button * 16; x < button * 16 + 16; ++x) {
+                const QRgb c = image->pixel(x, y) & 0xffffff;
+                if (c != 0 && c != 0xffffff && c != 0xc0c0c0)
+                    ++counts[c];
+            }
+        ASSERT_FALSE(counts.empty()) << row.command;
+        const QRgb most = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                              return a.second < b.second;
+                          })->first;
+        EXPECT_NEAR(qRed(most), GetRValue(row.marker), 1) << row.command;
+        EXPECT_NEAR(qGreen(most), GetGValue(row.marker), 1) << row.command;
+        EXPECT_NEAR(qBlue(most), GetBValue(row.marker), 1) << row.command;
+    }
+    ::DeleteObject(bitmap);
+}
 
 TEST_F(MainFrameTest, TheSixToolbarsCarryTheirButtonsAndTitles)
 {
@@ -609,6 +646,20 @@ TEST_F(MainFrameTest, TheHelpPageUsesTheWordsOfTheMenusAndTools)
             const std::string tip = prompt.substr(prompt.find('\n') + 1);
             EXPECT_NE(page.find(tip), std::string::npos) << tip;
         }
+}
+
+// The help page says where the delivered maps' data come from, and what the
+// program does where it once said otherwise.
+TEST_F(MainFrameTest, TheHelpPageNamesTheMapDataAndTheProgramsWays)
+{
+    std::ifstream file(GetProgramFolder() + "tovrin.html", std::ios::binary);
+    const std::string page(std::istreambuf_iterator<char>(file), {});
+    ASSERT_FALSE(page.empty());
+    for (const char* said : {"Map data &copy; OpenStreetMap contributors, ODbL 1.0", "8-bit VNI",
+                             "offered for saving first", "asks first whether to save"})
+        EXPECT_NE(page.find(said), std::string::npos) << said;
+    for (const char* unsaid : {"without asking", "renames"})
+        EXPECT_EQ(page.find(unsaid), std::string::npos) << unsaid;
 }
 
 TEST_F(MainFrameTest, HelpTopicsSaysSoWhenThereIsNoHelpFile)

@@ -5,6 +5,7 @@
 
 #include "app/CMapPrintOptionDlg.h"
 #include "app/CPageSetupDlg.h"
+#include "app/mapattribution.h"
 #include "app/resource.h"
 
 #include "jx/jx.h"
@@ -14,6 +15,7 @@
 #include "platform/base/ModalHook.h"
 #include "platform/gdi/framework/CPageSetupDialog.h"
 #include "platform/gdi/qt/PrinterContext.h"
+#include "platform/gdi/qt/RecordingDC.h"
 #include "platform/gdi/winapi/printing.h"
 #include "platform/ui/framework/CFrameWnd.h"
 #include "platform/ui/winapi/windowapi.h"
@@ -22,6 +24,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -102,6 +105,54 @@ TEST_F(MapPrintTest, TheCallbackDrawsTheVisibleLayersOnThePage)
     EXPECT_GT(CountPixels(pages[0], PLACES_FILL), 100);
     EXPECT_GT(CountPixels(pages[0], ROADS_COLOUR), 100);
     EXPECT_EQ(CountPixels(pages[0], PARKS_FILL), 0) << "the hidden layer";
+}
+
+// A map whose folder carries an OpenStreetMap notice names the data's
+// source in the bottom right corner of every printed or previewed page.
+TEST_F(MapPrintTest, APageOfAnOpenStreetMapMapNamesTheSourceInItsCorner)
+{
+    struct Row {
+        const char* name;
+        const char* notice; // nullptr: no notice file
+        bool named;
+    } rows[] = {
+        {"no notice", nullptr, false},
+        {"a notice of other data", "Drawn by hand.\n", false},
+        {"an OpenStreetMap notice", "Map data (c) OpenStreetMap contributors\n", true},
+    };
+    Open();
+    for (const Row& row : rows) {
+        std::filesystem::remove(m_dir.File(ATTRIBUTION_FILE_NAME));
+        if (row.notice)
+            m_dir.Write(ATTRIBUTION_FILE_NAME, row.notice);
+        RecordingDC dc(800, 600);
+        m_view->DrawPrintPage(&dc, 1000, 2000, 1700, 2500);
+        std::vector<GdiCall> lines;
+        for (const GdiCall& call : dc.CallsOf("TextOut"))
+            if (call.text == OSM_ATTRIBUTION)
+                lines.push_back(call);
+        ASSERT_EQ(lines.size(), row.named ? 1u : 0u) << row.name;
+        if (!row.named)
+            continue;
+        EXPECT_EQ(lines[0].args[0], 700 - 15) << "the piece's right edge, inset";
+        EXPECT_EQ(lines[0].args[1], 500 - 15) << "its bottom edge, inset";
+        EXPECT_EQ(lines[0].bkMode, OPAQUE);
+        EXPECT_EQ(lines[0].bkColor, RGB(255, 255, 255));
+        EXPECT_STREQ(lines[0].logFont.lfFaceName, "Arial");
+    }
+
+    // The printed page shows the line's black, which the map has none of.
+    ChooseImagePrinter();
+    Options().nAreaMode = MAP_PRINT_WHOLE_MAP;
+    for (bool notice : {false, true}) {
+        std::filesystem::remove(m_dir.File(ATTRIBUTION_FILE_NAME));
+        if (notice)
+            m_dir.Write(ATTRIBUTION_FILE_NAME, "OpenStreetMap");
+        Command(ID_FILE_PRINT);
+        std::vector<QImage> pages = TakePrintedPages();
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_EQ(CountPixels(pages[0], RGB(0, 0, 0)) > 20, notice);
+    }
 }
 
 TEST_F(MapPrintTest, AfterARunTheViewShowsItsWindowAndScaleAgain)

@@ -169,6 +169,24 @@ TEST_F(TovrinAppTest, TheCaptionNamesTheMapOneWayForEachStateOfItsWindow)
     EXPECT_NE(iconOf(child), nullptr);
 }
 
+// Prompts of the menus and toolbars show in the active map window's status
+// bar, where a greyed Change Direction says what it waits for.
+TEST_F(TovrinAppTest, PromptsShowInTheActiveMapWindowsStatusBar)
+{
+    WriteDefaultSettings();
+    ASSERT_TRUE(Start({"/nologo", WriteMap("city", "city")}));
+    Idle();
+    CMDIChildWnd* child = Frame()->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    CWnd* bar = child->GetMessageBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(Frame()->GetMessageBar(), bar);
+    Frame()->SendMessage(WM_SETMESSAGESTRING, ID_CHANGE_DIRECTION);
+    CString shown;
+    bar->GetWindowText(shown);
+    EXPECT_EQ(shown, "Change Direction of the street clicked (choose the street layer in the Layer list first)");
+}
+
 // The map list of the command line opens once the frame is made, the
 // folders are read and the line styles and cursors are loaded; the window
 // shows only after it.

@@ -64,9 +64,16 @@ FontKind KindFromFamilyBits(BYTE pitchAndFamily, BYTE charSet)
     }
 }
 
-const char* const* CandidatesFor(FontKind kind)
+const char* const* CandidatesFor(FontKind kind, bool vni)
 {
     static const char* const serif[] = {"Liberation Serif", "DejaVu Serif", "Serif", nullptr};
+    // Liberation Serif draws its small sizes from embedded bitmaps, which
+    // leave out the second mark of a Vietnamese letter (o with circumflex
+    // and grave shows with the circumflex alone); DejaVu Serif draws its
+    // outlines at every size.
+    static const char* const vniSerif[] = {"DejaVu Serif", "Liberation Serif", "Serif", nullptr};
+    if (vni && kind == FontKind::Serif)
+        return vniSerif;
     static const char* const sans[] = {"Liberation Sans", "DejaVu Sans", "Sans Serif", nullptr};
     static const char* const mono[] = {"Liberation Mono", "DejaVu Sans Mono", "Monospace", nullptr};
     // Symbol faces the machine lacks draw their characters with a font that
@@ -85,22 +92,23 @@ const char* const* CandidatesFor(FontKind kind)
     return sans;
 }
 
-QString FamilyForKind(FontKind kind)
+QString FamilyForKind(FontKind kind, bool vni)
 {
     static QHash<int, QString> cache;
-    auto it = cache.constFind(static_cast<int>(kind));
+    const int key = static_cast<int>(kind) * 2 + (vni ? 1 : 0);
+    auto it = cache.constFind(key);
     if (it != cache.constEnd())
         return *it;
     QString chosen;
-    for (const char* const* c = CandidatesFor(kind); *c; ++c) {
+    for (const char* const* c = CandidatesFor(kind, vni); *c; ++c) {
         if (QFontDatabase::hasFamily(QString::fromLatin1(*c))) {
             chosen = QString::fromLatin1(*c);
             break;
         }
     }
     if (chosen.isEmpty())
-        chosen = QString::fromLatin1(CandidatesFor(kind)[0]);
-    cache.insert(static_cast<int>(kind), chosen);
+        chosen = QString::fromLatin1(CandidatesFor(kind, vni)[0]);
+    cache.insert(key, chosen);
     return chosen;
 }
 
@@ -146,10 +154,11 @@ QString ResolveFontFamily(const char* face, BYTE pitchAndFamily, BYTE charSet)
     if (it != cache.constEnd())
         return *it;
     QString family;
-    if (face && *face && strncasecmp(face, "VNI-", 4) != 0 && QFontDatabase::hasFamily(QString::fromLatin1(face)))
+    const bool vni = face && strncasecmp(face, "VNI-", 4) == 0;
+    if (face && *face && !vni && QFontDatabase::hasFamily(QString::fromLatin1(face)))
         family = QString::fromLatin1(face);
     else
-        family = FamilyForKind(FontKindForFace(face, pitchAndFamily, charSet));
+        family = FamilyForKind(FontKindForFace(face, pitchAndFamily, charSet), vni);
     cache.insert(key, family);
     return family;
 }

@@ -9,7 +9,9 @@
 // symbol), each drawn with the first installed family of its list; the
 // fonts of the bootstrap (Liberation, DejaVu) head the lists. "VNI-" faces
 // are the VNI-encoded versions of ordinary faces: the part after the prefix
-// picks the kind, serif when it names nothing known. A face the table does
+// picks the kind, serif when it names nothing known; a VNI serif face is
+// drawn with DejaVu Serif first, whose small sizes are outlines that keep
+// both marks of a Vietnamese letter. A face the table does
 // not know falls back on the LOGFONT's pitch and family bits.
 
 #include "platform/base/wintypes.h"

@@ -99,6 +99,14 @@ CFrameWnd* CMDIFrameWnd::GetActiveFrame()
     return child ? static_cast<CFrameWnd*>(child) : this;
 }
 
+CWnd* CMDIFrameWnd::GetMessageBar()
+{
+    if (CWnd* own = GetDlgItem(AFX_IDW_STATUS_BAR))
+        return own;
+    CMDIChildWnd* child = MDIGetActive();
+    return child ? child->GetMessageBar() : nullptr;
+}
+
 BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
     // The active document window first (its view, its document, itself),

@@ -13,7 +13,9 @@
 // program", or "program - [document]" while the active child is maximised.
 // The menu bar shows the active child's menu (its document template's) and
 // the frame's own menu while no child is active; the keys of the active
-// child's table are tried before the frame's.
+// child's table are tried before the frame's. Prompts (menu items, toolbar
+// buttons) go to the frame's own status bar, or, when it has none, to that
+// of the active document window.
 // Left out: the Window menu's list of windows.
 
 #include "platform/ui/framework/CFrameWnd.h"
@@ -39,6 +41,7 @@ public:
     void MDIIconArrange();
 
     CFrameWnd* GetActiveFrame() override;
+    CWnd* GetMessageBar() override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;

@@ -18,11 +18,28 @@ DialogWindow::DialogWindow(HWND hwnd) : m_hwnd(hwnd)
     HWND__* w = LookupWindow(hwnd);
     w->m_background = ::GetSysColor(COLOR_BTNFACE);
     w->m_surface.fill(QColor(GetRValue(w->m_background), GetGValue(w->m_background), GetBValue(w->m_background)));
-    // A pop-up dialog is a dialog window of the desktop: a title and a
-    // close box, no minimise or maximise boxes.
-    if (!(w->m_style & WS_CHILD) && w->m_widget)
-        w->m_widget->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                    Qt::WindowCloseButtonHint);
+    if (!(w->m_style & WS_CHILD) && w->m_widget) {
+        Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (w->m_style & WS_MINIMIZEBOX)
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (w->m_style & WS_MAXIMIZEBOX)
+            flags |= Qt::WindowMaximizeButtonHint;
+        w->m_widget->setWindowFlags(flags);
+    }
+    if (HasFixedSize())
+        w->m_widget->setFixedSize(w->m_widget->size());
+}
+
+bool DialogWindow::HasFixedSize() const
+{
+    HWND__* w = LookupWindow(m_hwnd);
+    return w && w->m_widget && !(w->m_style & WS_CHILD) && !(w->m_style & WS_THICKFRAME);
+}
+
+void DialogWindow::SizeRequested(int& cx, int& cy)
+{
+    if (HasFixedSize())
+        LookupWindow(m_hwnd)->m_widget->setFixedSize(std::max(cx, 0), std::max(cy, 0));
 }
 
 DialogWindow::~DialogWindow()

@@ -9,7 +9,11 @@
 // buttons); the close box as IDCANCEL; the focus going back to the control
 // that had it when the dialog is activated again; WM_NEXTDLGCTL; the end of
 // a modal dialog (EndDialog quits its loop); the owner's windows painted
-// again, wholly, when a modal dialog moves or closes.
+// again, wholly, when a modal dialog moves or closes. A pop-up dialog has
+// the desktop's dialog frame: a title with a close box, and a minimise or
+// maximise box only with WS_MINIMIZEBOX or WS_MAXIMIZEBOX; without
+// WS_THICKFRAME its size is fixed, so the window manager offers no
+// maximising either.
 // Left out: WM_CTLCOLORDLG brushes, help, DS_CONTROL nesting.
 //
 // Internal to platform/ui.
@@ -27,6 +31,7 @@ public:
     ~DialogWindow() override;
 
     bool DefProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    void SizeRequested(int& cx, int& cy) override;
 
     // The dialog behind a window of the dialog class; nullptr otherwise.
     static DialogWindow* Of(HWND hwnd);
@@ -51,6 +56,8 @@ public:
 
 private:
     void FocusRemembered();
+    // A pop-up dialog without a sizing border keeps the size it is given.
+    bool HasFixedSize() const;
 
     HWND m_hwnd;
     HFONT m_font = nullptr;

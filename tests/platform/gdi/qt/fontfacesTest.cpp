@@ -43,7 +43,9 @@ TEST(FontFaces, FacesResolveToTheBootstrapFonts)
     EXPECT_EQ(ResolveFontFamily("Times New Roman", 0, 0), "Liberation Serif");
     EXPECT_EQ(ResolveFontFamily("Arial", 0, 0), "Liberation Sans");
     EXPECT_EQ(ResolveFontFamily("MS Sans Serif", 0, 0), "Liberation Sans");
-    EXPECT_EQ(ResolveFontFamily("VNI-times", 0, 0), "Liberation Serif");
+    // Vietnamese letters with two marks keep both at screen sizes.
+    if (QFontDatabase::hasFamily("DejaVu Serif"))
+        EXPECT_EQ(ResolveFontFamily("VNI-times", 0, 0), "DejaVu Serif");
     // An installed face is used as it is.
     EXPECT_EQ(ResolveFontFamily("DejaVu Sans", 0, 0), "DejaVu Sans");
 }
