@@ -164,7 +164,7 @@ void ForEachRecordIndex(DWORD count, const std::vector<DWORD>* marked, Visit vis
 // Runs `draw` with every style override of a locked table whose object is
 // in view, in the order of the overrides, then marks the object as drawn by
 // its override so that the default pass leaves it. With `marked` (see
-// OverridesFromRecords) only the records in view look up their overrides.
+// OverridesOf) only the records in view look up their overrides.
 template <class Style, class Draw>
 void ForEachOverride(const BlockLock& table, DWORD recordCount, const BlockLock& overrides, DWORD styleCount,
                      const std::vector<DWORD>* marked, Draw draw)

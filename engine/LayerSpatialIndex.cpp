@@ -1,6 +1,8 @@
 #include "engine/LayerSpatialIndex.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 namespace {
@@ -21,6 +23,25 @@ bool Finite(const CDoubleRect& r)
 CDoubleRect Spanning(double x1, double y1, double x2, double y2)
 {
     return CDoubleRect(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+}
+
+// Puts rows below `count` in ascending order, once each. A list that holds
+// a good part of the table goes through one bit per row rather than a sort.
+void InOrder(std::vector<DWORD>& rows, DWORD count)
+{
+    if (rows.size() * 64 < count) {
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        return;
+    }
+    std::vector<std::uint64_t> bits(count / 64 + 1, 0);
+    for (DWORD row : rows)
+        if (row < count)
+            bits[row / 64] |= std::uint64_t(1) << (row % 64);
+    rows.clear();
+    for (std::size_t word = 0; word < bits.size(); ++word)
+        for (std::uint64_t b = bits[word]; b; b &= b - 1)
+            rows.push_back(static_cast<DWORD>(word * 64 + static_cast<std::size_t>(std::countr_zero(b))));
 }
 
 } // namespace
@@ -110,8 +131,7 @@ const std::vector<DWORD>& LayerSpatialIndex::Marked(int table)
 {
     Table& t = m_tables[table];
     if (!t.markedInOrder) {
-        std::sort(t.marked.begin(), t.marked.end());
-        t.marked.erase(std::unique(t.marked.begin(), t.marked.end()), t.marked.end());
+        InOrder(t.marked, t.count);
         t.markedInOrder = true;
     }
     return t.marked;

@@ -56,6 +56,7 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QAbstractEventDispatcher>
 #include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
@@ -212,6 +213,19 @@ StartedProgram StartUp(const std::string& map)
     started.view = FirstView(*started.app);
     if (!started.view)
         std::abort();
+    // The program's idle work (the bars' command states) runs whenever its
+    // loop is about to wait, as in its own message loop.
+    static bool inIdle = false;
+    CTovrinApp* app = started.app;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     QCoreApplication::instance(), [app] {
+                         if (inIdle)
+                             return;
+                         inIdle = true;
+                         for (LONG count = 0; count < 16 && app->OnIdle(count); ++count) {
+                         }
+                         inIdle = false;
+                     });
     PaintWatch watch;
     watch.m_widget = LookupWindow(started.view->m_hWnd)->m_widget;
     QCoreApplication::instance()->installEventFilter(&watch);
@@ -241,6 +255,10 @@ void RunStartUp(const std::string& map)
     std::printf("%.6f %ld\n", seconds, StatusKilobytes("VmHWM:"));
 }
 
+// One turn of the program's loop: what is pending, or else a wait for it
+// (the program's idle work runs before the wait).
+void RunLoopOnce() { QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents); }
+
 // Chooses the table in the layer list as a click does, which searches it.
 void ChooseTable(CFormSearch& form, const char* table)
 {
@@ -263,11 +281,11 @@ void RunSearch(const std::string& map)
     // first.
     ChooseTable(form, "Streets");
     while (form.IsSearching())
-        QCoreApplication::processEvents();
+        RunLoopOnce();
     const Clock::time_point start = Clock::now();
     form.m_edtKeyword.SetWindowText("*");
     while (form.IsSearching())
-        QCoreApplication::processEvents();
+        RunLoopOnce();
     const double seconds = Seconds(start);
     std::printf("%.6f %d\n", seconds, form.m_lstResults.GetItemCount());
 }
@@ -288,7 +306,7 @@ void RunIdle(const std::string& map)
         std::abort();
     ChooseTable(*started.form, "Streets");
     while (started.form->IsSearching())
-        QCoreApplication::processEvents();
+        RunLoopOnce();
     // The program's own message loop waits, as it does for a user; what the
     // listing left to paint is painted before the watch starts.
     auto wait = [](int ms) {

@@ -346,15 +346,10 @@ void ListViewControl::SyncSelection()
     QItemSelectionModel* model = m_table->selectionModel();
     const bool columns = m_model->columnCount() > 0;
     QItemSelection selection;
-    int focused = -1;
-    if (m_selectedCount > 0 || m_focusedCount > 0)
-        for (int row = 0; row < Count(); ++row) {
-            UINT state = At(row).state;
-            if ((state & LVIS_SELECTED) && columns)
-                selection.select(m_model->index(row, 0), m_model->index(row, 0));
-            if (state & LVIS_FOCUSED)
-                focused = row;
-        }
+    const int focused = m_focused;
+    if (columns)
+        for (const RowRanges::Run& run : m_selected.Runs())
+            selection.select(m_model->index(run.first, 0), m_model->index(run.second - 1, 0));
     model->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     if (focused >= 0 && columns)
         model->setCurrentIndex(m_model->index(focused, 0), QItemSelectionModel::NoUpdate);
@@ -431,28 +426,50 @@ LRESULT ListViewControl::NotifyItem(int code, int index, UINT oldState, UINT new
     return NotifyParent(nm.hdr, code);
 }
 
-void ListViewControl::StoreState(Item& item, UINT state)
+UINT ListViewControl::StateOf(int row) const
 {
-    m_selectedCount += ((state & LVIS_SELECTED) != 0) - ((item.state & LVIS_SELECTED) != 0);
-    m_focusedCount += ((state & LVIS_FOCUSED) != 0) - ((item.state & LVIS_FOCUSED) != 0);
-    item.state = state;
+    return At(row).state | (m_selected.Contains(row) ? LVIS_SELECTED : 0) | (row == m_focused ? LVIS_FOCUSED : 0);
+}
+
+void ListViewControl::StoreState(int row, UINT state)
+{
+    m_selected.Set(row, (state & LVIS_SELECTED) != 0);
+    if (state & LVIS_FOCUSED)
+        m_focused = row;
+    else if (m_focused == row)
+        m_focused = -1;
+    At(row).state = state & ~(LVIS_SELECTED | LVIS_FOCUSED);
 }
 
 void ListViewControl::ClearState(UINT clear)
 {
-    auto held = [&] {
-        return ((clear & LVIS_SELECTED) && m_selectedCount > 0) || ((clear & LVIS_FOCUSED) && m_focusedCount > 0);
-    };
-    for (int i = 0; i < Count() && held(); ++i)
-        if (At(i).state & clear)
-            StoreState(At(i), At(i).state & ~clear);
+    if (clear & LVIS_SELECTED)
+        m_selected.Clear();
+    if (clear & LVIS_FOCUSED)
+        m_focused = -1;
+}
+
+void ListViewControl::RowsInserted(int row, int n)
+{
+    m_selected.InsertRows(row, n);
+    if (m_focused >= row)
+        m_focused += n;
+}
+
+void ListViewControl::RowsRemoved(int row, int n)
+{
+    m_selected.RemoveRows(row, n);
+    if (m_focused >= row + n)
+        m_focused -= n;
+    else if (m_focused >= row)
+        m_focused = -1;
 }
 
 bool ListViewControl::ChangeState(int index, UINT state, UINT mask)
 {
     if (!Valid(index))
         return false;
-    UINT old = m_items[static_cast<std::size_t>(index)].state;
+    UINT old = StateOf(index);
     UINT now = (old & ~mask) | (state & mask);
     if (now == old)
         return true;
@@ -460,7 +477,7 @@ bool ListViewControl::ChangeState(int index, UINT state, UINT mask)
     if (NotifyItem(LVN_ITEMCHANGING, index, old & mask, now & mask, LVIF_STATE) || !LookupWindow(hwnd) ||
         !Valid(index))
         return false;
-    StoreState(At(index), now);
+    StoreState(index, now);
     if ((old ^ now) & LVIS_STATEIMAGEMASK)
         ShowCells();
     NotifyItem(LVN_ITEMCHANGED, index, old & mask, now & mask, LVIF_STATE);
@@ -518,7 +535,8 @@ int ListViewControl::InsertItem(const LVITEM& lvi)
         m_items.insert(m_items.begin() + index, std::move(item));
         m_rowsAppendedOnly = false;
     }
-    StoreState(At(index), state);
+    RowsInserted(index, 1);
+    StoreState(index, state);
     if (m_selectionMark >= index)
         ++m_selectionMark;
     ShowRowsChanged();
@@ -557,7 +575,7 @@ bool ListViewControl::GetItem(LVITEM& lvi) const
         return false;
     const Item& item = m_items[static_cast<std::size_t>(lvi.iItem)];
     if (lvi.mask & LVIF_STATE)
-        lvi.state = item.state & lvi.stateMask;
+        lvi.state = StateOf(lvi.iItem) & lvi.stateMask;
     if (lvi.mask & LVIF_IMAGE)
         lvi.iImage = item.image;
     if (lvi.mask & LVIF_PARAM)
@@ -576,8 +594,8 @@ bool ListViewControl::DeleteItem(int index)
     NotifyItem(LVN_DELETEITEM, index, 0, 0, 0);
     if (!LookupWindow(hwnd) || !Valid(index))
         return false;
-    StoreState(At(index), 0);
     m_items.erase(m_items.begin() + index);
+    RowsRemoved(index, 1);
     if (m_selectionMark == index)
         m_selectionMark = -1;
     else if (m_selectionMark > index)
@@ -603,9 +621,8 @@ bool ListViewControl::SetItemCount(int count, DWORD flags)
         return false;
     }
     if (count < old) {
-        for (int i = count; i < old; ++i)
-            StoreState(At(i), 0);
         m_items.erase(m_items.begin() + count, m_items.end());
+        RowsRemoved(count, old - count);
         if (m_selectionMark >= count)
             m_selectionMark = -1;
         m_rowsAppendedOnly = false;
@@ -659,8 +676,7 @@ void ListViewControl::DeleteAllItems()
     if (!LookupWindow(hwnd))
         return;
     m_items.clear();
-    m_selectedCount = 0;
-    m_focusedCount = 0;
+    ClearState(LVIS_SELECTED | LVIS_FOCUSED);
     m_selectionMark = -1;
     m_rowsAppendedOnly = false;
     ShowRowsChanged();
@@ -717,25 +733,19 @@ int ListViewControl::SortedPlace(const std::string& text) const
 
 int ListViewControl::NextItem(int start, UINT flags) const
 {
-    UINT wanted = flags & (LVNI_SELECTED | LVNI_FOCUSED);
-    // Nothing to look for when no item holds a wanted state.
-    if (((wanted & LVNI_SELECTED) && m_selectedCount == 0) || ((wanted & LVNI_FOCUSED) && m_focusedCount == 0))
-        return -1;
-    auto matches = [&](int i) {
-        UINT s = m_items[static_cast<std::size_t>(i)].state;
-        return ((wanted & LVNI_SELECTED) == 0 || (s & LVIS_SELECTED)) &&
-               ((wanted & LVNI_FOCUSED) == 0 || (s & LVIS_FOCUSED));
-    };
-    if (flags & LVNI_ABOVE) {
-        for (int i = std::min(start, Count()) - 1; i >= 0; --i)
-            if (matches(i))
-                return i;
-        return -1;
+    const UINT wanted = flags & (LVNI_SELECTED | LVNI_FOCUSED);
+    const bool above = (flags & LVNI_ABOVE) != 0;
+    // The one focused row, when it lies on the side looked at.
+    if (wanted & LVNI_FOCUSED) {
+        const bool side = above ? m_focused < std::min(start, Count()) : m_focused > start;
+        const bool selected = !(wanted & LVNI_SELECTED) || m_selected.Contains(m_focused);
+        return m_focused >= 0 && side && selected ? m_focused : -1;
     }
-    for (int i = std::max(start + 1, 0); i < Count(); ++i)
-        if (matches(i))
-            return i;
-    return -1;
+    if (wanted & LVNI_SELECTED)
+        return above ? m_selected.Previous(std::min(start, Count())) : m_selected.Next(start);
+    if (above)
+        return std::min(start, Count()) - 1 >= 0 ? std::min(start, Count()) - 1 : -1;
+    return std::max(start + 1, 0) < Count() ? std::max(start + 1, 0) : -1;
 }
 
 // ---- The user's input ----------------------------------------------------------------
@@ -745,29 +755,37 @@ void ListViewControl::UserSelectionChanged()
     if (m_quiet || !Alive())
         return;
     std::shared_ptr<ControlWindow> keep = shared_from_this();
-    std::vector<bool> selected(static_cast<std::size_t>(Count()), false);
-    for (const QModelIndex& index : m_table->selectionModel()->selectedRows())
-        if (Valid(index.row()))
-            selected[static_cast<std::size_t>(index.row())] = true;
+    // The widget's selection as runs of rows, without a look at every row.
+    std::vector<RowRanges::Run> runs;
+    for (const QItemSelectionRange& range : m_table->selectionModel()->selection())
+        runs.emplace_back(std::max(range.top(), 0), std::min(range.bottom() + 1, Count()));
+    const RowRanges selected = RowRanges::FromRuns(std::move(runs));
     int current = m_table->currentIndex().row();
     if (!Valid(current))
         current = -1;
 
-    for (int i = NextItem(-1, LVNI_SELECTED); i >= 0 && Alive(); i = NextItem(i, LVNI_SELECTED))
-        if (!selected[static_cast<std::size_t>(i)])
+    std::vector<int> changed;
+    m_selected.ForEachMissingFrom(selected, [&](int row) { changed.push_back(row); });
+    for (int i : changed)
+        if (Alive())
             ChangeState(i, 0, LVIS_SELECTED);
-    int focused = NextItem(-1, LVNI_FOCUSED);
+    int focused = m_focused;
     if (Alive() && focused >= 0 && focused != current)
         ChangeState(focused, 0, LVIS_FOCUSED);
     if (Alive() && current >= 0) {
-        UINT want = LVIS_FOCUSED | (selected[static_cast<std::size_t>(current)] ? LVIS_SELECTED : 0);
+        UINT want = LVIS_FOCUSED | (selected.Contains(current) ? LVIS_SELECTED : 0);
         ChangeState(current, want, LVIS_FOCUSED | LVIS_SELECTED);
-        if (selected[static_cast<std::size_t>(current)])
+        if (selected.Contains(current))
             m_selectionMark = current;
     }
-    for (int i = 0; i < Count() && Alive(); ++i)
-        if (i != current && selected[static_cast<std::size_t>(i)] &&
-            !(m_items[static_cast<std::size_t>(i)].state & LVIS_SELECTED))
+    changed.clear();
+    if (Alive())
+        selected.ForEachMissingFrom(m_selected, [&](int row) {
+            if (row != current)
+                changed.push_back(row);
+        });
+    for (int i : changed)
+        if (Alive() && Valid(i))
             ChangeState(i, LVIS_SELECTED, LVIS_SELECTED);
     if (Alive()) {
         ShowSelection();
@@ -832,7 +850,7 @@ HWND ListViewControl::BeginLabelEdit(int index)
     info.item.pszText = text.data();
     info.item.cchTextMax = static_cast<int>(text.size()) + 1;
     info.item.lParam = m_items[static_cast<std::size_t>(index)].data;
-    info.item.state = m_items[static_cast<std::size_t>(index)].state;
+    info.item.state = StateOf(index);
     if (NotifyParent(info.hdr, LVN_BEGINLABELEDIT) || !LookupWindow(hwnd) || !Valid(index))
         return nullptr;
 
@@ -981,9 +999,7 @@ bool ListViewControl::Proc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
         return true;
     }
     case LVM_GETITEMSTATE:
-        *result = Valid(index) ? static_cast<LRESULT>(m_items[static_cast<std::size_t>(index)].state &
-                                                      static_cast<UINT>(lParam))
-                               : 0;
+        *result = Valid(index) ? static_cast<LRESULT>(StateOf(index) & static_cast<UINT>(lParam)) : 0;
         return true;
     case LVM_DELETEITEM:
         *result = DeleteItem(index) ? TRUE : FALSE;
@@ -999,7 +1015,7 @@ bool ListViewControl::Proc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
         *result = NextItem(index, static_cast<UINT>(LOWORD(static_cast<DWORD>(lParam))));
         return true;
     case LVM_GETSELECTEDCOUNT:
-        *result = m_selectedCount;
+        *result = m_selected.Count();
         return true;
     case LVM_GETSELECTIONMARK:
         *result = m_selectionMark;

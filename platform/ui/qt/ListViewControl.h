@@ -43,6 +43,7 @@
 // custom draw, drag and drop, hot tracking, tool tips.
 
 #include "platform/ui/qt/ControlWindow.h"
+#include "platform/ui/qt/RowRanges.h"
 #include "platform/ui/winapi/commctrl.h"
 #include "platform/ui/winapi/frameworkhooks.h"
 
@@ -104,6 +105,8 @@ private:
     };
     struct Item {
         ItemTexts texts;
+        // The state bits but the selection and the focus, which the list
+        // keeps for all rows together (m_selected, m_focused).
         UINT state = 0;
         int image = -1;
         LPARAM data = 0;
@@ -140,11 +143,16 @@ private:
     // Where an item goes in a sorted list: after the items that sort
     // before it or equal to it.
     int SortedPlace(const std::string& text) const;
-    // Sets an item's state, keeping the counts of selected and focused items.
-    void StoreState(Item& item, UINT state);
+    // A row's whole state, and setting it.
+    UINT StateOf(int row) const;
+    void StoreState(int row, UINT state);
     // Takes the bits of `clear` (selected, focused) from every item, without
-    // notifications, visiting items only while some still hold them.
+    // notifications.
     void ClearState(UINT clear);
+    // Rows put in at `row` or taken out there: the selection and the focus
+    // move with their rows.
+    void RowsInserted(int row, int n);
+    void RowsRemoved(int row, int n);
 
     // Changes the bits of `mask` of one item's state, asking and telling
     // the parent; FALSE when the parent kept the old state.
@@ -174,8 +182,10 @@ private:
     // block, so that a list filled again (a new search) writes into memory
     // it already holds.
     std::vector<Item> m_items;
-    int m_selectedCount = 0;
-    int m_focusedCount = 0;
+    // The selected rows as runs, so that a click, a key or a Shift-click in
+    // a long list costs what it changes; the focused row or -1.
+    RowRanges m_selected;
+    int m_focused = -1;
     // What the widget has not been shown yet.
     bool m_syncPosted = false;
     bool m_rowsChanged = false;

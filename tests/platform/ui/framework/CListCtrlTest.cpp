@@ -462,6 +462,48 @@ TEST_F(ListCtrlTest, ABatchOfRowsKeepsStatesCountsAndNotificationsAndTheWidgetFo
     EXPECT_TRUE(ShownSelection(list).empty());
 }
 
+TEST_F(ListCtrlTest, ShiftKeysSelectARunThatAPlainKeyTakesBackAndRowsPutInMoveIt)
+{
+    LayerList list;
+    ASSERT_TRUE(list.Create(LVS_REPORT | LVS_SHOWSELALWAYS | WS_VISIBLE, CRect(0, 0, 300, 200), &m_parent, 1004));
+    list.InsertColumn(0, "Name", LVCFMT_LEFT, 150);
+    for (int i = 0; i < 30; ++i)
+        list.InsertItem(i, ("Row " + std::to_string(i)).c_str());
+    list.SetFocus();
+    list.SetItemState(2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    ProcessEvents();
+    list.m_changes.clear();
+    QTableView* table = Table(list);
+    for (int k = 0; k < 3; ++k)
+        TypeKey(table, Qt::Key_Down, QString(), Qt::ShiftModifier);
+    EXPECT_EQ(list.GetSelectedCount(), 4u);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), 5);
+    EXPECT_EQ(list.GetNextItem(2, LVNI_SELECTED), 3);
+    EXPECT_EQ(list.GetNextItem(5, LVNI_SELECTED), -1);
+    EXPECT_EQ(list.GetNextItem(5, LVNI_SELECTED | LVNI_ABOVE), 4);
+    EXPECT_EQ(list.GetItemState(4, LVIS_SELECTED | LVIS_FOCUSED), UINT(LVIS_SELECTED));
+    EXPECT_EQ(list.m_changes.back(), (Change{5, 0, 3}));
+
+    // Rows put in before and inside the run move it and cut it.
+    list.InsertItem(0, "First");
+    list.InsertItem(5, "Inside");
+    EXPECT_EQ(list.GetSelectedCount(), 4u);
+    std::vector<int> selected;
+    for (int i = list.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list.GetNextItem(i, LVNI_SELECTED))
+        selected.push_back(i);
+    EXPECT_EQ(selected, (std::vector<int>{3, 4, 6, 7}));
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), 7);
+    ProcessEvents();
+    EXPECT_EQ(ShownSelection(list), selected);
+
+    // A plain key takes the run back, row by row, then moves the focus.
+    list.m_changes.clear();
+    TypeKey(table, Qt::Key_Down);
+    EXPECT_EQ(list.m_changes, (std::vector<Change>{{3, 2, 0}, {4, 2, 0}, {6, 2, 0}, {7, 2, 0}, {7, 1, 0}, {8, 0, 3}}));
+    EXPECT_EQ(list.GetSelectedCount(), 1u);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED | LVNI_FOCUSED), 8);
+}
+
 struct SortCase {
     const char* name;
     DWORD style;
