@@ -384,3 +384,30 @@ std::vector<LabelPlacement> PlaceStreetLabels(const StreetNetwork& network, cons
               [](const LabelPlacement& a, const LabelPlacement& b) { return a.segment < b.segment; });
     return labels;
 }
+
+std::vector<LabelPlacement> PlacePointLabels(const std::vector<PointLabelRequest>& points,
+                                             const std::vector<LabelBox>& taken, double mapWidth, double mapHeight)
+{
+    PlacedBoxes placed(mapWidth, mapHeight);
+    for (const LabelBox& box : taken)
+        placed.Add(WithMargin(box));
+    std::vector<LabelPlacement> labels;
+    for (const PointLabelRequest& point : points) {
+        // Just clear of the symbol's box, both with their margins.
+        const double h = point.size.height;
+        const double clear = (1.0 + 2.0 * kMargin) * point.symbolHalf + 1e-6 * (h + point.size.width);
+        const double across = clear + (0.5 + kMargin) * h;
+        const double along = clear + point.size.width / 2.0 + kMargin * h;
+        const MapPoint& p = point.at;
+        for (const MapPoint centre : {MapPoint{p.x, p.y - across}, MapPoint{p.x, p.y + across},
+                                      MapPoint{p.x + along, p.y}, MapPoint{p.x - along, p.y}}) {
+            const LabelBox box = WithMargin({centre, 0.0, point.size});
+            if (!placed.Free(box))
+                continue;
+            placed.Add(box);
+            labels.push_back({point.text, centre, 0.0, -1});
+            break;
+        }
+    }
+    return labels;
+}
