@@ -249,14 +249,16 @@ private:
     static constexpr double kCellsAcross = 256.0;
     // A box reaching over more cells than this on a side is not put in the grid.
     static constexpr double kMostCellsPerSide = 8.0;
+    static constexpr double kFarthestCell = 1e6;
 
     static double Radius(const LabelBox& box) { return std::hypot(box.size.width, box.size.height) / 2.0; }
 
+    // Large, too, is a box whose cell numbers would not fit the grid's keys.
     bool IsLarge(const LabelBox& box) const
     {
-        const double r = Radius(box);
-        return !(2.0 * r <= kMostCellsPerSide * m_cell) || !std::isfinite(box.centre.x) ||
-               !std::isfinite(box.centre.y) || std::fabs(box.centre.x) > 1e12 || std::fabs(box.centre.y) > 1e12;
+        const double reach = kFarthestCell * m_cell;
+        return !(2.0 * Radius(box) <= kMostCellsPerSide * m_cell) || !(std::fabs(box.centre.x) < reach) ||
+               !(std::fabs(box.centre.y) < reach);
     }
 
     template <class F>
