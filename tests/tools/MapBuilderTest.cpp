@@ -367,7 +367,8 @@ TEST_F(MapBuilderTest, ASecondFileOfPlacesFillsThePlacesTable)
         ASSERT_GE(labels->GetIndexRecord(&text, &data, 3 + i), 0);
         GRAPHIC_VERTEX box[5];
         GetTextLabelBox(&text, data, static_cast<const TEXT_HEADER*>(data)->dRefScale, box, 5, nullptr);
-        const double top = std::min(box[0].y, box[2].y), bottom = std::max(box[0].y, box[2].y);
+        const double top = std::min(ByValue(box[0].y), ByValue(box[2].y));
+        const double bottom = std::max(ByValue(box[0].y), ByValue(box[2].y));
         EXPECT_TRUE(bottom < place.y1 || top > place.y1) << i;
     }
 }
