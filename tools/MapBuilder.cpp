@@ -7,6 +7,7 @@
 #include "tools/maplayers.h"
 #include "tools/maplistfile.h"
 #include "tools/mapsettings.h"
+#include "tools/places.h"
 #include "tools/projectionzone.h"
 #include "tools/roadstyles.h"
 #include "platform/base/vnitext.h"
@@ -38,9 +39,7 @@ constexpr short kPlaceLayerIndex = 2;
 const char* const kStreetTable = "Streets";
 const char* const kPlaceTable = "Places";
 
-// Place names stand this many pixels (at the start scale) north of their
-// point, clear of its symbol.
-constexpr double kPlaceLabelOffset = 10.0;
+// Place names are written in letters of this height at the start scale.
 constexpr int kPlaceLabelPixels = 10;
 
 bool EndsWithNoCase(const std::string& text, const std::string& ending)
@@ -67,29 +66,35 @@ AttributeValue TextOrNull(const std::string& text)
     return text.empty() ? AttributeValue() : AttributeValue(text);
 }
 
-// The labels of the map: a place's name stands north of its point, and the
-// street names keep clear of the places' names.
+// The labels of the map: the street names first, as on a map without
+// places (a street is named where it has room, a place's symbol or not),
+// then the places' names where they keep clear of the street names and of
+// every symbol.
 std::vector<MapLabel> PlaceLabels(const StreetNetwork& network, const std::vector<std::string>& segmentNames,
                                   const std::vector<RoadStyle>& styles, const std::vector<std::string>& placeNames,
-                                  double startScale)
+                                  const std::vector<PlaceSymbol>& symbols, double startScale)
 {
     LabelRules rules;
-    std::vector<MapLabel> places;
-    for (std::size_t i = 0; i < placeNames.size(); ++i) {
-        const MapPoint& p = network.Places()[i];
-        const LabelPlacement label{placeNames[i], {p.x, p.y - kPlaceLabelOffset / startScale}, 0.0, -1};
-        places.push_back({label, kPlaceLabelPixels});
-        rules.taken.push_back({label.centre, 0.0, MeasureLabel(label.text, kPlaceLabelPixels, startScale)});
-    }
     for (const RoadStyle& style : styles)
         rules.ranks.push_back(style.rank);
     rules.size = [&](const std::string& text, int segment) {
         return MeasureLabel(text, styles[segment].labelPixels, startScale);
     };
     std::vector<MapLabel> labels;
-    for (const LabelPlacement& label : PlaceStreetLabels(network, segmentNames, rules))
+    std::vector<LabelBox> taken;
+    for (const LabelPlacement& label : PlaceStreetLabels(network, segmentNames, rules)) {
         labels.push_back({label, styles[label.segment].labelPixels});
-    labels.insert(labels.end(), places.begin(), places.end());
+        taken.push_back({label.centre, label.angle, rules.size(label.text, label.segment)});
+    }
+    std::vector<PointLabelRequest> places;
+    for (std::size_t i = 0; i < placeNames.size(); ++i) {
+        const MapPoint& p = network.Places()[i];
+        const double half = symbols[i].radius / startScale;
+        taken.push_back({p, 0.0, {2.0 * half, 2.0 * half}});
+        places.push_back({placeNames[i], p, MeasureLabel(placeNames[i], kPlaceLabelPixels, startScale), half});
+    }
+    for (const LabelPlacement& label : PlacePointLabels(places, taken, network.Width(), network.Height()))
+        labels.push_back({label, kPlaceLabelPixels});
     return labels;
 }
 
@@ -160,6 +165,12 @@ bool MapBuilder::BuildMap(const MapBuildOptions& options, std::string& error)
     SourceData data;
     if (!ReadGeoJsonFile(options.input, data, error))
         return false;
+    if (!options.places.empty()) {
+        SourceData places;
+        if (!ReadGeoJsonFile(options.places, places, error))
+            return false;
+        AppendSecondFile(data, std::move(places));
+    }
     m_messages = data.messages;
     KeepToProjectionZone(data, m_messages);
     StreetNetwork network;
@@ -179,11 +190,14 @@ bool MapBuilder::BuildMap(const MapBuildOptions& options, std::string& error)
         styles.push_back(SegmentStyle(RoadStyleFor(tags.kind), s.directions));
     }
     std::vector<std::string> placeNames;
-    for (const SourcePlace& place : data.places)
+    std::vector<PlaceSymbol> symbols;
+    for (const SourcePlace& place : data.places) {
         placeNames.push_back(Utf8ToVni(data.tags[place.tags].name));
+        symbols.push_back(SymbolOfPlace(KindOfPlace(data.tags[place.tags])));
+    }
 
     const double startScale = StartScale(network.Width(), network.Height());
-    const std::vector<MapLabel> labels = PlaceLabels(network, segmentNames, styles, placeNames, startScale);
+    const std::vector<MapLabel> labels = PlaceLabels(network, segmentNames, styles, placeNames, symbols, startScale);
 
     MapFolder folder(paths.folder);
     if (!folder.Begin(error))
@@ -215,7 +229,7 @@ bool MapBuilder::BuildMap(const MapBuildOptions& options, std::string& error)
     // data; Edit Point adds the user's places here.
     CEditLayerDoc placeLayer;
     std::vector<DWORD> placeIds;
-    if (FillPlaceLayer(placeLayer, {"Places", PLACE_LAYER_KEY}, network.Places(), &placeIds) != 1) {
+    if (FillPlaceLayer(placeLayer, {"Places", PLACE_LAYER_KEY}, network.Places(), symbols, &placeIds) != 1) {
         error = "out of memory while making the place layer";
         return false;
     }
@@ -251,9 +265,10 @@ bool MapBuilder::BuildMap(const MapBuildOptions& options, std::string& error)
     AttributeTable places{kPlaceTable, {{"Telephone", "TEXT(255)"}, {"Comment", "TEXT(255)"}}, true, {}, "Address"};
     for (std::size_t i = 0; i < placeNames.size(); ++i) {
         const FeatureTags& tags = data.tags[data.places[i].tags];
-        // What the data says the place is stands as its comment.
-        places.rows.push_back({placeIds[i], SearchKey(placeNames[i]), placeNames[i], AttributeValue(),
-                               {AttributeValue(), TextOrNull(Utf8ToVni(tags.kind)), AttributeValue(), AttributeValue()}});
+        places.rows.push_back({placeIds[i], SearchKey(placeNames[i]), placeNames[i],
+                               TextOrNull(Utf8ToVni(AddressOfPlace(tags))),
+                               {TextOrNull(Utf8ToVni(tags.phone)), TextOrNull(Utf8ToVni(CommentOfPlace(tags))),
+                                AttributeValue(), AttributeValue()}});
     }
     tables.push_back(std::move(places));
     const std::string databaseFile = paths.stem + ".db";

@@ -10,12 +10,16 @@
 //   streets.GLB      beside it: a point per junction, a line per segment
 //                    drawn in the style of its class, one-way streets with
 //                    their arrows (roadstyles.h)
-//   places.GLB     layer 2: the places, over the streets: the data's named
-//                  points; Edit Point adds to it (it is the current layer)
+//   places.GLB     layer 2: the places, over the streets: the named points
+//                  of the data (of both files when there are two), each
+//                  drawn with the symbol of its kind (places.h); Edit Point
+//                  adds to it (it is the current layer)
 //   labels.GLB     layer 3: street names and place names as texts
 //   <stem>.db      the attribute database: table "Streets", a row per
 //                  named segment, and "Places" with a row per place in the
-//                  fields of the point dialog
+//                  fields of the point dialog: name, address, telephone and
+//                  a comment of its kind and opening hours, no picture or
+//                  media; every text in VNI
 //   <stem>.ini     names the topology layer and the street layer
 //   <stem>.cfg     empty: the program's default settings
 //
@@ -38,6 +42,7 @@ struct MapBuildOptions {
     std::string input;     // the GeoJSON file
     std::string mapList;   // the map-list file to build, ending in ".QLM"; its folder receives the map
     std::string name;      // the map's name; the map-list file's stem when empty
+    std::string places;    // a second GeoJSON file, of places; none when empty
 };
 
 struct MapBuildSummary {

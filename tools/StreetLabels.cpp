@@ -249,14 +249,16 @@ private:
     static constexpr double kCellsAcross = 256.0;
     // A box reaching over more cells than this on a side is not put in the grid.
     static constexpr double kMostCellsPerSide = 8.0;
+    static constexpr double kFarthestCell = 1e6;
 
     static double Radius(const LabelBox& box) { return std::hypot(box.size.width, box.size.height) / 2.0; }
 
+    // Large, too, is a box whose cell numbers would not fit the grid's keys.
     bool IsLarge(const LabelBox& box) const
     {
-        const double r = Radius(box);
-        return !(2.0 * r <= kMostCellsPerSide * m_cell) || !std::isfinite(box.centre.x) ||
-               !std::isfinite(box.centre.y) || std::fabs(box.centre.x) > 1e12 || std::fabs(box.centre.y) > 1e12;
+        const double reach = kFarthestCell * m_cell;
+        return !(2.0 * Radius(box) <= kMostCellsPerSide * m_cell) || !(std::fabs(box.centre.x) < reach) ||
+               !(std::fabs(box.centre.y) < reach);
     }
 
     template <class F>
@@ -382,5 +384,32 @@ std::vector<LabelPlacement> PlaceStreetLabels(const StreetNetwork& network, cons
     }
     std::sort(labels.begin(), labels.end(),
               [](const LabelPlacement& a, const LabelPlacement& b) { return a.segment < b.segment; });
+    return labels;
+}
+
+std::vector<LabelPlacement> PlacePointLabels(const std::vector<PointLabelRequest>& points,
+                                             const std::vector<LabelBox>& taken, double mapWidth, double mapHeight)
+{
+    PlacedBoxes placed(mapWidth, mapHeight);
+    for (const LabelBox& box : taken)
+        placed.Add(WithMargin(box));
+    std::vector<LabelPlacement> labels;
+    for (const PointLabelRequest& point : points) {
+        // Just clear of the symbol's box, both with their margins.
+        const double h = point.size.height;
+        const double clear = (1.0 + 2.0 * kMargin) * point.symbolHalf + 1e-6 * (h + point.size.width);
+        const double across = clear + (0.5 + kMargin) * h;
+        const double along = clear + point.size.width / 2.0 + kMargin * h;
+        const MapPoint& p = point.at;
+        for (const MapPoint centre : {MapPoint{p.x, p.y - across}, MapPoint{p.x, p.y + across},
+                                      MapPoint{p.x + along, p.y}, MapPoint{p.x - along, p.y}}) {
+            const LabelBox box = WithMargin({centre, 0.0, point.size});
+            if (!placed.Free(box))
+                continue;
+            placed.Add(box);
+            labels.push_back({point.text, centre, 0.0, -1});
+            break;
+        }
+    }
     return labels;
 }

@@ -13,6 +13,11 @@
 // first. Of streets of the same name that do not meet, such as the two
 // carriageways of an avenue, only the first placed is labelled where their
 // labels would lie closer than 150 m.
+//
+// The names of places (points) come after the streets' names: each is tried
+// above its point's symbol, then below, right and left of it, and stands at
+// the first of these where it keeps clear of every street name, every
+// symbol and every place name placed before it; otherwise it has no label.
 
 #include "tools/StreetNetwork.h"
 
@@ -52,6 +57,20 @@ struct LabelRules {
 // segment without one). Labels come in the order of their segments.
 std::vector<LabelPlacement> PlaceStreetLabels(const StreetNetwork& network, const std::vector<std::string>& names,
                                               const LabelRules& rules = {});
+
+// The name of a point to place, its box and the half-width of the point's
+// symbol in map units at the start scale.
+struct PointLabelRequest {
+    std::string text;
+    MapPoint at;
+    LabelSize size;
+    double symbolHalf = 0.0;
+};
+
+// The labels of those points that have room, in the order of `points`;
+// `taken` holds the boxes already on the map. Their segment is -1.
+std::vector<LabelPlacement> PlacePointLabels(const std::vector<PointLabelRequest>& points,
+                                             const std::vector<LabelBox>& taken, double mapWidth, double mapHeight);
 
 // Whether two label boxes overlap (touching edges do not).
 bool LabelBoxesOverlap(const LabelBox& a, const LabelBox& b);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <initializer_list>
 
 using nlohmann::json;
 
@@ -41,6 +42,17 @@ std::string TagOf(const json& properties, const char* key)
     return it == properties.end() ? std::string() : TagText(*it);
 }
 
+// The first of the keys that the properties give a text.
+std::string FirstTagOf(const json& properties, std::initializer_list<const char*> keys)
+{
+    for (const char* key : keys) {
+        std::string text = TagOf(properties, key);
+        if (!text.empty())
+            return text;
+    }
+    return std::string();
+}
+
 FeatureTags ReadTags(const json& feature)
 {
     FeatureTags tags;
@@ -56,6 +68,12 @@ FeatureTags ReadTags(const json& feature)
     tags.ref = TagOf(properties, "ref");
     tags.oneway = TagOf(properties, "oneway");
     tags.junction = TagOf(properties, "junction");
+    tags.amenity = FirstTagOf(properties, {"amenity", "healthcare"});
+    tags.cuisine = TagOf(properties, "cuisine");
+    tags.houseNumber = TagOf(properties, "addr:housenumber");
+    tags.street = TagOf(properties, "addr:street");
+    tags.phone = FirstTagOf(properties, {"phone", "contact:phone"});
+    tags.openingHours = TagOf(properties, "opening_hours");
     return tags;
 }
 
@@ -305,6 +323,28 @@ bool ReadGeoJson(const std::string& text, SourceData& data, std::string& error)
         ++index;
     }
     return true;
+}
+
+void AppendSecondFile(SourceData& data, SourceData second)
+{
+    const int tagOffset = static_cast<int>(data.tags.size());
+    for (SourceWay& way : second.ways) {
+        way.file = 1;
+        way.tags += tagOffset;
+        data.ways.push_back(std::move(way));
+    }
+    for (SourcePlace& place : second.places) {
+        place.file = 1;
+        place.tags += tagOffset;
+        data.places.push_back(place);
+    }
+    for (SourceMessage& message : second.messages) {
+        message.file = 1;
+        data.messages.push_back(std::move(message));
+    }
+    data.tags.insert(data.tags.end(), second.tags.begin(), second.tags.end());
+    if (data.copyright.empty())
+        data.copyright = second.copyright;
 }
 
 bool ReadGeoJsonFile(const std::string& path, SourceData& data, std::string& error)

@@ -9,7 +9,10 @@
 //   end on it and can be walked and routed along; areas are not filled.
 // - Point and MultiPoint: places, kept when they have a name.
 // - Properties: "name", "highway" (the street's kind), "ref", "oneway" and
-//   "junction" (for the direction bits), and the feature's "id".
+//   "junction" (for the direction bits), and the feature's "id"; of places
+//   also "amenity" (or "healthcare" where it has none), "cuisine",
+//   "addr:housenumber", "addr:street", "phone" (or "contact:phone") and
+//   "opening_hours".
 //
 // A file that is not JSON or not a feature collection is refused, and so is
 // one holding a number that no double can hold (such as 1e400): the reason
@@ -43,24 +46,35 @@ struct FeatureTags {
     std::string ref;
     std::string oneway;
     std::string junction;
+    std::string amenity;
+    std::string cuisine;
+    std::string houseNumber;
+    std::string street;
+    std::string phone;
+    std::string openingHours;
 };
 
+// Features are named by their file (0 the first file read, 1 the second)
+// and their index in its "features" array.
 struct SourceWay {
     int feature = 0;
     std::vector<GeoPosition> positions;
     int tags = 0;   // index into SourceData::tags
+    int file = 0;
 };
 
 struct SourcePlace {
     int feature = 0;
     GeoPosition position;
     int tags = 0;
+    int file = 0;
 };
 
 // A remark on one feature; feature -1 is about the file as a whole.
 struct SourceMessage {
     int feature = -1;
     std::string text;
+    int file = 0;
 };
 
 struct SourceData {
@@ -86,3 +100,7 @@ bool ReadGeoJson(const std::string& text, SourceData& data, std::string& error);
 
 // Reads a GeoJSON file; false with `error` when it cannot be read or is refused.
 bool ReadGeoJsonFile(const std::string& path, SourceData& data, std::string& error);
+
+// Adds what a second file holds to `data`, its features and messages
+// marked as those of file 1; the first file's notice stays first.
+void AppendSecondFile(SourceData& data, SourceData second);

@@ -1,6 +1,6 @@
 // tovrin-mapbuilder: builds a Tovrin map from a GeoJSON street network.
 //
-//   tovrin-mapbuilder [--name NAME] INPUT.geojson FOLDER/STEM.QLM
+//   tovrin-mapbuilder [--name NAME] [--places PLACES.geojson] INPUT.geojson FOLDER/STEM.QLM
 //
 // The map's files go into the folder of the map-list file (MapBuilder.h);
 // features that cannot be used are listed with their index and skipped. The
@@ -28,10 +28,12 @@ namespace {
 void Usage(const char* program)
 {
     std::fprintf(stderr,
-                 "usage: %s [--name NAME] INPUT.geojson FOLDER/STEM.QLM\n"
+                 "usage: %s [--name NAME] [--places PLACES.geojson] INPUT.geojson FOLDER/STEM.QLM\n"
                  "  Builds the map STEM.QLM and its layers, database and settings in FOLDER\n"
                  "  from the lines and named points of a GeoJSON feature collection.\n"
-                 "  --name NAME  the map's name (at most 82 characters; default STEM)\n",
+                 "  --name NAME      the map's name (at most 82 characters; default STEM)\n"
+                 "  --places PLACES  the named points of a second feature collection\n"
+                 "                   are places of the map too\n",
                  program);
 }
 
@@ -41,6 +43,8 @@ bool ParseArguments(int argc, char** argv, MapBuildOptions& options)
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--name") == 0 && i + 1 < argc)
             options.name = argv[++i];
+        else if (std::strcmp(argv[i], "--places") == 0 && i + 1 < argc)
+            options.places = argv[++i];
         else if (std::strncmp(argv[i], "--", 2) == 0)
             return false;
         else
@@ -102,10 +106,11 @@ int BuildFromCommandLine(int argc, char** argv)
     const bool built = builder.Build(options, error);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     for (const SourceMessage& m : builder.Messages()) {
+        const char* file = m.file == 1 ? options.places.c_str() : options.input.c_str();
         if (m.feature >= 0)
-            std::fprintf(stderr, "%s: feature %d: %s\n", options.input.c_str(), m.feature, m.text.c_str());
+            std::fprintf(stderr, "%s: feature %d: %s\n", file, m.feature, m.text.c_str());
         else
-            std::fprintf(stderr, "%s: %s\n", options.input.c_str(), m.text.c_str());
+            std::fprintf(stderr, "%s: %s\n", file, m.text.c_str());
     }
     if (!built) {
         std::fprintf(stderr, "%s: %s; no map was written\n", options.mapList.c_str(), error.c_str());

@@ -29,8 +29,6 @@ constexpr WORD kStreetDisplay = LAYER_SHOW_ALL & ~LAYER_SHOW_POINTS;
 constexpr const char* kLabelFace = "VNI-Helve";
 constexpr double kLabelMeasureFactor = 4.0;
 constexpr COLORREF kLabelColour = RGB(32, 32, 96);
-constexpr COLORREF kPlaceColour = RGB(160, 32, 32);
-constexpr LONG kPlaceSizePixels = 3;
 
 // A new layer's header and blocks, with the built map's unit and the layer's
 // name and family word.
@@ -108,6 +106,17 @@ void ReplaceBlock(CMemBlock* block, const std::vector<T>& records)
     CMemBlock::Alloc(block);
     if (bytes != 0 && !CMemBlock::Write(block, 0, records.data(), bytes))
         AfxThrowMemoryException();
+}
+
+POINT_STYLE PointStyle(const PlaceSymbol& symbol, DWORD id)
+{
+    POINT_STYLE style;
+    std::memset(&style, 0, sizeof style);
+    style.dwId = id;
+    style.bKind = POINT_KIND_CIRCLE;
+    style.crColor = symbol.colour;
+    style.nSize = symbol.radius;
+    return style;
 }
 
 LINE_STYLE LineStyle(const RoadStyle& road, DWORD id)
@@ -298,12 +307,12 @@ int FillLabelLayer(CEditLayerDoc& doc, const LayerIdentity& identity, const std:
 }
 
 int FillPlaceLayer(CEditLayerDoc& doc, const LayerIdentity& identity, const std::vector<MapPoint>& places,
-                   std::vector<DWORD>* pointIds)
+                   const std::vector<PlaceSymbol>& symbols, std::vector<DWORD>* pointIds)
 {
     try {
         StartLayer(doc, identity);
-        doc.m_header.pointStyle.crColor = kPlaceColour;
-        doc.m_header.pointStyle.nSize = kPlaceSizePixels;
+        // The user's own places take the symbol of places of no known kind.
+        doc.m_header.pointStyle = PointStyle(SymbolOfPlace(PlaceKind::Other), 0);
         pointIds->clear();
         for (const MapPoint& place : places) {
             const DWORD id = AddPoint(doc, place);
@@ -311,6 +320,12 @@ int FillPlaceLayer(CEditLayerDoc& doc, const LayerIdentity& identity, const std:
                 return -2;
             pointIds->push_back(id);
         }
+        std::vector<POINT_STYLE> overrides;
+        overrides.reserve(symbols.size());
+        for (std::size_t i = 0; i < symbols.size(); ++i)
+            overrides.push_back(PointStyle(symbols[i], (*pointIds)[i]));
+        ReplaceBlock(&doc.m_blocks[BLOCK_POINT_STYLES], overrides);
+        doc.m_header.dwPointStyleCount = static_cast<DWORD>(overrides.size());
     } catch (CMemoryException&) {
         return -2;
     }

@@ -11,7 +11,8 @@
 // - the label layer: one text per street label or place, centred on its
 //   position and turned along its street, its letters sized against the
 //   map's start scale (roadstyles.h);
-// - the place layer: one point per named place.
+// - the place layer: one point per named place, drawn with the symbol of its
+//   kind (places.h).
 //
 // Every layer is in metres (unit code 4) and carries a family word of its own
 // in its header, by which the map's ".ini" names it. Each Fill function
@@ -20,6 +21,7 @@
 
 #include "tools/StreetLabels.h"
 #include "tools/StreetNetwork.h"
+#include "tools/places.h"
 #include "tools/roadstyles.h"
 
 #include "platform/base/wintypes.h"
@@ -66,6 +68,7 @@ struct MapLabel {
 int FillLabelLayer(CEditLayerDoc& doc, const LayerIdentity& identity, const std::vector<MapLabel>& labels,
                    double startScale, std::vector<DWORD>* textIds);
 
-// One point per position. The id of each point comes back in `pointIds`.
+// One point per position, drawn with its symbol (one per position). The id
+// of each point comes back in `pointIds`.
 int FillPlaceLayer(CEditLayerDoc& doc, const LayerIdentity& identity, const std::vector<MapPoint>& places,
-                   std::vector<DWORD>* pointIds);
+                   const std::vector<PlaceSymbol>& symbols, std::vector<DWORD>* pointIds);

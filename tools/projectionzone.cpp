@@ -55,20 +55,20 @@ void KeepToProjectionZone(SourceData& data, std::vector<SourceMessage>& messages
         return;
     const Zone zone{Median(std::move(lons)), Median(std::move(lats))};
 
-    std::set<int> outside;
+    std::set<std::pair<int, int>> outside;   // file and feature
     for (const SourceWay& way : data.ways)
         if (!std::all_of(way.positions.begin(), way.positions.end(), [&](const GeoPosition& p) { return zone.Holds(p); }))
-            outside.insert(way.feature);
+            outside.insert({way.file, way.feature});
     for (const SourcePlace& place : data.places)
         if (!zone.Holds(place.position))
-            outside.insert(place.feature);
+            outside.insert({place.file, place.feature});
     if (outside.empty())
         return;
 
-    auto isOutside = [&](const auto& item) { return outside.count(item.feature) != 0; };
+    auto isOutside = [&](const auto& item) { return outside.count({item.file, item.feature}) != 0; };
     data.ways.erase(std::remove_if(data.ways.begin(), data.ways.end(), isOutside), data.ways.end());
     data.places.erase(std::remove_if(data.places.begin(), data.places.end(), isOutside), data.places.end());
     const std::string text = zone.Text();
-    for (int feature : outside)
-        messages.push_back({feature, text});
+    for (const auto& [file, feature] : outside)
+        messages.push_back({feature, text, file});
 }

@@ -1,6 +1,7 @@
 // The search bar on the delivered map of central Hanoi: Vietnamese street
-// names found with and without their tones, and shown with their diacritics;
-// a place added with Edit Point, its row in the fields of the point dialog.
+// and place names found with and without their tones, and shown with their
+// diacritics; the places' addresses and telephones; a place added with Edit
+// Point, its row in the fields of the point dialog.
 #include "HanoiWindowFixture.h"
 #include "SearchBarFixture.h"
 
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -118,6 +120,51 @@ TEST_F(HanoiSearch, TheInformationDialogShowsTheNameWithItsDiacritics)
     EXPECT_NE(std::find(rows.begin(), rows.end(), "Name = Ph\u1ed1 \u0110inh Ti\u00ean Ho\u00e0ng"), rows.end());
 }
 
+// The places of the map's data are found by their names, with and without
+// tones; their information shows what the data says of them, and locating
+// one marks it on the map.
+TEST_F(HanoiSearch, FindsThePlacesAndShowsTheirAddressAndTelephone)
+{
+    OpenHanoi("Places");
+    Type("ca\xf8 phe\xe2");   // "cà phê", as typed in VNI
+    EXPECT_GT(Form().m_lstResults.GetItemCount(), 50);
+    EXPECT_EQ(ResultNames().count("Ca\xf8 Phe\xe2 Giang"), 1u);
+    Type("little hanoi");
+    EXPECT_EQ(ResultNames(), (std::set<std::string>{"Little Hanoi", "Nha\xf8 Ha\xf8ng Little Hanoi",
+                                                    "The Little Hanoi Caffe and tea"}));
+    const struct {
+        const char* typed;
+        const char* name;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"little hanoi", "Nha\xf8 Ha\xf8ng Little Hanoi",
+         {"Name = Nhà Hàng Little Hanoi", "Address = 21 Phố Hàng Gai", "Telephone = ", "Comment = Restaurant"}},
+        {"pho 10", "Pho 10",
+         {"Name = Pho 10", "Address = 10 Phố Lý Quốc Sư", "Telephone = +84438257338",
+          "Comment = Restaurant: vietnamese; open Mo-Su 06:00-22:00"}},
+    };
+    for (const auto& c : cases) {
+        Type(c.typed);
+        const int row = ResultRow(c.name);
+        ASSERT_GE(row, 0) << c.name;
+        SelectResult(row);
+        std::vector<std::string> rows;
+        ModalHook::QueueDialogAnswer(IDD_SOCIETY_INFO, IDCANCEL, [&](CObject& dialog) { rows = FieldRows(dialog); });
+        FormCommand(ID_FAVORITE_INFORMATION);
+        EXPECT_EQ(rows, c.rows) << c.name;
+        // Locating it centres the map on the place and marks it there.
+        const std::size_t centred = View().m_centred.size();
+        FormCommand(ID_FAVORITE_VIEW);
+        ASSERT_EQ(View().m_centred.size(), centred + 1) << c.name;
+        const std::array<double, 4> at = View().m_centred.back();
+        EXPECT_EQ(at[0], at[2]);
+        EXPECT_EQ(at[1], at[3]);
+        ASSERT_EQ(View().m_markers.GetSize(), 1);
+        EXPECT_EQ(View().m_markers[0].x, at[0]);
+        EXPECT_EQ(View().m_markers[0].y, at[1]);
+    }
+}
+
 // The delivered map opens with its places current: Edit Point adds a place
 // there, its row takes the dialog's texts in VNI under the dialog's own
 // fields, the search finds it and the information dialog shows it.
@@ -141,7 +188,7 @@ TEST_F(HanoiWindow, EditPointAddsAPlaceWithItsRowInTheDialogsFields)
     MapView()->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 150));
     MapView()->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(200, 150));
     EXPECT_EQ(caption, "Active Layer : Places");
-    ASSERT_EQ(m_doc->GetVectorLayer(m_doc->GetCurrentLayer())->GetPointCount(), 1);
+    ASSERT_EQ(m_doc->GetVectorLayer(m_doc->GetCurrentLayer())->GetPointCount(), 558 + 1);
 
     Form().m_edtKeyword.SetWindowText("nha hat");
     do

@@ -1,6 +1,6 @@
-// The street names of the delivered maps as the program draws them when a
-// map first opens: letters of a readable size in a VNI face, and no name
-// drawn over another.
+// The street and place names of the delivered maps as the program draws
+// them when a map first opens: letters of a readable size in a VNI face,
+// and no name drawn over another.
 #include "DeliveredMap.h"
 
 #include "tools/roadstyles.h"

@@ -3,12 +3,20 @@
 // data does, and routes along it as long as the data says.
 #include "DeliveredMap.h"
 
+#include "tools/places.h"
+
+#include "app/searchtext.h"
+
 #include "engine/BlockLock.h"
 #include "engine/geometry.h"
+
+#include "platform/dao/CDaoDatabase.h"
+#include "platform/dao/CDaoRecordset.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -107,6 +115,45 @@ TEST_F(HanoiMap, RoutesBetweenTwoNamedStreetsAreAsLongAsTheDataSays)
 TEST_F(HanoiMap, OneWayStreetsAreDrawnWithTheArrowsOfTheirDirection)
 {
     ExpectArrowsFollowTheGraph();
+}
+
+// The 558 named points of the places file, each a row of the places table
+// in the fields of the point dialog and a symbol of its kind: 302 places to
+// eat, 249 to drink, 7 hospitals.
+TEST_F(HanoiMap, ItsPlacesHaveTheirRowsAndTheSymbolsOfTheirKinds)
+{
+    CEditLayerDoc* places = m_map.GetVectorLayer(2);
+    ASSERT_NE(places, nullptr);
+    ASSERT_EQ(places->GetPointCount(), 558);
+    std::map<COLORREF, int> kinds;
+    for (int i = 0; i < places->GetPointCount(); ++i) {
+        OBJECT_RECORD record;
+        void* data = nullptr;
+        ASSERT_GE(places->GetIndexRecord(&record, &data, i), 0);
+        OBJECT_STYLE style;
+        ASSERT_GE(places->GetObjectStyle(&style, record.dwId), 0);
+        ++kinds[style.point.crColor];
+    }
+    EXPECT_EQ(kinds, (std::map<COLORREF, int>{{SymbolOfPlace(PlaceKind::Food).colour, 302},
+                                              {SymbolOfPlace(PlaceKind::Drink).colour, 249},
+                                              {SymbolOfPlace(PlaceKind::Health).colour, 7}}));
+
+    CDaoDatabase db;
+    db.Open(m_map.GetAttributeDatabasePath(), FALSE, TRUE);
+    CDaoRecordset rs(&db);
+    rs.Open(dbOpenDynaset, "SELECT [Address], [Telephone], [Picture], [Media] FROM [Places]");
+    int rows = 0, addresses = 0, telephones = 0, media = 0;
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        ++rows;
+        addresses += VariantToString(rs.GetFieldValue(0)) != "NULL";
+        telephones += VariantToString(rs.GetFieldValue(1)) != "NULL";
+        media += VariantToString(rs.GetFieldValue(2)) != "NULL" || VariantToString(rs.GetFieldValue(3)) != "NULL";
+    }
+    rs.Close();
+    EXPECT_EQ(rows, 558);
+    EXPECT_EQ(addresses, 266);
+    EXPECT_EQ(telephones, 80);
+    EXPECT_EQ(media, 0);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // A small map built from GeoJSON and opened with the program's own code.
 #include "tools/MapBuilder.h"
+#include "tools/places.h"
 
 #include "app/CMapListDoc.h"
 #include "app/searchtext.h"
@@ -16,6 +17,7 @@
 #include "platform/base/profile.h"
 #include "platform/dao/CDaoDatabase.h"
 #include "platform/dao/CDaoRecordset.h"
+#include "platform/dao/CDaoTableDef.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ByValue.h"
 
@@ -129,6 +131,26 @@ std::vector<std::pair<LONG, std::string>> Search(const CString& database, const 
     rs.Close();
     db.Close();
     return rows;
+}
+
+// Every field of a table's row as "name = text", as the information dialog
+// reads them.
+std::vector<std::string> RowOf(const CString& database, const char* table, DWORD id)
+{
+    CDaoDatabase db;
+    db.Open(database, FALSE, TRUE);
+    CDaoRecordset rs(&db);
+    rs.Open(dbOpenDynaset,
+            ("SELECT * FROM [" + std::string(table) + "] WHERE [VemOra_GraphicID]=" + std::to_string(id)).c_str());
+    std::vector<std::string> fields;
+    for (int i = 0; !rs.IsEOF() && i < rs.GetFieldCount(); ++i) {
+        CDaoFieldInfo info;
+        rs.GetFieldInfo(i, info);
+        fields.push_back(std::string(info.m_strName.GetString()) + " = " + VariantToString(rs.GetFieldValue(i)).str());
+    }
+    rs.Close();
+    db.Close();
+    return fields;
 }
 
 TEST_F(MapBuilderTest, TheMapOpensWithItsLayersGraphAndRows)
@@ -280,6 +302,75 @@ TEST_F(MapBuilderTest, TheMapOpensWithItsLayersGraphAndRows)
     EXPECT_NE(GetFieldText(labels->m_header.szFamily).CompareNoCase(road), 0);
     EXPECT_NE(GetFieldText(places->m_header.szFamily).CompareNoCase(road), 0);
     EXPECT_EQ(TempDir::Read(m_folder + "/city.cfg"), "");
+}
+
+// The places of a second file join the data's own: their rows in the
+// fields of the point dialog, their symbols by kind, their names beside
+// them; what cannot be used is named by its file.
+TEST_F(MapBuilderTest, ASecondFileOfPlacesFillsThePlacesTable)
+{
+    auto point = [](const std::string& at, const std::string& properties) {
+        return R"({"type": "Feature", "properties": )" + properties +
+               R"(, "geometry": {"type": "Point", "coordinates": )" + at + "}}";
+    };
+    const std::string places = m_dir.Write(
+        "places.geojson",
+        R"({"type": "FeatureCollection", "features": [)" +
+            point(P(1, 2), R"({"name": "Caf\u00e9 Kyrkan", "amenity": "cafe", "cuisine": "coffee_shop",
+                              "addr:housenumber": "21", "addr:street": "Kyrkogatan", "phone": "+46 31 12 34 56",
+                              "opening_hours": "Mo-Fr 08:00-18:00"})") + ", " +
+            point(P(4, 2), R"({"name": "Sjukhuset", "healthcare": "hospital", "contact:phone": "112"})") + ", " +
+            point(P(4, 1), "{}") + "]}");
+    m_error.clear();
+    ASSERT_TRUE(m_builder.Build({m_input, m_list, "Lilla staden", places}, m_error)) << m_error;
+    ASSERT_EQ(m_builder.Messages().size(), 3u);
+    EXPECT_EQ(m_builder.Messages()[2].file, 1);
+    EXPECT_EQ(m_builder.Messages()[2].feature, 2);
+
+    CMapListDoc map;
+    ASSERT_TRUE(map.OpenMap(m_list.c_str(), 0));
+    CEditLayerDoc* layer = map.GetVectorLayer(2);
+    ASSERT_EQ(layer->GetPointCount(), 3);   // Domkyrkan first, then the second file's
+    std::vector<DWORD> ids;
+    std::vector<COLORREF> colours;
+    for (int i = 0; i < 3; ++i) {
+        OBJECT_RECORD record;
+        void* data = nullptr;
+        ASSERT_GE(layer->GetIndexRecord(&record, &data, i), 0);
+        ids.push_back(record.dwId);
+        OBJECT_STYLE style;
+        ASSERT_GE(layer->GetObjectStyle(&style, record.dwId), 0);
+        colours.push_back(style.point.crColor);
+    }
+    EXPECT_EQ(colours[0], SymbolOfPlace(PlaceKind::Other).colour);
+    EXPECT_EQ(colours[1], SymbolOfPlace(PlaceKind::Drink).colour);
+    EXPECT_EQ(colours[2], SymbolOfPlace(PlaceKind::Health).colour);
+
+    const CString database = map.GetAttributeDatabasePath();
+    EXPECT_EQ(RowOf(database, "Places", ids[1]),
+              (std::vector<std::string>{"VemOra_GraphicID = " + std::to_string(ids[1]), "Key = Cafe Kyrkan",
+                                        "Name = Cafe\xf9 Kyrkan", "Address = 21 Kyrkogatan",
+                                        "Telephone = +46 31 12 34 56",
+                                        "Comment = Cafe: coffee shop; open Mo-Fr 08:00-18:00", "Picture = NULL",
+                                        "Media = NULL"}));
+    EXPECT_EQ(RowOf(database, "Places", ids[2])[3], "Address = NULL") << "no street, no address";
+    EXPECT_EQ(RowOf(database, "Places", ids[2])[4], "Telephone = 112");
+
+    // Three street names, then the three places' names, each beside its
+    // symbol and not on it.
+    CEditLayerDoc* labels = map.GetVectorLayer(3);
+    ASSERT_EQ(labels->GetTextCount(), 6);
+    for (int i = 0; i < 3; ++i) {
+        OBJECT_RECORD place, text;
+        void* data = nullptr;
+        ASSERT_GE(layer->GetIndexRecord(&place, &data, i), 0);
+        ASSERT_GE(labels->GetIndexRecord(&text, &data, 3 + i), 0);
+        GRAPHIC_VERTEX box[5];
+        GetTextLabelBox(&text, data, static_cast<const TEXT_HEADER*>(data)->dRefScale, box, 5, nullptr);
+        const double top = std::min(ByValue(box[0].y), ByValue(box[2].y));
+        const double bottom = std::max(ByValue(box[0].y), ByValue(box[2].y));
+        EXPECT_TRUE(bottom < place.y1 || top > place.y1) << i;
+    }
 }
 
 // A label's box, as the program draws and picks it, is centred halfway along

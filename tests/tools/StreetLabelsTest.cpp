@@ -128,6 +128,44 @@ TEST_F(StreetLabelsTest, BoxesLargerThanTheGridKeepClearAsSmallOnesDo)
     EXPECT_EQ(texts, (std::vector<std::string>{"Main", "Free"}));
 }
 
+// A place's name goes above its symbol, or below, right or left of it where
+// that is taken, clear of the taken boxes and of the names placed before;
+// with every side taken it has none.
+TEST(PlacePointLabels, TheFirstFreeSideOfTheSymbolWins)
+{
+    const LabelSize name{40.0, 10.0};
+    auto request = [&](const char* text, double x) { return PointLabelRequest{text, {x, 100.0}, name, 4.0}; };
+    // A street name over the second point, one under the third and one
+    // right of it, and boxes on all four sides of the fourth.
+    const std::vector<LabelBox> taken = {
+        {{200.0, 85.0}, 0.0, {60.0, 10.0}},
+        {{300.0, 85.0}, 0.0, {60.0, 10.0}},  {{300.0, 115.0}, 0.0, {60.0, 10.0}},
+        {{340.0, 100.0}, 0.0, {10.0, 10.0}},
+        {{400.0, 85.0}, 0.0, {60.0, 10.0}},  {{400.0, 115.0}, 0.0, {60.0, 10.0}},
+        {{440.0, 100.0}, 0.0, {10.0, 10.0}}, {{360.0, 100.0}, 0.0, {10.0, 10.0}},
+    };
+    const std::vector<LabelPlacement> labels =
+        PlacePointLabels({request("above", 100.0), request("below", 200.0), request("left", 300.0),
+                          request("none", 400.0), request("below the first's", 110.0)},
+                         taken, 1000.0, 1000.0);
+    ASSERT_EQ(labels.size(), 4u);
+    EXPECT_EQ(labels[0].text, "above");
+    EXPECT_LT(labels[0].centre.y, 100.0 - 4.0 - 5.0);
+    EXPECT_EQ(labels[1].text, "below");
+    EXPECT_GT(labels[1].centre.y, 100.0 + 4.0 + 5.0);
+    EXPECT_EQ(labels[2].text, "left");
+    EXPECT_LT(labels[2].centre.x, 300.0 - 4.0 - 20.0);
+    EXPECT_NEAR(labels[2].centre.y, 100.0, 1e-9);
+    // Above the fifth point lies the first point's name, placed before.
+    EXPECT_EQ(labels[3].text, "below the first's");
+    EXPECT_GT(labels[3].centre.y, 100.0 + 4.0 + 5.0);
+    for (const LabelPlacement& l : labels) {
+        EXPECT_EQ(l.segment, -1);
+        for (const LabelBox& t : taken)
+            EXPECT_FALSE(LabelBoxesOverlap({l.centre, 0.0, name}, t)) << l.text;
+    }
+}
+
 TEST(LabelBoxesOverlap, TurnedBoxes)
 {
     const LabelSize size{100.0, 10.0};
