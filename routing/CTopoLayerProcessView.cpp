@@ -371,27 +371,19 @@ void CTopoLayerProcessView::OnAgentPosition() { ToggleRouteTool(ROUTE_TOOL_AGENT
 void CTopoLayerProcessView::OnObjectInformation() { ToggleRouteTool(ROUTE_TOOL_OBJECT_INFO); }
 void CTopoLayerProcessView::OnGetDirection() { ToggleRouteTool(ROUTE_TOOL_GET_DIRECTION); }
 
-void CTopoLayerProcessView::OnZoomInRect()
+void CTopoLayerProcessView::ToggleMapTool(int tool, DWORD toolMode)
 {
-    if (m_nRouteTool == ROUTE_TOOL_ZOOM_RECT) {
+    if (m_nRouteTool == tool) {
         m_nRouteTool = ROUTE_TOOL_NONE;
         SetToolMode(TOOL_SELECT);
     } else {
-        m_nRouteTool = ROUTE_TOOL_ZOOM_RECT;
-        SetToolMode(TOOL_ZOOM_RECT);
+        m_nRouteTool = tool;
+        SetToolMode(toolMode);
     }
 }
 
-void CTopoLayerProcessView::OnMoveMap()
-{
-    if (m_nRouteTool == ROUTE_TOOL_MOVE_MAP) {
-        m_nRouteTool = ROUTE_TOOL_NONE;
-        SetToolMode(TOOL_SELECT);
-    } else {
-        m_nRouteTool = ROUTE_TOOL_MOVE_MAP;
-        SetToolMode(TOOL_PAN);
-    }
-}
+void CTopoLayerProcessView::OnZoomInRect() { ToggleMapTool(ROUTE_TOOL_ZOOM_RECT, TOOL_ZOOM_RECT); }
+void CTopoLayerProcessView::OnMoveMap() { ToggleMapTool(ROUTE_TOOL_MOVE_MAP, TOOL_PAN); }
 
 void CTopoLayerProcessView::OnToggleShortestPathMethod()
 {

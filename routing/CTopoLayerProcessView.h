@@ -325,6 +325,9 @@ protected:
     // while one is on. Start Position changes the tool only while the
     // method routes between positions.
     void ToggleRouteTool(int tool);
+    // Switches a tool of the map itself (zoom to a rectangle, move the map)
+    // on with its tool mode, or off back to selection.
+    void ToggleMapTool(int tool, DWORD toolMode);
     // The search of method 4, 5 or 6 with its positions and result.
     void RunPositionSearch(RouteMethodState& state, int method);
     // The route of the current method's positions into the node path and

@@ -59,6 +59,22 @@ int Report(const BuildFailure& failure)
     return failure.code;
 }
 
+// Runs a build; what it throws becomes its result, reported once: its own
+// failure, or a lack of memory (-2).
+template <class Build>
+int Reported(Build build)
+{
+    try {
+        return build();
+    } catch (BuildFailure& failure) {
+        return Report(failure);
+    } catch (std::bad_alloc&) {
+        return Report(BuildFailure{-2, "", true});
+    } catch (CMemoryException&) {
+        return Report(BuildFailure{-2, "", true});
+    }
+}
+
 int Percent(DWORD done, DWORD total)
 {
     return total == 0 ? 0 : static_cast<int>(static_cast<unsigned long long>(done) * 100 / total);
@@ -570,7 +586,7 @@ RouteFileBuilder::RouteFileBuilder(CTopoLayerProcessDoc& doc, RouteBuildProgress
 
 int RouteFileBuilder::BuildInMemory(const char* path)
 {
-    try {
+    return Reported([&] {
         const RouteFileContents contents = CollectContents(m_doc);
         if (!contents.layout.Fits())
             Fail(-6, path);
@@ -617,18 +633,12 @@ int RouteFileBuilder::BuildInMemory(const char* path)
             [&](DWORD i, double* row) { std::memcpy(row, &distance[std::size_t(i) * n], sizeof(double) * n); },
             [&](DWORD i, DWORD* row) { std::memcpy(row, &next[std::size_t(i) * n], sizeof(DWORD) * n); });
         return 0;
-    } catch (BuildFailure& failure) {
-        return Report(failure);
-    } catch (std::bad_alloc&) {
-        return Report(BuildFailure{-2, "", true});
-    } catch (CMemoryException&) {
-        return Report(BuildFailure{-2, "", true});
-    }
+    });
 }
 
 int RouteFileBuilder::BuildResumable(const char* path)
 {
-    try {
+    return Reported([&] {
         const RouteFileContents contents = CollectContents(m_doc);
         if (!contents.layout.Fits())
             Fail(-6, path);
@@ -676,11 +686,5 @@ int RouteFileBuilder::BuildResumable(const char* path)
         run.WriteOutput(out, path, contents);
         work.CloseAndDelete();
         return 0;
-    } catch (BuildFailure& failure) {
-        return Report(failure);
-    } catch (std::bad_alloc&) {
-        return Report(BuildFailure{-2, "", true});
-    } catch (CMemoryException&) {
-        return Report(BuildFailure{-2, "", true});
-    }
+    });
 }

@@ -10,7 +10,6 @@
 // The arrays only grow. Growing them raises the framework's memory exception
 // when memory runs out.
 
-#include "routing/NodeHeap.h"
 #include "routing/RouteHeap.h"
 
 #include "platform/base/wintypes.h"
@@ -73,10 +72,10 @@ public:
     std::vector<std::vector<DWORD>> stopFrontiers; // 2 per stop: forward, backward
 
     // The fast forms.
-    RouteHeap candidates;                          // the nearest-node search's
+    std::vector<RouteHeapEntry> candidates;        // the nearest-node search's heap
     std::vector<FastNode> fastNodes;               // the shortest path's nodes
-    std::vector<NodeHeapEntry> forwardNodes;       // and its node heaps
-    std::vector<NodeHeapEntry> backwardNodes;
+    std::vector<RouteHeapEntry> forwardNodes;       // and its node heaps
+    std::vector<RouteHeapEntry> backwardNodes;
     // The stop search keeps one heap place per node and search (the rank once
     // the search has labelled the node), search-major, and what it learns of
     // a labelled node by rank, beside the node itself in stopFrontiers: 4
@@ -84,7 +83,7 @@ public:
     std::vector<DWORD> searchSlots;
     std::vector<std::vector<double>> stopLabels;   // 2 per stop: by rank, the label
     std::vector<std::vector<DWORD>> stopPreds;     // 2 per stop: by rank, the predecessor
-    std::vector<std::vector<NodeHeapEntry>> stopNodeHeaps; // its node heaps, 2 per stop
+    std::vector<std::vector<RouteHeapEntry>> stopNodeHeaps; // its node heaps, 2 per stop
     std::vector<WORD> stopMasks[2];                // per node: a bit per stop, labelled forward, backward
     std::vector<WORD> stopNodeBits;                // per node: a bit per stop on it
 };

@@ -120,9 +120,8 @@ BOOL FindNearestNodeFast(const RouteGraph& graph, RouteWorkspace& workspace, DWO
         }
     }
     std::vector<DWORD>& ranked = workspace.forwardFrontier;
-    RouteHeap& heap = workspace.candidates;
+    RouteHeap<> heap(workspace.candidates);
     ranked.assign(1, origin);
-    heap.Clear();
     auto queue = [&](DWORD u, DWORD rank) {
         const RouteGraph::LinkSpan span = graph.Links(u);
         const double base = s.label[u];
@@ -135,7 +134,7 @@ BOOL FindNearestNodeFast(const RouteGraph& graph, RouteWorkspace& workspace, DWO
                 continue;
             const double value = base + link.cost;
             if (value < DBL_MAX)
-                heap.Push(value, u, rank, span.position + k, t);
+                heap.Offer(value, u, rank, span.position + k, t);
         }
     };
     queue(origin, 0);

@@ -1,12 +1,13 @@
 #include "routing/shortestpath.h"
 
-#include "routing/NodeHeap.h"
+#include "routing/RouteHeap.h"
 #include "routing/RouteGraph.h"
 #include "routing/RouteWorkspace.h"
 #include "routing/predchain.h"
 
 #include <cfloat>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -59,62 +60,55 @@ struct Search {
 
     bool Used(const RouteLink& link) const { return used && used[link.line]; }
 
-    // Joining links of the forward search: not used, bit 0, into a node with
-    // a backward label or into b.
-    bool JoinsForward(const RouteLink& link) const
+    // Side 0 is the forward search, side 1 the backward one: whether the
+    // side has taken x (labelled it, or its own end).
+    bool Taken(int side, DWORD x) const { return side == 0 ? label[x] > 0.0 || x == a : label[x] < 0.0 || x == b; }
+
+    // Joining links of a side: not used, of the side's direction, into a
+    // node the other side has taken.
+    bool Joins(int side, const RouteLink& link) const
     {
-        return !Used(link) && (link.bits & DIR_FORWARD) && (label[link.target] < 0.0 || link.target == b);
-    }
-    bool JoinsBackward(const RouteLink& link) const
-    {
-        return !Used(link) && (link.bits & DIR_BACKWARD) && (label[link.target] > 0.0 || link.target == a);
+        return !Used(link) && (link.bits & SideBit(side)) && Taken(1 - side, link.target);
     }
     double ForwardJoinValue(DWORD u, DWORD t, double cost) const { return std::fabs(label[t]) + label[u] + cost; }
     double BackwardJoinValue(DWORD u, DWORD t, double cost) const { return label[u] - label[t] - cost; }
+    double JoinValue(int side, DWORD u, DWORD t, double cost) const
+    {
+        return side == 0 ? ForwardJoinValue(u, t, cost) : BackwardJoinValue(u, t, cost);
+    }
+
+    static constexpr WORD SideBit(int side) { return side == 0 ? DIR_FORWARD : DIR_BACKWARD; }
 };
 
-// The join scan over a frontier list: the first strictly best joining link
-// in frontier and link order. The link that triggered the join always
-// qualifies; only a value that overflows to infinity leaves nothing better
-// than DBL_MAX, and the trigger is taken then.
-template <class Labels>
-Choice ForwardJoinScan(const Search<Labels>& s, const std::vector<DWORD>& frontier, const Choice& trigger)
+// What a side's values start from, and whether one is better than another:
+// the forward search looks for the smallest, the backward one (its labels
+// negated) for the largest.
+constexpr double Worst(int side)
 {
-    Choice best;
-    double bestValue = DBL_MAX;
-    for (DWORD u : frontier) {
-        const RouteGraph::LinkSpan span = s.graph.Links(u);
-        for (DWORD k = 0; k < span.count; ++k) {
-            const RouteLink& link = span.links[k];
-            if (!s.graph.Usable(link) || !s.JoinsForward(link))
-                continue;
-            const double value = s.ForwardJoinValue(u, link.target, link.cost);
-            if (value < bestValue) {
-                bestValue = value;
-                best = ChoiceOf(u, link, value);
-            }
-        }
-    }
-    if (!best.found) {
-        best = trigger;
-        best.value = s.ForwardJoinValue(trigger.u, trigger.t, trigger.cost);
-    }
-    return best;
+    return side == 0 ? DBL_MAX : -DBL_MAX;
+}
+constexpr bool Better(int side, double value, double than)
+{
+    return side == 0 ? value < than : value > than;
 }
 
-template <class Labels>
-Choice BackwardJoinScan(const Search<Labels>& s, const std::vector<DWORD>& frontier, const Choice& trigger)
+// The join scan of a side over its frontier list: the first strictly best
+// joining link in frontier and link order. The link that triggered the join
+// always qualifies; only a value that overflows to infinity leaves nothing
+// better than the worst, and the trigger is taken then.
+template <int side, class Labels>
+Choice JoinScan(const Search<Labels>& s, const std::vector<DWORD>& frontier, const Choice& trigger)
 {
     Choice best;
-    double bestValue = -DBL_MAX;
+    double bestValue = Worst(side);
     for (DWORD u : frontier) {
         const RouteGraph::LinkSpan span = s.graph.Links(u);
         for (DWORD k = 0; k < span.count; ++k) {
             const RouteLink& link = span.links[k];
-            if (!s.graph.Usable(link) || !s.JoinsBackward(link))
+            if (!s.graph.Usable(link) || !s.Joins(side, link))
                 continue;
-            const double value = s.BackwardJoinValue(u, link.target, link.cost);
-            if (value > bestValue) {
+            const double value = s.JoinValue(side, u, link.target, link.cost);
+            if (Better(side, value, bestValue)) {
                 bestValue = value;
                 best = ChoiceOf(u, link, value);
             }
@@ -122,7 +116,7 @@ Choice BackwardJoinScan(const Search<Labels>& s, const std::vector<DWORD>& front
     }
     if (!best.found) {
         best = trigger;
-        best.value = s.BackwardJoinValue(trigger.u, trigger.t, trigger.cost);
+        best.value = s.JoinValue(side, trigger.u, trigger.t, trigger.cost);
     }
     return best;
 }
@@ -141,17 +135,13 @@ BOOL FinishJoin(const Search<Labels>& s, DWORD first, DWORD second, double joinC
     return TRUE;
 }
 
-// The path a ... u*, t* ... b of a forward join.
-template <class Labels>
-BOOL FinishForward(const Search<Labels>& s, const Choice& join, CDWordArray* path, double* cost)
+// The path of a side's join: a ... u*, t* ... b of a forward join, a ... t*,
+// u* ... b of a backward one, whose value is negated.
+template <int side, class Labels>
+BOOL FinishSide(const Search<Labels>& s, const Choice& join, CDWordArray* path, double* cost)
 {
-    return FinishJoin(s, join.u, join.t, join.value, path, cost);
-}
-
-// The path a ... t*, u* ... b of a backward join, whose value is negated.
-template <class Labels>
-BOOL FinishBackward(const Search<Labels>& s, const Choice& join, CDWordArray* path, double* cost)
-{
+    if (side == 0)
+        return FinishJoin(s, join.u, join.t, join.value, path, cost);
     return FinishJoin(s, join.t, join.u, std::fabs(join.value), path, cost);
 }
 
@@ -168,12 +158,13 @@ void LiteralLabel(LiteralSearch& s, RouteWorkspace& w, const Choice& c)
     s.used[c.line] = 1;
 }
 
-// One step over every link of every frontier node; exhausted nodes (all
-// their lines used) leave the frontier.
-Choice LiteralForwardStep(LiteralSearch& s, std::vector<DWORD>& frontier)
+// One step of a side over every link of every frontier node; exhausted
+// nodes (all their lines used) leave the frontier.
+template <int side>
+Choice LiteralStep(LiteralSearch& s, std::vector<DWORD>& frontier)
 {
     Choice chosen;
-    double best = DBL_MAX;
+    double best = Worst(side);
     std::size_t kept = 0;
     for (std::size_t i = 0; i < frontier.size(); ++i) {
         const DWORD u = frontier[i];
@@ -185,9 +176,9 @@ Choice LiteralForwardStep(LiteralSearch& s, std::vector<DWORD>& frontier)
                 continue;
             exhausted = false;
             const DWORD t = link.target;
-            if (s.label[t] <= 0.0 && t != s.a && (link.bits & DIR_FORWARD)) {
-                const double value = s.label[u] + link.cost;
-                if (value < best) {
+            if (!s.Taken(side, t) && (link.bits & s.SideBit(side))) {
+                const double value = side == 0 ? s.label[u] + link.cost : s.label[u] - link.cost;
+                if (Better(side, value, best)) {
                     best = value;
                     chosen = ChoiceOf(u, link, value);
                 }
@@ -200,39 +191,25 @@ Choice LiteralForwardStep(LiteralSearch& s, std::vector<DWORD>& frontier)
     return chosen;
 }
 
-Choice LiteralBackwardStep(LiteralSearch& s, std::vector<DWORD>& frontier)
+// A side's turn: it labels its next node (nullopt), or the search ends, with
+// the join the step met or with FALSE when the side has nothing left.
+template <int side>
+std::optional<BOOL> LiteralTurn(LiteralSearch& s, RouteWorkspace& workspace, std::vector<DWORD>& frontier,
+                                CDWordArray* path, double* cost)
 {
-    Choice chosen;
-    double best = -DBL_MAX;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < frontier.size(); ++i) {
-        const DWORD u = frontier[i];
-        bool exhausted = true;
-        const RouteGraph::LinkSpan span = s.graph.Links(u);
-        for (DWORD k = 0; k < span.count; ++k) {
-            const RouteLink& link = span.links[k];
-            if (!s.graph.Usable(link) || s.used[link.line])
-                continue;
-            exhausted = false;
-            const DWORD t = link.target;
-            if (s.label[t] >= 0.0 && t != s.b && (link.bits & DIR_BACKWARD)) {
-                const double value = s.label[u] - link.cost;
-                if (value > best) {
-                    best = value;
-                    chosen = ChoiceOf(u, link, value);
-                }
-            }
-        }
-        if (!exhausted)
-            frontier[kept++] = u;
-    }
-    frontier.resize(kept);
-    return chosen;
+    const Choice c = LiteralStep<side>(s, frontier);
+    if (!c.found)
+        return FALSE;
+    if (s.Taken(1 - side, c.t))
+        return FinishSide<side>(s, JoinScan<side>(s, frontier, c), path, cost);
+    LiteralLabel(s, workspace, c);
+    frontier.push_back(c.t);
+    return std::nullopt;
 }
 
 // ---- the fast form ------------------------------------------------------------
 
-using FastHeap = NodeHeap<PackedSlots>;
+using FastHeap = RouteHeap<PackedSlots>;
 
 // The fast form keeps no used lines: with a != b and every line's links
 // joining one pair of nodes, a line is used only by the extension that
@@ -258,8 +235,6 @@ public:
     {
     }
 
-    // Side 0 is the forward search, side 1 the backward one.
-    bool Taken(int side, DWORD x) const { return side == 0 ? label[x] > 0.0 || x == a : label[x] < 0.0 || x == b; }
     DWORD Rank(int side, DWORD x) const { return m_nodes[x].slot[side]; }
 
     void Label(int side, DWORD t, double value, DWORD u, DWORD rank)
@@ -275,7 +250,7 @@ public:
     template <int side>
     void Queue(FastHeap& heap, DWORD u, DWORD rank) const
     {
-        constexpr WORD bit = side == 0 ? DIR_FORWARD : DIR_BACKWARD;
+        constexpr WORD bit = SideBit(side);
         const DWORD near = side == 0 ? a : b;
         const DWORD nodeCount = graph.NodeCount();
         const DWORD lineSlots = graph.LineSlotCount();
@@ -291,7 +266,7 @@ public:
             if (t == near || (side == 0 ? far > 0.0 : far < 0.0))
                 continue;
             const double value = side == 0 ? base + link.cost : base - link.cost;
-            if (side == 0 ? value < DBL_MAX : value > -DBL_MAX)
+            if (Better(side, value, Worst(side)))
                 heap.Offer(side == 0 ? value : -value, u, rank, span.position + k, t);
         }
     }
@@ -304,15 +279,14 @@ public:
     {
         JoinScan state{*this, side, Choice{}};
         state.Into(trigger.t);
-        heap.ForEach([&](const NodeHeapEntry& e) {
+        heap.ForEach([&](const RouteHeapEntry& e) {
             if (Taken(1 - side, e.target))
                 state.Into(e.target);
         });
         Choice best = state.best;
         if (!best.found) {
             best = trigger;
-            best.value = side == 0 ? ForwardJoinValue(trigger.u, trigger.t, trigger.cost)
-                                   : BackwardJoinValue(trigger.u, trigger.t, trigger.cost);
+            best.value = JoinValue(side, trigger.u, trigger.t, trigger.cost);
         }
         return best;
     }
@@ -337,18 +311,16 @@ private:
         }
         void From(DWORD x, DWORD t)
         {
-            const WORD bit = side == 0 ? DIR_FORWARD : DIR_BACKWARD;
+            const WORD bit = s.SideBit(side);
             const RouteGraph::LinkSpan span = s.graph.Links(x);
             for (DWORD k = 0; k < span.count; ++k) {
                 const RouteLink& link = span.links[k];
                 if (link.target != t || !(link.bits & bit) || !s.graph.Usable(link))
                     continue;
-                const double value =
-                    side == 0 ? s.ForwardJoinValue(x, t, link.cost) : s.BackwardJoinValue(x, t, link.cost);
+                const double value = s.JoinValue(side, x, t, link.cost);
                 const uint64_t order = (static_cast<uint64_t>(s.Rank(side, x)) << 32) | (span.position + k);
-                const bool better = side == 0 ? value < best.value : value > best.value;
-                if (best.found ? better || (value == best.value && order < bestOrder)
-                               : (side == 0 ? value < DBL_MAX : value > -DBL_MAX)) {
+                if (best.found ? Better(side, value, best.value) || (value == best.value && order < bestOrder)
+                               : Better(side, value, Worst(side))) {
                     best = ChoiceOf(x, link, value);
                     bestOrder = order;
                 }
@@ -374,7 +346,7 @@ Choice TakeBest(FastHeap& heap, double sign, DWORD* position)
 {
     if (heap.Empty())
         return Choice{};
-    const NodeHeapEntry top = heap.Top();
+    const RouteHeapEntry top = heap.Top();
     heap.Pop();
     *position = top.Position();
     return Choice{true, sign * top.Value(), top.owner, top.target, 0, 0.0};
@@ -386,6 +358,26 @@ Choice Completed(const FastSearch& s, Choice c, DWORD position)
     c.line = link.line;
     c.cost = link.cost;
     return c;
+}
+
+// A side's turn, as the literal form's: the candidate on top is labelled,
+// or it ends the search in a join; the labelled list gives each node its
+// rank.
+template <int side>
+std::optional<BOOL> FastTurn(FastSearch& s, FastHeap& heap, std::vector<DWORD>& labelled, CDWordArray* path,
+                             double* cost)
+{
+    DWORD position = 0;
+    const Choice c = TakeBest(heap, side == 0 ? 1.0 : -1.0, &position);
+    if (!c.found)
+        return FALSE;
+    if (s.Taken(1 - side, c.t))
+        return FinishSide<side>(s, s.Join(side, heap, Completed(s, c, position)), path, cost);
+    const DWORD rank = static_cast<DWORD>(labelled.size());
+    s.Label(side, c.t, c.value, c.u, rank);
+    labelled.push_back(c.t);
+    s.Queue<side>(heap, c.t, rank);
+    return std::nullopt;
 }
 
 // Puts the fast form's node states back to zero when the search returns or
@@ -433,21 +425,10 @@ BOOL FindShortestPathLiteral(const RouteGraph& graph, RouteWorkspace& workspace,
     forward.assign(1, a);
     backward.assign(1, b);
     for (;;) {
-        const Choice f = LiteralForwardStep(s, forward);
-        if (!f.found)
-            return FALSE;
-        if (s.label[f.t] < 0.0 || f.t == b)
-            return FinishForward(s, ForwardJoinScan(s, forward, f), path, cost);
-        LiteralLabel(s, workspace, f);
-        forward.push_back(f.t);
-
-        const Choice r = LiteralBackwardStep(s, backward);
-        if (!r.found)
-            return FALSE;
-        if (s.label[r.t] > 0.0 || r.t == a)
-            return FinishBackward(s, BackwardJoinScan(s, backward, r), path, cost);
-        LiteralLabel(s, workspace, r);
-        backward.push_back(r.t);
+        if (std::optional<BOOL> done = LiteralTurn<0>(s, workspace, forward, path, cost))
+            return *done;
+        if (std::optional<BOOL> done = LiteralTurn<1>(s, workspace, backward, path, cost))
+            return *done;
     }
 }
 
@@ -470,26 +451,10 @@ BOOL FindShortestPathFast(const RouteGraph& graph, RouteWorkspace& workspace, DW
     FastCleanup cleanup(nodes, forwardHeap, backwardHeap, forward, backward);
     s.Queue<0>(forwardHeap, a, 0);
     s.Queue<1>(backwardHeap, b, 0);
-    DWORD position = 0;
     for (;;) {
-        const Choice f = TakeBest(forwardHeap, 1.0, &position);
-        if (!f.found)
-            return FALSE;
-        if (s.label[f.t] < 0.0 || f.t == b)
-            return FinishForward(s, s.Join(0, forwardHeap, Completed(s, f, position)), path, cost);
-        const DWORD forwardRank = static_cast<DWORD>(forward.size());
-        s.Label(0, f.t, f.value, f.u, forwardRank);
-        forward.push_back(f.t);
-        s.Queue<0>(forwardHeap, f.t, forwardRank);
-
-        const Choice r = TakeBest(backwardHeap, -1.0, &position);
-        if (!r.found)
-            return FALSE;
-        if (s.label[r.t] > 0.0 || r.t == a)
-            return FinishBackward(s, s.Join(1, backwardHeap, Completed(s, r, position)), path, cost);
-        const DWORD backwardRank = static_cast<DWORD>(backward.size());
-        s.Label(1, r.t, r.value, r.u, backwardRank);
-        backward.push_back(r.t);
-        s.Queue<1>(backwardHeap, r.t, backwardRank);
+        if (std::optional<BOOL> done = FastTurn<0>(s, forwardHeap, forward, path, cost))
+            return *done;
+        if (std::optional<BOOL> done = FastTurn<1>(s, backwardHeap, backward, path, cost))
+            return *done;
     }
 }

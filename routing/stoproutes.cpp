@@ -1,6 +1,6 @@
 #include "routing/stoproutes.h"
 
-#include "routing/NodeHeap.h"
+#include "routing/RouteHeap.h"
 #include "routing/RouteGraph.h"
 #include "routing/RouteWorkspace.h"
 #include "routing/predchain.h"
@@ -408,7 +408,7 @@ struct SearchSlots {
     DWORD* slots; // the search's own places
     DWORD& operator()(DWORD t) const { return slots[t]; }
 };
-using StopHeap = NodeHeap<SearchSlots>;
+using StopHeap = RouteHeap<SearchSlots>;
 
 // Each search keeps its candidates in a node heap, one entry per target
 // (costs are positive, so all candidates into a node stand or fall together
@@ -533,7 +533,7 @@ public:
     {
         JoinScan scan{*this, s, j, true, Choice{}, 0};
         scan.Target(trigger.t);
-        Heap(s, true).ForEach([&](const NodeHeapEntry& e) { scan.Target(e.target); });
+        Heap(s, true).ForEach([&](const RouteHeapEntry& e) { scan.Target(e.target); });
         Choice best = scan.best;
         if (!best.found) {
             best = trigger;
@@ -546,7 +546,7 @@ public:
     {
         JoinScan scan{*this, s, j, false, Choice{}, 0};
         scan.Target(trigger.t);
-        Heap(s, false).ForEach([&](const NodeHeapEntry& e) { scan.Target(e.target); });
+        Heap(s, false).ForEach([&](const RouteHeapEntry& e) { scan.Target(e.target); });
         Choice best = scan.best;
         if (!best.found) {
             best = trigger;
@@ -655,7 +655,7 @@ private:
         for (int s = 0; s < m_n; ++s) {
             if (!Alive(s, true))
                 continue;
-            Heap(s, true).ForEach([&](const NodeHeapEntry& e) {
+            Heap(s, true).ForEach([&](const RouteHeapEntry& e) {
                 const unsigned meets = MeetsBackward(e.target);
                 if (meets == 0)
                     return;
@@ -763,7 +763,7 @@ private:
         StopHeap& heap = Heap(s, forward);
         if (heap.Empty())
             return Choice{};
-        const NodeHeapEntry top = heap.Top();
+        const RouteHeapEntry top = heap.Top();
         heap.Pop();
         // The link itself is read only if a join falls back on it.
         const double value = forward ? top.Value() : -top.Value();

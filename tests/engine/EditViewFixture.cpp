@@ -2,7 +2,6 @@
 
 #include "engine/BlockLock.h"
 
-#include "platform/base/ModalHook.h"
 #include "platform/gdi/framework/CClientDC.h"
 #include "platform/ui/winapi/windowapi.h"
 
@@ -110,76 +109,23 @@ CDoubleRect MapDouble::GetSelectionExtent(double scale)
 void TestEditView::DrawLayer(CDC* pDC, CLayerDoc* pDoc)
 {
     ++m_layerDraws;
-    if (auto* map = dynamic_cast<MapDouble*>(pDoc)) {
-        for (CEditLayerDoc* layer : map->m_layers)
-            CEditLayerView::DrawLayer(pDC, layer);
-        return;
-    }
-    CEditLayerView::DrawLayer(pDC, pDoc);
-}
-
-void TestEditView::MarkVisibleObjects(CLayerDoc* pDoc)
-{
-    if (!pDoc)
-        pDoc = GetDocument();
-    if (auto* map = dynamic_cast<MapDouble*>(pDoc)) {
-        for (CEditLayerDoc* layer : map->m_layers)
-            CEditLayerView::MarkVisibleObjects(layer);
-        return;
-    }
-    CEditLayerView::MarkVisibleObjects(pDoc);
+    EveryLayerView::DrawLayer(pDC, pDoc);
 }
 
 // ---- the test fixture ---------------------------------------------------------------
-
-namespace {
-
-class RecordingCmdUI : public CCmdUI {
-public:
-    void Enable(BOOL bOn) override
-    {
-        m_state.enabled = bOn != FALSE;
-        m_bEnableChanged = TRUE;
-    }
-    void SetCheck(int nCheck) override { m_state.checked = nCheck; }
-    CommandState m_state;
-};
-
-LPARAM PointParam(CPoint at) { return MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)); }
-
-} // namespace
-
-void EditViewTest::SetUp() { ModalHook::Reset(); }
-
-void EditViewTest::TearDown()
-{
-    m_host.reset();
-    ModalHook::Reset();
-}
 
 void EditViewTest::Open(CEditLayerDoc* doc, int width, int height)
 {
     doc->SetExtent(0, 0, 400, 300);
     m_view = new TestEditView;
-    m_host = std::make_unique<ViewHost>(m_view, doc, width, height);
-    m_view->OnInitialUpdate();
-    // The fit depends on the scroll bars the first sizes showed; the tests
-    // start from one known window instead.
-    m_view->SetScale(1.0);
-    m_view->m_rcWorld.SetRect(0, 0, width, height);
-    m_view->UpdateScrollState();
-    m_view->Refresh();
-    Paint();
+    Show(m_view, doc, width, height);
 }
 
-void EditViewTest::Press(CPoint at, UINT flags)
-{
-    m_view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | flags, PointParam(at));
-}
+void EditViewTest::Press(CPoint at, UINT flags) { Mouse(WM_LBUTTONDOWN, MK_LBUTTON | flags, at); }
 
-void EditViewTest::Move(CPoint to, UINT flags) { m_view->SendMessage(WM_MOUSEMOVE, flags, PointParam(to)); }
+void EditViewTest::Move(CPoint to, UINT flags) { Mouse(WM_MOUSEMOVE, flags, to); }
 
-void EditViewTest::Release(CPoint at, UINT flags) { m_view->SendMessage(WM_LBUTTONUP, flags, PointParam(at)); }
+void EditViewTest::Release(CPoint at, UINT flags) { Mouse(WM_LBUTTONUP, flags, at); }
 
 void EditViewTest::Drag(CPoint from, std::initializer_list<CPoint> through, UINT flags)
 {
@@ -192,28 +138,6 @@ void EditViewTest::Drag(CPoint from, std::initializer_list<CPoint> through, UINT
     Release(last, flags);
 }
 
-void EditViewTest::Click(CPoint at, UINT flags)
-{
-    Press(at, flags);
-    Release(at, flags);
-}
-
-void EditViewTest::RightClick(CPoint at)
-{
-    m_view->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, PointParam(at));
-    m_view->SendMessage(WM_RBUTTONUP, 0, PointParam(at));
-}
-
-void EditViewTest::Command(UINT id) { m_view->SendMessage(WM_COMMAND, id, 0); }
-
-CommandState EditViewTest::Update(UINT id)
-{
-    RecordingCmdUI ui;
-    ui.m_nID = id;
-    ui.DoUpdate(m_view, FALSE);
-    return ui.m_state;
-}
-
 void EditViewTest::Type(const char* text)
 {
     for (const char* c = text; *c; ++c)
@@ -221,25 +145,6 @@ void EditViewTest::Type(const char* text)
 }
 
 void EditViewTest::Char(UINT ch) { m_view->OnTextChar(ch, 1, 0); }
-
-void EditViewTest::Paint()
-{
-    ProcessEvents();
-    m_view->UpdateWindow();
-}
-
-CPoint EditViewTest::DeviceOf(double x, double y) const
-{
-    const double scale = m_view->GetScale();
-    return CPoint(static_cast<int>((x - m_view->m_rcWorld.left) * scale),
-                  static_cast<int>((y - m_view->m_rcWorld.top) * scale));
-}
-
-COLORREF EditViewTest::WindowPixel(CPoint at) const
-{
-    CClientDC dc(m_view);
-    return dc.GetPixel(at.x, at.y);
-}
 
 std::vector<COLORREF> EditViewTest::WindowPixels() const
 {
@@ -252,15 +157,6 @@ std::vector<COLORREF> EditViewTest::WindowPixels() const
         for (int x = 0; x < client.Width(); ++x)
             pixels.push_back(dc.GetPixel(x, y));
     return pixels;
-}
-
-std::vector<std::string> EditViewTest::Messages() const
-{
-    std::vector<std::string> texts;
-    for (const ModalRecord& r : ModalHook::Shown())
-        if (r.kind == ModalRecord::messageBox)
-            texts.push_back(r.text);
-    return texts;
 }
 
 // ---- layer helpers ------------------------------------------------------------------------

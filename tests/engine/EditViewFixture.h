@@ -80,58 +80,61 @@ public:
     int m_searches = 0;
 };
 
-// The edit view as the program's views use it, drawing every layer of a map
-// (the map-list view does that in the program).
-class TestEditView : public CEditLayerView {
+// A map view as the program's views use it, drawing and marking every layer
+// of a map (the map-list view does that in the program).
+template <class View>
+class EveryLayerView : public View {
+public:
+    void DrawLayer(CDC* pDC, CLayerDoc* pDoc) override
+    {
+        if (auto* map = dynamic_cast<MapDouble*>(pDoc)) {
+            for (CEditLayerDoc* layer : map->m_layers)
+                View::DrawLayer(pDC, layer);
+            return;
+        }
+        View::DrawLayer(pDC, pDoc);
+    }
+    void MarkVisibleObjects(CLayerDoc* pDoc) override
+    {
+        if (!pDoc)
+            pDoc = View::GetDocument();
+        if (auto* map = dynamic_cast<MapDouble*>(pDoc)) {
+            for (CEditLayerDoc* layer : map->m_layers)
+                View::MarkVisibleObjects(layer);
+            return;
+        }
+        View::MarkVisibleObjects(pDoc);
+    }
+};
+
+class TestEditView : public EveryLayerView<CEditLayerView> {
 public:
     TestEditView() = default;
     void DrawLayer(CDC* pDC, CLayerDoc* pDoc) override;
-    void MarkVisibleObjects(CLayerDoc* pDoc) override;
 
     int m_layerDraws = 0; // documents drawn into the back buffer
 };
 
-// What the update handler of a command made of its item.
-struct CommandState {
-    bool enabled = true;
-    int checked = 0;
-};
-
-class EditViewTest : public testing::Test {
+class EditViewTest : public LayerViewTest {
 protected:
     // A view of 400 x 300 pixels over a document whose extent is 400 x 300
     // map units, so that the view starts at scale 1 with map units equal to
     // client pixels.
     void Open(CEditLayerDoc* doc, int width = 400, int height = 300);
-    void SetUp() override;
-    void TearDown() override;
 
     void Press(CPoint at, UINT flags = 0);
     void Move(CPoint to, UINT flags = MK_LBUTTON);
     void Release(CPoint at, UINT flags = 0);
     // Press, a move to each point, release at the last.
     void Drag(CPoint from, std::initializer_list<CPoint> through, UINT flags = 0);
-    void Click(CPoint at, UINT flags = 0);
-    void RightClick(CPoint at);
-    void Command(UINT id);
-    CommandState Update(UINT id);
     // Characters as the application view passes them on.
     void Type(const char* text);
     void Char(UINT ch);
-    // Runs the pending paints.
-    void Paint();
 
-    // The client pixel of a map point.
-    CPoint DeviceOf(double x, double y) const;
-    COLORREF WindowPixel(CPoint at) const;
     // The client area's pixels, row by row.
     std::vector<COLORREF> WindowPixels() const;
 
-    // The messages shown since the test began, oldest first.
-    std::vector<std::string> Messages() const;
-
     LayerFixture m_layer{"streets"};
-    std::unique_ptr<ViewHost> m_host;
     TestEditView* m_view = nullptr;
 };
 

@@ -1,5 +1,8 @@
 #include "tests/engine/ViewFixture.h"
 
+#include "platform/base/ModalHook.h"
+#include "platform/gdi/framework/CClientDC.h"
+#include "platform/ui/framework/CCmdUI.h"
 #include "platform/ui/framework/CCreateContext.h"
 #include "platform/ui/framework/CDocument.h"
 #include "platform/ui/qt/WindowWidget.h"
@@ -91,4 +94,98 @@ void ProcessEvents()
 {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+}
+
+// ---- a map view driven as a user does -----------------------------------------------------
+
+namespace {
+
+class RecordingCmdUI : public CCmdUI {
+public:
+    void Enable(BOOL bOn) override
+    {
+        m_state.enabled = bOn != FALSE;
+        m_bEnableChanged = TRUE;
+    }
+    void SetCheck(int nCheck) override { m_state.checked = nCheck; }
+    CommandState m_state;
+};
+
+} // namespace
+
+void LayerViewTest::SetUp() { ModalHook::Reset(); }
+
+void LayerViewTest::TearDown()
+{
+    m_host.reset();
+    ModalHook::Reset();
+}
+
+void LayerViewTest::Show(CEditLayerView* view, CDocument* doc, int width, int height)
+{
+    m_shown = view;
+    m_host = std::make_unique<ViewHost>(view, doc, width, height);
+    view->OnInitialUpdate();
+    // The fit depends on the scroll bars the first sizes showed; the tests
+    // start from one known window instead.
+    view->SetScale(1.0);
+    view->m_rcWorld.SetRect(0, 0, width, height);
+    view->UpdateScrollState();
+    view->Refresh();
+    Paint();
+}
+
+void LayerViewTest::Mouse(UINT message, UINT flags, CPoint at)
+{
+    m_shown->SendMessage(message, flags, MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)));
+}
+
+void LayerViewTest::Click(CPoint at, UINT flags)
+{
+    Mouse(WM_LBUTTONDOWN, MK_LBUTTON | flags, at);
+    Mouse(WM_LBUTTONUP, flags, at);
+}
+
+void LayerViewTest::RightClick(CPoint at)
+{
+    Mouse(WM_RBUTTONDOWN, MK_RBUTTON, at);
+    Mouse(WM_RBUTTONUP, 0, at);
+}
+
+void LayerViewTest::Command(UINT id) { m_shown->SendMessage(WM_COMMAND, id, 0); }
+
+CommandState LayerViewTest::Update(UINT id)
+{
+    RecordingCmdUI ui;
+    ui.m_nID = id;
+    ui.DoUpdate(m_shown, FALSE);
+    return ui.m_state;
+}
+
+void LayerViewTest::Paint()
+{
+    ProcessEvents();
+    m_shown->UpdateWindow();
+}
+
+CPoint LayerViewTest::DeviceOf(double x, double y) const
+{
+    const double scale = m_shown->GetScale();
+    return CPoint(static_cast<int>((x - m_shown->m_rcWorld.left) * scale),
+                  static_cast<int>((y - m_shown->m_rcWorld.top) * scale));
+}
+
+COLORREF LayerViewTest::WindowPixel(CPoint at) const
+{
+    CClientDC dc(m_shown);
+    return dc.GetPixel(at.x, at.y);
+}
+
+std::vector<std::string> LayerViewTest::Messages() const
+{
+    std::vector<std::string> texts;
+    for (const ModalRecord& r : ModalHook::Shown())
+        if (r.kind == ModalRecord::messageBox)
+            texts.push_back(r.text);
+    return texts;
 }

@@ -1,10 +1,7 @@
 #include "tests/routing/RouteViewFixture.h"
 
-#include "platform/base/ModalHook.h"
 #include "platform/dao/CDaoRecordset.h"
 #include "platform/dao/COleVariant.h"
-#include "platform/gdi/framework/CClientDC.h"
-#include "platform/ui/framework/CCmdUI.h"
 #include "platform/ui/winapi/windowapi.h"
 
 #include <cstdio>
@@ -29,28 +26,6 @@ CEditLayerDoc* TestRouteView::GetLayerDocAt(BYTE index)
 {
     MapDouble* map = Map();
     return map ? map->GetVectorLayer(index) : nullptr;
-}
-
-void TestRouteView::DrawLayer(CDC* pDC, CLayerDoc* pDoc)
-{
-    if (auto* map = dynamic_cast<MapDouble*>(pDoc)) {
-        for (CEditLayerDoc* layer : map->m_layers)
-            CTopoLayerProcessView::DrawLayer(pDC, layer);
-        return;
-    }
-    CTopoLayerProcessView::DrawLayer(pDC, pDoc);
-}
-
-void TestRouteView::MarkVisibleObjects(CLayerDoc* pDoc)
-{
-    if (!pDoc)
-        pDoc = GetDocument();
-    if (auto* map = dynamic_cast<MapDouble*>(pDoc)) {
-        for (CEditLayerDoc* layer : map->m_layers)
-            CTopoLayerProcessView::MarkVisibleObjects(layer);
-        return;
-    }
-    CTopoLayerProcessView::MarkVisibleObjects(pDoc);
 }
 
 void TestRouteView::GetLinkedLayers(CByteArray* layers)
@@ -85,26 +60,9 @@ void TestRouteView::ShowSocietyInfo(CDaoRecordset* pRecordset)
 
 // ---- the fixture --------------------------------------------------------------------------
 
-namespace {
-
-class RecordingCmdUI : public CCmdUI {
-public:
-    void Enable(BOOL bOn) override
-    {
-        m_state.enabled = bOn != FALSE;
-        m_bEnableChanged = TRUE;
-    }
-    void SetCheck(int nCheck) override { m_state.checked = nCheck; }
-    CommandState m_state;
-};
-
-LPARAM PointParam(CPoint at) { return MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)); }
-
-} // namespace
-
 void RouteViewTest::SetUp()
 {
-    ModalHook::Reset();
+    LayerViewTest::SetUp();
     n0 = m_roads.AddNode(50, 50);
     n1 = m_roads.AddNode(200, 50);
     n2 = m_roads.AddNode(350, 50);
@@ -127,69 +85,7 @@ void RouteViewTest::Open()
     m_map->m_current = 0;
     m_map->SetExtent(0, 0, 400, 300);
     m_view = new TestRouteView;
-    m_host = std::make_unique<ViewHost>(m_view, m_map.get(), 400, 300);
-    m_view->OnInitialUpdate();
-    m_view->SetScale(1.0);
-    m_view->m_rcWorld.SetRect(0, 0, 400, 300);
-    m_view->UpdateScrollState();
-    m_view->Refresh();
-    Paint();
-}
-
-void RouteViewTest::TearDown()
-{
-    m_host.reset();
-    ModalHook::Reset();
-}
-
-void RouteViewTest::Click(CPoint at, UINT flags)
-{
-    m_view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | flags, PointParam(at));
-    m_view->SendMessage(WM_LBUTTONUP, flags, PointParam(at));
-}
-
-void RouteViewTest::RightClick(CPoint at)
-{
-    m_view->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, PointParam(at));
-    m_view->SendMessage(WM_RBUTTONUP, 0, PointParam(at));
-}
-
-void RouteViewTest::Command(UINT id) { m_view->SendMessage(WM_COMMAND, id, 0); }
-
-CommandState RouteViewTest::Update(UINT id)
-{
-    RecordingCmdUI ui;
-    ui.m_nID = id;
-    ui.DoUpdate(m_view, FALSE);
-    return ui.m_state;
-}
-
-void RouteViewTest::Paint()
-{
-    ProcessEvents();
-    m_view->UpdateWindow();
-}
-
-CPoint RouteViewTest::DeviceOf(double x, double y) const
-{
-    const double scale = m_view->GetScale();
-    return CPoint(static_cast<int>((x - m_view->m_rcWorld.left) * scale),
-                  static_cast<int>((y - m_view->m_rcWorld.top) * scale));
-}
-
-COLORREF RouteViewTest::WindowPixel(CPoint at) const
-{
-    CClientDC dc(m_view);
-    return dc.GetPixel(at.x, at.y);
-}
-
-std::vector<std::string> RouteViewTest::Messages() const
-{
-    std::vector<std::string> texts;
-    for (const ModalRecord& r : ModalHook::Shown())
-        if (r.kind == ModalRecord::messageBox)
-            texts.push_back(r.text);
-    return texts;
+    Show(m_view, m_map.get(), 400, 300);
 }
 
 void RouteViewTest::Record(UINT toolCommand, std::initializer_list<CDoublePoint> at)

@@ -33,7 +33,7 @@
 #include <string>
 #include <vector>
 
-class TestRouteView : public CTopoLayerProcessView {
+class TestRouteView : public EveryLayerView<CTopoLayerProcessView> {
 public:
     TestRouteView() = default;
 
@@ -41,9 +41,6 @@ public:
     CTopoLayerProcessDoc* GetTopoLayerDoc() override;
     CEditLayerDoc* GetStreetLayerDoc() override;
     CEditLayerDoc* GetLayerDocAt(BYTE index) override;
-    // Every layer of the map is drawn and marked, as the map view does.
-    void DrawLayer(CDC* pDC, CLayerDoc* pDoc) override;
-    void MarkVisibleObjects(CLayerDoc* pDoc) override;
 
     // The hooks.
     int GetDisplayUnitIndex() override { return m_unitIndex; }
@@ -70,22 +67,11 @@ public:
     std::vector<std::string> m_infoShown;
 };
 
-class RouteViewTest : public testing::Test {
+class RouteViewTest : public LayerViewTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
     // Opens the view; the tests may change the map and its layers first.
     void Open();
-
-    void Click(CPoint at, UINT flags = 0);
-    void RightClick(CPoint at);
-    void Command(UINT id);
-    CommandState Update(UINT id);
-    // Runs the pending paints.
-    void Paint();
-    CPoint DeviceOf(double x, double y) const;
-    COLORREF WindowPixel(CPoint at) const;
-    std::vector<std::string> Messages() const;
 
     // Switches the tool on (when it is not) and clicks at each map point.
     void Record(UINT toolCommand, std::initializer_list<CDoublePoint> at);
@@ -99,7 +85,6 @@ protected:
     std::unique_ptr<CTopoLayerProcessDoc> m_topo;
     LayerFixture m_places{"places"};
     std::unique_ptr<MapDouble> m_map;
-    std::unique_ptr<ViewHost> m_host;
     TestRouteView* m_view = nullptr;
     int n0 = 0, n1 = 0, n2 = 0, n3 = 0, n4 = 0;
     int s0 = 0, s1 = 0, s2 = 0, s3 = 0, s4 = 0;
