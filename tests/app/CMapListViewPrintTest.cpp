@@ -15,11 +15,11 @@
 #include "platform/base/ModalHook.h"
 #include "platform/gdi/framework/CPageSetupDialog.h"
 #include "platform/gdi/qt/PrinterContext.h"
-#include "platform/gdi/qt/RecordingDC.h"
 #include "platform/gdi/winapi/printing.h"
 #include "platform/ui/framework/CFrameWnd.h"
 #include "platform/ui/winapi/windowapi.h"
 #include "tests/support/ByValue.h"
+#include "tests/support/RecordingDC.h"
 
 #include <QImage>
 
