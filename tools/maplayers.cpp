@@ -312,7 +312,9 @@ int FillPlaceLayer(CEditLayerDoc& doc, const LayerIdentity& identity, const std:
     try {
         StartLayer(doc, identity);
         // The user's own places take the symbol of places of no known kind.
-        doc.m_header.pointStyle = PointStyle(SymbolOfPlace(PlaceKind::Other), 0);
+        const PlaceSymbol own = SymbolOfPlace(PlaceKind::Other);
+        doc.m_header.pointStyle.crColor = own.colour;
+        doc.m_header.pointStyle.nSize = own.radius;
         pointIds->clear();
         for (const MapPoint& place : places) {
             const DWORD id = AddPoint(doc, place);
