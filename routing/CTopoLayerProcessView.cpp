@@ -1460,7 +1460,7 @@ void CTopoLayerProcessView::OnCreateRouteFileResumable()
         CreateRouteFileResumable(*topo, path);
 }
 
-void CTopoLayerProcessView::OnLookUpRouteFile()
+void CTopoLayerProcessView::LookUpRoute(RouteLookUp lookUp)
 {
     CTopoLayerProcessDoc* topo = GetTopoLayerDoc();
     CString path;
@@ -1469,21 +1469,11 @@ void CTopoLayerProcessView::OnLookUpRouteFile()
     DWORD from = 0;
     DWORD to = 0;
     GetLookUpPointIds(topo, &from, &to);
-    if (LookUpRouteFile(*topo, path, from, to))
+    if (lookUp(*topo, path, from, to))
         Invalidate(FALSE);
 }
 
-void CTopoLayerProcessView::OnLookUpRouteMatrixFiles()
-{
-    CTopoLayerProcessDoc* topo = GetTopoLayerDoc();
-    CString path;
-    if (!topo || !AskRouteDataPath(TRUE, &path))
-        return;
-    DWORD from = 0;
-    DWORD to = 0;
-    GetLookUpPointIds(topo, &from, &to);
-    if (LookUpRouteMatrixFiles(*topo, path, from, to))
-        Invalidate(FALSE);
-}
+void CTopoLayerProcessView::OnLookUpRouteFile() { LookUpRoute(&LookUpRouteFile); }
+void CTopoLayerProcessView::OnLookUpRouteMatrixFiles() { LookUpRoute(&LookUpRouteMatrixFiles); }
 
 void CTopoLayerProcessView::OnRouteFilePlaceholder() { AfxMessageBox("Khong can nua em oi"); }

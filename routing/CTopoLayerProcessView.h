@@ -342,6 +342,10 @@ protected:
     // the route data lookups look the route up between (0 where there is
     // no such position on a node).
     void GetLookUpPointIds(CTopoLayerProcessDoc* topo, DWORD* fromId, DWORD* toId);
+    // A route data lookup command: the file asked for, the route looked up
+    // between those points and shown when one is found.
+    using RouteLookUp = BOOL (*)(CTopoLayerProcessDoc& doc, const CString& path, DWORD fromPointId, DWORD toPointId);
+    void LookUpRoute(RouteLookUp lookUp);
     // Client point of a map point, truncated toward zero.
     CPoint ClientOf(double x, double y);
 

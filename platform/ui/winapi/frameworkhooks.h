@@ -16,8 +16,7 @@ class WindowObject;
 struct DRAWITEMSTRUCT;
 struct MEASUREITEMSTRUCT;
 
-// The list view a label editor reports to, shared by the two: nullptr once
-// the list no longer hears from the editor.
+// The list view a label editor reports to.
 class LabelEditOwner {
 public:
     virtual void FinishLabelEdit(bool accept) = 0;
@@ -25,6 +24,8 @@ public:
 protected:
     ~LabelEditOwner() = default;
 };
+// The list as the editor and the list share it: nullptr once the list no
+// longer hears from the editor.
 using LabelEditLink = std::shared_ptr<LabelEditOwner*>;
 
 struct FrameworkHooks {
