@@ -1001,7 +1001,10 @@ BOOL CMapListDoc::CommitSave(ReplacementBatch& batch, const CString& target)
     } catch (CFileException& e) {
         // Saved all the same: the journal puts the file in place when the
         // map is next opened or saved.
-        ReportSaveLoadException(e.m_strFileName.c_str(), &e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+        e.m_strFileName = DisplayPath(e.m_strFileName);
+        AfxMessageBox(CString(e.GetErrorText().c_str()) +
+                          "\nThe map was saved; this file is put in place when the map is next opened or saved.",
+                      MB_OK | MB_ICONEXCLAMATION);
     }
     return TRUE;
 }

@@ -1,7 +1,6 @@
 #include "platform/base/CFile.h"
 
 #include "platform/base/faultpoint.h"
-
 #include "platform/base/winpath.h"
 
 #include <fcntl.h>

@@ -314,9 +314,11 @@ void ReplacementBatch::CommitJournalled()
     std::vector<std::string> targets;
     for (Pending& pending : m_pending) {
         if (const int error = PutInPlace(pending.temp, pending.target)) {
+            // The journal and the new files not in place stay for Recover.
+            const std::string target = pending.target;
             m_pending.clear();
             m_journal.clear();
-            ThrowFileError(error, pending.target);
+            ThrowFileError(error, target);
         }
         targets.push_back(pending.target);
     }

@@ -235,7 +235,8 @@ void SqliteConnection::ReleaseSavepoint(const std::string& name)
         return;
     }
     std::string quoted = QuoteIdentifier(name);
-    const int rc = FaultPoint() ? SQLITE_IOERR : sqlite3_exec(m_db, ("RELEASE " + quoted).c_str(), nullptr, nullptr, nullptr);
+    const int rc =
+        FaultPoint() ? SQLITE_IOERR : sqlite3_exec(m_db, ("RELEASE " + quoted).c_str(), nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
         Forget(name);
         return;

@@ -47,10 +47,10 @@ public:
     bool HasSavepoint(const std::string& name) const;
     // Keeps the changes since the savepoint began (commits them when it is the
     // outermost). When the engine cannot, the changes since the savepoint are
-    // undone and CDaoException says so.
+    // undone and CDaoException says so; but when another program holds the
+    // file (the engine is busy) nothing is undone: the savepoint stays, and
+    // its release may be tried again.
     void ReleaseSavepoint(const std::string& name);
-    // When another program holds the file (the engine is busy) nothing is
-    // undone: the savepoint stays, and its release may be tried again.
     // Undoes the changes since the savepoint began and ends it.
     void RollbackSavepoint(const std::string& name);
     bool InTransaction() const { return !m_savepoints.empty(); }
@@ -59,10 +59,10 @@ public:
     // (the engine's user version); setting it inside a transaction makes it
     // part of that transaction. Both throw CDaoException naming the file.
     std::uint32_t UserVersion();
+    void SetUserVersion(std::uint32_t version);
     // The engine's own check of every page and index of the file: empty when
     // the file holds together, else the engine's first complaint.
     std::string FirstDamage();
-    void SetUserVersion(std::uint32_t version);
 
 private:
     SqliteConnection(sqlite3* db, std::string path, bool readOnly);

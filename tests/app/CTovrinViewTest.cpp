@@ -236,6 +236,27 @@ TEST_F(TovrinViewTest, TextTypedOnTheMapInAVniFaceIsStoredInVni)
     EXPECT_STREQ(reinterpret_cast<const char*>(header + 1), "Ho\xE0 Soder");
 }
 
+// With an attribute database that cannot take the place's row, the place is
+// refused, with the reason, before its dialog asks for its texts.
+TEST_F(TovrinViewTest, APlaceIsRefusedWhenTheDatabaseCannotTakeItsRow)
+{
+    m_dir.Write("test.mdb", "Name;District\n");
+    Open();
+    ShowAtScaleOne();
+    m_doc->SetCurrentLayer(PLACES);
+    Command(ID_ADD_POINT);
+    CEditLayerDoc* layer = m_doc->GetVectorLayer(PLACES);
+    const int points = layer->GetPointRecordCount();
+    ModalHook::Reset();
+    Click({150, 280});
+    EXPECT_EQ(layer->GetPointRecordCount(), points);
+    ASSERT_EQ(ModalHook::Shown().size(), 1u);
+    const std::string said = ModalHook::Shown()[0].text;
+    EXPECT_NE(said.find(m_dir.File("test.mdb")), std::string::npos) << said;
+    EXPECT_NE(said.find("not an attribute database"), std::string::npos) << said;
+    EXPECT_NE(said.find("The place is not added."), std::string::npos) << said;
+}
+
 TEST_F(TovrinViewTest, ANewPointTakesTheLayersFirstPointStyleOverride)
 {
     Open();
