@@ -16,10 +16,10 @@
 //    replacing <db> and the changes made in it, and open the map with it?"
 //
 // Yes converts again over the old file, No keeps it; so does a conversion
-// that fails. The map's record takes the
-// new path in memory only; it reaches the map-list file when the user saves
-// the map. The Jet file is never written. A Jet file that cannot be
-// converted is reported with its name and the reason.
+// that fails. The map's record takes the new path in memory only; it
+// reaches the map-list file when the user saves the map. The Jet file is
+// never written. A Jet file that cannot be converted is reported with its
+// name and the reason.
 //
 // Jet 4 text is turned back into bytes through the ANSI code page named by
 // "JetCodePage" in section "database" of the program settings file (1252

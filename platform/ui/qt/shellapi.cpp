@@ -69,7 +69,9 @@ bool OpenWithDesktop(const std::string& path)
     // Owned by the application so that an opener that outlives the call is
     // neither killed nor leaked; it deletes itself when it ends.
     auto* opener = new QProcess(QCoreApplication::instance());
-    opener->setProcessChannelMode(QProcess::ForwardedChannels);
+    // What the opener says goes nowhere: its verdict is its exit status.
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    opener->setStandardErrorFile(QProcess::nullDevice());
     QObject::connect(opener, &QProcess::finished, opener, &QObject::deleteLater);
     opener->start(QString::fromLocal8Bit(program.c_str()), {QString::fromLocal8Bit(path.c_str())});
     if (!opener->waitForStarted()) {

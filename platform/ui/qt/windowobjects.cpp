@@ -210,6 +210,10 @@ HWND CreatePlatformWindow(WindowObject* pWnd, const CREATESTRUCT& cs)
         (w->m_mdiFrame ? static_cast<QWidget*>(w->m_mdiFrame) : w->m_widget)
             ->setWindowTitle(windowsystem::TextToQt(w->m_text));
     w->m_outer->hide();
+    // A window made disabled looks and acts disabled from the start, as
+    // after EnableWindow (a dialog template's greyed button).
+    if (style & WS_DISABLED)
+        w->m_widget->setEnabled(false);
 
     RegisterWindow(w);
     if (child)

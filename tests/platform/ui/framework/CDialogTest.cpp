@@ -508,6 +508,20 @@ TEST(ModelessDialogTest, DisablingTheOwnerLeavesTheDialogUsable)
     dlg.DestroyWindow();
 }
 
+TEST(ModelessDialogTest, AControlOfTheTemplateMadeDisabledLooksDisabledUntilEnabled)
+{
+    RegisterKeysTemplate();
+    KeysDlg dlg;
+    ASSERT_TRUE(dlg.Create(kKeysDialog));
+    CWnd* disabled = dlg.GetDlgItem(102);
+    ASSERT_NE(disabled, nullptr);
+    EXPECT_FALSE(disabled->IsWindowEnabled());
+    EXPECT_FALSE(ControlWidget(disabled->m_hWnd)->isEnabled());
+    disabled->EnableWindow(TRUE);
+    EXPECT_TRUE(ControlWidget(disabled->m_hWnd)->isEnabled());
+    dlg.DestroyWindow();
+}
+
 TEST(ModelessDialogTest, PendingMessagesAreHandledWhileTheProgramComputes)
 {
     RegisterKeysTemplate();
