@@ -66,6 +66,9 @@ void ControlWindow::Host(QWidget* widget)
     widget->setPalette(palette);
     widget->setGeometry(windowsystem::ClientRectInWidget(w));
     w->m_hosted = widget;
+    // A control made disabled (a dialog template's greyed button) looks
+    // disabled from the start, as after EnableWindow.
+    widget->setEnabled(!(w->m_style & WS_DISABLED));
     if (widget->focusPolicy() != Qt::NoFocus)
         w->m_widget->setFocusProxy(widget);
     Watch(widget);

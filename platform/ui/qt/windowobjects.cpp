@@ -3,6 +3,7 @@
 #include "platform/base/msgbox.h"
 #include "platform/ui/winapi/WindowClassProc.h"
 #include "platform/ui/winapi/frameworkhooks.h"
+#include "platform/ui/qt/DisabledInput.h"
 #include "platform/ui/qt/WindowWidget.h"
 #include "platform/ui/winapi/windowapi.h"
 #include "platform/ui/winapi/windowclasses.h"
@@ -210,10 +211,10 @@ HWND CreatePlatformWindow(WindowObject* pWnd, const CREATESTRUCT& cs)
         (w->m_mdiFrame ? static_cast<QWidget*>(w->m_mdiFrame) : w->m_widget)
             ->setWindowTitle(windowsystem::TextToQt(w->m_text));
     w->m_outer->hide();
-    // A window made disabled looks and acts disabled from the start, as
-    // after EnableWindow (a dialog template's greyed button).
+    // A window made disabled refuses input from the start, as after
+    // EnableWindow; a control shows it once its widget is hosted.
     if (style & WS_DISABLED)
-        w->m_widget->setEnabled(false);
+        disabledinput::Watch();
 
     RegisterWindow(w);
     if (child)
