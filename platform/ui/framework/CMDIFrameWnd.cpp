@@ -3,6 +3,7 @@
 #include "platform/ui/framework/CCmdUI.h"
 #include "platform/ui/framework/CDocument.h"
 #include "platform/ui/framework/CMDIChildWnd.h"
+#include "platform/ui/framework/CMenu.h"
 #include "platform/ui/framework/CWinApp.h"
 #include "platform/ui/winapi/accelerators.h"
 #include "platform/ui/winapi/mdiclient.h"
@@ -12,10 +13,24 @@
 
 IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)
 
+namespace {
+
+// Whether a popup holds one of the Window menu's commands (cascade, tile, ...).
+bool HasWindowCommands(HMENU popup)
+{
+    for (int i = 0; popup && i < ::GetMenuItemCount(popup); ++i)
+        if (UINT id = ::GetMenuItemID(popup, i); id >= ID_WINDOW_NEW && id <= ID_WINDOW_TILE_VERT)
+            return true;
+    return false;
+}
+
+} // namespace
+
 BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
     ON_COMMAND_RANGE(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_VERT, OnWindowCommand)
     ON_UPDATE_COMMAND_UI_RANGE(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_VERT, OnUpdateWindowCommand)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+    ON_WM_INITMENUPOPUP()
 END_MESSAGE_MAP()
 
 CMDIFrameWnd::CMDIFrameWnd() = default;
@@ -109,6 +124,12 @@ CWnd* CMDIFrameWnd::GetMessageBar()
 
 BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
+    // A window of the Window menu's list: the MDI client activates it.
+    if (nCode == CN_COMMAND && !pHandlerInfo && nID >= AFX_IDM_FIRST_MDICHILD &&
+        nID < AFX_IDM_FIRST_MDICHILD + MDI_WINDOW_LIST_LENGTH) {
+        ::SendMessage(m_hWndMDIClient, WM_COMMAND, nID, 0);
+        return TRUE;
+    }
     // The active document window first (its view, its document, itself),
     // then this frame and the application.
     if (CMDIChildWnd* child = MDIGetActive())
@@ -168,6 +189,8 @@ void CMDIFrameWnd::OnUpdateWindowCommand(CCmdUI* pCmdUI)
 
 BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
 {
+    if (pMsg->message >= WM_KEYDOWN && pMsg->message <= WM_SYSCHAR && ::TranslateMDISysAccel(m_hWndMDIClient, pMsg))
+        return TRUE;
     // The active document window's keys first (they come to this frame as
     // commands, which routes them to the child).
     if (pMsg->message >= WM_KEYDOWN && pMsg->message <= WM_SYSCHAR)
@@ -186,6 +209,25 @@ void CMDIFrameWnd::OnUpdateFrameMenu(HMENU hMenuAlt)
     if (!menu)
         menu = m_hMenuDefault;
     MDISetMenu(menu);
+    ::SendMessage(m_hWndMDIClient, WM_MDISETMENU, reinterpret_cast<WPARAM>(menu),
+                  reinterpret_cast<LPARAM>(GetWindowMenuPopup(menu)));
+}
+
+HMENU CMDIFrameWnd::GetWindowMenuPopup(HMENU hMenuBar)
+{
+    for (int i = ::GetMenuItemCount(hMenuBar) - 1; i >= 0; --i)
+        if (HMENU popup = ::GetSubMenu(hMenuBar, i); HasWindowCommands(popup))
+            return popup;
+    return nullptr;
+}
+
+void CMDIFrameWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu)
+{
+    // The Window popup that opens lists the windows as they are now (a menu
+    // bar of the toolbar library shows a copy of the frame menu's popup).
+    if (!bSysMenu && pPopupMenu && HasWindowCommands(pPopupMenu->m_hMenu))
+        ::SendMessage(m_hWndMDIClient, WM_MDISETMENU, 0, reinterpret_cast<LPARAM>(pPopupMenu->m_hMenu));
+    CFrameWnd::OnInitMenuPopup(pPopupMenu, nIndex, bSysMenu);
 }
 
 void CMDIFrameWnd::MDISetMenu(HMENU hMenu)

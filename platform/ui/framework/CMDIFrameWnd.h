@@ -9,14 +9,16 @@
 //
 // Kept: the MDI client as the frame's pane, MDIGetActive with the maximised
 // state, MDIActivate, MDIMaximize, MDIRestore, MDINext, MDICascade, MDITile,
-// the Window menu's cascade and tile commands, the caption "document -
-// program", or "program - [document]" while the active child is maximised.
+// the Window menu's cascade and tile commands and its list of the windows
+// (numbered, the active one checked; kept by the MDI client, which the
+// frame gives the menu's Window popup), Ctrl+F6 and Ctrl+Shift+F6 for the
+// next and the previous window, the caption "document - program", or
+// "program - [document]" while the active child is maximised.
 // The menu bar shows the active child's menu (its document template's) and
 // the frame's own menu while no child is active; the keys of the active
 // child's table are tried before the frame's. Prompts (menu items, toolbar
 // buttons) go to the frame's own status bar, or, when it has none, to that
 // of the active document window.
-// Left out: the Window menu's list of windows.
 
 #include "platform/ui/framework/CFrameWnd.h"
 
@@ -51,6 +53,9 @@ public:
     void OnUpdateFrameMenu(HMENU hMenuAlt) override;
     // Puts a menu into the frame's menu bar.
     virtual void MDISetMenu(HMENU hMenu);
+    // The popup of a menu bar that lists the windows: the last one with a
+    // command of the Window menu (cascade, tile, ...); nullptr when none has.
+    static HMENU GetWindowMenuPopup(HMENU hMenuBar);
 
     HWND m_hWndMDIClient = nullptr;
 
@@ -59,6 +64,7 @@ protected:
     void OnWindowCommand(UINT nID);
     void OnUpdateWindowCommand(CCmdUI* pCmdUI);
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+    void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
 
     DECLARE_MESSAGE_MAP()
 };

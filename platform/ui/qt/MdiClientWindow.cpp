@@ -3,6 +3,7 @@
 #include "platform/ui/qt/WindowWidget.h"
 #include "platform/ui/winapi/frameworkhooks.h"
 #include "platform/ui/winapi/mdiclient.h"
+#include "platform/ui/winapi/menuapi.h"
 #include "platform/ui/winapi/windowapi.h"
 #include "platform/ui/winapi/windowobjects.h"
 #include "platform/ui/qt/windowhandle.h"
@@ -58,8 +59,22 @@ bool MdiClientWindow::DefProc(HWND, UINT message, WPARAM wParam, LPARAM lParam, 
         return true;
     }
     case WM_MDINEXT:
-        ActivateNext();
+        ActivateNext(lParam != 0);
         return true;
+    case WM_MDISETMENU: {
+        HMENU previous = m_windowMenu;
+        if (lParam)
+            m_windowMenu = reinterpret_cast<HMENU>(lParam);
+        ListChildrenInWindowMenu();
+        *result = reinterpret_cast<LRESULT>(previous);
+        return true;
+    }
+    case WM_COMMAND:
+        if (HWND child = ChildOfWindowMenuItem(LOWORD(wParam))) {
+            Activate(child);
+            return true;
+        }
+        return false;
     case WM_MDIDESTROY:
         DestroyChild(reinterpret_cast<HWND>(wParam));
         return true;
@@ -112,6 +127,7 @@ void MdiClientWindow::Activate(HWND hWndChild)
             m_activating = false;
         }
     }
+    ListChildrenInWindowMenu();
     auto deactivated = reinterpret_cast<WPARAM>(old);
     auto activated = reinterpret_cast<LPARAM>(hWndChild);
     if (old)
@@ -120,11 +136,20 @@ void MdiClientWindow::Activate(HWND hWndChild)
         ::SendMessage(hWndChild, WM_MDIACTIVATE, deactivated, activated);
 }
 
-void MdiClientWindow::ActivateNext()
+void MdiClientWindow::ActivateNext(bool previous)
 {
     std::vector<HWND> children = ChildrenByActivation();
-    if (children.size() > 1)
+    if (children.size() < 2)
+        return;
+    if (!previous) {
         Activate(children.back());
+        return;
+    }
+    // The way back: the active child goes to the end of the order.
+    HWND active = children.front();
+    Activate(children[1]);
+    m_history.erase(std::remove(m_history.begin(), m_history.end(), active), m_history.end());
+    m_history.push_back(active);
 }
 
 void MdiClientWindow::DestroyChild(HWND hWndChild)
@@ -143,6 +168,70 @@ void MdiClientWindow::DestroyChild(HWND hWndChild)
     // DestroyWindow is what sent this message.
     if (::IsWindow(hWndChild) && ::GetParent(hWndChild) == m_hWnd)
         ::DestroyPlatformWindow(hWndChild);
+    ListChildrenInWindowMenu();
+}
+
+std::vector<HWND> MdiClientWindow::ListedChildren() const
+{
+    std::vector<HWND> listed;
+    if (HWND__* w = LookupWindow(m_hWnd))
+        for (HWND child : w->m_children)
+            if (::IsWindow(child) && ::IsWindowVisible(child) && listed.size() < MDI_WINDOW_LIST_LENGTH)
+                listed.push_back(child);
+    return listed;
+}
+
+HWND MdiClientWindow::ChildOfWindowMenuItem(UINT nID) const
+{
+    if (nID < AFX_IDM_FIRST_MDICHILD || nID >= AFX_IDM_FIRST_MDICHILD + MDI_WINDOW_LIST_LENGTH)
+        return nullptr;
+    std::vector<HWND> listed = ListedChildren();
+    const std::size_t index = nID - AFX_IDM_FIRST_MDICHILD;
+    return index < listed.size() ? listed[index] : nullptr;
+}
+
+void MdiClientWindow::ListChildrenInWindowMenu()
+{
+    if (!::IsMenu(m_windowMenu))
+        return;
+    // The list made before, with the separator in front of it.
+    bool listed = false;
+    for (int i = ::GetMenuItemCount(m_windowMenu) - 1; i >= 0; --i) {
+        const UINT id = ::GetMenuItemID(m_windowMenu, i);
+        if (id >= AFX_IDM_FIRST_MDICHILD && id < AFX_IDM_FIRST_MDICHILD + MDI_WINDOW_LIST_LENGTH) {
+            ::DeleteMenu(m_windowMenu, static_cast<UINT>(i), MF_BYPOSITION);
+            listed = true;
+        }
+    }
+    const int count = ::GetMenuItemCount(m_windowMenu);
+    if (listed && count > 0 && ::GetMenuItemID(m_windowMenu, count - 1) == 0)
+        ::DeleteMenu(m_windowMenu, static_cast<UINT>(count - 1), MF_BYPOSITION);
+
+    std::vector<HWND> children = ListedChildren();
+    if (children.empty())
+        return;
+    ::AppendMenu(m_windowMenu, MF_SEPARATOR, 0, nullptr);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        char title[256] = {};
+        ::GetWindowText(children[i], title, sizeof title);
+        CString text;
+        text.Format("&%d ", static_cast<int>(i + 1));
+        // An ampersand of the title is shown as one, not as a mnemonic.
+        for (const char* c = title; *c; ++c)
+            text += *c == '&' ? CString("&&") : CString(*c);
+        const UINT check = children[i] == ActiveChild() ? MF_CHECKED : MF_UNCHECKED;
+        ::AppendMenu(m_windowMenu, MF_STRING | check, AFX_IDM_FIRST_MDICHILD + i, text);
+    }
+}
+
+BOOL TranslateMDISysAccel(HWND hWndClient, MSG* lpMsg)
+{
+    if (!lpMsg || !::IsWindow(hWndClient) || (lpMsg->message != WM_KEYDOWN && lpMsg->message != WM_SYSKEYDOWN) ||
+        lpMsg->wParam != VK_F6 || ::GetKeyState(VK_CONTROL) >= 0)
+        return FALSE;
+    const BOOL previous = ::GetKeyState(VK_SHIFT) < 0;
+    ::SendMessage(hWndClient, WM_MDINEXT, 0, previous);
+    return TRUE;
 }
 
 void MdiClientWindow::SubWindowActivated(QMdiSubWindow* frame)

@@ -7,7 +7,8 @@
 // messages, and tells the children of every change of activation with
 // WM_MDIACTIVATE (the child losing it and the child getting it both hear of
 // both), whether the change came from the program (WM_MDIACTIVATE, a new
-// child, a child destroyed) or from the user's click.
+// child, a child destroyed) or from the user's click; and it lists the
+// children in the frame's Window popup.
 
 #include "platform/ui/winapi/WindowClassProc.h"
 
@@ -33,13 +34,19 @@ public:
 private:
     HWND ActiveChild() const;
     void Activate(HWND hWndChild);
-    void ActivateNext();
+    // lParam of WM_MDINEXT: nonzero goes back.
+    void ActivateNext(bool previous);
     // A child is going away: the next child (in the order they were last
     // active) becomes the active one, and the child is destroyed.
     void DestroyChild(HWND hWndChild);
     void Cascade();
     void Tile();
     void SubWindowActivated(QMdiSubWindow* frame);
+    // The Window popup's list of the children, made again.
+    void ListChildrenInWindowMenu();
+    // The child of an item of the list; nullptr for another id.
+    HWND ChildOfWindowMenuItem(UINT nID) const;
+    std::vector<HWND> ListedChildren() const;
 
     HWND m_hWnd;
     QMdiArea* m_area = nullptr;
@@ -47,4 +54,5 @@ private:
     HWND m_active = nullptr;
     std::vector<HWND> m_history; // most recently active first
     bool m_activating = false;
+    HMENU m_windowMenu = nullptr;
 };

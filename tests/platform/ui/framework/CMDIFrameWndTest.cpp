@@ -4,6 +4,8 @@
 #include "platform/base/msgbox.h"
 #include "platform/ui/framework/CCmdUI.h"
 #include "platform/ui/qt/MdiClientWindow.h"
+#include "platform/ui/winapi/mdiclient.h"
+#include "platform/ui/winapi/menuapi.h"
 #include "platform/ui/winapi/windowapi.h"
 #include "tests/platform/ui/MdiTestApp.h"
 #include "tests/platform/ui/WindowTestSupport.h"
@@ -173,6 +175,63 @@ TEST_F(MdiAppTest, NextActivatesTheWindowThatWaitedLongest)
     EXPECT_EQ(Main()->MDIGetActive(), ViewOf(hue)->GetParentFrame());
     Main()->MDINext();
     EXPECT_EQ(Main()->MDIGetActive(), ViewOf(hanoi)->GetParentFrame());
+}
+
+// The entries of a popup after its owner brought it up to date, a check
+// mark written as "*" in front.
+std::vector<std::string> OpenedEntries(CWnd* owner, HMENU popup)
+{
+    owner->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
+    std::vector<std::string> entries;
+    for (int i = 0; i < ::GetMenuItemCount(popup); ++i) {
+        char text[64] = {};
+        ::GetMenuString(popup, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        const bool checked = ::GetMenuState(popup, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED;
+        entries.push_back(::GetMenuItemID(popup, i) == 0 ? "-" : (checked ? "*" : "") + std::string(text));
+    }
+    return entries;
+}
+
+// The Window menu lists the map windows in the order they were opened, the
+// active one checked; choosing one activates it, and Ctrl+F6 and
+// Ctrl+Shift+F6 go to the next and back to the previous one.
+TEST_F(MdiAppTest, TheWindowMenuListsTheWindowsAndCtrlF6GoesThroughThem)
+{
+    HMENU window = ::CreatePopupMenu();
+    ::AppendMenu(window, MF_STRING, ID_WINDOW_CASCADE, "&Cascade");
+    HMENU bar = ::CreateMenu();
+    ::AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(window), "&Window");
+    ::DestroyMenu(m_app.m_pTemplate->m_hMenuShared);
+    m_app.m_pTemplate->m_hMenuShared = bar;
+    EXPECT_EQ(CMDIFrameWnd::GetWindowMenuPopup(bar), window);
+
+    MdiTestDoc* hue = Open("Hue.QLM");
+    MdiTestDoc* hanoi = Open("Hanoi.QLM");
+    MdiTestDoc* saigon = Open("Saigon.QLM");
+    ASSERT_TRUE(hue && hanoi && saigon);
+    using Entries = std::vector<std::string>;
+    EXPECT_EQ(OpenedEntries(Main(), window), (Entries{"&Cascade", "-", "&1 Hue.QLM", "&2 Hanoi.QLM", "*&3 Saigon.QLM"}));
+
+    Main()->SendMessage(WM_COMMAND, AFX_IDM_FIRST_MDICHILD);
+    EXPECT_EQ(Main()->MDIGetActive(), ViewOf(hue)->GetParentFrame());
+    EXPECT_EQ(OpenedEntries(Main(), window), (Entries{"&Cascade", "-", "*&1 Hue.QLM", "&2 Hanoi.QLM", "&3 Saigon.QLM"}));
+
+    auto pressCtrlF6 = [&](Qt::KeyboardModifiers modifiers) {
+        SendKey(::GetFocus(), QEvent::KeyPress, Qt::Key_F6, modifiers);
+        SendKey(::GetFocus(), QEvent::KeyRelease, Qt::Key_F6, modifiers);
+        return Main()->MDIGetActive();
+    };
+    CWnd* first = pressCtrlF6(Qt::ControlModifier);
+    CWnd* second = pressCtrlF6(Qt::ControlModifier);
+    EXPECT_NE(first, ViewOf(hue)->GetParentFrame());
+    EXPECT_NE(second, first);
+    EXPECT_NE(second, ViewOf(hue)->GetParentFrame()) << "each window in turn";
+    EXPECT_EQ(pressCtrlF6(Qt::ControlModifier | Qt::ShiftModifier), first);
+    EXPECT_EQ(pressCtrlF6(Qt::ControlModifier | Qt::ShiftModifier), ViewOf(hue)->GetParentFrame());
+
+    // A window that goes leaves the list numbered without a gap.
+    ViewOf(hanoi)->GetParentFrame()->SendMessage(WM_CLOSE);
+    EXPECT_EQ(OpenedEntries(Main(), window), (Entries{"&Cascade", "-", "*&1 Hue.QLM", "&2 Saigon.QLM"}));
 }
 
 // The Window menu's commands lay the windows out side by side or one over
