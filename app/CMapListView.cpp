@@ -359,7 +359,7 @@ void CMapListView::DrawPrintPage(CDC* pDC, int left, int top, int right, int bot
     DrawLayer(pDC, nullptr);
     DrawRoute(pDC);
     pDC->SetBkMode(oldMode);
-    if (MapHasOsmAttribution(GetDocument()->GetPathName()))
+    if (CMapListDoc* map = GetDocument(); map && MapHasOsmAttribution(map->GetPathName()))
         DrawPrintAttribution(pDC, right - left, bottom - top);
 }
 

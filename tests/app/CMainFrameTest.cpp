@@ -116,7 +116,8 @@ TEST_F(MainFrameTest, TheRoutePositionButtonsShowTheColoursOfTheirMarkers)
         COLORREF marker;
     } rows[] = {{ID_START_POSITION, ROUTE_BLUE}, {ID_END_POSITION, ROUTE_RED}, {ID_AGENT_POSITION, ROUTE_GREEN}};
     for (const Row& row : rows) {
-        const int button = static_cast<int>(std::find(commands.begin(), commands.end(), row.command) - commands.begin());
+        const auto at = std::find(commands.begin(), commands.end(), row.command);
+        const int button = static_cast<int>(at - commands.begin());
         std::map<QRgb, int> counts;
         for (int y = 0; y < image->height(); ++y)
             for (int x = button * 16; x < button * 16 + 16; ++x) {

@@ -314,7 +314,8 @@ void CScrollView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         {VK_RIGHT, SB_HORZ, SB_LINEDOWN}, {VK_PRIOR, SB_VERT, SB_PAGEUP}, {VK_NEXT, SB_VERT, SB_PAGEDOWN},
         {VK_HOME, SB_VERT, SB_TOP},      {VK_END, SB_VERT, SB_BOTTOM},
     };
-    const auto* found = std::find_if(std::begin(keys), std::end(keys), [&](const KeyScroll& k) { return k.key == nChar; });
+    const auto* found =
+        std::find_if(std::begin(keys), std::end(keys), [&](const KeyScroll& k) { return k.key == nChar; });
     if (found == std::end(keys) || !HasScrollBar(found->bar)) {
         CView::OnKeyDown(nChar, nRepCnt, nFlags);
         return;

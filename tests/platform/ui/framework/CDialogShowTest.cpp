@@ -57,8 +57,8 @@ TEST(CDialogShowTest, APopUpDialogHasADialogFrame)
     } rows[] = {
         {"a dialog frame", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, true, false},
         {"with a sizing border", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, false, false},
-        {"a window with its boxes", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
-         false, true},
+        {"a window with its boxes",
+         WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, false, true},
     };
     constexpr UINT kFramedDialog = 4091;
     for (const Row& row : rows) {
@@ -85,8 +85,9 @@ TEST(CDialogShowTest, APopUpDialogHasADialogFrame)
         EXPECT_EQ(flags.testFlag(Qt::WindowMinimizeButtonHint), row.boxes) << row.name;
         EXPECT_EQ(flags.testFlag(Qt::WindowMaximizeButtonHint), row.boxes) << row.name;
         EXPECT_EQ(minimum == maximum, row.fixed) << row.name;
-        if (row.fixed)
+        if (row.fixed) {
             EXPECT_EQ(maximum, size) << row.name;
+        }
     }
     ModalHook::Reset();
 }

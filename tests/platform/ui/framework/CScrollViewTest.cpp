@@ -145,4 +145,31 @@ TEST_F(ScrollViewTest, TheWheelScrollsThreeLinesANotchAtMostAPage)
     EXPECT_EQ(m_view->GetScrollPosition(), CPoint(230, 0));
 }
 
+// The keys scroll through the bars too: the arrows a line, Page Up and Page
+// Down a page, Home and End to the ends, each ended like a scroll of the bar.
+TEST_F(ScrollViewTest, TheKeysScrollALineAPageAndToTheEnds)
+{
+    struct Row {
+        const char* name;
+        UINT key;
+        CPoint expected;
+    } rows[] = {
+        {"Down", VK_DOWN, {200, 208}},      {"Up", VK_UP, {200, 192}},
+        {"Right", VK_RIGHT, {210, 200}},    {"Left", VK_LEFT, {190, 200}},
+        {"Page Down", VK_NEXT, {200, 280}}, {"Page Up", VK_PRIOR, {200, 120}},
+        {"Home", VK_HOME, {200, 0}},        {"a key that scrolls nothing", 'A', {200, 200}},
+    };
+    for (const Row& row : rows) {
+        m_view->ScrollToPosition(CPoint(200, 200));
+        m_view->m_scrollCodes.clear();
+        m_view->SendMessage(WM_KEYDOWN, row.key, 1);
+        EXPECT_EQ(m_view->GetScrollPosition(), row.expected) << row.name;
+        EXPECT_EQ(m_view->m_scrollCodes.empty(), row.key == 'A') << row.name;
+    }
+    m_view->m_scrollCodes.clear();
+    m_view->SendMessage(WM_KEYDOWN, VK_END, 1);
+    EXPECT_EQ(m_view->GetScrollPosition().y, m_view->GetScrollLimit(SB_VERT));
+    EXPECT_EQ(m_view->m_scrollCodes, (std::vector<UINT>{SB_BOTTOM, SB_ENDSCROLL}));
+}
+
 } // namespace
