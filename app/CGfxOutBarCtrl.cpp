@@ -1,25 +1,13 @@
 #include "app/CGfxOutBarCtrl.h"
 
-#include "app/ActiveMapViewHost.h"
 #include "app/CBarLabelEdit.h"
 #include "app/CBarPopupMenu.h"
-#include "app/CFormSearch.h"
-#include "app/CLayerListCtrl.h"
 #include "app/COutBarFolder.h"
 #include "app/COutBarItem.h"
-#include "app/CTovrinDoc.h"
-#include "app/favoritesfile.h"
-#include "app/jetdatabase.h"
-#include "app/mapfiles.h"
+#include "app/outbarfolders.h"
 #include "app/outbarresources.h"
 
-#include "engine/stringutil.h"
-
-#include "platform/base/msgbox.h"
-#include "platform/base/profile.h"
-#include "platform/base/winpath.h"
 #include "platform/dao/CDaoDatabase.h"
-#include "platform/dao/CDaoException.h"
 #include "platform/gdi/framework/CBitmap.h"
 #include "platform/gdi/framework/CClientDC.h"
 #include "platform/gdi/framework/CDC.h"
@@ -27,7 +15,6 @@
 #include "platform/ui/framework/CCmdUI.h"
 #include "platform/ui/framework/CImageList.h"
 #include "platform/ui/framework/CListCtrl.h"
-#include "platform/ui/framework/CSplitterWnd.h"
 #include "platform/ui/winapi/cursors.h"
 #include "platform/ui/winapi/dialogtypes.h"
 #include "platform/ui/winapi/windowapi.h"
@@ -67,9 +54,6 @@ BEGIN_MESSAGE_MAP(CGfxOutBarCtrl, CWnd)
 END_MESSAGE_MAP()
 
 namespace {
-
-// The folder whose items are the map's favourites.
-constexpr int kFavoritesFolder = 1;
 
 // The context menu's text of a command.
 LPCSTR CommandText(UINT id)
@@ -1638,11 +1622,6 @@ void CGfxOutBarCtrl::OnUpdateRename(CCmdUI*)
     // Present so that the menu keeps the command enabled.
 }
 
-void CGfxOutBarCtrl::OnUpdateFavoriteCommand(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(m_nCurrentFolder == kFavoritesFolder);
-}
-
 void CGfxOutBarCtrl::OnDeleteItem()
 {
     if (m_nLastRightClickKind == OBHT_CAPTION)
@@ -1683,18 +1662,6 @@ void CGfxOutBarCtrl::DeleteItem(int nFolder, int nIndex)
         if (m_nFramedItem > nIndex)
             --m_nFramedItem;
     }
-}
-
-void CGfxOutBarCtrl::RemoveFavoritesWithText(const CString& itemText)
-{
-    COutBarFolder* folder = Folder(kFavoritesFolder);
-    if (!folder)
-        return;
-    for (int i = folder->GetItemCount() - 1; i >= 0; --i)
-        if (folder->GetItem(i)->m_strLabel == itemText)
-            DeleteItem(kFavoritesFolder, i);
-    if (GetSafeHwnd())
-        Invalidate();
 }
 
 // ---- renaming in place ----------------------------------------------------------------
@@ -1872,209 +1839,3 @@ void CGfxOutBarCtrl::PaintAnimationFrame(CDC* pDC, const CRect& client)
     src.SelectObject(old);
 }
 
-// ---- the map: database, configuration and favourites --------------------------------------
-
-namespace {
-
-constexpr int kLayerListFolder = 0;
-constexpr const char* kConfigurationSection = "Configuration";
-constexpr const char* kLinkTable = "VEMORA_LINK_TABLE";
-// Tables that the database marks as its own or as hidden are no attribute
-// tables.
-constexpr LONG kNotAttributeTable = dbSystemObject | dbHiddenObject;
-
-} // namespace
-
-void CGfxOutBarCtrl::OpenMapDatabase()
-{
-    CTovrinDoc* doc = ActiveMapDocument();
-    if (!doc)
-        return;
-    const CString listPath = doc->GetPathName();
-    if (listPath.IsEmpty() || !FileExists(listPath.GetString()))
-        return;
-    m_pMapDocument = doc;
-    doc->SetFavorites(this);
-
-    auto database = std::make_unique<CDaoDatabase>();
-    try {
-        database->Open(PrepareMapDatabase(*doc).GetString(), FALSE, FALSE, "");
-        SetMapDatabase(database.release());
-    } catch (CDaoException&) {
-        SetMapDatabase(nullptr);
-    }
-    if (m_pDatabase)
-        FillLayerList(doc);
-
-    LoadConfiguration(MapCompanionPath(listPath, ".cfg"));
-    LoadFavorites(MapCompanionPath(listPath, ".fvr"));
-    SelectFolder(kLayerListFolder);
-}
-
-void CGfxOutBarCtrl::FillLayerList(CTovrinDoc* pDoc)
-{
-    auto* list = dynamic_cast<CListCtrl*>(GetFolderChildWnd(kLayerListFolder));
-    if (!list || !list->GetSafeHwnd())
-        return;
-    const CStringArray& tables = pDoc->GetLinkedTableNames();
-    const CByteArray& layers = pDoc->GetLinkedLayers();
-    int definitions = 0;
-    list->SetRedraw(FALSE);
-    try {
-        definitions = m_pDatabase->GetTableDefCount();
-        for (int i = 0; i < definitions; ++i) {
-            CDaoTableDefInfo info;
-            m_pDatabase->GetTableDefInfo(i, info);
-            if ((info.m_lAttributes & kNotAttributeTable) || info.m_strName.CompareNoCase(kLinkTable) == 0)
-                continue;
-            const BOOL first = list->GetItemCount() == 0;
-            const int row = list->InsertItem(LVIF_TEXT | LVIF_STATE, list->GetItemCount(), info.m_strName.GetString(),
-                                             first ? LVIS_SELECTED : 0, LVIS_SELECTED, 0, 0);
-            for (int k = 0; k < tables.GetSize() && k < layers.GetSize(); ++k)
-                if (tables[k].CompareNoCase(info.m_strName) == 0) {
-                    list->SetCheck(row, pDoc->IsLayerVisible(layers[k]));
-                    break;
-                }
-        }
-    } catch (CDaoException&) {
-        // The tables listed so far stay.
-    }
-    if (auto* layerList = dynamic_cast<CLayerListCtrl*>(list))
-        layerList->m_bEnabled = 1;
-    list->SetRedraw(TRUE);
-    list->Invalidate();
-    if (definitions > 0) {
-        m_nSelectedItem = 0;
-        m_nFramedItem = -1;
-    }
-}
-
-CTovrinDoc* CGfxOutBarCtrl::ConfigurationDocument() const
-{
-    return m_pMapDocument ? m_pMapDocument : ActiveMapDocument();
-}
-
-void CGfxOutBarCtrl::LoadConfiguration(const CString& path)
-{
-    CTovrinDoc* doc = ConfigurationDocument();
-    if (!doc)
-        return;
-    const char* file = path.GetString();
-    doc->m_nUnitType = static_cast<int>(::GetPrivateProfileInt(kConfigurationSection, "Unit Type", 3, file));
-    doc->m_nInterfaceType = static_cast<int>(::GetPrivateProfileInt(kConfigurationSection, "Interface Type", 0, file));
-    doc->m_nSearchType = static_cast<int>(::GetPrivateProfileInt(kConfigurationSection, "Search Type", 0, file));
-    doc->m_nAutoSearch = static_cast<int>(::GetPrivateProfileInt(kConfigurationSection, "Auto Search", 1, file));
-    char directory[260] = {};
-    ::GetPrivateProfileString(kConfigurationSection, "Media Directory", "", directory, sizeof directory, file);
-    doc->m_strMediaDirectory = directory;
-    if (doc->m_strMediaDirectory.IsEmpty()) {
-        // The folder of the file and "MEDIA", joined by the separator the
-        // path itself uses, so that the folder shows in this machine's form.
-        const std::size_t name = FileNamePosition(path.str());
-        if (name > 0)
-            doc->m_strMediaDirectory = path.Left(static_cast<int>(name)) + "MEDIA";
-    }
-}
-
-void CGfxOutBarCtrl::SaveConfiguration(const CString& path)
-{
-    CTovrinDoc* doc = ConfigurationDocument();
-    if (!doc)
-        return;
-    const char* file = path.GetString();
-    bool written = true;
-    auto write = [&](const char* key, int value) {
-        CString text;
-        text.Format("%u", static_cast<unsigned>(value));
-        written = ::WritePrivateProfileString(kConfigurationSection, key, text.GetString(), file) && written;
-    };
-    write("Unit Type", doc->m_nUnitType);
-    write("Interface Type", doc->m_nInterfaceType);
-    write("Search Type", doc->m_nSearchType);
-    write("Auto Search", doc->m_nAutoSearch);
-    written = ::WritePrivateProfileString(kConfigurationSection, "Media Directory",
-                                          doc->m_strMediaDirectory.GetString(), file) && written;
-    if (!written)
-        AfxMessageBox(CString(DisplayPath(path.str()).c_str()) +
-                          "\nThe configuration of this map could not be saved there.",
-                      MB_OK | MB_ICONEXCLAMATION);
-}
-
-void CGfxOutBarCtrl::LoadFavorites(const CString& path)
-{
-    CArray<CFavoriteRecord> records;
-    CString reason;
-    m_bFavoritesFileDamaged = false;
-    switch (ReadFavoritesFile(path, records, &reason)) {
-    case FavoritesFileRead::cannotOpen: return;
-    case FavoritesFileRead::damaged: {
-        m_bFavoritesFileDamaged = true;
-        const CString message = CString("The favourites file \"") + path + "\" cannot be read: " + reason +
-                                ". The map opens without these favourites.";
-        AfxMessageBox(message.GetString(), MB_ICONEXCLAMATION);
-        return;
-    }
-    case FavoritesFileRead::read: break;
-    }
-    // Record i belongs to item i of the "Favorites" folder.
-    m_favorites.Copy(records);
-    if (!IsValidFolder(kFavoritesFolder))
-        return;
-    RemoveAllFolderItems(kFavoritesFolder);
-    for (int i = 0; i < records.GetSize(); ++i) {
-        const CString text = records[i].m_strName + " [" + records[i].m_strDistrict + "]";
-        InsertFolderItem(kFavoritesFolder, i, text.GetString(), 0, 0);
-    }
-}
-
-void CGfxOutBarCtrl::SaveFavorites(const CString& path)
-{
-    CString reason;
-    if (!(m_bFavoritesFileDamaged && m_favorites.GetSize() == 0) && !WriteFavoritesFile(path, m_favorites, &reason))
-        AfxMessageBox(reason + "\nThe favourites of this map were not saved.", MB_OK | MB_ICONEXCLAMATION);
-    m_bFavoritesFileDamaged = false;
-    m_favorites.RemoveAll();
-}
-
-// ---- the favourite commands ------------------------------------------------------------------
-
-CFormSearch* CGfxOutBarCtrl::SearchForm() const
-{
-    auto* splitter = dynamic_cast<CSplitterWnd*>(GetParent());
-    return splitter ? dynamic_cast<CFormSearch*>(splitter->GetPane(1, 0)) : nullptr;
-}
-
-const CFavoriteRecord* CGfxOutBarCtrl::LastRightClickedFavorite()
-{
-    const int index = m_nLastRightClickIndex;
-    return index >= 0 && index < m_favorites.GetSize() ? &m_favorites[index] : nullptr;
-}
-
-void CGfxOutBarCtrl::OnViewFavorite()
-{
-    if (!IsValidItem(m_nSelectedItem))
-        return;
-    const CFavoriteRecord* favorite = LastRightClickedFavorite();
-    CFormSearch* form = SearchForm();
-    if (favorite && form)
-        form->LocateObject(static_cast<int>(favorite->m_dwLayerIndex), favorite->m_dwGraphicId);
-}
-
-void CGfxOutBarCtrl::OnFavoriteInformation()
-{
-    const CFavoriteRecord* favorite = LastRightClickedFavorite();
-    CFormSearch* form = SearchForm();
-    if (!favorite || !form)
-        return;
-    CFavoriteRecord record(favorite->m_dwLayerIndex, favorite->m_dwGraphicId, CString(), CString());
-    form->ShowObjectInfo(&record);
-}
-
-void CGfxOutBarCtrl::OnLButtonDblClk(UINT nFlags, CPoint point)
-{
-    if (IsValidItem(m_nSelectedItem) && m_nCurrentFolder == kFavoritesFolder) {
-        m_nLastRightClickIndex = m_nSelectedItem;
-        OnViewFavorite();
-    }
-    CWnd::OnLButtonDblClk(nFlags, point);
-}

@@ -363,3 +363,17 @@ private:
 
     std::unique_ptr<GdiRecorder> m_recorder;
 };
+
+// Defined here for every file that implements DeviceContext's raster paths.
+template <class Fn>
+void DeviceContext::ForEachClipSpan(int y, int x0, int x1, Fn&& fn) const
+{
+    for (const QRect& r : m_clipRects) {
+        if (y < r.top() || y > r.bottom())
+            continue;
+        const int a = std::max(x0, r.left());
+        const int b = std::min(x1, r.right() + 1);
+        if (a < b)
+            fn(a, b);
+    }
+}
