@@ -15,7 +15,7 @@
 #include "platform/base/ModalHook.h"
 #include "platform/gdi/framework/CPageSetupDialog.h"
 #include "platform/gdi/qt/PrinterContext.h"
-#include "platform/gdi/qt/RecordingDC.h"
+#include "tests/support/RecordingDC.h"
 #include "platform/gdi/winapi/printing.h"
 #include "platform/ui/framework/CFrameWnd.h"
 #include "platform/ui/winapi/windowapi.h"
