@@ -47,6 +47,7 @@
 #include "platform/dao/fieldvalue.h"
 #include "platform/dao/sqltext.h"
 #include "platform/ui/framework/CDocTemplate.h"
+#include "platform/ui/winapi/messageloop.h"
 #include "platform/ui/qt/windowhandle.h"
 #include "platform/ui/qt/WindowWidget.h"
 
@@ -56,7 +57,6 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
-#include <QAbstractEventDispatcher>
 #include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
@@ -213,19 +213,18 @@ StartedProgram StartUp(const std::string& map)
     started.view = FirstView(*started.app);
     if (!started.view)
         std::abort();
-    // The program's idle work (the bars' command states) runs whenever its
-    // loop is about to wait, as in its own message loop.
+    // The program's idle work (the bars' command states) runs when its own
+    // message loop would run it.
     static bool inIdle = false;
     CTovrinApp* app = started.app;
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                     QCoreApplication::instance(), [app] {
-                         if (inIdle)
-                             return;
-                         inIdle = true;
-                         for (LONG count = 0; count < 16 && app->OnIdle(count); ++count) {
-                         }
-                         inIdle = false;
-                     });
+    static IdleWork idle([app] {
+        if (inIdle)
+            return;
+        inIdle = true;
+        for (LONG count = 0; count < 16 && app->OnIdle(count); ++count) {
+        }
+        inIdle = false;
+    });
     PaintWatch watch;
     watch.m_widget = LookupWindow(started.view->m_hWnd)->m_widget;
     QCoreApplication::instance()->installEventFilter(&watch);

@@ -260,8 +260,12 @@ bool DeviceContext::Raster()
         m_height = m_image->height();
         m_clipDirty = true;
     }
-    if (m_clipDirty)
+    if (m_clipDirty) {
         UpdateClipRects();
+        if (m_kind == Kind::Surface)
+            for (const QRect& r : m_clipRects)
+                m_reached += r;
+    }
     return true;
 }
 

@@ -97,6 +97,10 @@ public:
     // Ends the painter this DC keeps open on its image (another DC is about
     // to paint there, or the image is going away).
     void EndOwnPainter();
+    // A window surface's DC: the part of the surface its drawing may have
+    // changed, the clip areas in force whenever it drew (empty when it drew
+    // nothing), so that only that part is put on the screen again.
+    const QRegion& ReachedArea() const { return m_reached; }
 
     // -- objects
     HGDIOBJ Select(HGDIOBJ obj);
@@ -350,6 +354,7 @@ private:
     QRect m_clipBounds;
     bool m_clipDirty = true;
     void UpdateClipRects();
+    QRegion m_reached;
 
     enum class PathState { None, Open, Closed };
     PathState m_pathState = PathState::None;

@@ -8,6 +8,7 @@
 #include "platform/ui/qt/DisabledInput.h"
 #include "platform/ui/qt/WindowWidget.h"
 #include "platform/ui/winapi/cursors.h"
+#include "platform/ui/winapi/messageloop.h"
 #include "platform/ui/winapi/scrollbars.h"
 #include "platform/ui/winapi/windowobjects.h"
 #include "platform/ui/qt/windowhandle.h"
@@ -67,6 +68,7 @@ public:
         if (e->type() != kPostedMessageEvent)
             return QObject::event(e);
         auto* m = static_cast<PostedMessage*>(e);
+        NoteMessageForIdle();
         if (!m->m_hwnd) {
             if (m->m_message == WM_QUIT)
                 QCoreApplication::exit(static_cast<int>(m->m_wParam));
@@ -860,7 +862,6 @@ HDC GetDC(HWND hWnd)
     HDC dc = ::CreateSurfaceDC(&w->m_surface);
     if (dc)
         w->m_surfaceDCs.push_back(dc);
-    windowsystem::Show(w);
     return dc;
 }
 
@@ -876,8 +877,12 @@ int ReleaseDC(HWND hWnd, HDC hDC)
     if (HWND__* w = LookupWindow(hWnd)) {
         auto& dcs = w->m_surfaceDCs;
         dcs.erase(std::remove(dcs.begin(), dcs.end(), hDC), dcs.end());
-        // What the DC drew is on the screen with the next paint of the window.
-        windowsystem::Show(w);
+        // What the DC drew is on the screen with the next paint of the window;
+        // the rest of the window stays as it is there.
+        if (const DeviceContext* d = DeviceContext::From(hDC))
+            windowsystem::ShowArea(w, d->ReachedArea());
+        else
+            windowsystem::Show(w);
     }
     ::DeleteDC(hDC);
     return 1;

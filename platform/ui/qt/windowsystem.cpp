@@ -388,6 +388,12 @@ void Show(HWND__* w)
         w->m_widget->update();
 }
 
+void ShowArea(HWND__* w, const QRegion& area)
+{
+    if (w->m_widget && !area.isEmpty())
+        w->m_widget->update(area.translated(ClientRectInWidget(w).topLeft()));
+}
+
 void ShowNow(HWND__* w)
 {
     QWidget* widget = w->m_widget;

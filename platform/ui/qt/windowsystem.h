@@ -63,6 +63,8 @@ void Invalidate(HWND__* w, const QRegion& region, bool erase);
 void PaintNow(HWND__* w);
 // Asks Qt to show the surface (and the non-client parts) again.
 void Show(HWND__* w);
+// Asks Qt to show a part of the surface (client coordinates) again.
+void ShowArea(HWND__* w, const QRegion& area);
 // Puts a top-level window's surface on the screen before returning, as
 // UpdateWindow does on Windows (other windows as Show). A pop-up the display
 // has not mapped yet is waited for, so that one shown before a long

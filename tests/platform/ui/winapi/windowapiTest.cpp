@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPaintEvent>
+#include <QRegion>
 
 #include <algorithm>
 #include <vector>
@@ -246,6 +248,46 @@ TEST(SurfaceTest, PaintsDrawIntoTheSurfaceOncePerInvalidationAndQtOnlyShowsIt)
     EXPECT_EQ(wnd.m_paints, paints) << "showing the window is no paint of its own";
     EXPECT_EQ(shown.pixelColor(80, 50), QColor(0, 128, 0));
     EXPECT_EQ(shown.pixelColor(2, 2), QColor(0, 0, 255));
+    wnd.DestroyWindow();
+}
+
+// The areas Qt is asked to paint on a window's widget.
+class PaintedAreas : public QObject {
+public:
+    QRegion m_painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+TEST(SurfaceTest, AClientDCPutsOnTheScreenAgainOnlyWhatItsClipLetItDraw)
+{
+    CWnd wnd;
+    ASSERT_TRUE(CreateTestWindow(wnd, 100, 60));
+    wnd.UpdateWindow();
+    ProcessEvents();
+    PaintedAreas watch;
+    LookupWindow(wnd.m_hWnd)->m_widget->installEventFilter(&watch);
+
+    HDC dc = ::GetDC(wnd.m_hWnd);
+    ::ReleaseDC(wnd.m_hWnd, dc);
+    ProcessEvents();
+    EXPECT_TRUE(watch.m_painted.isEmpty()) << "a DC that drew nothing";
+
+    dc = ::GetDC(wnd.m_hWnd);
+    ::IntersectClipRect(dc, 10, 10, 30, 20);
+    ::ExcludeClipRect(dc, 12, 12, 28, 18);
+    ::PatBlt(dc, 0, 0, 100, 60, BLACKNESS);
+    ::ReleaseDC(wnd.m_hWnd, dc);
+    ProcessEvents();
+    EXPECT_EQ(watch.m_painted, QRegion(10, 10, 20, 10) - QRegion(12, 12, 16, 6));
+    EXPECT_EQ(SurfacePixel(wnd.m_hWnd, 10, 10), RGB(0, 0, 0));
+    EXPECT_NE(SurfacePixel(wnd.m_hWnd, 15, 15), RGB(0, 0, 0));
     wnd.DestroyWindow();
 }
 
