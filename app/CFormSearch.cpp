@@ -8,6 +8,7 @@
 #include "app/CStreetInfoDlg.h"
 #include "app/CTovrinDoc.h"
 #include "app/MapCentering.h"
+#include "app/outbarfolders.h"
 #include "app/resource.h"
 #include "app/searchtext.h"
 
@@ -60,11 +61,6 @@ BEGIN_MESSAGE_MAP(CFormSearch, CFormView)
 END_MESSAGE_MAP()
 
 namespace {
-
-// The folder of the outlook bar whose child window is the "Layer list", and
-// the folder of the favourites.
-constexpr int kLayerListFolder = 0;
-constexpr int kFavoritesFolder = 1;
 
 // The first step of a search lists a list's first page or so at once; each
 // later step lists rows for a short while before the message loop runs again,
