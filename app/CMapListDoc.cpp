@@ -1217,16 +1217,16 @@ int CMapListDoc::DeleteObject(DWORD id, WORD typeFilter)
         // Nothing stays selected after a delete: the ids of deleted objects
         // must not linger in the list.
         layer->DeselectObject(ID_ALL_SELECTED);
-    DeleteLabelsOfPlaces(GonePoints(*layer, points));
+    DeleteLabelsOfPlaces(GonePoints(*layer, points), LivePoints(*layer));
     AfterLayerEdit();
     return result;
 }
 
-void CMapListDoc::DeleteLabelsOfPlaces(std::vector<CDoublePoint> places)
+void CMapListDoc::DeleteLabelsOfPlaces(std::vector<CDoublePoint> places, const std::vector<PlacePoint>& standing)
 {
     for (int i = 0; i < m_layers.GetSize() && !places.empty(); ++i)
         if (CEditLayerDoc* layer = GetVectorLayer(i); layer && IsLabelLayer(*layer))
-            DeletePlaceLabels(*layer, &places);
+            DeletePlaceLabels(*layer, &places, standing);
 }
 
 int CMapListDoc::MoveSelection(double dx, double dy, BOOL copy)

@@ -52,6 +52,7 @@ class CDaoDatabase;
 class ReplacementBatch;
 class CDaoTableDef;
 class MapFavorites;
+struct PlacePoint;
 
 class CMapListDoc : public CTopoLayerProcessDoc, public MapLayerSource {
     DECLARE_DYNCREATE(CMapListDoc)
@@ -262,8 +263,8 @@ protected:
     // After an edit passed on to a layer: the union extent, and modified.
     void AfterLayerEdit();
     // A deleted place takes its label along: its text in the map's layer of
-    // labels (placelabels.h).
-    void DeleteLabelsOfPlaces(std::vector<CDoublePoint> places);
+    // labels (placelabels.h), never one of the places `standing`.
+    void DeleteLabelsOfPlaces(std::vector<CDoublePoint> places, const std::vector<PlacePoint>& standing);
 
     CPtrArray m_layers;
     CDaoWorkspace m_workspace;

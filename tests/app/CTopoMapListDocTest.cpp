@@ -265,8 +265,9 @@ TEST_F(MapForwarding, DeletingEmptiesTheLayersSelection)
 }
 
 // A place's label is the text centred on it in the map's layer of labels
-// (texts only): it goes when the place is deleted; a second text centred
-// there, texts beside it, texts of other layers and other places stay.
+// (texts only): it goes when the place is deleted, and only it: a second
+// text centred there, a text beside it, texts of other layers and other
+// places stay.
 TEST_F(MapForwarding, ADeletedPlaceTakesItsLabelAlong)
 {
     CEditLayerDoc& streets = Layer(STREETS);
@@ -295,12 +296,58 @@ TEST_F(MapForwarding, ALayerOfLabelsKeepsItsLastText)
 {
     ASSERT_EQ(Layer(STREETS).DeleteObject(m_streetId, 0), 1);
     const OBJECT_RECORD label = AddText(STREETS, 400, 300, "Kiosk");
-    GRAPHIC_OBJECT kiosk = NewPoint(label.x1 + label.x2 / 2, label.y1 + label.y2 / 2);
-    ASSERT_EQ(m_doc.AddObject(&kiosk, FALSE), 1);
-    EXPECT_EQ(m_doc.DeleteObject(kiosk.record.dwId, 0), 1);
-    OBJECT_RECORD found{};
-    EXPECT_GE(Layer(STREETS).FindIndexRecordById(&found, label.dwId), 0);
-    EXPECT_EQ(Layer(STREETS).GetTextCount(), 1);
+    // The place under the text's middle, and one just below the text.
+    for (double below : {0.0, label.y2}) {
+        GRAPHIC_OBJECT kiosk = NewPoint(label.x1 + label.x2 / 2, label.y1 + label.y2 / 2 + below);
+        ASSERT_EQ(m_doc.AddObject(&kiosk, FALSE), 1);
+        EXPECT_EQ(m_doc.DeleteObject(kiosk.record.dwId, 0), 1);
+        OBJECT_RECORD found{};
+        EXPECT_GE(Layer(STREETS).FindIndexRecordById(&found, label.dwId), 0) << below;
+        EXPECT_EQ(Layer(STREETS).GetTextCount(), 1) << below;
+    }
+}
+
+// A place's name may stand beside it, above, below, right or left, as the
+// map builder writes it: that text goes with the place. A place of the same
+// name below has its label above itself, between the two, nearer to it than
+// to the first: it stays, also when a place without a label of its own is
+// deleted there.
+TEST_F(MapForwarding, APlaceNamedBesideItTakesThatLabelAlong)
+{
+    CEditLayerDoc& labels = Layer(STREETS);
+    ASSERT_EQ(labels.DeleteObject(m_streetId, 0), 1);
+    const OBJECT_RECORD size = AddText(STREETS, 0, 0, "Kiosk");
+    const double w = size.x2, h = size.y2;
+    ASSERT_GT(h, 0.0);
+    // A "Kiosk" text whose box is centred on (x, y).
+    auto kiosk = [&](double x, double y) { return AddText(STREETS, x - w / 2, y - h / 2, "Kiosk").dwId; };
+    auto place = [&](double x, double y) {
+        GRAPHIC_OBJECT point = NewPoint(x, y);
+        EXPECT_EQ(m_doc.AddObject(&point, FALSE), 1);
+        return ByValue(point.record.dwId);
+    };
+    auto live = [&](DWORD id) {
+        OBJECT_RECORD found{};
+        return labels.FindIndexRecordById(&found, id) >= 0;
+    };
+
+    const struct {
+        const char* side;
+        double dx, dy;
+    } sides[] = {{"above", 0, -h}, {"below", 0, h}, {"right", w / 2 + h / 2, 0}, {"left", -(w / 2 + h / 2), 0}};
+    double x = 2000;
+    for (const auto& side : sides) {
+        x += 10 * w;
+        const DWORD own = kiosk(x + side.dx, 300 + side.dy);
+        const DWORD twinLabel = kiosk(x, 300 + 3 * h - h);
+        place(x, 300 + 3 * h);
+        EXPECT_EQ(m_doc.DeleteObject(place(x, 300), 0), 1);
+        EXPECT_FALSE(live(own)) << side.side;
+        EXPECT_TRUE(live(twinLabel)) << side.side;
+        m_doc.DeleteObject(place(x, 300), 0);
+        EXPECT_TRUE(live(twinLabel)) << side.side << ": a place without a label takes none";
+    }
+    EXPECT_TRUE(live(size.dwId)) << "a text far from every place";
 }
 
 TEST_F(MapForwarding, PickingNeedsAVisibleCurrentLayer)
