@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cassert>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -37,7 +38,7 @@ std::string FolderOf(const std::string& path)
 // The save journal, little-endian:
 //
 // OFFSET SIZE DESCRIPTION
-//      0    8 "TVSAVEJ1"
+//      0    8 "TVSAVEJ2"
 //      8    4 save number
 //     12    4 n: the number of new files
 //     16    4 d: length of the database path
@@ -46,7 +47,14 @@ std::string FolderOf(const std::string& path)
 //           4 length of the new file's path, then the path
 //           4 length of its target's path, then the path
 //   last    4 FNV-1a checksum of every byte before it
-constexpr char kJournalMagic[8] = {'T', 'V', 'S', 'A', 'V', 'E', 'J', '1'};
+//
+// A path inside the journal's folder is stored relative to it, so that the
+// journal still holds when the folder is reached through another mount point
+// or was moved; only a file outside it is named by its absolute path. The
+// first form ("TVSAVEJ1") named every file by its absolute path, which the
+// same reading takes.
+constexpr char kJournalMagic[8] = {'T', 'V', 'S', 'A', 'V', 'E', 'J', '2'};
+constexpr char kFirstJournalMagic[8] = {'T', 'V', 'S', 'A', 'V', 'E', 'J', '1'};
 constexpr std::uint32_t kMaxJournalPath = 4096;
 constexpr std::uint32_t kMaxJournalFiles = 65536;
 
@@ -70,6 +78,52 @@ void PutText(std::string& out, const std::string& text)
     out += text;
 }
 
+// The folder of `journal` as an absolute path.
+std::filesystem::path JournalFolder(const std::string& journal)
+{
+    return std::filesystem::absolute(journal).lexically_normal().parent_path();
+}
+
+// How the journal in `folder` names `path`.
+std::string JournalName(const std::filesystem::path& folder, const std::string& path)
+{
+    if (path.empty())
+        return path;
+    const std::filesystem::path full = std::filesystem::absolute(path).lexically_normal();
+    const std::filesystem::path inside = full.lexically_relative(folder);
+    if (inside.empty() || *inside.begin() == "..")
+        return full.string();
+    return inside.string();
+}
+
+// The path a journal in `folder` means by `name`; false for a relative name
+// that leaves the folder (or names it, or an empty component), which no
+// journal of ours holds.
+bool PathOfJournalName(const std::filesystem::path& folder, const std::string& name, std::string& path)
+{
+    if (name.empty() || name.front() == '/') {
+        path = name;
+        return true;
+    }
+    for (std::size_t at = 0; at <= name.size();) {
+        const std::size_t end = std::min(name.find('/', at), name.size());
+        const std::string part = name.substr(at, end - at);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        at = end + 1;
+    }
+    path = (folder / name).string();
+    return true;
+}
+
+// Whether `temp` can be the new file of `target`: a file of ours beside it.
+bool IsNewFileOf(const std::string& temp, const std::string& target)
+{
+    const std::size_t name = FileNamePosition(temp);
+    return name == FileNamePosition(target) && temp.compare(0, name, target, 0, name) == 0 &&
+           temp.compare(name, 8, ".tovrin-") == 0 && target.size() > name;
+}
+
 struct JournalContents {
     std::uint32_t number = 0;
     std::string database;
@@ -79,22 +133,25 @@ struct JournalContents {
 // Reads journal bytes; false when they do not hold together.
 class JournalReader {
 public:
-    explicit JournalReader(const std::string& bytes) : m_bytes(bytes) {}
+    JournalReader(const std::string& bytes, const std::filesystem::path& folder) : m_bytes(bytes), m_folder(folder)
+    {
+    }
 
     bool Read(JournalContents& out)
     {
         if (m_bytes.size() < sizeof kJournalMagic + 16 ||
-            std::memcmp(m_bytes.data(), kJournalMagic, sizeof kJournalMagic) != 0)
+            (std::memcmp(m_bytes.data(), kJournalMagic, sizeof kJournalMagic) != 0 &&
+             std::memcmp(m_bytes.data(), kFirstJournalMagic, sizeof kFirstJournalMagic) != 0))
             return false;
         const std::size_t body = m_bytes.size() - 4;
         m_end = body;
         m_at = sizeof kJournalMagic;
         std::uint32_t stored = 0, count = 0;
-        if (!Number(out.number) || !Number(count) || count > kMaxJournalFiles || !Text(out.database))
+        if (!Number(out.number) || !Number(count) || count > kMaxJournalFiles || !Path(out.database))
             return false;
         for (std::uint32_t i = 0; i < count; ++i) {
             std::string temp, target;
-            if (!Text(temp) || !Text(target) || temp.empty() || target.empty())
+            if (!Path(temp) || !Path(target) || !IsNewFileOf(temp, target))
                 return false;
             out.files.emplace_back(std::move(temp), std::move(target));
         }
@@ -124,7 +181,14 @@ private:
         return true;
     }
 
+    bool Path(std::string& path)
+    {
+        std::string name;
+        return Text(name) && PathOfJournalName(m_folder, name, path);
+    }
+
     const std::string& m_bytes;
+    const std::filesystem::path m_folder;
     std::size_t m_at = 0;
     std::size_t m_end = 0;
 };
@@ -225,10 +289,11 @@ void ReplacementBatch::WriteJournal(const std::string& journalPath, std::uint32_
     std::string bytes(kJournalMagic, sizeof kJournalMagic);
     PutNumber(bytes, number);
     PutNumber(bytes, static_cast<std::uint32_t>(m_pending.size()));
-    PutText(bytes, database);
+    const std::filesystem::path folder = JournalFolder(journalPath);
+    PutText(bytes, JournalName(folder, database));
     for (const Pending& pending : m_pending) {
-        PutText(bytes, pending.temp);
-        PutText(bytes, pending.target);
+        PutText(bytes, JournalName(folder, pending.temp));
+        PutText(bytes, JournalName(folder, pending.target));
     }
     PutNumber(bytes, Checksum(bytes));
     if (const int error = WriteNewFileSynced(journalPath, bytes))
@@ -396,7 +461,7 @@ ReplacementBatch::Recovery ReplacementBatch::Recover(
         return all;
     }();
     JournalContents journal;
-    if (!JournalReader(bytes).Read(journal))
+    if (!JournalReader(bytes, JournalFolder(journalPath)).Read(journal))
         AfxThrowFileException(CFileException::invalidFile, -1, journalPath.c_str());
 
     const bool made = journal.database.empty() || holds(journal.database, journal.number);

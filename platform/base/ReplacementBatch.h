@@ -20,7 +20,9 @@
 // With a journal the batch survives a crash or a power loss: the journal,
 // written and synced before anything is replaced, names every new file, its
 // target, the save's number and the database whose user version tells
-// whether the save happened. From then on the save is finished, never undone,
+// whether the save happened (each by its path relative to the journal's
+// folder when it lies inside, so that the folder may be moved or reached
+// through another mount point). From then on the save is finished, never undone,
 // once that database holds the number (or at once when it names none);
 // Recover does it on the next open when the process ended first, and undoes
 // a save the database does not hold.
@@ -69,7 +71,8 @@ public:
     // when it names no database or `holds(database, number)` is true, undone
     // (its new files deleted) otherwise; then the journal goes. Throws
     // CFileException naming the journal when it cannot be read or does not
-    // hold together (it is then left as it is), or naming a file that cannot
+    // hold together (a name that leaves the journal's folder, a new file
+    // not beside its target: it is then left as it is), or naming a file that cannot
     // be put in place; what `holds` throws passes on.
     static Recovery Recover(const std::string& journalPath,
                             const std::function<bool(const std::string& database, std::uint32_t number)>& holds);

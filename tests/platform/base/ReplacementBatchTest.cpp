@@ -40,6 +40,33 @@ void WriteJournalAndEnd(const std::string& journal, const std::vector<std::pair<
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// Journal bytes as a save writes them, naming `files` (new file, target)
+// as given.
+std::string JournalBytes(const std::vector<std::pair<std::string, std::string>>& files)
+{
+    std::string bytes = "TVSAVEJ2";
+    const auto number = [&](std::uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bytes += static_cast<char>((value >> (8 * i)) & 0xff);
+    };
+    const auto text = [&](const std::string& t) {
+        number(static_cast<std::uint32_t>(t.size()));
+        bytes += t;
+    };
+    number(5);
+    number(static_cast<std::uint32_t>(files.size()));
+    text("");
+    for (const auto& [temp, target] : files) {
+        text(temp);
+        text(target);
+    }
+    std::uint32_t hash = 2166136261u;
+    for (const unsigned char c : bytes)
+        hash = (hash ^ c) * 16777619u;
+    number(hash);
+    return bytes;
+}
+
 } // namespace
 
 TEST(ReplacementBatch, FilesAreReplacedOnlyByTheCommit)
@@ -147,14 +174,15 @@ TEST(ReplacementBatch, RecoverFinishesOrUndoesByTheDatabase)
     for (const Case& c : {Case{"no database", "", false, true}, Case{"held", "map.db", true, true},
                           Case{"not held", "map.db", false, false}}) {
         TempDir dir;
+        const std::string database = c.database.empty() ? "" : dir.File(c.database);
         const std::string a = dir.Write("a.GLB", "old a");
         const std::string b = dir.File("b.glt");
         const std::string journal = dir.File("map.QLM-journal");
-        WriteJournalAndEnd(journal, {{a, "new a"}, {b, "new b"}}, 77, c.database);
+        WriteJournalAndEnd(journal, {{a, "new a"}, {b, "new b"}}, 77, database);
         ASSERT_TRUE(std::filesystem::exists(journal)) << c.name;
         std::uint32_t asked = 0;
-        const auto result = ReplacementBatch::Recover(journal, [&](const std::string& database, std::uint32_t n) {
-            EXPECT_EQ(database, c.database);
+        const auto result = ReplacementBatch::Recover(journal, [&](const std::string& named, std::uint32_t n) {
+            EXPECT_EQ(named, database);
             asked = n;
             return c.holds;
         });
@@ -186,4 +214,66 @@ TEST(ReplacementBatch, AJournalThatDoesNotHoldTogetherIsReportedAndKept)
     dir.Write("map.QLM-journal", bytes.substr(0, bytes.size() / 2));
     EXPECT_THROW(ReplacementBatch::Recover(journal, [](const std::string&, std::uint32_t) { return true; }),
                  CFileException);
+}
+
+TEST(ReplacementBatch, AJournalStillHoldsAfterItsFolderMoved)
+{
+    for (const bool held : {true, false}) {
+        TempDir dir;
+        const std::string before = dir.File("before"), after = dir.File("after");
+        std::filesystem::create_directories(before + "/layers");
+        TempDir elsewhere; // a layer outside the map's folder
+        const std::string outside = elsewhere.Write("c.GLB", "old c");
+        dir.Write("before/a.GLB", "old a");
+        WriteJournalAndEnd(before + "/map.QLM-journal",
+                           {{before + "/a.GLB", "new a"}, {before + "/layers/b.GLB", "new b"}, {outside, "new c"}},
+                           77, before + "/map.db");
+        std::filesystem::rename(before, after);
+        std::string asked;
+        ReplacementBatch::Recover(after + "/map.QLM-journal", [&](const std::string& database, std::uint32_t) {
+            asked = database;
+            return held;
+        });
+        EXPECT_EQ(asked, after + "/map.db");
+        EXPECT_EQ(TempDir::Read(after + "/a.GLB"), held ? "new a" : "old a");
+        EXPECT_EQ(TempDir::Read(after + "/layers/b.GLB"), held ? "new b" : "");
+        EXPECT_EQ(TempDir::Read(outside), held ? "new c" : "old c");
+        EXPECT_EQ(TempDir::EntryCount(after), 2); // a.GLB and layers
+        EXPECT_EQ(TempDir::EntryCount(after + "/layers"), held ? 1 : 0);
+        EXPECT_EQ(TempDir::EntryCount(elsewhere.Path()), 1);
+    }
+}
+
+TEST(ReplacementBatch, AJournalWhoseNamesLeaveItsFolderOrDoNotPairIsRefused)
+{
+    struct Case {
+        const char* name;
+        std::string temp, target;
+    };
+    TempDir dir;
+    const std::string victim = dir.Write("a.GLB", "old a");
+    dir.Write(".tovrin-new", "new a");
+    for (const Case& c : {Case{"up and out", "../.tovrin-new", "../a.GLB"},
+                          Case{"out and back", "x/../.tovrin-new", "x/../a.GLB"},
+                          Case{"through .", "./.tovrin-new", "./a.GLB"},
+                          Case{"empty component", "x//.tovrin-new", "x//a.GLB"},
+                          Case{"not beside its target", ".tovrin-new", "x/a.GLB"},
+                          Case{"not a file of ours", "a.GLB", "b.GLB"},
+                          Case{"no target name", ".tovrin-new", ""}}) {
+        const std::string bytes = JournalBytes({{c.temp, c.target}});
+        const std::string journal = dir.Write("map.QLM-journal", bytes);
+        try {
+            ReplacementBatch::Recover(journal, [](const std::string&, std::uint32_t) { return true; });
+            ADD_FAILURE() << c.name << " was taken";
+        } catch (CFileException& e) {
+            EXPECT_EQ(e.m_cause, CFileException::invalidFile) << c.name;
+        }
+        EXPECT_EQ(TempDir::Read(journal), bytes) << c.name;
+        EXPECT_EQ(TempDir::Read(victim), "old a") << c.name;
+        EXPECT_EQ(TempDir::Read(dir.File(".tovrin-new")), "new a") << c.name;
+    }
+    // The same journal with names that stay beside each other is taken.
+    dir.Write("map.QLM-journal", JournalBytes({{".tovrin-new", "a.GLB"}}));
+    ReplacementBatch::Recover(dir.File("map.QLM-journal"), [](const std::string&, std::uint32_t) { return true; });
+    EXPECT_EQ(TempDir::Read(victim), "new a");
 }
