@@ -846,11 +846,11 @@ void CMapListDoc::BeginMapTransaction()
     m_nSavedSinceOpen = 0;
 }
 
-bool CMapListDoc::CommitAndBeginAgain()
+bool CMapListDoc::CommitAndBeginAgain(const char* whenRowsWait)
 {
     bool committed = true;
     if (m_bInTransaction) {
-        committed = CommitMapTransaction();
+        committed = CommitMapTransaction(whenRowsWait);
         if (!committed && m_workspace.GetSession()->Depth() > 0)
             return false; // the rows wait in the open transaction
         m_bInTransaction = false;
@@ -863,15 +863,17 @@ bool CMapListDoc::CommitAndBeginAgain()
     return committed;
 }
 
-bool CMapListDoc::CommitMapTransaction()
+bool CMapListDoc::CommitMapTransaction(const char* whenRowsWait)
 {
     try {
         m_workspace.CommitTrans();
     } catch (CDaoException& e) {
         // Either another program holds the file and the rows wait for the
         // next save, or the engine has undone them; the message says which.
-        AfxMessageBox(e.GetErrorText().c_str(), MB_ICONEXCLAMATION);
-        if (m_workspace.GetSession()->Depth() == 0) {
+        const bool waiting = m_workspace.GetSession()->Depth() > 0;
+        AfxMessageBox(CString(e.GetErrorText().c_str()) + (waiting && whenRowsWait ? whenRowsWait : ""),
+                      MB_ICONEXCLAMATION);
+        if (!waiting) {
             ReleaseDatabases();
             m_bRowsLost = true;
         }
@@ -1033,7 +1035,8 @@ bool CMapListDoc::CommitRows(std::uint32_t number)
         AfxMessageBox(e.GetErrorText().c_str(), MB_ICONEXCLAMATION);
         return false;
     }
-    return CommitAndBeginAgain();
+    return CommitAndBeginAgain("\nNothing was lost: the map was not saved and keeps every change. Save it again "
+                               "once the other program has finished with the database.");
 }
 
 bool CMapListDoc::HoldsUnsavedRows() const

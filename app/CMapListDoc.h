@@ -292,10 +292,11 @@ private:
     // Names, once, an attribute database that cannot hold the rows of the
     // layers' tables; the map then keeps no rows.
     void CheckAttributeDatabase();
-    // Commits (reporting a commit that fails) and begins the next
+    // Commits (reporting a commit that fails, with `whenRowsWait` added when
+    // the rows wait in the open transaction) and begins the next
     // transaction; false when the rows could not be kept.
-    bool CommitAndBeginAgain();
-    bool CommitMapTransaction();
+    bool CommitAndBeginAgain(const char* whenRowsWait = nullptr);
+    bool CommitMapTransaction(const char* whenRowsWait = nullptr);
     // FALSE while another open map holds rows it has not saved in the
     // database file; ClaimDatabase notes that this map now does.
     bool MayWriteDatabase(const CString& path) const;

@@ -14,6 +14,7 @@
 #include "platform/dao/CDaoWorkspace.h"
 #include "tests/support/AttributeDatabase.h"
 #include "tests/support/LayerFixture.h"
+#include "tests/support/OutsideWriter.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -388,6 +389,48 @@ TEST_F(AttributeRows, AMissingDatabaseOrLayerGivesFalse)
 // A point added with its row to the first of two layers, and an edit of the
 // second: when the second layer cannot be written, the save keeps nothing,
 // and closing without saving leaves files and rows as they were.
+// Another program inside a transaction on the database while Save Map runs:
+// the save says so and that nothing was lost, changes nothing on disk, and
+// the next save once that program let go commits the files and rows together.
+TEST_F(AttributeRows, ADatabaseHeldByAnotherProgramDelaysTheWholeSave)
+{
+    const std::string path = MakeMap("hanoi", "Banks", {Banks()});
+    const std::string folder = m_dir.Path() + "/hanoi";
+    CMapListDoc* doc = Open(path);
+    Edit(*doc);
+    ASSERT_TRUE(doc->AddAttributeRecord(8, "Vietcombank", "Q1", "", ""));
+    const std::string layer = TempDir::Read(folder + "/points.GLB");
+    const std::string mapList = TempDir::Read(path);
+    {
+        HeldDatabase other(folder + "/hanoi.db", "BEGIN; SELECT count(*) FROM \"Banks\";");
+        ASSERT_TRUE(other.Holds());
+        ModalHook::Reset();
+        EXPECT_FALSE(doc->OnSaveDocument(nullptr));
+        ASSERT_EQ(ModalHook::Shown().size(), 1u);
+        const std::string& told = ModalHook::Shown()[0].text;
+        EXPECT_NE(told.find("hanoi.db"), std::string::npos) << told;
+        EXPECT_NE(told.find("another program is using the database"), std::string::npos) << told;
+        EXPECT_NE(told.find("Nothing was lost"), std::string::npos) << told;
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(TempDir::Read(folder + "/points.GLB"), layer);
+        EXPECT_EQ(TempDir::Read(path), mapList);
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            EXPECT_EQ(entry.path().filename().string().rfind(".tovrin-", 0), std::string::npos) << entry.path();
+        EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+        EXPECT_EQ(other.Release(), 0);
+    }
+    ModalHook::Reset();
+    EXPECT_TRUE(doc->OnSaveDocument(nullptr));
+    EXPECT_EQ(ModalHook::Shown().size(), 0u);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(Committed(*doc), Rows({{"4"}, {"8"}}));
+    CEditLayerDoc saved;
+    ASSERT_TRUE(saved.OnOpenDocument((folder + "/points.GLB").c_str()));
+    EXPECT_EQ(saved.GetPointCount(), 2);
+    EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+    doc->OnCloseDocument();
+}
+
 TEST_F(AttributeRows, ASaveIsAllOrNothingForLayersAndRows)
 {
     const std::string path = MakeMap("hanoi", "Banks", {Banks()});
