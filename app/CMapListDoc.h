@@ -160,6 +160,10 @@ public:
     // Why the attribute database cannot take rows (named when the map
     // opened); empty when it can.
     CString AttributeRowsRefusal() override;
+    // Names, once, an attribute database that cannot hold the rows of the
+    // layers' tables; the map then keeps no rows. Asked when the map opens,
+    // and again when it moves to another database file.
+    void CheckAttributeDatabase();
     // The map window's favourites; nullptr when there are none.
     void SetFavorites(MapFavorites* favorites) { m_pFavorites = favorites; }
 
@@ -289,9 +293,6 @@ private:
     // Asks, for each file to be written that changed on disk since it was
     // read, whether to overwrite it; FALSE at the first No.
     BOOL ConfirmOverwrites(const CString& target);
-    // Names, once, an attribute database that cannot hold the rows of the
-    // layers' tables; the map then keeps no rows.
-    void CheckAttributeDatabase();
     // Commits (reporting a commit that fails, with `whenRowsWait` added when
     // the rows wait in the open transaction) and begins the next
     // transaction; false when the rows could not be kept.
