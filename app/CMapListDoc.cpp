@@ -1002,7 +1002,9 @@ BOOL CMapListDoc::CommitSave(ReplacementBatch& batch, const CString& target)
         batch.Commit();
     } catch (CFileException& e) {
         // Saved all the same: the journal puts the file in place when the
-        // map is next opened or saved.
+        // map is next opened, saved or closed.
+        m_committedSaveTarget = target;
+        m_nCommittedSave = number;
         e.m_strFileName = DisplayPath(e.m_strFileName);
         AfxMessageBox(CString(e.GetErrorText().c_str()) +
                           "\nThe map was saved; this file is put in place when the map is next opened or saved.",
@@ -1048,10 +1050,15 @@ bool CMapListDoc::HoldsUnsavedRows() const
 BOOL CMapListDoc::RecoverInterruptedSave(const CString& mapList)
 {
     const std::string journal = SaveJournalPath(mapList);
+    const bool committedHere = !m_committedSaveTarget.IsEmpty() && SaveJournalPath(m_committedSaveTarget) == journal;
     try {
-        ReplacementBatch::Recover(journal, [](const std::string& database, std::uint32_t number) {
+        ReplacementBatch::Recover(journal, [&](const std::string& database, std::uint32_t number) {
+            if (committedHere && number == m_nCommittedSave)
+                return true;
             return SqliteConnection::Acquire(database)->UserVersion() == number;
         });
+        if (committedHere)
+            m_committedSaveTarget.Empty();
     } catch (CFileException& e) {
         const CString text = e.m_cause == CFileException::invalidFile
                                  ? CString(journal.c_str()) +
@@ -1133,6 +1140,9 @@ BOOL CMapListDoc::OnSaveDocument(LPCTSTR lpszPathName)
 
 void CMapListDoc::OnCloseDocument()
 {
+    // What only this program knows is saved is put in place while it knows.
+    if (!m_committedSaveTarget.IsEmpty())
+        RecoverInterruptedSave(m_committedSaveTarget);
     EndMapTransaction();
     CTopoLayerProcessDoc::OnCloseDocument();
 }

@@ -364,6 +364,12 @@ private:
     // longer be saved whole.
     bool m_bRowsLost = false;
     CString m_strDatabaseProblem;
+    // A save of this map committed whose files could not all be put in place
+    // (its map list and number): its journal is finished whatever number the
+    // database holds by then, as another map's save on the same file changes
+    // it.
+    CString m_committedSaveTarget;
+    std::uint32_t m_nCommittedSave = 0;
     MapLockFile m_lock;
     // Another program held the map when it opened: nothing of it is written.
     bool m_bReadOnly = false;

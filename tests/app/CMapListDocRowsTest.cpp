@@ -9,6 +9,8 @@
 #include "engine/CEditLayerDoc.h"
 
 #include "platform/base/ModalHook.h"
+#include "platform/base/faultpoint.h"
+#include "platform/base/msgbox.h"
 #include "platform/dao/CDaoDatabase.h"
 #include "platform/dao/CDaoRecordset.h"
 #include "platform/dao/CDaoWorkspace.h"
@@ -429,6 +431,72 @@ TEST_F(AttributeRows, ADatabaseHeldByAnotherProgramDelaysTheWholeSave)
     EXPECT_EQ(saved.GetPointCount(), 2);
     EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
     doc->OnCloseDocument();
+}
+
+// A save committed whose layer could not be put in place is finished by its
+// map's next save or its close, even after another map's save on the same
+// database file changed the number the database holds.
+TEST_F(AttributeRows, ASaveCommittedButNotInPlaceIsFinishedAfterAnotherMapsSave)
+{
+    for (const bool byClose : {false, true}) {
+        // The call of the save that puts the layer in place is found from the
+        // save's end: the first one whose failure leaves a map told it was
+        // saved, with its journal, and the layer named.
+        std::string folder, name, database;
+        CMapListDoc *a = nullptr, *b = nullptr;
+        for (int back = 0, calls = 0; back < 8; ++back) {
+            name = (byClose ? "closed" : "saved") + std::to_string(back);
+            folder = m_dir.Path() + "/" + name;
+            database = folder + "/" + name + ".db";
+            a = Open(MakeMap(name, "Banks", {Banks()}));
+            b = Open(MakeMap(name + "-other", "Banks", {}, database));
+            Edit(*a);
+            ASSERT_TRUE(a->AddAttributeRecord(8, "Vietcombank", "Q1", "", ""));
+            ModalHook::Reset();
+            if (back == 0) {
+                ArmFaultPoint(1 << 30, FaultAction::Fail);
+                ASSERT_TRUE(a->OnSaveDocument(nullptr));
+                calls = FaultPointsPassed();
+                DisarmFaultPoint();
+                Edit(*a);
+            } else {
+                ArmFaultPoint(calls + 1 - back, FaultAction::Fail);
+                const BOOL saved = a->OnSaveDocument(nullptr);
+                DisarmFaultPoint();
+                if (saved && std::filesystem::exists(folder + "/" + name + ".QLM-journal") &&
+                    !ModalHook::Shown().empty() && ModalHook::Shown()[0].text.find("points.GLB") != std::string::npos)
+                    break;
+            }
+            a->OnCloseDocument();
+            b->OnCloseDocument();
+            a = b = nullptr;
+        }
+        ASSERT_NE(a, nullptr) << "no failing call left a saved map with its journal";
+        ASSERT_EQ(ModalHook::Shown().size(), 1u) << name;
+        EXPECT_NE(ModalHook::Shown()[0].text.find("The map was saved"), std::string::npos) << name;
+        const std::string layer = folder + "/points.GLB";
+
+        Edit(*b);
+        ASSERT_TRUE(b->AddAttributeRecord(9, "Techcombank", "Q2", "", ""));
+        EXPECT_TRUE(b->OnSaveDocument(nullptr)) << name;
+
+        ModalHook::Reset();
+        if (byClose)
+            a->OnCloseDocument();
+        else
+            EXPECT_TRUE(a->OnSaveDocument(nullptr)) << name;
+        EXPECT_EQ(ModalHook::Shown().size(), 0u) << name;
+        CEditLayerDoc saved;
+        ASSERT_TRUE(saved.OnOpenDocument(layer.c_str())) << name;
+        EXPECT_EQ(saved.GetPointCount(), 2) << name;
+        EXPECT_FALSE(std::filesystem::exists(folder + "/" + name + ".QLM-journal")) << name;
+        EXPECT_EQ(ReadStoredRows(database, "SELECT \"VemOra_GraphicID\" FROM \"Banks\" ORDER BY 1"),
+                  Rows({{"4"}, {"8"}, {"9"}}))
+            << name;
+        if (!byClose)
+            a->OnCloseDocument();
+        b->OnCloseDocument();
+    }
 }
 
 TEST_F(AttributeRows, ASaveIsAllOrNothingForLayersAndRows)
