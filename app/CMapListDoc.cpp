@@ -982,11 +982,11 @@ BOOL CMapListDoc::CommitSave(ReplacementBatch& batch, const CString& target)
     // records the save's number; without, the journal itself.
     const bool rows = HoldsUnsavedRows();
     const std::string database = rows ? ResolvePath(GetAttributeDatabasePath()) : std::string();
-    std::uint32_t number = 0;
+    std::uint32_t number = 0, before = 0;
     try {
         if (rows)
-            number = NextSaveNumber();
-        batch.WriteJournal(SaveJournalPath(target), number, database);
+            number = NextSaveNumber(before);
+        batch.WriteJournal(SaveJournalPath(target), number, database, before);
     } catch (CFileException& e) {
         ReportSaveLoadException(e.m_strFileName.c_str(), &e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         return FALSE;
@@ -994,7 +994,7 @@ BOOL CMapListDoc::CommitSave(ReplacementBatch& batch, const CString& target)
         AfxMessageBox(e.GetErrorText().c_str(), MB_ICONEXCLAMATION);
         return FALSE;
     }
-    if (rows && !CommitRows(number)) {
+    if (rows && !CommitRows(number, before)) {
         batch.Discard();
         return FALSE;
     }
@@ -1013,11 +1013,15 @@ BOOL CMapListDoc::CommitSave(ReplacementBatch& batch, const CString& target)
     return TRUE;
 }
 
-std::uint32_t CMapListDoc::NextSaveNumber()
+std::uint32_t CMapListDoc::NextSaveNumber(std::uint32_t& current)
 {
     CDaoDatabase db(&m_workspace);
     db.Open(GetAttributeDatabasePath(), FALSE, FALSE, "");
-    const std::uint32_t current = db.GetConnection()->UserVersion();
+    current = db.GetConnection()->UserVersion();
+    // The transaction sees the number of an earlier save whose commit
+    // failed, never written to the file.
+    if (m_waitingSave.first != 0 && current == m_waitingSave.first)
+        current = m_waitingSave.second;
     // A number no earlier save of any map on the file is likely to have
     // left there, so that a journal is never taken for another's save.
     static std::mt19937 numbers{std::random_device{}()};
@@ -1027,7 +1031,7 @@ std::uint32_t CMapListDoc::NextSaveNumber()
     return number;
 }
 
-bool CMapListDoc::CommitRows(std::uint32_t number)
+bool CMapListDoc::CommitRows(std::uint32_t number, std::uint32_t before)
 {
     try {
         CDaoDatabase db(&m_workspace);
@@ -1037,8 +1041,15 @@ bool CMapListDoc::CommitRows(std::uint32_t number)
         AfxMessageBox(e.GetErrorText().c_str(), MB_ICONEXCLAMATION);
         return false;
     }
-    return CommitAndBeginAgain("\nNothing was lost: the map was not saved and keeps every change. Save it again "
-                               "once the other program has finished with the database.");
+    if (CommitAndBeginAgain("\nNothing was lost: the map was not saved and keeps every change. Save it again "
+                            "once the other program has finished with the database.")) {
+        m_waitingSave = {0, 0};
+        return true;
+    }
+    // The rows wait with this number in the open transaction; the file
+    // still holds the one before.
+    m_waitingSave = {number, before};
+    return false;
 }
 
 bool CMapListDoc::HoldsUnsavedRows() const
@@ -1052,11 +1063,21 @@ BOOL CMapListDoc::RecoverInterruptedSave(const CString& mapList)
     const std::string journal = SaveJournalPath(mapList);
     const bool committedHere = !m_committedSaveTarget.IsEmpty() && SaveJournalPath(m_committedSaveTarget) == journal;
     try {
-        ReplacementBatch::Recover(journal, [&](const std::string& database, std::uint32_t number) {
-            if (committedHere && number == m_nCommittedSave)
-                return true;
-            return SqliteConnection::Acquire(database)->UserVersion() == number;
+        const auto recovery = ReplacementBatch::Recover(journal, [&](const std::string& database) {
+            // This program committed that save: its number may have been
+            // replaced since by another map's save on the same database.
+            return committedHere ? m_nCommittedSave : SqliteConnection::Acquire(database)->UserVersion();
         });
+        if (recovery == ReplacementBatch::Recovery::Undecided) {
+            AfxMessageBox(CString(DisplayPath(journal).c_str()) +
+                              "\nAn interrupted save of this map can be neither finished nor undone: another map has "
+                              "saved into the same attribute database since, so whether this save's rows were kept "
+                              "cannot be told. The map is not opened, and its files are left as they are. Restore "
+                              "them from a backup, or delete the journal to keep the files as they were before the "
+                              "save.",
+                          MB_OK | MB_ICONSTOP);
+            return FALSE;
+        }
         if (committedHere)
             m_committedSaveTarget.Empty();
     } catch (CFileException& e) {

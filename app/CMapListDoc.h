@@ -329,11 +329,13 @@ private:
     // the rows' commit with the save's number, and the files put in place.
     // FALSE (reported) when the save did not happen.
     BOOL CommitSave(ReplacementBatch& batch, const CString& target);
-    // A number for the next save, other than the one the database holds.
-    std::uint32_t NextSaveNumber();
+    // A number for the next save, other than the one the database file
+    // holds (`current`).
+    std::uint32_t NextSaveNumber(std::uint32_t& current);
     // Records the save's number with the rows and commits them; false
-    // (reported) when they were not committed.
-    bool CommitRows(std::uint32_t number);
+    // (reported) when they were not committed. `before` is the number the
+    // file holds.
+    bool CommitRows(std::uint32_t number, std::uint32_t before);
     bool HoldsUnsavedRows() const;
     // Finishes or undoes a save of the map list that a crash interrupted;
     // FALSE (reported) when its journal cannot be read or finished.
@@ -370,6 +372,9 @@ private:
     // it.
     CString m_committedSaveTarget;
     std::uint32_t m_nCommittedSave = 0;
+    // The number of a save whose rows wait in the open transaction after a
+    // failed commit, and the number the file holds meanwhile.
+    std::pair<std::uint32_t, std::uint32_t> m_waitingSave{0, 0};
     MapLockFile m_lock;
     // Another program held the map when it opened: nothing of it is written.
     bool m_bReadOnly = false;

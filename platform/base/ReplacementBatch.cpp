@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 namespace {
@@ -40,9 +41,10 @@ std::string FolderOf(const std::string& path)
 // OFFSET SIZE DESCRIPTION
 //      0    8 "TVSAVEJ2"
 //      8    4 save number
-//     12    4 n: the number of new files
-//     16    4 d: length of the database path
-//     20    d database path (empty: the journal alone is the commit point)
+//     12    4 the number the database held before the save
+//     16    4 n: the number of new files
+//     20    4 d: length of the database path
+//     24    d database path (empty: the journal alone is the commit point)
 //   then n times:
 //           4 length of the new file's path, then the path
 //           4 length of its target's path, then the path
@@ -52,7 +54,7 @@ std::string FolderOf(const std::string& path)
 // journal still holds when the folder is reached through another mount point
 // or was moved; only a file outside it is named by its absolute path. The
 // first form ("TVSAVEJ1") named every file by its absolute path, which the
-// same reading takes.
+// same reading takes, and lacked the number before the save.
 constexpr char kJournalMagic[8] = {'T', 'V', 'S', 'A', 'V', 'E', 'J', '2'};
 constexpr char kFirstJournalMagic[8] = {'T', 'V', 'S', 'A', 'V', 'E', 'J', '1'};
 constexpr std::uint32_t kMaxJournalPath = 4096;
@@ -126,6 +128,7 @@ bool IsNewFileOf(const std::string& temp, const std::string& target)
 
 struct JournalContents {
     std::uint32_t number = 0;
+    std::optional<std::uint32_t> before;
     std::string database;
     std::vector<std::pair<std::string, std::string>> files; // new file, target
 };
@@ -146,8 +149,9 @@ public:
         const std::size_t body = m_bytes.size() - 4;
         m_end = body;
         m_at = sizeof kJournalMagic;
-        std::uint32_t stored = 0, count = 0;
-        if (!Number(out.number) || !Number(count) || count > kMaxJournalFiles || !Path(out.database))
+        std::uint32_t stored = 0, count = 0, before = 0;
+        const bool first = std::memcmp(m_bytes.data(), kFirstJournalMagic, sizeof kFirstJournalMagic) == 0;
+        if (!Number(out.number) || (!first && !Number(before)) || !Number(count) || count > kMaxJournalFiles || !Path(out.database))
             return false;
         for (std::uint32_t i = 0; i < count; ++i) {
             std::string temp, target;
@@ -155,6 +159,8 @@ public:
                 return false;
             out.files.emplace_back(std::move(temp), std::move(target));
         }
+        if (!first)
+            out.before = before;
         m_end = m_bytes.size();
         return m_at == body && Number(stored) && stored == Checksum(m_bytes.substr(0, body));
     }
@@ -283,11 +289,12 @@ void ReplacementBatch::Hold(const std::string& tempPath, const std::string& targ
 }
 
 void ReplacementBatch::WriteJournal(const std::string& journalPath, std::uint32_t number,
-                                    const std::string& database)
+                                    const std::string& database, std::uint32_t before)
 {
     assert(m_journal.empty() && "a batch writes one journal");
     std::string bytes(kJournalMagic, sizeof kJournalMagic);
     PutNumber(bytes, number);
+    PutNumber(bytes, before);
     PutNumber(bytes, static_cast<std::uint32_t>(m_pending.size()));
     const std::filesystem::path folder = JournalFolder(journalPath);
     PutText(bytes, JournalName(folder, database));
@@ -436,7 +443,7 @@ void ReplacementBatch::Discard()
 }
 
 ReplacementBatch::Recovery ReplacementBatch::Recover(
-    const std::string& journalPath, const std::function<bool(const std::string&, std::uint32_t)>& holds)
+    const std::string& journalPath, const std::function<std::uint32_t(const std::string&)>& numberIn)
 {
     std::error_code missing;
     if (!std::filesystem::exists(journalPath, missing))
@@ -464,7 +471,15 @@ ReplacementBatch::Recovery ReplacementBatch::Recover(
     if (!JournalReader(bytes, JournalFolder(journalPath)).Read(journal))
         AfxThrowFileException(CFileException::invalidFile, -1, journalPath.c_str());
 
-    const bool made = journal.database.empty() || holds(journal.database, journal.number);
+    bool made = journal.database.empty();
+    if (!made) {
+        // Any other number means that a save of another map on the same
+        // database came in between, which tells nothing of this one.
+        const std::uint32_t found = numberIn(journal.database);
+        made = found == journal.number;
+        if (!made && journal.before && found != *journal.before)
+            return Recovery::Undecided;
+    }
     std::vector<std::string> targets;
     for (const auto& [temp, target] : journal.files) {
         if (made) {

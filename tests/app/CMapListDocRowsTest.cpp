@@ -20,6 +20,8 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -433,70 +435,151 @@ TEST_F(AttributeRows, ADatabaseHeldByAnotherProgramDelaysTheWholeSave)
     doc->OnCloseDocument();
 }
 
+// Two maps whose map lists share the first one's database, the first edited
+// with a row of its own.
+struct MapsOnOneDatabase {
+    std::string folder, journal, database;
+    CMapListDoc* first = nullptr;
+    CMapListDoc* second = nullptr;
+};
+
+class MapsSharingADatabase : public AttributeRows {
+protected:
+    MapsOnOneDatabase Make(const std::string& name)
+    {
+        MapsOnOneDatabase maps;
+        maps.folder = m_dir.Path() + "/" + name;
+        maps.journal = maps.folder + "/" + name + ".QLM-journal";
+        maps.database = maps.folder + "/" + name + ".db";
+        maps.first = Open(MakeMap(name, "Banks", {Banks()}));
+        maps.second = Open(MakeMap(name + "-other", "Banks", {}, maps.database));
+        Edit(*maps.first);
+        EXPECT_TRUE(maps.first->AddAttributeRecord(8, "Vietcombank", "Q1", "", ""));
+        return maps;
+    }
+
+    static void Close(MapsOnOneDatabase& maps)
+    {
+        maps.first->OnCloseDocument();
+        maps.second->OnCloseDocument();
+    }
+
+    // The call of the first map's save that puts its layer in place: found
+    // from the save's end, the first whose failure leaves a map told it was
+    // saved, with its journal, and the layer named. 0 when none does.
+    int CallThatPutsTheLayerInPlace()
+    {
+        MapsOnOneDatabase probe = Make("probe");
+        ArmFaultPoint(1 << 30, FaultAction::Fail);
+        EXPECT_TRUE(probe.first->OnSaveDocument(nullptr));
+        const int calls = FaultPointsPassed();
+        DisarmFaultPoint();
+        Close(probe);
+        for (int back = 1; back < 8; ++back) {
+            MapsOnOneDatabase maps = Make("probe" + std::to_string(back));
+            ModalHook::Reset();
+            ArmFaultPoint(calls + 1 - back, FaultAction::Fail);
+            const BOOL saved = maps.first->OnSaveDocument(nullptr);
+            DisarmFaultPoint();
+            const bool found = saved && std::filesystem::exists(maps.journal) && ModalHook::Shown().size() == 1 &&
+                               ModalHook::Shown()[0].text.find("points.GLB") != std::string::npos &&
+                               ModalHook::Shown()[0].text.find("The map was saved") != std::string::npos;
+            Close(maps);
+            if (found)
+                return calls + 1 - back;
+        }
+        return 0;
+    }
+
+    static int PointsIn(const std::string& layer)
+    {
+        CEditLayerDoc saved;
+        return saved.OnOpenDocument(layer.c_str()) ? saved.GetPointCount() : -1;
+    }
+};
+
 // A save committed whose layer could not be put in place is finished by its
 // map's next save or its close, even after another map's save on the same
 // database file changed the number the database holds.
-TEST_F(AttributeRows, ASaveCommittedButNotInPlaceIsFinishedAfterAnotherMapsSave)
+TEST_F(MapsSharingADatabase, ASaveCommittedButNotInPlaceIsFinishedAfterTheOthersSave)
 {
+    const int putInPlace = CallThatPutsTheLayerInPlace();
+    ASSERT_GT(putInPlace, 0);
     for (const bool byClose : {false, true}) {
-        // The call of the save that puts the layer in place is found from the
-        // save's end: the first one whose failure leaves a map told it was
-        // saved, with its journal, and the layer named.
-        std::string folder, name, database;
-        CMapListDoc *a = nullptr, *b = nullptr;
-        for (int back = 0, calls = 0; back < 8; ++back) {
-            name = (byClose ? "closed" : "saved") + std::to_string(back);
-            folder = m_dir.Path() + "/" + name;
-            database = folder + "/" + name + ".db";
-            a = Open(MakeMap(name, "Banks", {Banks()}));
-            b = Open(MakeMap(name + "-other", "Banks", {}, database));
-            Edit(*a);
-            ASSERT_TRUE(a->AddAttributeRecord(8, "Vietcombank", "Q1", "", ""));
-            ModalHook::Reset();
-            if (back == 0) {
-                ArmFaultPoint(1 << 30, FaultAction::Fail);
-                ASSERT_TRUE(a->OnSaveDocument(nullptr));
-                calls = FaultPointsPassed();
-                DisarmFaultPoint();
-                Edit(*a);
-            } else {
-                ArmFaultPoint(calls + 1 - back, FaultAction::Fail);
-                const BOOL saved = a->OnSaveDocument(nullptr);
-                DisarmFaultPoint();
-                if (saved && std::filesystem::exists(folder + "/" + name + ".QLM-journal") &&
-                    !ModalHook::Shown().empty() && ModalHook::Shown()[0].text.find("points.GLB") != std::string::npos)
-                    break;
-            }
-            a->OnCloseDocument();
-            b->OnCloseDocument();
-            a = b = nullptr;
-        }
-        ASSERT_NE(a, nullptr) << "no failing call left a saved map with its journal";
-        ASSERT_EQ(ModalHook::Shown().size(), 1u) << name;
-        EXPECT_NE(ModalHook::Shown()[0].text.find("The map was saved"), std::string::npos) << name;
-        const std::string layer = folder + "/points.GLB";
+        const std::string name = byClose ? "closed" : "saved";
+        MapsOnOneDatabase maps = Make(name);
+        ArmFaultPoint(putInPlace, FaultAction::Fail);
+        EXPECT_TRUE(maps.first->OnSaveDocument(nullptr)) << name;
+        DisarmFaultPoint();
+        ASSERT_TRUE(std::filesystem::exists(maps.journal)) << name;
 
-        Edit(*b);
-        ASSERT_TRUE(b->AddAttributeRecord(9, "Techcombank", "Q2", "", ""));
-        EXPECT_TRUE(b->OnSaveDocument(nullptr)) << name;
+        Edit(*maps.second);
+        ASSERT_TRUE(maps.second->AddAttributeRecord(9, "Techcombank", "Q2", "", ""));
+        EXPECT_TRUE(maps.second->OnSaveDocument(nullptr)) << name;
 
         ModalHook::Reset();
         if (byClose)
-            a->OnCloseDocument();
+            maps.first->OnCloseDocument();
         else
-            EXPECT_TRUE(a->OnSaveDocument(nullptr)) << name;
+            EXPECT_TRUE(maps.first->OnSaveDocument(nullptr)) << name;
         EXPECT_EQ(ModalHook::Shown().size(), 0u) << name;
-        CEditLayerDoc saved;
-        ASSERT_TRUE(saved.OnOpenDocument(layer.c_str())) << name;
-        EXPECT_EQ(saved.GetPointCount(), 2) << name;
-        EXPECT_FALSE(std::filesystem::exists(folder + "/" + name + ".QLM-journal")) << name;
-        EXPECT_EQ(ReadStoredRows(database, "SELECT \"VemOra_GraphicID\" FROM \"Banks\" ORDER BY 1"),
+        EXPECT_EQ(PointsIn(maps.folder + "/points.GLB"), 2) << name;
+        EXPECT_FALSE(std::filesystem::exists(maps.journal)) << name;
+        EXPECT_EQ(ReadStoredRows(maps.database, "SELECT \"VemOra_GraphicID\" FROM \"Banks\" ORDER BY 1"),
                   Rows({{"4"}, {"8"}, {"9"}}))
             << name;
         if (!byClose)
-            a->OnCloseDocument();
-        b->OnCloseDocument();
+            maps.first->OnCloseDocument();
+        maps.second->OnCloseDocument();
     }
+}
+
+// The program saving the first map ends after the save's commit, before its
+// layer is in place; the second map is saved into the database before the
+// first is opened again. The database's number then tells nothing of the
+// first save: its open says so and changes nothing, neither finishing nor
+// undoing it on the other's number.
+TEST_F(MapsSharingADatabase, ACrashedSaveIsNotDecidedByTheOthersNumber)
+{
+    const int putInPlace = CallThatPutsTheLayerInPlace();
+    ASSERT_GT(putInPlace, 0);
+    const std::string folder = m_dir.Path() + "/crashed";
+    const std::string first = MakeMap("crashed", "Banks", {Banks()});
+    const std::string second = MakeMap("crashed-other", "Banks", {}, folder + "/crashed.db");
+    const std::string layer = TempDir::Read(folder + "/points.GLB");
+    const pid_t child = fork();
+    if (child == 0) {
+        auto* doc = new CMapListDoc; // the process ends with it, as by a crash
+        bool saved = false;
+        if (doc->OpenMap(first.c_str(), 0)) {
+            Edit(*doc);
+            if (doc->AddAttributeRecord(8, "Vietcombank", "Q1", "", "")) {
+                ArmFaultPoint(putInPlace, FaultAction::Fail);
+                saved = doc->OnSaveDocument(nullptr);
+            }
+        }
+        _exit(saved && std::filesystem::exists(first + "-journal") ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    CMapListDoc* other = Open(second);
+    Edit(*other);
+    ASSERT_TRUE(other->AddAttributeRecord(9, "Techcombank", "Q2", "", ""));
+    EXPECT_TRUE(other->OnSaveDocument(nullptr));
+
+    const std::string journal = TempDir::Read(first + "-journal");
+    ModalHook::Reset();
+    auto* reopened = new CMapListDoc;
+    EXPECT_FALSE(reopened->OpenMap(first.c_str(), 0));
+    ASSERT_EQ(ModalHook::Shown().size(), 1u);
+    EXPECT_NE(ModalHook::Shown()[0].text.find("can be neither finished nor undone"), std::string::npos)
+        << ModalHook::Shown()[0].text;
+    EXPECT_EQ(TempDir::Read(first + "-journal"), journal);
+    EXPECT_EQ(TempDir::Read(folder + "/points.GLB"), layer);
+    reopened->OnCloseDocument();
+    other->OnCloseDocument();
 }
 
 TEST_F(AttributeRows, ASaveIsAllOrNothingForLayersAndRows)
