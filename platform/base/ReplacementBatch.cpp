@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cassert>
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -151,7 +151,8 @@ public:
         m_at = sizeof kJournalMagic;
         std::uint32_t stored = 0, count = 0, before = 0;
         const bool first = std::memcmp(m_bytes.data(), kFirstJournalMagic, sizeof kFirstJournalMagic) == 0;
-        if (!Number(out.number) || (!first && !Number(before)) || !Number(count) || count > kMaxJournalFiles || !Path(out.database))
+        if (!Number(out.number) || (!first && !Number(before)) || !Number(count) || count > kMaxJournalFiles ||
+            !Path(out.database))
             return false;
         for (std::uint32_t i = 0; i < count; ++i) {
             std::string temp, target;

@@ -22,8 +22,8 @@
 // target, the save's number and the database whose user version tells
 // whether the save happened (each by its path relative to the journal's
 // folder when it lies inside, so that the folder may be moved or reached
-// through another mount point). From then on the save is finished, never undone,
-// once that database holds the number (or at once when it names none);
+// through another mount point). From then on the save is finished, never
+// undone, once that database holds the number (or at once when it names none);
 // Recover does it on the next open when the process ended first, and undoes
 // a save whose database still holds the number from before it. A database
 // that holds neither was saved into by another map since (maps may share a
@@ -51,8 +51,9 @@ public:
     // Writes and syncs the journal at `journalPath` (a path of this machine)
     // for the files held so far. `database` is the database whose user
     // version is to hold `number` once the save is made (and holds `before`
-    // until then), or empty when the journal itself is the commit point. Throws CFileException naming the
-    // journal (one that exists already is left alone); nothing is changed.
+    // until then), or empty when the journal itself is the commit point.
+    // Throws CFileException naming the journal (one that exists already is
+    // left alone); nothing is changed.
     void WriteJournal(const std::string& journalPath, std::uint32_t number, const std::string& database,
                       std::uint32_t before = 0);
 
@@ -78,8 +79,8 @@ public:
     // database since) leaves everything as it is: Undecided. Throws
     // CFileException naming the journal when it cannot be read or does not
     // hold together (a name that leaves the journal's folder, a new file
-    // not beside its target: it is then left as it is), or naming a file that cannot
-    // be put in place; what `numberIn` throws passes on.
+    // not beside its target: it is then left as it is), or naming a file
+    // that cannot be put in place; what `numberIn` throws passes on.
     static Recovery Recover(const std::string& journalPath,
                             const std::function<std::uint32_t(const std::string& database)>& numberIn);
 

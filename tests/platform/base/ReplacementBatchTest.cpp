@@ -175,8 +175,8 @@ TEST(ReplacementBatch, RecoverFinishesOrUndoesByTheDatabase)
         std::uint32_t found;
         Recovery result;
     };
-    for (const Case& c : {Case{"no database", "", 0, Recovery::Finished}, Case{"held", "map.db", 77, Recovery::Finished},
-                          Case{"not held", "map.db", 5, Recovery::Undone},
+    for (const Case& c : {Case{"no database", "", 0, Recovery::Finished},
+                          Case{"held", "map.db", 77, Recovery::Finished}, Case{"not held", "map.db", 5, Recovery::Undone},
                           Case{"another save since", "map.db", 99, Recovery::Undecided}}) {
         TempDir dir;
         const std::string database = c.database.empty() ? "" : dir.File(c.database);
