@@ -846,11 +846,11 @@ void CMapListDoc::BeginMapTransaction()
     m_nSavedSinceOpen = 0;
 }
 
-bool CMapListDoc::CommitAndBeginAgain()
+bool CMapListDoc::CommitAndBeginAgain(const char* whenRowsWait)
 {
     bool committed = true;
     if (m_bInTransaction) {
-        committed = CommitMapTransaction();
+        committed = CommitMapTransaction(whenRowsWait);
         if (!committed && m_workspace.GetSession()->Depth() > 0)
             return false; // the rows wait in the open transaction
         m_bInTransaction = false;
@@ -863,15 +863,17 @@ bool CMapListDoc::CommitAndBeginAgain()
     return committed;
 }
 
-bool CMapListDoc::CommitMapTransaction()
+bool CMapListDoc::CommitMapTransaction(const char* whenRowsWait)
 {
     try {
         m_workspace.CommitTrans();
     } catch (CDaoException& e) {
         // Either another program holds the file and the rows wait for the
         // next save, or the engine has undone them; the message says which.
-        AfxMessageBox(e.GetErrorText().c_str(), MB_ICONEXCLAMATION);
-        if (m_workspace.GetSession()->Depth() == 0) {
+        const bool waiting = m_workspace.GetSession()->Depth() > 0;
+        AfxMessageBox(CString(e.GetErrorText().c_str()) + (waiting && whenRowsWait ? whenRowsWait : ""),
+                      MB_ICONEXCLAMATION);
+        if (!waiting) {
             ReleaseDatabases();
             m_bRowsLost = true;
         }
@@ -980,11 +982,11 @@ BOOL CMapListDoc::CommitSave(ReplacementBatch& batch, const CString& target)
     // records the save's number; without, the journal itself.
     const bool rows = HoldsUnsavedRows();
     const std::string database = rows ? ResolvePath(GetAttributeDatabasePath()) : std::string();
-    std::uint32_t number = 0;
+    std::uint32_t number = 0, before = 0;
     try {
         if (rows)
-            number = NextSaveNumber();
-        batch.WriteJournal(SaveJournalPath(target), number, database);
+            number = NextSaveNumber(before);
+        batch.WriteJournal(SaveJournalPath(target), number, database, before);
     } catch (CFileException& e) {
         ReportSaveLoadException(e.m_strFileName.c_str(), &e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         return FALSE;
@@ -992,7 +994,7 @@ BOOL CMapListDoc::CommitSave(ReplacementBatch& batch, const CString& target)
         AfxMessageBox(e.GetErrorText().c_str(), MB_ICONEXCLAMATION);
         return FALSE;
     }
-    if (rows && !CommitRows(number)) {
+    if (rows && !CommitRows(number, before)) {
         batch.Discard();
         return FALSE;
     }
@@ -1000,7 +1002,9 @@ BOOL CMapListDoc::CommitSave(ReplacementBatch& batch, const CString& target)
         batch.Commit();
     } catch (CFileException& e) {
         // Saved all the same: the journal puts the file in place when the
-        // map is next opened or saved.
+        // map is next opened, saved or closed.
+        m_committedSaveTarget = target;
+        m_nCommittedSave = number;
         e.m_strFileName = DisplayPath(e.m_strFileName);
         AfxMessageBox(CString(e.GetErrorText().c_str()) +
                           "\nThe map was saved; this file is put in place when the map is next opened or saved.",
@@ -1009,11 +1013,15 @@ BOOL CMapListDoc::CommitSave(ReplacementBatch& batch, const CString& target)
     return TRUE;
 }
 
-std::uint32_t CMapListDoc::NextSaveNumber()
+std::uint32_t CMapListDoc::NextSaveNumber(std::uint32_t& current)
 {
     CDaoDatabase db(&m_workspace);
     db.Open(GetAttributeDatabasePath(), FALSE, FALSE, "");
-    const std::uint32_t current = db.GetConnection()->UserVersion();
+    current = db.GetConnection()->UserVersion();
+    // The transaction sees the number of an earlier save whose commit
+    // failed, never written to the file.
+    if (m_waitingSave.first != 0 && current == m_waitingSave.first)
+        current = m_waitingSave.second;
     // A number no earlier save of any map on the file is likely to have
     // left there, so that a journal is never taken for another's save.
     static std::mt19937 numbers{std::random_device{}()};
@@ -1023,7 +1031,7 @@ std::uint32_t CMapListDoc::NextSaveNumber()
     return number;
 }
 
-bool CMapListDoc::CommitRows(std::uint32_t number)
+bool CMapListDoc::CommitRows(std::uint32_t number, std::uint32_t before)
 {
     try {
         CDaoDatabase db(&m_workspace);
@@ -1033,7 +1041,15 @@ bool CMapListDoc::CommitRows(std::uint32_t number)
         AfxMessageBox(e.GetErrorText().c_str(), MB_ICONEXCLAMATION);
         return false;
     }
-    return CommitAndBeginAgain();
+    if (CommitAndBeginAgain("\nNothing was lost: the map was not saved and keeps every change. Save it again "
+                            "once the other program has finished with the database.")) {
+        m_waitingSave = {0, 0};
+        return true;
+    }
+    // The rows wait with this number in the open transaction; the file
+    // still holds the one before.
+    m_waitingSave = {number, before};
+    return false;
 }
 
 bool CMapListDoc::HoldsUnsavedRows() const
@@ -1045,10 +1061,25 @@ bool CMapListDoc::HoldsUnsavedRows() const
 BOOL CMapListDoc::RecoverInterruptedSave(const CString& mapList)
 {
     const std::string journal = SaveJournalPath(mapList);
+    const bool committedHere = !m_committedSaveTarget.IsEmpty() && SaveJournalPath(m_committedSaveTarget) == journal;
     try {
-        ReplacementBatch::Recover(journal, [](const std::string& database, std::uint32_t number) {
-            return SqliteConnection::Acquire(database)->UserVersion() == number;
+        const auto recovery = ReplacementBatch::Recover(journal, [&](const std::string& database) {
+            // This program committed that save: its number may have been
+            // replaced since by another map's save on the same database.
+            return committedHere ? m_nCommittedSave : SqliteConnection::Acquire(database)->UserVersion();
         });
+        if (recovery == ReplacementBatch::Recovery::Undecided) {
+            AfxMessageBox(CString(DisplayPath(journal).c_str()) +
+                              "\nAn interrupted save of this map can be neither finished nor undone: another map has "
+                              "saved into the same attribute database since, so whether this save's rows were kept "
+                              "cannot be told. The map is not opened, and its files are left as they are. Restore "
+                              "them from a backup, or delete the journal to keep the files as they were before the "
+                              "save.",
+                          MB_OK | MB_ICONSTOP);
+            return FALSE;
+        }
+        if (committedHere)
+            m_committedSaveTarget.Empty();
     } catch (CFileException& e) {
         const CString text = e.m_cause == CFileException::invalidFile
                                  ? CString(journal.c_str()) +
@@ -1130,6 +1161,9 @@ BOOL CMapListDoc::OnSaveDocument(LPCTSTR lpszPathName)
 
 void CMapListDoc::OnCloseDocument()
 {
+    // What only this program knows is saved is put in place while it knows.
+    if (!m_committedSaveTarget.IsEmpty())
+        RecoverInterruptedSave(m_committedSaveTarget);
     EndMapTransaction();
     CTopoLayerProcessDoc::OnCloseDocument();
 }

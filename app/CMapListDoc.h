@@ -161,6 +161,10 @@ public:
     // Why the attribute database cannot take rows (named when the map
     // opened); empty when it can.
     CString AttributeRowsRefusal() override;
+    // Names, once, an attribute database that cannot hold the rows of the
+    // layers' tables; the map then keeps no rows. Asked when the map opens,
+    // and again when it moves to another database file.
+    void CheckAttributeDatabase();
     // The map window's favourites; nullptr when there are none.
     void SetFavorites(MapFavorites* favorites) { m_pFavorites = favorites; }
 
@@ -290,13 +294,11 @@ private:
     // Asks, for each file to be written that changed on disk since it was
     // read, whether to overwrite it; FALSE at the first No.
     BOOL ConfirmOverwrites(const CString& target);
-    // Names, once, an attribute database that cannot hold the rows of the
-    // layers' tables; the map then keeps no rows.
-    void CheckAttributeDatabase();
-    // Commits (reporting a commit that fails) and begins the next
+    // Commits (reporting a commit that fails, with `whenRowsWait` added when
+    // the rows wait in the open transaction) and begins the next
     // transaction; false when the rows could not be kept.
-    bool CommitAndBeginAgain();
-    bool CommitMapTransaction();
+    bool CommitAndBeginAgain(const char* whenRowsWait = nullptr);
+    bool CommitMapTransaction(const char* whenRowsWait = nullptr);
     // FALSE while another open map holds rows it has not saved in the
     // database file; ClaimDatabase notes that this map now does.
     bool MayWriteDatabase(const CString& path) const;
@@ -328,11 +330,13 @@ private:
     // the rows' commit with the save's number, and the files put in place.
     // FALSE (reported) when the save did not happen.
     BOOL CommitSave(ReplacementBatch& batch, const CString& target);
-    // A number for the next save, other than the one the database holds.
-    std::uint32_t NextSaveNumber();
+    // A number for the next save, other than the one the database file
+    // holds (`current`).
+    std::uint32_t NextSaveNumber(std::uint32_t& current);
     // Records the save's number with the rows and commits them; false
-    // (reported) when they were not committed.
-    bool CommitRows(std::uint32_t number);
+    // (reported) when they were not committed. `before` is the number the
+    // file holds.
+    bool CommitRows(std::uint32_t number, std::uint32_t before);
     bool HoldsUnsavedRows() const;
     // Finishes or undoes a save of the map list that a crash interrupted;
     // FALSE (reported) when its journal cannot be read or finished.
@@ -363,6 +367,15 @@ private:
     // longer be saved whole.
     bool m_bRowsLost = false;
     CString m_strDatabaseProblem;
+    // A save of this map committed whose files could not all be put in place
+    // (its map list and number): its journal is finished whatever number the
+    // database holds by then, as another map's save on the same file changes
+    // it.
+    CString m_committedSaveTarget;
+    std::uint32_t m_nCommittedSave = 0;
+    // The number of a save whose rows wait in the open transaction after a
+    // failed commit, and the number the file holds meanwhile.
+    std::pair<std::uint32_t, std::uint32_t> m_waitingSave{0, 0};
     MapLockFile m_lock;
     // Another program held the map when it opened: nothing of it is written.
     bool m_bReadOnly = false;

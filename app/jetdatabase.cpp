@@ -96,5 +96,8 @@ CString PrepareMapDatabase(CMapListDoc& doc)
     MAP_RECORD record;
     doc.GetMapRecord(&record);
     UseDatabase(doc, GetFieldText(record.szDatabase), converted);
+    // The Jet file was passed over when the map opened; the file it became
+    // may be damaged or lack a table the layers need all the same.
+    doc.CheckAttributeDatabase();
     return CString(converted.c_str());
 }

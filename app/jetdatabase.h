@@ -16,7 +16,10 @@
 //    replacing <db> and the changes made in it, and open the map with it?"
 //
 // Yes converts again over the old file, No keeps it; so does a conversion
-// that fails. The map's record takes the new path in memory only; it
+// that fails. The file the map then uses is checked as any map's database
+// is when it opens (CMapListDoc::CheckAttributeDatabase), so one that is
+// damaged or lacks a layer's table is named and takes no rows. The map's
+// record takes the new path in memory only; it
 // reaches the map-list file when the user saves the map. The Jet file is
 // never written. A Jet file that cannot be converted is reported with its
 // name and the reason.

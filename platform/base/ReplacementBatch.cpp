@@ -9,10 +9,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 namespace {
@@ -37,16 +39,24 @@ std::string FolderOf(const std::string& path)
 // The save journal, little-endian:
 //
 // OFFSET SIZE DESCRIPTION
-//      0    8 "TVSAVEJ1"
+//      0    8 "TVSAVEJ2"
 //      8    4 save number
-//     12    4 n: the number of new files
-//     16    4 d: length of the database path
-//     20    d database path (empty: the journal alone is the commit point)
+//     12    4 the number the database held before the save
+//     16    4 n: the number of new files
+//     20    4 d: length of the database path
+//     24    d database path (empty: the journal alone is the commit point)
 //   then n times:
 //           4 length of the new file's path, then the path
 //           4 length of its target's path, then the path
 //   last    4 FNV-1a checksum of every byte before it
-constexpr char kJournalMagic[8] = {'T', 'V', 'S', 'A', 'V', 'E', 'J', '1'};
+//
+// A path inside the journal's folder is stored relative to it, so that the
+// journal still holds when the folder is reached through another mount point
+// or was moved; only a file outside it is named by its absolute path. The
+// first form ("TVSAVEJ1") named every file by its absolute path, which the
+// same reading takes, and lacked the number before the save.
+constexpr char kJournalMagic[8] = {'T', 'V', 'S', 'A', 'V', 'E', 'J', '2'};
+constexpr char kFirstJournalMagic[8] = {'T', 'V', 'S', 'A', 'V', 'E', 'J', '1'};
 constexpr std::uint32_t kMaxJournalPath = 4096;
 constexpr std::uint32_t kMaxJournalFiles = 65536;
 
@@ -70,8 +80,55 @@ void PutText(std::string& out, const std::string& text)
     out += text;
 }
 
+// The folder of `journal` as an absolute path.
+std::filesystem::path JournalFolder(const std::string& journal)
+{
+    return std::filesystem::absolute(journal).lexically_normal().parent_path();
+}
+
+// How the journal in `folder` names `path`.
+std::string JournalName(const std::filesystem::path& folder, const std::string& path)
+{
+    if (path.empty())
+        return path;
+    const std::filesystem::path full = std::filesystem::absolute(path).lexically_normal();
+    const std::filesystem::path inside = full.lexically_relative(folder);
+    if (inside.empty() || *inside.begin() == "..")
+        return full.string();
+    return inside.string();
+}
+
+// The path a journal in `folder` means by `name`; false for a relative name
+// that leaves the folder (or names it, or an empty component), which no
+// journal of ours holds.
+bool PathOfJournalName(const std::filesystem::path& folder, const std::string& name, std::string& path)
+{
+    if (name.empty() || name.front() == '/') {
+        path = name;
+        return true;
+    }
+    for (std::size_t at = 0; at <= name.size();) {
+        const std::size_t end = std::min(name.find('/', at), name.size());
+        const std::string part = name.substr(at, end - at);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        at = end + 1;
+    }
+    path = (folder / name).string();
+    return true;
+}
+
+// Whether `temp` can be the new file of `target`: a file of ours beside it.
+bool IsNewFileOf(const std::string& temp, const std::string& target)
+{
+    const std::size_t name = FileNamePosition(temp);
+    return name == FileNamePosition(target) && temp.compare(0, name, target, 0, name) == 0 &&
+           temp.compare(name, 8, ".tovrin-") == 0 && target.size() > name;
+}
+
 struct JournalContents {
     std::uint32_t number = 0;
+    std::optional<std::uint32_t> before;
     std::string database;
     std::vector<std::pair<std::string, std::string>> files; // new file, target
 };
@@ -79,25 +136,32 @@ struct JournalContents {
 // Reads journal bytes; false when they do not hold together.
 class JournalReader {
 public:
-    explicit JournalReader(const std::string& bytes) : m_bytes(bytes) {}
+    JournalReader(const std::string& bytes, const std::filesystem::path& folder) : m_bytes(bytes), m_folder(folder)
+    {
+    }
 
     bool Read(JournalContents& out)
     {
         if (m_bytes.size() < sizeof kJournalMagic + 16 ||
-            std::memcmp(m_bytes.data(), kJournalMagic, sizeof kJournalMagic) != 0)
+            (std::memcmp(m_bytes.data(), kJournalMagic, sizeof kJournalMagic) != 0 &&
+             std::memcmp(m_bytes.data(), kFirstJournalMagic, sizeof kFirstJournalMagic) != 0))
             return false;
         const std::size_t body = m_bytes.size() - 4;
         m_end = body;
         m_at = sizeof kJournalMagic;
-        std::uint32_t stored = 0, count = 0;
-        if (!Number(out.number) || !Number(count) || count > kMaxJournalFiles || !Text(out.database))
+        std::uint32_t stored = 0, count = 0, before = 0;
+        const bool first = std::memcmp(m_bytes.data(), kFirstJournalMagic, sizeof kFirstJournalMagic) == 0;
+        if (!Number(out.number) || (!first && !Number(before)) || !Number(count) || count > kMaxJournalFiles ||
+            !Path(out.database))
             return false;
         for (std::uint32_t i = 0; i < count; ++i) {
             std::string temp, target;
-            if (!Text(temp) || !Text(target) || temp.empty() || target.empty())
+            if (!Path(temp) || !Path(target) || !IsNewFileOf(temp, target))
                 return false;
             out.files.emplace_back(std::move(temp), std::move(target));
         }
+        if (!first)
+            out.before = before;
         m_end = m_bytes.size();
         return m_at == body && Number(stored) && stored == Checksum(m_bytes.substr(0, body));
     }
@@ -124,7 +188,14 @@ private:
         return true;
     }
 
+    bool Path(std::string& path)
+    {
+        std::string name;
+        return Text(name) && PathOfJournalName(m_folder, name, path);
+    }
+
     const std::string& m_bytes;
+    const std::filesystem::path m_folder;
     std::size_t m_at = 0;
     std::size_t m_end = 0;
 };
@@ -219,16 +290,18 @@ void ReplacementBatch::Hold(const std::string& tempPath, const std::string& targ
 }
 
 void ReplacementBatch::WriteJournal(const std::string& journalPath, std::uint32_t number,
-                                    const std::string& database)
+                                    const std::string& database, std::uint32_t before)
 {
     assert(m_journal.empty() && "a batch writes one journal");
     std::string bytes(kJournalMagic, sizeof kJournalMagic);
     PutNumber(bytes, number);
+    PutNumber(bytes, before);
     PutNumber(bytes, static_cast<std::uint32_t>(m_pending.size()));
-    PutText(bytes, database);
+    const std::filesystem::path folder = JournalFolder(journalPath);
+    PutText(bytes, JournalName(folder, database));
     for (const Pending& pending : m_pending) {
-        PutText(bytes, pending.temp);
-        PutText(bytes, pending.target);
+        PutText(bytes, JournalName(folder, pending.temp));
+        PutText(bytes, JournalName(folder, pending.target));
     }
     PutNumber(bytes, Checksum(bytes));
     if (const int error = WriteNewFileSynced(journalPath, bytes))
@@ -371,7 +444,7 @@ void ReplacementBatch::Discard()
 }
 
 ReplacementBatch::Recovery ReplacementBatch::Recover(
-    const std::string& journalPath, const std::function<bool(const std::string&, std::uint32_t)>& holds)
+    const std::string& journalPath, const std::function<std::uint32_t(const std::string&)>& numberIn)
 {
     std::error_code missing;
     if (!std::filesystem::exists(journalPath, missing))
@@ -396,10 +469,18 @@ ReplacementBatch::Recovery ReplacementBatch::Recover(
         return all;
     }();
     JournalContents journal;
-    if (!JournalReader(bytes).Read(journal))
+    if (!JournalReader(bytes, JournalFolder(journalPath)).Read(journal))
         AfxThrowFileException(CFileException::invalidFile, -1, journalPath.c_str());
 
-    const bool made = journal.database.empty() || holds(journal.database, journal.number);
+    bool made = journal.database.empty();
+    if (!made) {
+        // Any other number means that a save of another map on the same
+        // database came in between, which tells nothing of this one.
+        const std::uint32_t found = numberIn(journal.database);
+        made = found == journal.number;
+        if (!made && journal.before && found != *journal.before)
+            return Recovery::Undecided;
+    }
     std::vector<std::string> targets;
     for (const auto& [temp, target] : journal.files) {
         if (made) {

@@ -7,7 +7,7 @@
 //     ReplacementBatch batch;
 //     layerA.OnSaveDocument(...);   // written beside layer A
 //     layerB.OnSaveDocument(...);   // written beside layer B
-//     batch.WriteJournal(journal, number, database);  // the commit point...
+//     batch.WriteJournal(journal, number, database, before);  // the commit point...
 //     ... commit the database, recording `number` ...
 //     batch.Commit();               // both replaced
 //
@@ -20,10 +20,15 @@
 // With a journal the batch survives a crash or a power loss: the journal,
 // written and synced before anything is replaced, names every new file, its
 // target, the save's number and the database whose user version tells
-// whether the save happened. From then on the save is finished, never undone,
-// once that database holds the number (or at once when it names none);
+// whether the save happened (each by its path relative to the journal's
+// folder when it lies inside, so that the folder may be moved or reached
+// through another mount point). From then on the save is finished, never
+// undone, once that database holds the number (or at once when it names none);
 // Recover does it on the next open when the process ended first, and undoes
-// a save the database does not hold.
+// a save whose database still holds the number from before it. A database
+// that holds neither was saved into by another map since (maps may share a
+// database file, and so its one user version): whether this save was made
+// cannot be told then, and Recover leaves it for its caller to report.
 //
 // A batch that ends without Commit deletes its new files (and its journal),
 // so every target stays as it was. One batch is open at a time; opening a
@@ -45,10 +50,12 @@ public:
 
     // Writes and syncs the journal at `journalPath` (a path of this machine)
     // for the files held so far. `database` is the database whose user
-    // version is to hold `number` once the save is made, or empty when the
-    // journal itself is the commit point. Throws CFileException naming the
-    // journal (one that exists already is left alone); nothing is changed.
-    void WriteJournal(const std::string& journalPath, std::uint32_t number, const std::string& database);
+    // version is to hold `number` once the save is made (and holds `before`
+    // until then), or empty when the journal itself is the commit point.
+    // Throws CFileException naming the journal (one that exists already is
+    // left alone); nothing is changed.
+    void WriteJournal(const std::string& journalPath, std::uint32_t number, const std::string& database,
+                      std::uint32_t before = 0);
 
     // Puts every new file in place. Throws CFileException naming the target
     // that could not be replaced. Without a journal the targets are then all
@@ -64,15 +71,18 @@ public:
     // machine). Used by SafeFileWriter.
     void Hold(const std::string& tempPath, const std::string& target);
 
-    enum class Recovery { NoJournal, Finished, Undone };
+    enum class Recovery { NoJournal, Finished, Undone, Undecided };
     // Finishes or undoes the save of the journal at `journalPath`: finished
-    // when it names no database or `holds(database, number)` is true, undone
-    // (its new files deleted) otherwise; then the journal goes. Throws
+    // when it names no database or `numberIn(database)` is its number,
+    // undone (its new files deleted) when that is the number from before the
+    // save; then the journal goes. Any other number (another save on the
+    // database since) leaves everything as it is: Undecided. Throws
     // CFileException naming the journal when it cannot be read or does not
-    // hold together (it is then left as it is), or naming a file that cannot
-    // be put in place; what `holds` throws passes on.
+    // hold together (a name that leaves the journal's folder, a new file
+    // not beside its target: it is then left as it is), or naming a file
+    // that cannot be put in place; what `numberIn` throws passes on.
     static Recovery Recover(const std::string& journalPath,
-                            const std::function<bool(const std::string& database, std::uint32_t number)>& holds);
+                            const std::function<std::uint32_t(const std::string& database)>& numberIn);
 
 private:
     struct Pending {

@@ -9,14 +9,19 @@
 #include "engine/CEditLayerDoc.h"
 
 #include "platform/base/ModalHook.h"
+#include "platform/base/faultpoint.h"
+#include "platform/base/msgbox.h"
 #include "platform/dao/CDaoDatabase.h"
 #include "platform/dao/CDaoRecordset.h"
 #include "platform/dao/CDaoWorkspace.h"
 #include "tests/support/AttributeDatabase.h"
 #include "tests/support/LayerFixture.h"
+#include "tests/support/OutsideWriter.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -388,6 +393,195 @@ TEST_F(AttributeRows, AMissingDatabaseOrLayerGivesFalse)
 // A point added with its row to the first of two layers, and an edit of the
 // second: when the second layer cannot be written, the save keeps nothing,
 // and closing without saving leaves files and rows as they were.
+// Another program inside a transaction on the database while Save Map runs:
+// the save says so and that nothing was lost, changes nothing on disk, and
+// the next save once that program let go commits the files and rows together.
+TEST_F(AttributeRows, ADatabaseHeldByAnotherProgramDelaysTheWholeSave)
+{
+    const std::string path = MakeMap("hanoi", "Banks", {Banks()});
+    const std::string folder = m_dir.Path() + "/hanoi";
+    CMapListDoc* doc = Open(path);
+    Edit(*doc);
+    ASSERT_TRUE(doc->AddAttributeRecord(8, "Vietcombank", "Q1", "", ""));
+    const std::string layer = TempDir::Read(folder + "/points.GLB");
+    const std::string mapList = TempDir::Read(path);
+    {
+        HeldDatabase other(folder + "/hanoi.db", "BEGIN; SELECT count(*) FROM \"Banks\";");
+        ASSERT_TRUE(other.Holds());
+        ModalHook::Reset();
+        EXPECT_FALSE(doc->OnSaveDocument(nullptr));
+        ASSERT_EQ(ModalHook::Shown().size(), 1u);
+        const std::string& told = ModalHook::Shown()[0].text;
+        EXPECT_NE(told.find("hanoi.db"), std::string::npos) << told;
+        EXPECT_NE(told.find("another program is using the database"), std::string::npos) << told;
+        EXPECT_NE(told.find("Nothing was lost"), std::string::npos) << told;
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(TempDir::Read(folder + "/points.GLB"), layer);
+        EXPECT_EQ(TempDir::Read(path), mapList);
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            EXPECT_EQ(entry.path().filename().string().rfind(".tovrin-", 0), std::string::npos) << entry.path();
+        EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+        EXPECT_EQ(other.Release(), 0);
+    }
+    ModalHook::Reset();
+    EXPECT_TRUE(doc->OnSaveDocument(nullptr));
+    EXPECT_EQ(ModalHook::Shown().size(), 0u);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(Committed(*doc), Rows({{"4"}, {"8"}}));
+    CEditLayerDoc saved;
+    ASSERT_TRUE(saved.OnOpenDocument((folder + "/points.GLB").c_str()));
+    EXPECT_EQ(saved.GetPointCount(), 2);
+    EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+    doc->OnCloseDocument();
+}
+
+// Two maps whose map lists share the first one's database, the first edited
+// with a row of its own.
+struct MapsOnOneDatabase {
+    std::string folder, journal, database;
+    CMapListDoc* first = nullptr;
+    CMapListDoc* second = nullptr;
+};
+
+class MapsSharingADatabase : public AttributeRows {
+protected:
+    MapsOnOneDatabase Make(const std::string& name)
+    {
+        MapsOnOneDatabase maps;
+        maps.folder = m_dir.Path() + "/" + name;
+        maps.journal = maps.folder + "/" + name + ".QLM-journal";
+        maps.database = maps.folder + "/" + name + ".db";
+        maps.first = Open(MakeMap(name, "Banks", {Banks()}));
+        maps.second = Open(MakeMap(name + "-other", "Banks", {}, maps.database));
+        Edit(*maps.first);
+        EXPECT_TRUE(maps.first->AddAttributeRecord(8, "Vietcombank", "Q1", "", ""));
+        return maps;
+    }
+
+    static void Close(MapsOnOneDatabase& maps)
+    {
+        maps.first->OnCloseDocument();
+        maps.second->OnCloseDocument();
+    }
+
+    // The call of the first map's save that puts its layer in place: found
+    // from the save's end, the first whose failure leaves a map told it was
+    // saved, with its journal, and the layer named. 0 when none does.
+    int CallThatPutsTheLayerInPlace()
+    {
+        MapsOnOneDatabase probe = Make("probe");
+        ArmFaultPoint(1 << 30, FaultAction::Fail);
+        EXPECT_TRUE(probe.first->OnSaveDocument(nullptr));
+        const int calls = FaultPointsPassed();
+        DisarmFaultPoint();
+        Close(probe);
+        for (int back = 1; back < 8; ++back) {
+            MapsOnOneDatabase maps = Make("probe" + std::to_string(back));
+            ModalHook::Reset();
+            ArmFaultPoint(calls + 1 - back, FaultAction::Fail);
+            const BOOL saved = maps.first->OnSaveDocument(nullptr);
+            DisarmFaultPoint();
+            const bool found = saved && std::filesystem::exists(maps.journal) && ModalHook::Shown().size() == 1 &&
+                               ModalHook::Shown()[0].text.find("points.GLB") != std::string::npos &&
+                               ModalHook::Shown()[0].text.find("The map was saved") != std::string::npos;
+            Close(maps);
+            if (found)
+                return calls + 1 - back;
+        }
+        return 0;
+    }
+
+    static int PointsIn(const std::string& layer)
+    {
+        CEditLayerDoc saved;
+        return saved.OnOpenDocument(layer.c_str()) ? saved.GetPointCount() : -1;
+    }
+};
+
+// A save committed whose layer could not be put in place is finished by its
+// map's next save or its close, even after another map's save on the same
+// database file changed the number the database holds.
+TEST_F(MapsSharingADatabase, ASaveCommittedButNotInPlaceIsFinishedAfterTheOthersSave)
+{
+    const int putInPlace = CallThatPutsTheLayerInPlace();
+    ASSERT_GT(putInPlace, 0);
+    for (const bool byClose : {false, true}) {
+        const std::string name = byClose ? "closed" : "saved";
+        MapsOnOneDatabase maps = Make(name);
+        ArmFaultPoint(putInPlace, FaultAction::Fail);
+        EXPECT_TRUE(maps.first->OnSaveDocument(nullptr)) << name;
+        DisarmFaultPoint();
+        ASSERT_TRUE(std::filesystem::exists(maps.journal)) << name;
+
+        Edit(*maps.second);
+        ASSERT_TRUE(maps.second->AddAttributeRecord(9, "Techcombank", "Q2", "", ""));
+        EXPECT_TRUE(maps.second->OnSaveDocument(nullptr)) << name;
+
+        ModalHook::Reset();
+        if (byClose)
+            maps.first->OnCloseDocument();
+        else
+            EXPECT_TRUE(maps.first->OnSaveDocument(nullptr)) << name;
+        EXPECT_EQ(ModalHook::Shown().size(), 0u) << name;
+        EXPECT_EQ(PointsIn(maps.folder + "/points.GLB"), 2) << name;
+        EXPECT_FALSE(std::filesystem::exists(maps.journal)) << name;
+        EXPECT_EQ(ReadStoredRows(maps.database, "SELECT \"VemOra_GraphicID\" FROM \"Banks\" ORDER BY 1"),
+                  Rows({{"4"}, {"8"}, {"9"}}))
+            << name;
+        if (!byClose)
+            maps.first->OnCloseDocument();
+        maps.second->OnCloseDocument();
+    }
+}
+
+// The program saving the first map ends after the save's commit, before its
+// layer is in place; the second map is saved into the database before the
+// first is opened again. The database's number then tells nothing of the
+// first save: its open says so and changes nothing, neither finishing nor
+// undoing it on the other's number.
+TEST_F(MapsSharingADatabase, ACrashedSaveIsNotDecidedByTheOthersNumber)
+{
+    const int putInPlace = CallThatPutsTheLayerInPlace();
+    ASSERT_GT(putInPlace, 0);
+    const std::string folder = m_dir.Path() + "/crashed";
+    const std::string first = MakeMap("crashed", "Banks", {Banks()});
+    const std::string second = MakeMap("crashed-other", "Banks", {}, folder + "/crashed.db");
+    const std::string layer = TempDir::Read(folder + "/points.GLB");
+    const pid_t child = fork();
+    if (child == 0) {
+        auto* doc = new CMapListDoc; // the process ends with it, as by a crash
+        bool saved = false;
+        if (doc->OpenMap(first.c_str(), 0)) {
+            Edit(*doc);
+            if (doc->AddAttributeRecord(8, "Vietcombank", "Q1", "", "")) {
+                ArmFaultPoint(putInPlace, FaultAction::Fail);
+                saved = doc->OnSaveDocument(nullptr);
+            }
+        }
+        _exit(saved && std::filesystem::exists(first + "-journal") ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    CMapListDoc* other = Open(second);
+    Edit(*other);
+    ASSERT_TRUE(other->AddAttributeRecord(9, "Techcombank", "Q2", "", ""));
+    EXPECT_TRUE(other->OnSaveDocument(nullptr));
+
+    const std::string journal = TempDir::Read(first + "-journal");
+    ModalHook::Reset();
+    auto* reopened = new CMapListDoc;
+    EXPECT_FALSE(reopened->OpenMap(first.c_str(), 0));
+    ASSERT_EQ(ModalHook::Shown().size(), 1u);
+    EXPECT_NE(ModalHook::Shown()[0].text.find("can be neither finished nor undone"), std::string::npos)
+        << ModalHook::Shown()[0].text;
+    EXPECT_EQ(TempDir::Read(first + "-journal"), journal);
+    EXPECT_EQ(TempDir::Read(folder + "/points.GLB"), layer);
+    reopened->OnCloseDocument();
+    other->OnCloseDocument();
+}
+
 TEST_F(AttributeRows, ASaveIsAllOrNothingForLayersAndRows)
 {
     const std::string path = MakeMap("hanoi", "Banks", {Banks()});

@@ -30,11 +30,15 @@ protected:
         SetConfigFolder("");
     }
 
-    // Gives the map a Jet database: a copy of the sample, or `bytes`.
-    std::string UseJetDatabase(const std::string& bytes = {})
+    // Gives the map a Jet database: a copy of the sample, or `bytes`. The
+    // samples hold no attribute tables, so the map's layers name none of
+    // theirs, unless `table` names one.
+    std::string UseJetDatabase(const std::string& bytes = {}, const char* table = "")
     {
         m_jet = m_dir.Write("Attributes.mdb", bytes.empty() ? Sample("testV1997.mdb") : bytes);
         SetFieldText(m_map.record.szDatabase, m_jet.c_str());
+        for (MAP_LAYER_ENTRY& entry : m_map.entries)
+            SetFieldText(entry.szTable, table);
         return m_jet;
     }
     std::string Question() const
@@ -128,6 +132,39 @@ TEST_F(JetMapTest, AJetFileChangedSinceItsConversionIsOfferedForConvertingAgain)
     ModalHook::Reset();
     Open();
     EXPECT_EQ(LastMessage(), "") << "converted again, the file is newer than the Jet file";
+}
+
+// The file a Jet database became is checked as any map's database: the map
+// names what is wrong with it and then takes no rows. Both cases: the
+// conversion made now, whose tables lack the graphic ids the layers need, and
+// an earlier conversion damaged since.
+TEST_F(JetMapTest, TheConvertedDatabaseIsCheckedAsAnyOther)
+{
+    struct Case {
+        const char* name;
+        bool damagedEarlierConversion;
+        const char* problem;
+    };
+    for (const Case& c : {Case{"converted now", false, "does not fit the map: the table \"Table1\" lacks"},
+                          Case{"converted earlier, damaged since", true, "The file is not an attribute database."}}) {
+        UseJetDatabase({}, "Table1");
+        if (c.damagedEarlierConversion) {
+            m_dir.Write("Attributes.db", std::string(4096, 'x'));
+            std::filesystem::last_write_time(Converted(),
+                                             std::filesystem::last_write_time(m_jet) + std::chrono::hours(1));
+        } else {
+            std::filesystem::remove(Converted());
+            ModalHook::QueueMessageBoxAnswer(IDYES);
+        }
+        Open();
+        EXPECT_EQ(m_doc->GetAttributeDatabasePath(), Converted().c_str()) << c.name;
+        EXPECT_EQ(LastMessage().rfind(Converted() + "\n", 0), 0u) << c.name << ": " << LastMessage();
+        EXPECT_NE(LastMessage().find(c.problem), std::string::npos) << c.name << ": " << LastMessage();
+        EXPECT_NE(m_doc->AttributeRowsRefusal().str().find(c.problem), std::string::npos) << c.name;
+        Close();
+        m_doc.reset();
+        ModalHook::Reset();
+    }
 }
 
 TEST_F(JetMapTest, ADamagedJetFileIsReportedByNameAndNothingIsWritten)

@@ -25,19 +25,47 @@ void Save(const std::string& path, const std::string& bytes)
 // A process that writes the files and the journal of a batch, and ends
 // before it commits.
 void WriteJournalAndEnd(const std::string& journal, const std::vector<std::pair<std::string, std::string>>& files,
-                        std::uint32_t number, const std::string& database)
+                        std::uint32_t number, const std::string& database, std::uint32_t before = 0)
 {
     const pid_t child = fork();
     if (child == 0) {
         auto* batch = new ReplacementBatch;
         for (const auto& [path, bytes] : files)
             Save(path, bytes);
-        batch->WriteJournal(journal, number, database);
+        batch->WriteJournal(journal, number, database, before);
         _exit(0);
     }
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// Journal bytes as a save writes them, naming `files` (new file, target)
+// as given.
+std::string JournalBytes(const std::vector<std::pair<std::string, std::string>>& files)
+{
+    std::string bytes = "TVSAVEJ2";
+    const auto number = [&](std::uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bytes += static_cast<char>((value >> (8 * i)) & 0xff);
+    };
+    const auto text = [&](const std::string& t) {
+        number(static_cast<std::uint32_t>(t.size()));
+        bytes += t;
+    };
+    number(5);
+    number(0);
+    number(static_cast<std::uint32_t>(files.size()));
+    text("");
+    for (const auto& [temp, target] : files) {
+        text(temp);
+        text(target);
+    }
+    std::uint32_t hash = 2166136261u;
+    for (const unsigned char c : bytes)
+        hash = (hash ^ c) * 16777619u;
+    number(hash);
+    return bytes;
 }
 
 } // namespace
@@ -135,35 +163,43 @@ TEST(ReplacementBatch, ABackupWhoseRestoreFailedIsKeptAndNamed)
 
 // A journalled batch that was not committed by the process that wrote it:
 // Recover finishes it when the database holds its number (or when it names
-// no database), undoes it otherwise, and leaves only the targets.
+// no database), undoes it when the database holds the number from before
+// the save, and leaves only the targets; with any other number (another
+// map's save on the database since) it changes nothing.
 TEST(ReplacementBatch, RecoverFinishesOrUndoesByTheDatabase)
 {
+    using Recovery = ReplacementBatch::Recovery;
     struct Case {
         const char* name;
         std::string database;
-        bool holds;
-        bool finished;
+        std::uint32_t found;
+        Recovery result;
     };
-    for (const Case& c : {Case{"no database", "", false, true}, Case{"held", "map.db", true, true},
-                          Case{"not held", "map.db", false, false}}) {
+    for (const Case& c : {Case{"no database", "", 0, Recovery::Finished},
+                          Case{"held", "map.db", 77, Recovery::Finished}, Case{"not held", "map.db", 5, Recovery::Undone},
+                          Case{"another save since", "map.db", 99, Recovery::Undecided}}) {
         TempDir dir;
+        const std::string database = c.database.empty() ? "" : dir.File(c.database);
         const std::string a = dir.Write("a.GLB", "old a");
         const std::string b = dir.File("b.glt");
         const std::string journal = dir.File("map.QLM-journal");
-        WriteJournalAndEnd(journal, {{a, "new a"}, {b, "new b"}}, 77, c.database);
+        WriteJournalAndEnd(journal, {{a, "new a"}, {b, "new b"}}, 77, database, 5);
         ASSERT_TRUE(std::filesystem::exists(journal)) << c.name;
-        std::uint32_t asked = 0;
-        const auto result = ReplacementBatch::Recover(journal, [&](const std::string& database, std::uint32_t n) {
-            EXPECT_EQ(database, c.database);
-            asked = n;
-            return c.holds;
+        const std::string bytes = TempDir::Read(journal);
+        const auto result = ReplacementBatch::Recover(journal, [&](const std::string& named) {
+            EXPECT_EQ(named, database);
+            return c.found;
         });
-        EXPECT_EQ(result, c.finished ? ReplacementBatch::Recovery::Finished : ReplacementBatch::Recovery::Undone)
-            << c.name;
-        EXPECT_EQ(asked, c.database.empty() ? 0u : 77u) << c.name;
-        EXPECT_EQ(TempDir::Read(a), c.finished ? "new a" : "old a") << c.name;
-        EXPECT_EQ(std::filesystem::exists(b), c.finished) << c.name;
-        EXPECT_EQ(TempDir::EntryCount(dir.Path()), c.finished ? 2 : 1) << c.name;
+        EXPECT_EQ(result, c.result) << c.name;
+        const bool finished = c.result == Recovery::Finished;
+        EXPECT_EQ(TempDir::Read(a), finished ? "new a" : "old a") << c.name;
+        EXPECT_EQ(std::filesystem::exists(b), finished) << c.name;
+        if (c.result == Recovery::Undecided) {
+            EXPECT_EQ(TempDir::Read(journal), bytes) << c.name;
+            EXPECT_EQ(TempDir::EntryCount(dir.Path()), 4) << c.name; // a, the journal and two new files
+        } else {
+            EXPECT_EQ(TempDir::EntryCount(dir.Path()), finished ? 2 : 1) << c.name;
+        }
     }
 }
 
@@ -178,12 +214,74 @@ TEST(ReplacementBatch, AJournalThatDoesNotHoldTogetherIsReportedAndKept)
         std::string spoiled = bytes;
         spoiled[at] ^= 0x40;
         dir.Write("map.QLM-journal", spoiled);
-        EXPECT_THROW(ReplacementBatch::Recover(journal, [](const std::string&, std::uint32_t) { return true; }),
+        EXPECT_THROW(ReplacementBatch::Recover(journal, [](const std::string&) { return 0u; }),
                      CFileException);
         EXPECT_EQ(TempDir::Read(journal), spoiled);
         EXPECT_EQ(TempDir::Read(a), "old a");
     }
     dir.Write("map.QLM-journal", bytes.substr(0, bytes.size() / 2));
-    EXPECT_THROW(ReplacementBatch::Recover(journal, [](const std::string&, std::uint32_t) { return true; }),
+    EXPECT_THROW(ReplacementBatch::Recover(journal, [](const std::string&) { return 0u; }),
                  CFileException);
+}
+
+TEST(ReplacementBatch, AJournalStillHoldsAfterItsFolderMoved)
+{
+    for (const bool held : {true, false}) {
+        TempDir dir;
+        const std::string before = dir.File("before"), after = dir.File("after");
+        std::filesystem::create_directories(before + "/layers");
+        TempDir elsewhere; // a layer outside the map's folder
+        const std::string outside = elsewhere.Write("c.GLB", "old c");
+        dir.Write("before/a.GLB", "old a");
+        WriteJournalAndEnd(before + "/map.QLM-journal",
+                           {{before + "/a.GLB", "new a"}, {before + "/layers/b.GLB", "new b"}, {outside, "new c"}},
+                           77, before + "/map.db");
+        std::filesystem::rename(before, after);
+        std::string asked;
+        ReplacementBatch::Recover(after + "/map.QLM-journal", [&](const std::string& database) {
+            asked = database;
+            return held ? 77u : 0u;
+        });
+        EXPECT_EQ(asked, after + "/map.db");
+        EXPECT_EQ(TempDir::Read(after + "/a.GLB"), held ? "new a" : "old a");
+        EXPECT_EQ(TempDir::Read(after + "/layers/b.GLB"), held ? "new b" : "");
+        EXPECT_EQ(TempDir::Read(outside), held ? "new c" : "old c");
+        EXPECT_EQ(TempDir::EntryCount(after), 2); // a.GLB and layers
+        EXPECT_EQ(TempDir::EntryCount(after + "/layers"), held ? 1 : 0);
+        EXPECT_EQ(TempDir::EntryCount(elsewhere.Path()), 1);
+    }
+}
+
+TEST(ReplacementBatch, AJournalWhoseNamesLeaveItsFolderOrDoNotPairIsRefused)
+{
+    struct Case {
+        const char* name;
+        std::string temp, target;
+    };
+    TempDir dir;
+    const std::string victim = dir.Write("a.GLB", "old a");
+    dir.Write(".tovrin-new", "new a");
+    for (const Case& c : {Case{"up and out", "../.tovrin-new", "../a.GLB"},
+                          Case{"out and back", "x/../.tovrin-new", "x/../a.GLB"},
+                          Case{"through .", "./.tovrin-new", "./a.GLB"},
+                          Case{"empty component", "x//.tovrin-new", "x//a.GLB"},
+                          Case{"not beside its target", ".tovrin-new", "x/a.GLB"},
+                          Case{"not a file of ours", "a.GLB", "b.GLB"},
+                          Case{"no target name", ".tovrin-new", ""}}) {
+        const std::string bytes = JournalBytes({{c.temp, c.target}});
+        const std::string journal = dir.Write("map.QLM-journal", bytes);
+        try {
+            ReplacementBatch::Recover(journal, [](const std::string&) { return 0u; });
+            ADD_FAILURE() << c.name << " was taken";
+        } catch (CFileException& e) {
+            EXPECT_EQ(e.m_cause, CFileException::invalidFile) << c.name;
+        }
+        EXPECT_EQ(TempDir::Read(journal), bytes) << c.name;
+        EXPECT_EQ(TempDir::Read(victim), "old a") << c.name;
+        EXPECT_EQ(TempDir::Read(dir.File(".tovrin-new")), "new a") << c.name;
+    }
+    // The same journal with names that stay beside each other is taken.
+    dir.Write("map.QLM-journal", JournalBytes({{".tovrin-new", "a.GLB"}}));
+    ReplacementBatch::Recover(dir.File("map.QLM-journal"), [](const std::string&) { return 0u; });
+    EXPECT_EQ(TempDir::Read(victim), "new a");
 }
