@@ -261,6 +261,11 @@ inline constexpr BYTE TYPE_TEXT = 0x04;
 inline constexpr WORD DIR_FORWARD = 0x0001;  // travel allowed in the stored sense
 inline constexpr WORD DIR_BACKWARD = 0x0002; // travel allowed in the opposite sense
 
+// The line-style library's one-way styles (75 and 76), the street with arrows
+// along it: the pen styles of travel with and against the stored sense.
+inline constexpr SHORT ONE_WAY_FORWARD_PEN = -76;
+inline constexpr SHORT ONE_WAY_BACKWARD_PEN = -77;
+
 // Vertex flags.
 inline constexpr WORD VERTEX_PART_START = 0x0001;
 

@@ -27,10 +27,6 @@ namespace {
 
 constexpr DWORD NoNode = 0xffffffff;
 
-// Library styles 75 and 76 mark one-way travel with and against the stored sense.
-constexpr SHORT OneWayForwardPen = -76;
-constexpr SHORT OneWayBackwardPen = -77;
-
 constexpr DWORD UnboundedRounds = 2147483647;
 
 // Runs a search; memory the standard library cannot have becomes the
@@ -233,10 +229,10 @@ void CTopoLayerProcessDoc::SetRouteStyles(LINE_STYLE normal, LINE_STYLE closed, 
             style = closed;
             break;
         case DIR_FORWARD:
-            style.nPenStyle = OneWayForwardPen;
+            style.nPenStyle = ONE_WAY_FORWARD_PEN;
             break;
         default:
-            style.nPenStyle = OneWayBackwardPen;
+            style.nPenStyle = ONE_WAY_BACKWARD_PEN;
             break;
         }
         SetLineStyleOverride(&style, id);

@@ -84,7 +84,7 @@ std::vector<MapLabel> PlaceLabels(const StreetNetwork& network, const std::vecto
     std::vector<LabelBox> taken;
     for (const LabelPlacement& label : PlaceStreetLabels(network, segmentNames, rules)) {
         labels.push_back({label, styles[label.segment].labelPixels});
-        taken.push_back({label.centre, label.angle, rules.size(label.text, label.segment)});
+        taken.push_back({label.centre, label.angle, label.size});
     }
     std::vector<PointLabelRequest> places;
     for (std::size_t i = 0; i < placeNames.size(); ++i) {

@@ -378,7 +378,7 @@ std::vector<LabelPlacement> PlaceStreetLabels(const StreetNetwork& network, cons
                 continue;
             placed.Add(box);
             others.push_back(stretch.centre);
-            labels.push_back({text, stretch.centre, stretch.angle, stretch.segment});
+            labels.push_back({text, stretch.centre, stretch.angle, stretch.segment, size});
             break;
         }
     }

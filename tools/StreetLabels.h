@@ -25,17 +25,18 @@
 #include <string>
 #include <vector>
 
+// A label's box at the start scale, in map units.
+struct LabelSize {
+    double width = 0.0;
+    double height = 0.0;
+};
+
 struct LabelPlacement {
     std::string text;      // the name as the map stores it
     MapPoint centre;
     double angle = 0.0;    // degrees counter-clockwise on screen, in (-90, 90]
     int segment = 0;       // the segment at the label's centre; -1 for a place's label
-};
-
-// A label's box at the start scale, in map units.
-struct LabelSize {
-    double width = 0.0;
-    double height = 0.0;
+    LabelSize size;        // as the rules measured it, margin left out
 };
 
 // A label already on the map that street names keep clear of.

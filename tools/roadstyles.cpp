@@ -75,8 +75,8 @@ const RoadStyle& MinorStreetStyle()
 RoadStyle SegmentStyle(const RoadStyle& classStyle, WORD directions)
 {
     RoadStyle style = classStyle;
-    if (directions == 1 || directions == 2) {
-        style.penStyle = directions == 1 ? ONE_WAY_FORWARD_PEN : ONE_WAY_BACKWARD_PEN;
+    if (directions == DIR_FORWARD || directions == DIR_BACKWARD) {
+        style.penStyle = directions == DIR_FORWARD ? ONE_WAY_FORWARD_PEN : ONE_WAY_BACKWARD_PEN;
         style.scale = classStyle.width >= kWideClass ? kWideArrowScale : 1.0f;
     }
     return style;
@@ -84,7 +84,7 @@ RoadStyle SegmentStyle(const RoadStyle& classStyle, WORD directions)
 
 RoadStyle OneWayRouteStyle()
 {
-    return SegmentStyle(MinorStreetStyle(), 1);
+    return SegmentStyle(MinorStreetStyle(), DIR_FORWARD);
 }
 
 RoadStyle ClosedRouteStyle()

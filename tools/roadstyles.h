@@ -17,6 +17,7 @@
 // they read at the planned size when the map first opens and grow with the
 // zoom as every text of the system does.
 
+#include "engine/records.h"
 #include "platform/base/wintypes.h"
 
 #include <string>
@@ -39,12 +40,9 @@ const RoadStyle& RoadStyleFor(const std::string& highway);
 const RoadStyle& MinorStreetStyle();
 
 // One-way streets are drawn by the delivered line-style library's one-way
-// styles, the street with arrows along it: pen style -76 where travel follows
-// the line's vertices, -77 where it goes against them. These are the pen
-// styles Change Direction gives a street, so what is drawn agrees with the
-// road graph before and after a change.
-inline constexpr SHORT ONE_WAY_FORWARD_PEN = -76;
-inline constexpr SHORT ONE_WAY_BACKWARD_PEN = -77;
+// styles (ONE_WAY_FORWARD_PEN, ONE_WAY_BACKWARD_PEN): the pen styles Change
+// Direction gives a street, so what is drawn agrees with the road graph
+// before and after a change.
 
 // The style of a segment of a class with the given direction bits (bit 0
 // travel along its vertices, bit 1 against them): a one-way segment keeps

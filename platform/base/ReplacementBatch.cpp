@@ -408,14 +408,11 @@ std::string ReplacementBatch::RestoreOldFiles(std::size_t replaced)
         Pending& pending = m_pending[i];
         if (pending.backup.empty()) {
             ::unlink(pending.target.c_str());
-        } else if (!FaultPoint() && ::rename(pending.backup.c_str(), pending.target.c_str()) == 0) {
-            pending.backup.clear();
-        } else if (kept.empty()) {
+        } else if ((FaultPoint() || ::rename(pending.backup.c_str(), pending.target.c_str()) != 0) && kept.empty()) {
             // The only copy of the old file left: it stays, and is named.
             kept = pending.backup;
         }
-        if (!pending.backup.empty())
-            pending.backup.clear();
+        pending.backup.clear();
         pending.temp.clear(); // renamed away already
     }
     return kept;
