@@ -1251,7 +1251,8 @@ int CMapListDoc::DeleteObject(DWORD id, WORD typeFilter)
         // Nothing stays selected after a delete: the ids of deleted objects
         // must not linger in the list.
         layer->DeselectObject(ID_ALL_SELECTED);
-    DeleteLabelsOfPlaces(GonePoints(*layer, points), LivePoints(*layer));
+    if (std::vector<CDoublePoint> gone = GonePoints(*layer, points); !gone.empty())
+        DeleteLabelsOfPlaces(std::move(gone), LivePoints(*layer));
     AfterLayerEdit();
     return result;
 }

@@ -414,11 +414,9 @@ void CLayerDoc::WriteBlocks(CFile& file)
         BlockLock lock(block);
         if (!lock.Ok())
             AfxThrowMemoryException();
-        // The pieces WriteInChunks writes, with the failure's own cause kept
-        // for the report: a full disk is named as one.
-        constexpr DWORD piece = 32768;
-        for (DWORD done = 0; done < lock.Size(); done += piece)
-            file.Write(lock.Data() + done, std::min(piece, lock.Size() - done));
+        // The failure's own cause is kept for the report: a full disk is
+        // named as one.
+        WriteChunks(file, lock.Data(), lock.Size());
     }
 }
 

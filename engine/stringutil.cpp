@@ -69,17 +69,22 @@ BOOL FileExists(const char* path)
     return ::OpenFile(path, &info, OF_EXIST) != HFILE_ERROR;
 }
 
-int WriteInChunks(CFile& file, const void* buffer, DWORD count)
+void WriteChunks(CFile& file, const void* buffer, DWORD count)
 {
     constexpr DWORD Piece = 32768;
     const BYTE* next = static_cast<const BYTE*>(buffer);
+    while (count > 0) {
+        const DWORD piece = std::min(Piece, count);
+        file.Write(next, piece);
+        next += piece;
+        count -= piece;
+    }
+}
+
+int WriteInChunks(CFile& file, const void* buffer, DWORD count)
+{
     try {
-        while (count > 0) {
-            const DWORD piece = std::min(Piece, count);
-            file.Write(next, piece);
-            next += piece;
-            count -= piece;
-        }
+        WriteChunks(file, buffer, count);
     } catch (CFileException&) {
         return -6;
     }

@@ -68,6 +68,8 @@ BOOL FileExists(const char* path);
 // file raises CFileException, the pieces already written staying written.
 // Other exceptions pass to the caller.
 int WriteInChunks(CFile& file, const void* buffer, DWORD count);
+// The same pieces, a failure thrown on with its own cause.
+void WriteChunks(CFile& file, const void* buffer, DWORD count);
 
 // --- text ------------------------------------------------------------------------
 

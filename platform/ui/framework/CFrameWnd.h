@@ -129,6 +129,8 @@ public:
     void DelayRecalcLayout(BOOL bNotify = TRUE) { m_nIdleFlags |= idleLayout | (bNotify ? idleNotify : 0); }
 
 protected:
+    // The frame's icon stands under its resource id too.
+    void SetIconFromResource(UINT nIDResource);
     virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
     int OnCreateHelper(LPCREATESTRUCT lpcs, CCreateContext* pContext);
     // The command route; bToApp FALSE leaves the application out (an MDI

@@ -125,8 +125,7 @@ CWnd* CMDIFrameWnd::GetMessageBar()
 BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
     // A window of the Window menu's list: the MDI client activates it.
-    if (nCode == CN_COMMAND && !pHandlerInfo && nID >= AFX_IDM_FIRST_MDICHILD &&
-        nID < AFX_IDM_FIRST_MDICHILD + MDI_WINDOW_LIST_LENGTH) {
+    if (nCode == CN_COMMAND && !pHandlerInfo && IsMdiWindowListId(nID)) {
         ::SendMessage(m_hWndMDIClient, WM_COMMAND, nID, 0);
         return TRUE;
     }

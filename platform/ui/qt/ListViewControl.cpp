@@ -743,9 +743,8 @@ int ListViewControl::NextItem(int start, UINT flags) const
     }
     if (wanted & LVNI_SELECTED)
         return above ? m_selected.Previous(std::min(start, Count())) : m_selected.Next(start);
-    if (above)
-        return std::min(start, Count()) - 1 >= 0 ? std::min(start, Count()) - 1 : -1;
-    return std::max(start + 1, 0) < Count() ? std::max(start + 1, 0) : -1;
+    const int next = above ? std::min(start, Count()) - 1 : std::max(start + 1, 0);
+    return next >= 0 && next < Count() ? next : -1;
 }
 
 // ---- The user's input ----------------------------------------------------------------

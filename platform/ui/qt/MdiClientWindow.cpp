@@ -183,7 +183,7 @@ std::vector<HWND> MdiClientWindow::ListedChildren() const
 
 HWND MdiClientWindow::ChildOfWindowMenuItem(UINT nID) const
 {
-    if (nID < AFX_IDM_FIRST_MDICHILD || nID >= AFX_IDM_FIRST_MDICHILD + MDI_WINDOW_LIST_LENGTH)
+    if (!IsMdiWindowListId(nID))
         return nullptr;
     std::vector<HWND> listed = ListedChildren();
     const std::size_t index = nID - AFX_IDM_FIRST_MDICHILD;
@@ -198,7 +198,7 @@ void MdiClientWindow::ListChildrenInWindowMenu()
     bool listed = false;
     for (int i = ::GetMenuItemCount(m_windowMenu) - 1; i >= 0; --i) {
         const UINT id = ::GetMenuItemID(m_windowMenu, i);
-        if (id >= AFX_IDM_FIRST_MDICHILD && id < AFX_IDM_FIRST_MDICHILD + MDI_WINDOW_LIST_LENGTH) {
+        if (IsMdiWindowListId(id)) {
             ::DeleteMenu(m_windowMenu, static_cast<UINT>(i), MF_BYPOSITION);
             listed = true;
         }

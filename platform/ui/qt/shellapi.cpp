@@ -65,7 +65,7 @@ constexpr int kOpenerVerdictMs = 2000;
 // has no program for the document.
 bool OpenWithDesktop(const std::string& path)
 {
-    const std::string& program = OpenerProgram().empty() ? std::string("xdg-open") : OpenerProgram();
+    const std::string program = OpenerProgram().empty() ? "xdg-open" : OpenerProgram();
     // Owned by the application so that an opener that outlives the call is
     // neither killed nor leaked; it deletes itself when it ends.
     auto* opener = new QProcess(QCoreApplication::instance());

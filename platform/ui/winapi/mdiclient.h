@@ -54,6 +54,8 @@ inline constexpr UINT WM_MDISETMENU = 0x0230;
 // The id of the Window popup's item for the first child; the others follow.
 inline constexpr UINT AFX_IDM_FIRST_MDICHILD = 0xFF00;
 inline constexpr UINT MDI_WINDOW_LIST_LENGTH = 9;
+// Whether a command id is one of the Window menu's list of windows.
+inline constexpr bool IsMdiWindowListId(UINT id) { return id - AFX_IDM_FIRST_MDICHILD < MDI_WINDOW_LIST_LENGTH; }
 
 inline constexpr UINT MDITILE_VERTICAL = 0x0000;
 inline constexpr UINT MDITILE_HORIZONTAL = 0x0001;
