@@ -142,15 +142,14 @@ int DeletePlaceLabels(CEditLayerDoc& layer, std::vector<CDoublePoint>* places,
     const std::vector<CDoublePoint> gone = *places;
     std::vector<DWORD> labels;
     places->clear();
+    // The places that might own a text as well: the standing ones and the
+    // gone ones; a text strictly nearer to one of them is its label (a place
+    // among them is never strictly nearer to a text than itself).
+    std::vector<CDoublePoint> rivals;
+    for (const PlacePoint& point : standing)
+        rivals.push_back(point.at);
+    rivals.insert(rivals.end(), gone.begin(), gone.end());
     for (std::size_t k = 0; k < gone.size(); ++k) {
-        // The places that might own a text as well: the standing ones and
-        // the other gone ones; a text nearer to one of them is its label.
-        std::vector<CDoublePoint> rivals;
-        for (const PlacePoint& point : standing)
-            rivals.push_back(point.at);
-        for (std::size_t other = 0; other < gone.size(); ++other)
-            if (other != k)
-                rivals.push_back(gone[other]);
         const auto label = NearestLabel(texts, gone[k], rivals);
         if (label == texts.end()) {
             places->push_back(gone[k]);
