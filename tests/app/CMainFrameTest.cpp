@@ -544,7 +544,9 @@ TEST_F(TovrinAppTest, AddTextOnTheDeliveredMapStoresTheTextInItsLabels)
 {
     ASSERT_TRUE(Start());
     const std::string copy = m_dir.File("delivered");
-    std::filesystem::copy(std::string(g_szMapDir) + "/gothenburg", copy, std::filesystem::copy_options::recursive);
+    // From the sources: other tests open the installed copy, and its lock
+    // files come and go while they run.
+    std::filesystem::copy(TOVRIN_SOURCE_DIR "/maps/gothenburg", copy, std::filesystem::copy_options::recursive);
     CTovrinDoc* map = Open(copy + "/gothenburg.QLM");
     ASSERT_NE(map, nullptr);
     Idle();
