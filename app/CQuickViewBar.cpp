@@ -227,13 +227,9 @@ void CQuickViewBar::OnTimer(UINT_PTR nIDEvent)
     }
     g_nPatternStep = (g_nPatternStep + 1) % FRAME_PATTERN_STEPS;
     CClientDC dc(this);
-    // Only the outline changes, so only the outline is put on the screen
+    // Only the frame changes, so only the frame's area is put on the screen
     // again, not the whole bar.
     dc.IntersectClipRect(&m_rcFrame);
-    CRect inside = m_rcFrame;
-    inside.DeflateRect(1, 1);
-    if (!inside.IsRectEmpty())
-        dc.ExcludeClipRect(&inside);
     DrawViewportFrame(&dc, m_rcFrame, m_rcOverview);
 }
 

@@ -178,22 +178,24 @@ TEST_F(QuickViewBarTest, PaintingShowsTheBitmapAndAnAnimatedFrame)
     EXPECT_EQ(Pixel(At(20, 20)), kMapColour) << "inside the frame";
     EXPECT_NE(Pixel(At(60, 70)), kMapColour) << "below the bitmap";
 
-    // The frame's outline: the pattern at the current step, all round.
+    // The frame's outline clockwise from its top-left corner, each corner
+    // once: the pattern at the current step, all round.
     auto outline = [&] {
         std::vector<COLORREF> pixels;
         for (int x = 10; x < 40; ++x)
             pixels.push_back(Pixel(At(x, 10)));
-        pixels.push_back(Pixel(At(39, 29)));
-        pixels.push_back(Pixel(At(10, 29)));
+        for (int y = 11; y < 30; ++y)
+            pixels.push_back(Pixel(At(39, y)));
+        for (int x = 38; x >= 10; --x)
+            pixels.push_back(Pixel(At(x, 29)));
+        for (int y = 28; y > 10; --y)
+            pixels.push_back(Pixel(At(10, y)));
         return pixels;
     };
-    // The right edge runs from y 11 to 29, the bottom edge back from x 38.
     auto expected = [](int step) {
         std::vector<COLORREF> pixels;
-        for (int i = 0; i < 30; ++i)
+        for (int i = 0; i < 2 * 30 + 2 * 20 - 4; ++i)
             pixels.push_back(FramePatternColor(i, step));
-        pixels.push_back(FramePatternColor(30 + 18, step));      // bottom right corner
-        pixels.push_back(FramePatternColor(30 + 19 + 28, step)); // bottom left corner
         return pixels;
     };
     // Each tick moves the ants one step; eight ticks bring them back.

@@ -153,6 +153,9 @@ bool DeviceContext::ExtTextOut(int x, int y, UINT options, const RECT* rect, con
                 p->fillRect(box, ToQColor(m_st.bkColor));
         }
     }
+    // A fill without text (FillSolidRect) needs no font.
+    if (length == 0)
+        return true;
     const RealizedFont& rf = Font();
     const QString s = DecodeText(text, length, rf.encoding);
     const bool clip = rect && (options & ETO_CLIPPED);
