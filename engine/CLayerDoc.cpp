@@ -13,7 +13,13 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 IMPLEMENT_DYNCREATE(CLayerDoc, CScrollMapDoc)
 
@@ -71,6 +77,38 @@ bool HeaderValuesFinite(const LAYER_HEADER& h)
            && LineStyleFinite(h.oneWayRoadStyle);
 }
 
+// A double is finite unless every bit of its exponent is set. The check of
+// every vertex is most of the cost of opening a layer, so the vertices are
+// tested on their stored bits: a vertex's x and y lie side by side, and one
+// compare looks at the exponents of both, without a branch per vertex.
+#if defined(__SSE2__)
+bool VerticesFinite(const BYTE* vertices, DWORD count)
+{
+    const __m128i exponent = _mm_set1_epi64x(0x7FF0000000000000ll);
+    __m128i full = _mm_setzero_si128();
+    for (DWORD i = 0; i < count; ++i, vertices += sizeof(GRAPHIC_VERTEX)) {
+        const __m128i xy = _mm_loadu_si128(reinterpret_cast<const __m128i*>(vertices + offsetof(GRAPHIC_VERTEX, x)));
+        full = _mm_or_si128(full, _mm_cmpeq_epi32(_mm_and_si128(xy, exponent), exponent));
+    }
+    // The exponents lie in the upper halves of the two doubles; the lower
+    // halves, masked to nothing, always compare equal.
+    return (_mm_movemask_epi8(full) & 0xF0F0) == 0;
+}
+#else
+bool VerticesFinite(const BYTE* vertices, DWORD count)
+{
+    constexpr std::uint64_t exponent = 0x7FF0000000000000ull;
+    bool finite = true;
+    for (DWORD i = 0; i < count; ++i, vertices += sizeof(GRAPHIC_VERTEX)) {
+        std::uint64_t x, y;
+        std::memcpy(&x, vertices + offsetof(GRAPHIC_VERTEX, x), sizeof x);
+        std::memcpy(&y, vertices + offsetof(GRAPHIC_VERTEX, y), sizeof y);
+        finite &= ((x & exponent) != exponent) & ((y & exponent) != exponent);
+    }
+    return finite;
+}
+#endif
+
 // A record's position; for the tables of lines, regions and texts also its
 // box and the coordinates or the text header behind it, which RecordDataFits
 // has placed inside the data block.
@@ -87,14 +125,8 @@ bool RecordValuesFinite(const OBJECT_RECORD& record, const BYTE* data, bool poin
         std::memcpy(&header, data + record.dwOffset, sizeof header);
         return std::isfinite(header.dRefScale);
     }
-    if (IsVertexList(record.wType)) {
-        for (DWORD i = 0; i < record.dwCount; ++i) {
-            GRAPHIC_VERTEX vertex;
-            std::memcpy(&vertex, data + record.dwOffset + i * sizeof vertex, sizeof vertex);
-            if (!std::isfinite(vertex.x) || !std::isfinite(vertex.y))
-                return false;
-        }
-    }
+    if (IsVertexList(record.wType))
+        return VerticesFinite(data + record.dwOffset, record.dwCount);
     return true;
 }
 

@@ -368,6 +368,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"AnchorInfinite", [](LayerBytes& f) { f.texts[0].y1 = INFINITY; }, false},
         BrokenFile{"BoxNotANumber", [](LayerBytes& f) { f.lines[1].x2 = NAN; }, false},
         BrokenFile{"VertexNotANumber", [](LayerBytes& f) { PutDouble(f.lineVertices, 18 + 2, NAN); }, false},
+        BrokenFile{"VertexYInfinite", [](LayerBytes& f) { PutDouble(f.lineVertices, 2 * 18 + 10, -INFINITY); }, false},
         BrokenFile{"TextReferenceScaleInfinite", [](LayerBytes& f) { PutDouble(f.textData, 0, INFINITY); }, false}),
     [](const ::testing::TestParamInfo<BrokenFile>& info) { return std::string(info.param.name); });
 
