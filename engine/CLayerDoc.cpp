@@ -45,24 +45,6 @@ bool HasSignature(const LAYER_HEADER& header)
            && GetFieldText(header.szVersion).CompareNoCase("5.5") == 0;
 }
 
-// A record's data inside its block: a vertex list needs a vertex, a text its
-// header and count bytes that hold a NUL.
-bool RecordDataFits(const OBJECT_RECORD& record, const BYTE* data, DWORD dataSize)
-{
-    if (!IsVertexList(record.wType) && !IsText(record.wType))
-        return true;
-    if (record.dwCount == 0)
-        return false;
-    const unsigned long long bytes = RecordDataBytes(record);
-    if (static_cast<unsigned long long>(record.dwOffset) + bytes > dataSize)
-        return false;
-    if (IsText(record.wType)) {
-        const BYTE* text = data + record.dwOffset + sizeof(TEXT_HEADER);
-        return std::memchr(text, '\0', record.dwCount) != nullptr;
-    }
-    return true;
-}
-
 // Coordinates, extents, reference scales and pen scales are finite in every
 // layer the program writes. A NaN or an infinity read from a file would reach
 // the device coordinates and font heights computed from them, so a file that
@@ -78,56 +60,98 @@ bool HeaderValuesFinite(const LAYER_HEADER& h)
 }
 
 // A double is finite unless every bit of its exponent is set. The check of
-// every vertex is most of the cost of opening a layer, so the vertices are
-// tested on their stored bits: a vertex's x and y lie side by side, and one
-// compare looks at the exponents of both, without a branch per vertex.
+// every value read from a file is most of the cost of opening a layer, so the
+// values are tested on their stored bits, two doubles that lie side by side
+// at a time (a record's x1 and y1, its x2 and y2, a vertex's x and y), and
+// the result is gathered over a whole table without a branch per value.
 #if defined(__SSE2__)
-bool VerticesFinite(const BYTE* vertices, DWORD count)
-{
-    const __m128i exponent = _mm_set1_epi64x(0x7FF0000000000000ll);
-    __m128i full = _mm_setzero_si128();
-    for (DWORD i = 0; i < count; ++i, vertices += sizeof(GRAPHIC_VERTEX)) {
-        const __m128i xy = _mm_loadu_si128(reinterpret_cast<const __m128i*>(vertices + offsetof(GRAPHIC_VERTEX, x)));
-        full = _mm_or_si128(full, _mm_cmpeq_epi32(_mm_and_si128(xy, exponent), exponent));
+class FinitePairs {
+public:
+    void Add(const BYTE* pair)
+    {
+        const __m128i bits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pair));
+        m_full = _mm_or_si128(m_full, _mm_cmpeq_epi32(_mm_and_si128(bits, m_exponent), m_exponent));
     }
     // The exponents lie in the upper halves of the two doubles; the lower
     // halves, masked to nothing, always compare equal.
-    return (_mm_movemask_epi8(full) & 0xF0F0) == 0;
-}
+    bool AllFinite() const { return (_mm_movemask_epi8(m_full) & 0xF0F0) == 0; }
+
+private:
+    __m128i m_exponent = _mm_set1_epi64x(0x7FF0000000000000ll);
+    __m128i m_full = _mm_setzero_si128();
+};
 #else
-bool VerticesFinite(const BYTE* vertices, DWORD count)
-{
-    constexpr std::uint64_t exponent = 0x7FF0000000000000ull;
-    bool finite = true;
-    for (DWORD i = 0; i < count; ++i, vertices += sizeof(GRAPHIC_VERTEX)) {
-        std::uint64_t x, y;
-        std::memcpy(&x, vertices + offsetof(GRAPHIC_VERTEX, x), sizeof x);
-        std::memcpy(&y, vertices + offsetof(GRAPHIC_VERTEX, y), sizeof y);
-        finite &= ((x & exponent) != exponent) & ((y & exponent) != exponent);
+class FinitePairs {
+public:
+    void Add(const BYTE* pair)
+    {
+        std::uint64_t first, second;
+        std::memcpy(&first, pair, sizeof first);
+        std::memcpy(&second, pair + sizeof first, sizeof second);
+        m_full |= ((first & Exponent) == Exponent) | ((second & Exponent) == Exponent);
     }
-    return finite;
-}
+    bool AllFinite() const { return !m_full; }
+
+private:
+    static constexpr std::uint64_t Exponent = 0x7FF0000000000000ull;
+    bool m_full = false;
+};
 #endif
 
-// A record's position; for the tables of lines, regions and texts also its
-// box and the coordinates or the text header behind it, which RecordDataFits
-// has placed inside the data block.
-bool RecordValuesFinite(const OBJECT_RECORD& record, const BYTE* data, bool pointTable)
+static_assert(offsetof(OBJECT_RECORD, y1) == offsetof(OBJECT_RECORD, x1) + sizeof(double)
+              && offsetof(OBJECT_RECORD, y2) == offsetof(OBJECT_RECORD, x2) + sizeof(double)
+              && offsetof(GRAPHIC_VERTEX, y) == offsetof(GRAPHIC_VERTEX, x) + sizeof(double));
+
+// A record's data inside its block: at least one vertex or text byte, and
+// offset + bytes, both as read, within the block's used size.
+bool DataInBlock(const OBJECT_RECORD& record, unsigned long long bytes, DWORD dataSize)
 {
-    if (!std::isfinite(record.x1) || !std::isfinite(record.y1))
+    return record.dwCount != 0 && record.dwOffset + bytes <= dataSize;
+}
+
+// A text's header and count bytes that hold a NUL, with a finite reference
+// scale.
+bool TextHoldsTogether(const OBJECT_RECORD& record, const BYTE* data, DWORD dataSize)
+{
+    if (!DataInBlock(record, sizeof(TEXT_HEADER) + static_cast<unsigned long long>(record.dwCount), dataSize))
         return false;
-    if (pointTable)
-        return true;
-    if (!std::isfinite(record.x2) || !std::isfinite(record.y2))
-        return false;
-    if (IsText(record.wType)) {
-        TEXT_HEADER header;
-        std::memcpy(&header, data + record.dwOffset, sizeof header);
-        return std::isfinite(header.dRefScale);
+    TEXT_HEADER header;
+    std::memcpy(&header, data + record.dwOffset, sizeof header);
+    return std::memchr(data + record.dwOffset + sizeof header, '\0', record.dwCount) != nullptr
+           && std::isfinite(header.dRefScale);
+}
+
+// The point table: every position finite.
+bool PositionsFinite(const BYTE* records, DWORD count)
+{
+    FinitePairs finite;
+    for (DWORD i = 0; i < count; ++i, records += sizeof(OBJECT_RECORD))
+        finite.Add(records + offsetof(OBJECT_RECORD, x1));
+    return finite.AllFinite();
+}
+
+// A table with a data block: every box finite, and each vertex list or text
+// inside the block with finite values. A record of any other kind has no
+// data.
+bool TableHoldsTogether(const BYTE* records, DWORD count, const BYTE* data, DWORD dataSize)
+{
+    FinitePairs finite;
+    for (DWORD i = 0; i < count; ++i, records += sizeof(OBJECT_RECORD)) {
+        OBJECT_RECORD record;
+        std::memcpy(&record, records, sizeof record);
+        finite.Add(records + offsetof(OBJECT_RECORD, x1));
+        finite.Add(records + offsetof(OBJECT_RECORD, x2));
+        if (IsVertexList(record.wType)) {
+            if (!DataInBlock(record, record.dwCount * static_cast<unsigned long long>(sizeof(GRAPHIC_VERTEX)), dataSize))
+                return false;
+            const BYTE* vertex = data + record.dwOffset + offsetof(GRAPHIC_VERTEX, x);
+            for (DWORD k = 0; k < record.dwCount; ++k, vertex += sizeof(GRAPHIC_VERTEX))
+                finite.Add(vertex);
+        } else if (IsText(record.wType) && !TextHoldsTogether(record, data, dataSize)) {
+            return false;
+        }
     }
-    if (IsVertexList(record.wType))
-        return VerticesFinite(data + record.dwOffset, record.dwCount);
-    return true;
+    return finite.AllFinite();
 }
 
 template <class Style, class Finite>
@@ -376,15 +400,11 @@ BOOL CLayerDoc::RecordsHoldTogether()
             continue;
         if (!records.Ok())
             return FALSE;
-        const OBJECT_RECORD* r = records.As<OBJECT_RECORD>();
-        const DWORD dataSize = data.Size();
-        const bool pointTable = table == TABLE_POINTS;
-        for (DWORD i = 0; i < count; ++i) {
-            if (!pointTable && !RecordDataFits(r[i], data.Data(), dataSize))
-                return FALSE;
-            if (!RecordValuesFinite(r[i], data.Data(), pointTable))
-                return FALSE;
-        }
+        const bool holds = table == TABLE_POINTS
+                               ? PositionsFinite(records.Data(), count)
+                               : TableHoldsTogether(records.Data(), count, data.Data(), data.Size());
+        if (!holds)
+            return FALSE;
     }
     return StylesFinite<POINT_STYLE>(&m_blocks[BLOCK_POINT_STYLES],
                                      [](const POINT_STYLE& style) { return std::isfinite(style.dRefScale); })
