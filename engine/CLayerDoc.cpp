@@ -70,15 +70,18 @@ public:
     void Add(const BYTE* pair)
     {
         const __m128i bits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pair));
-        m_full = _mm_or_si128(m_full, _mm_cmpeq_epi32(_mm_and_si128(bits, m_exponent), m_exponent));
+        m_top = _mm_max_epi16(m_top, _mm_and_si128(bits, m_topWords));
     }
-    // The exponents lie in the upper halves of the two doubles; the lower
-    // halves, masked to nothing, always compare equal.
-    bool AllFinite() const { return (_mm_movemask_epi8(m_full) & 0xF0F0) == 0; }
+    // The top 16 bits of a double, sign cleared: every exponent bit set
+    // makes them 0x7FF0 or more; they are the highest word of each half.
+    bool AllFinite() const
+    {
+        return _mm_movemask_epi8(_mm_cmpgt_epi16(m_top, _mm_set1_epi16(0x7FEF))) == 0;
+    }
 
 private:
-    __m128i m_exponent = _mm_set1_epi64x(0x7FF0000000000000ll);
-    __m128i m_full = _mm_setzero_si128();
+    __m128i m_topWords = _mm_set1_epi64x(0x7FFF000000000000ll);
+    __m128i m_top = _mm_setzero_si128();
 };
 #else
 class FinitePairs {
@@ -145,7 +148,12 @@ bool TableHoldsTogether(const BYTE* records, DWORD count, const BYTE* data, DWOR
             if (!DataInBlock(record, record.dwCount * static_cast<unsigned long long>(sizeof(GRAPHIC_VERTEX)), dataSize))
                 return false;
             const BYTE* vertex = data + record.dwOffset + offsetof(GRAPHIC_VERTEX, x);
-            for (DWORD k = 0; k < record.dwCount; ++k, vertex += sizeof(GRAPHIC_VERTEX))
+            DWORD k = 0;
+            for (; k + 2 <= record.dwCount; k += 2, vertex += 2 * sizeof(GRAPHIC_VERTEX)) {
+                finite.Add(vertex);
+                finite.Add(vertex + sizeof(GRAPHIC_VERTEX));
+            }
+            if (k < record.dwCount)
                 finite.Add(vertex);
         } else if (IsText(record.wType) && !TextHoldsTogether(record, data, dataSize)) {
             return false;
