@@ -273,6 +273,9 @@ public:
     // One bit per type byte of the selected objects (KIND_*).
     DWORD m_dwSelectionKinds = 0;
 
+protected:
+    WORD TypeBitsKeptOnOpen() const override;
+
 private:
     // Where a global index lies: its table and its index there.
     bool LocateGlobalIndex(int globalIndex, int* table, int* index);

@@ -13,6 +13,7 @@
 #include "platform/base/msgbox.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -26,10 +27,15 @@ BOOL CEditLayerDoc::OnOpenDocument(LPCTSTR lpszPathName)
     // A layer read from a file may be large: the views find its records
     // through an index, made when a view first needs it.
     m_pSpatialIndex = std::make_unique<LayerSpatialIndex>();
-    for (int t = TABLE_POINTS; t <= TABLE_TEXTS; ++t)
-        ClearStateBits(GetTableBlock(t));
+    // The records lost the file's state bits as they were read, deleted ones
+    // included.
+    std::fill(std::begin(m_deletedRecords), std::end(m_deletedRecords), 0);
     return TRUE;
 }
+
+// The run-time state of a record (in view, deleted, selected, drawn styled)
+// is this store's own; what a file holds of it is dropped.
+WORD CEditLayerDoc::TypeBitsKeptOnOpen() const { return static_cast<WORD>(~OBJ_STATE_MASK); }
 
 namespace {
 // Two paths name the same layer when they agree up to their last '.',

@@ -124,19 +124,31 @@ bool TextHoldsTogether(const OBJECT_RECORD& record, const BYTE* data, DWORD data
            && std::isfinite(header.dRefScale);
 }
 
+// Only the kept bits of a record's type word stay; done in the pass that
+// checks the record, so that opening walks each table once.
+void KeepTypeBits(BYTE* record, WORD keptTypeBits)
+{
+    WORD type;
+    std::memcpy(&type, record + offsetof(OBJECT_RECORD, wType), sizeof type);
+    type &= keptTypeBits;
+    std::memcpy(record + offsetof(OBJECT_RECORD, wType), &type, sizeof type);
+}
+
 // The point table: every position finite.
-bool PositionsFinite(const BYTE* records, DWORD count)
+bool PositionsFinite(BYTE* records, DWORD count, WORD keptTypeBits)
 {
     FinitePairs finite;
-    for (DWORD i = 0; i < count; ++i, records += sizeof(OBJECT_RECORD))
+    for (DWORD i = 0; i < count; ++i, records += sizeof(OBJECT_RECORD)) {
         finite.Add(records + offsetof(OBJECT_RECORD, x1));
+        KeepTypeBits(records, keptTypeBits);
+    }
     return finite.AllFinite();
 }
 
 // A table with a data block: every box finite, and each vertex list or text
 // inside the block with finite values. A record of any other kind has no
 // data.
-bool TableHoldsTogether(const BYTE* records, DWORD count, const BYTE* data, DWORD dataSize)
+bool TableHoldsTogether(BYTE* records, DWORD count, const BYTE* data, DWORD dataSize, WORD keptTypeBits)
 {
     FinitePairs finite;
     for (DWORD i = 0; i < count; ++i, records += sizeof(OBJECT_RECORD)) {
@@ -144,6 +156,7 @@ bool TableHoldsTogether(const BYTE* records, DWORD count, const BYTE* data, DWOR
         std::memcpy(&record, records, sizeof record);
         finite.Add(records + offsetof(OBJECT_RECORD, x1));
         finite.Add(records + offsetof(OBJECT_RECORD, x2));
+        KeepTypeBits(records, keptTypeBits);
         if (IsVertexList(record.wType)) {
             if (!DataInBlock(record, record.dwCount * static_cast<unsigned long long>(sizeof(GRAPHIC_VERTEX)), dataSize))
                 return false;
@@ -362,7 +375,7 @@ BOOL CLayerDoc::OnOpenDocument(LPCTSTR lpszPathName)
         return FALSE;
     }
     file.Abort();
-    if (!RecordsHoldTogether()) {
+    if (!RecordsHoldTogether(TypeBitsKeptOnOpen())) {
         EmptyBlocks();
         EndWaitCursor();
         CFileException broken(CFileException::invalidFile, -1, lpszPathName);
@@ -398,7 +411,9 @@ BOOL CLayerDoc::ReadBlocks(CFile& file, LPCTSTR lpszPathName)
     return TRUE;
 }
 
-BOOL CLayerDoc::RecordsHoldTogether()
+WORD CLayerDoc::TypeBitsKeptOnOpen() const { return 0xFFFF; }
+
+BOOL CLayerDoc::RecordsHoldTogether(WORD keptTypeBits)
 {
     for (int table = TABLE_POINTS; table <= TABLE_TEXTS; ++table) {
         BlockLock records(GetTableBlock(table));
@@ -409,8 +424,8 @@ BOOL CLayerDoc::RecordsHoldTogether()
         if (!records.Ok())
             return FALSE;
         const bool holds = table == TABLE_POINTS
-                               ? PositionsFinite(records.Data(), count)
-                               : TableHoldsTogether(records.Data(), count, data.Data(), data.Size());
+                               ? PositionsFinite(records.Data(), count, keptTypeBits)
+                               : TableHoldsTogether(records.Data(), count, data.Data(), data.Size(), keptTypeBits);
         if (!holds)
             return FALSE;
     }

@@ -119,6 +119,9 @@ public:
 protected:
     // Every count of the header and every block's used size become 0.
     void EmptyBlocks();
+    // The bits of each record's type word that opening keeps as the file
+    // holds them: all of them here.
+    virtual WORD TypeBitsKeptOnOpen() const;
 
 private:
     // The used size of each block as a header's counts give it.
@@ -127,7 +130,8 @@ private:
     BOOL ReadBlocks(CFile& file, LPCTSTR lpszPathName);
     // TRUE when every record points inside its data block, and every
     // coordinate, reference scale and pen scale of the records, their data
-    // and the style overrides is finite.
-    BOOL RecordsHoldTogether();
+    // and the style overrides is finite. In the same pass each record's type
+    // word keeps only keptTypeBits.
+    BOOL RecordsHoldTogether(WORD keptTypeBits);
     void WriteBlocks(CFile& file);
 };

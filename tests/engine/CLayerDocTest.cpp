@@ -275,6 +275,36 @@ TEST_F(CLayerDocFile, ALayerReadBackHoldsTheBytesThatWereWritten)
     EXPECT_EQ(TempDir::Read(second).size(), TempDir::Read(first).size());
 }
 
+// Run-time state bits in a file's records: the plain document keeps them as
+// the file holds them; opened for editing, every record of every table is
+// live, unselected and not in view.
+TEST_F(CLayerDocFile, OpenedForEditingTheFilesStateBitsAreDropped)
+{
+    LayerBytes file;
+    file.points.push_back(LayerBytes::Record(TYPE_POINT | OBJ_DELETED | OBJ_IN_VIEW, 4, 1, 1, 0, 0));
+    file.AddLine(5, {V(0, 0, 1), V(1, 1)});
+    file.lines[0].wType |= OBJ_DELETED | OBJ_SELECTED;
+    file.AddText(7, "Hi");
+    file.texts[0].wType |= OBJ_DRAWN_STYLED | OBJ_DELETED;
+    file.Count();
+    const std::string path = dir.Write("state.glb", file.Bytes());
+
+    CLayerDoc plain;
+    ASSERT_TRUE(plain.OnOpenDocument(path.c_str()));
+    EXPECT_EQ(FirstDifference(DocumentBytes(plain).substr(LAYER_HEADER_SIZE), file.Bytes().substr(LAYER_HEADER_SIZE)),
+              std::string::npos);
+
+    CEditLayerDoc edit;
+    ASSERT_TRUE(edit.OnOpenDocument(path.c_str()));
+    EXPECT_EQ(edit.GetObjectCount(), 3);
+    EXPECT_EQ(edit.GetSelectedCount(), 0);
+    for (int i = 0; i < 3; ++i) {
+        OBJECT_RECORD record{};
+        ASSERT_NE(edit.GetRecordAt(&record, i), 0);
+        EXPECT_EQ(record.wType & OBJ_STATE_MASK, 0) << "record " << i;
+    }
+}
+
 TEST_F(CLayerDocFile, SignatureAndVersionIgnoreCase)
 {
     LayerBytes file;
@@ -366,7 +396,25 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"ReferenceScaleInfinite", [](LayerBytes& f) { f.header.pointStyle.dRefScale = -INFINITY; }, false},
         BrokenFile{"PenScaleNotANumber", [](LayerBytes& f) { f.header.oneWayRoadStyle.fScale = NAN; }, false},
         BrokenFile{"AnchorInfinite", [](LayerBytes& f) { f.texts[0].y1 = INFINITY; }, false},
+        // x1 and y1, x2 and y2 are each tested together.
+        BrokenFile{"BoxMinimumXInfinite", [](LayerBytes& f) { f.lines[0].x1 = INFINITY; }, false},
+        BrokenFile{"BoxMinimumYNotANumber", [](LayerBytes& f) { f.lines[1].y1 = -NAN; }, false},
         BrokenFile{"BoxNotANumber", [](LayerBytes& f) { f.lines[1].x2 = NAN; }, false},
+        BrokenFile{"BoxMaximumYInfinite", [](LayerBytes& f) { f.lines[0].y2 = -INFINITY; }, false},
+        BrokenFile{"PointXInfinite",
+                   [](LayerBytes& f) {
+                       f.points.push_back(LayerBytes::Record(TYPE_POINT, 4, INFINITY, 0, 0, 0));
+                       f.Count();
+                   },
+                   false},
+        BrokenFile{"PointYNotANumber",
+                   [](LayerBytes& f) {
+                       f.points.push_back(LayerBytes::Record(TYPE_POINT, 4, 0, NAN, 0, 0));
+                       f.Count();
+                   },
+                   false},
+        // Vertices are tested two at a time, an odd last one on its own.
+        BrokenFile{"FirstVertexInfinite", [](LayerBytes& f) { PutDouble(f.lineVertices, 2, INFINITY); }, false},
         BrokenFile{"VertexNotANumber", [](LayerBytes& f) { PutDouble(f.lineVertices, 18 + 2, NAN); }, false},
         BrokenFile{"VertexYInfinite", [](LayerBytes& f) { PutDouble(f.lineVertices, 2 * 18 + 10, -INFINITY); }, false},
         BrokenFile{"TextReferenceScaleInfinite", [](LayerBytes& f) { PutDouble(f.textData, 0, INFINITY); }, false}),
