@@ -65,33 +65,52 @@ bool HeaderValuesFinite(const LAYER_HEADER& h)
 // at a time (a record's x1 and y1, its x2 and y2, a vertex's x and y), and
 // the result is gathered over a whole table without a branch per value.
 #if defined(__SSE2__)
-class FinitePairs {
+class FiniteDoubles {
 public:
-    void Add(const BYTE* pair)
+    // The two doubles in the 16 bytes at pair.
+    void AddPair(const BYTE* pair) { m_top = _mm_max_epi16(m_top, Top(pair)); }
+    // The x and y of count vertices. Four vertices make one step on the
+    // running result, which would otherwise hold each one up.
+    void AddVertices(const BYTE* vertices, DWORD count)
     {
-        const __m128i bits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pair));
-        m_top = _mm_max_epi16(m_top, _mm_and_si128(bits, m_topWords));
+        DWORD k = 0;
+        for (; k + 4 <= count; k += 4) {
+            const BYTE* xy = vertices + k * sizeof(GRAPHIC_VERTEX) + offsetof(GRAPHIC_VERTEX, x);
+            const __m128i first = _mm_max_epi16(Top(xy), Top(xy + sizeof(GRAPHIC_VERTEX)));
+            const __m128i second =
+                _mm_max_epi16(Top(xy + 2 * sizeof(GRAPHIC_VERTEX)), Top(xy + 3 * sizeof(GRAPHIC_VERTEX)));
+            m_top = _mm_max_epi16(m_top, _mm_max_epi16(first, second));
+        }
+        for (; k < count; ++k)
+            AddPair(vertices + k * sizeof(GRAPHIC_VERTEX) + offsetof(GRAPHIC_VERTEX, x));
     }
     // The top 16 bits of a double, sign cleared: every exponent bit set
     // makes them 0x7FF0 or more; they are the highest word of each half.
-    bool AllFinite() const
-    {
-        return _mm_movemask_epi8(_mm_cmpgt_epi16(m_top, _mm_set1_epi16(0x7FEF))) == 0;
-    }
+    bool AllFinite() const { return _mm_movemask_epi8(_mm_cmpgt_epi16(m_top, _mm_set1_epi16(0x7FEF))) == 0; }
 
 private:
+    __m128i Top(const BYTE* pair) const
+    {
+        return _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pair)), m_topWords);
+    }
+
     __m128i m_topWords = _mm_set1_epi64x(0x7FFF000000000000ll);
     __m128i m_top = _mm_setzero_si128();
 };
 #else
-class FinitePairs {
+class FiniteDoubles {
 public:
-    void Add(const BYTE* pair)
+    void AddPair(const BYTE* pair)
     {
         std::uint64_t first, second;
         std::memcpy(&first, pair, sizeof first);
         std::memcpy(&second, pair + sizeof first, sizeof second);
         m_full |= ((first & Exponent) == Exponent) | ((second & Exponent) == Exponent);
+    }
+    void AddVertices(const BYTE* vertices, DWORD count)
+    {
+        for (DWORD k = 0; k < count; ++k)
+            AddPair(vertices + k * sizeof(GRAPHIC_VERTEX) + offsetof(GRAPHIC_VERTEX, x));
     }
     bool AllFinite() const { return !m_full; }
 
@@ -137,41 +156,57 @@ void KeepTypeBits(BYTE* record, WORD keptTypeBits)
 // The point table: every position finite.
 bool PositionsFinite(BYTE* records, DWORD count, WORD keptTypeBits)
 {
-    FinitePairs finite;
+    FiniteDoubles finite;
     for (DWORD i = 0; i < count; ++i, records += sizeof(OBJECT_RECORD)) {
-        finite.Add(records + offsetof(OBJECT_RECORD, x1));
+        finite.AddPair(records + offsetof(OBJECT_RECORD, x1));
         KeepTypeBits(records, keptTypeBits);
     }
     return finite.AllFinite();
 }
 
-// A table with a data block: every box finite, and each vertex list or text
-// inside the block with finite values. A record of any other kind has no
-// data.
-bool TableHoldsTogether(BYTE* records, DWORD count, const BYTE* data, DWORD dataSize, WORD keptTypeBits)
+// The vertices of each vertex list of a table, list by list; the lists lie
+// inside the data block.
+void AddEachVertexList(FiniteDoubles& finite, const BYTE* records, DWORD count, const BYTE* data)
 {
-    FinitePairs finite;
     for (DWORD i = 0; i < count; ++i, records += sizeof(OBJECT_RECORD)) {
         OBJECT_RECORD record;
         std::memcpy(&record, records, sizeof record);
-        finite.Add(records + offsetof(OBJECT_RECORD, x1));
-        finite.Add(records + offsetof(OBJECT_RECORD, x2));
-        KeepTypeBits(records, keptTypeBits);
+        if (IsVertexList(record.wType))
+            finite.AddVertices(data + record.dwOffset, record.dwCount);
+    }
+}
+
+// A table with a data block: every box finite, and each vertex list or text
+// inside the block with finite values. A record of any other kind has no
+// data. The program writes the vertex lists one after the other from the
+// start of the block; the vertices of such lists are tested in one run over
+// the bytes they cover, those of lists in any other order list by list.
+bool TableHoldsTogether(BYTE* records, DWORD count, const BYTE* data, DWORD dataSize, WORD keptTypeBits)
+{
+    FiniteDoubles finite;
+    bool listsFollowOn = true;
+    unsigned long long listsEnd = 0;
+    BYTE* next = records;
+    for (DWORD i = 0; i < count; ++i, next += sizeof(OBJECT_RECORD)) {
+        OBJECT_RECORD record;
+        std::memcpy(&record, next, sizeof record);
+        finite.AddPair(next + offsetof(OBJECT_RECORD, x1));
+        finite.AddPair(next + offsetof(OBJECT_RECORD, x2));
+        KeepTypeBits(next, keptTypeBits);
         if (IsVertexList(record.wType)) {
-            if (!DataInBlock(record, record.dwCount * static_cast<unsigned long long>(sizeof(GRAPHIC_VERTEX)), dataSize))
+            const unsigned long long bytes = record.dwCount * static_cast<unsigned long long>(sizeof(GRAPHIC_VERTEX));
+            if (!DataInBlock(record, bytes, dataSize))
                 return false;
-            const BYTE* vertex = data + record.dwOffset + offsetof(GRAPHIC_VERTEX, x);
-            DWORD k = 0;
-            for (; k + 2 <= record.dwCount; k += 2, vertex += 2 * sizeof(GRAPHIC_VERTEX)) {
-                finite.Add(vertex);
-                finite.Add(vertex + sizeof(GRAPHIC_VERTEX));
-            }
-            if (k < record.dwCount)
-                finite.Add(vertex);
+            listsFollowOn &= record.dwOffset == listsEnd;
+            listsEnd = record.dwOffset + bytes;
         } else if (IsText(record.wType) && !TextHoldsTogether(record, data, dataSize)) {
             return false;
         }
     }
+    if (listsFollowOn)
+        finite.AddVertices(data, static_cast<DWORD>(listsEnd / sizeof(GRAPHIC_VERTEX)));
+    else
+        AddEachVertexList(finite, records, count, data);
     return finite.AllFinite();
 }
 

@@ -305,6 +305,28 @@ TEST_F(CLayerDocFile, OpenedForEditingTheFilesStateBitsAreDropped)
     }
 }
 
+// Vertex lists need not follow each other from the start of their block,
+// and bytes that no list covers are not part of any object.
+TEST_F(CLayerDocFile, VertexListsInAnotherOrderOpen)
+{
+    for (const bool reordered : {false, true}) {
+        LayerBytes file;
+        file.AddLine(5, {V(0, 0, 1), V(1, 1), V(2, 2)});
+        file.AddLine(9, {V(5, 5, 1), V(6, 6)});
+        const GRAPHIC_VERTEX stray = V(NAN, INFINITY);
+        file.lineVertices.append(reinterpret_cast<const char*>(&stray), sizeof stray);
+        if (reordered) {
+            // The second line's list at the start of the block, the first
+            // line's from its third vertex on, over the second's old place.
+            file.lines[0].dwOffset = 2 * 18;
+            file.lines[1].dwOffset = 0;
+        }
+        file.Count();
+        CLayerDoc doc;
+        EXPECT_TRUE(doc.OnOpenDocument(dir.Write("lists.glb", file.Bytes()).c_str())) << "reordered " << reordered;
+    }
+}
+
 TEST_F(CLayerDocFile, SignatureAndVersionIgnoreCase)
 {
     LayerBytes file;
@@ -417,6 +439,13 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"FirstVertexInfinite", [](LayerBytes& f) { PutDouble(f.lineVertices, 2, INFINITY); }, false},
         BrokenFile{"VertexNotANumber", [](LayerBytes& f) { PutDouble(f.lineVertices, 18 + 2, NAN); }, false},
         BrokenFile{"VertexYInfinite", [](LayerBytes& f) { PutDouble(f.lineVertices, 2 * 18 + 10, -INFINITY); }, false},
+        BrokenFile{"VertexOfListsInAnotherOrderInfinite",
+                   [](LayerBytes& f) {
+                       f.lines[0].dwOffset = 2 * 18;
+                       f.lines[1].dwOffset = 0;
+                       PutDouble(f.lineVertices, 4 * 18 + 10, INFINITY);
+                   },
+                   false},
         BrokenFile{"TextReferenceScaleInfinite", [](LayerBytes& f) { PutDouble(f.textData, 0, INFINITY); }, false}),
     [](const ::testing::TestParamInfo<BrokenFile>& info) { return std::string(info.param.name); });
 
