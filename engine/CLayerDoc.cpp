@@ -69,8 +69,8 @@ class FiniteDoubles {
 public:
     // The two doubles in the 16 bytes at pair.
     void AddPair(const BYTE* pair) { m_top = _mm_max_epi16(m_top, Top(pair)); }
-    // The x and y of count vertices. Four vertices make one step on the
-    // running result, which would otherwise hold each one up.
+    // The x and y of count vertices. Four vertices are put together before
+    // they meet the running result, so that they do not wait on each other.
     void AddVertices(const BYTE* vertices, DWORD count)
     {
         DWORD k = 0;
@@ -124,18 +124,18 @@ static_assert(offsetof(OBJECT_RECORD, y1) == offsetof(OBJECT_RECORD, x1) + sizeo
               && offsetof(OBJECT_RECORD, y2) == offsetof(OBJECT_RECORD, x2) + sizeof(double)
               && offsetof(GRAPHIC_VERTEX, y) == offsetof(GRAPHIC_VERTEX, x) + sizeof(double));
 
-// A record's data inside its block: at least one vertex or text byte, and
-// offset + bytes, both as read, within the block's used size.
-bool DataInBlock(const OBJECT_RECORD& record, unsigned long long bytes, DWORD dataSize)
+// A vertex list's or a text's data inside its block: at least one vertex or
+// text byte, and offset + bytes, both as read, within the block's used size.
+bool DataInBlock(const OBJECT_RECORD& record, DWORD dataSize)
 {
-    return record.dwCount != 0 && record.dwOffset + bytes <= dataSize;
+    return record.dwCount != 0 && record.dwOffset + RecordDataBytes(record) <= dataSize;
 }
 
 // A text's header and count bytes that hold a NUL, with a finite reference
 // scale.
 bool TextHoldsTogether(const OBJECT_RECORD& record, const BYTE* data, DWORD dataSize)
 {
-    if (!DataInBlock(record, sizeof(TEXT_HEADER) + static_cast<unsigned long long>(record.dwCount), dataSize))
+    if (!DataInBlock(record, dataSize))
         return false;
     TEXT_HEADER header;
     std::memcpy(&header, data + record.dwOffset, sizeof header);
@@ -194,11 +194,10 @@ bool TableHoldsTogether(BYTE* records, DWORD count, const BYTE* data, DWORD data
         finite.AddPair(next + offsetof(OBJECT_RECORD, x2));
         KeepTypeBits(next, keptTypeBits);
         if (IsVertexList(record.wType)) {
-            const unsigned long long bytes = record.dwCount * static_cast<unsigned long long>(sizeof(GRAPHIC_VERTEX));
-            if (!DataInBlock(record, bytes, dataSize))
+            if (!DataInBlock(record, dataSize))
                 return false;
             listsFollowOn &= record.dwOffset == listsEnd;
-            listsEnd = record.dwOffset + bytes;
+            listsEnd = record.dwOffset + RecordDataBytes(record);
         } else if (IsText(record.wType) && !TextHoldsTogether(record, data, dataSize)) {
             return false;
         }
