@@ -84,8 +84,6 @@ public:
         for (; k < count; ++k)
             AddPair(vertices + k * sizeof(GRAPHIC_VERTEX) + offsetof(GRAPHIC_VERTEX, x));
     }
-    // The top 16 bits of a double, sign cleared: every exponent bit set
-    // makes them 0x7FF0 or more; they are the highest word of each half.
     bool AllFinite() const { return _mm_movemask_epi8(_mm_cmpgt_epi16(m_top, _mm_set1_epi16(0x7FEF))) == 0; }
 
 private:
@@ -94,6 +92,9 @@ private:
         return _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pair)), m_topWords);
     }
 
+    // Of each double its top 16 bits are kept, sign cleared: they come to
+    // 0x7FF0 or more exactly when every exponent bit is set. The running
+    // result holds the highest seen in each half of the 16 bytes.
     __m128i m_topWords = _mm_set1_epi64x(0x7FFF000000000000ll);
     __m128i m_top = _mm_setzero_si128();
 };
