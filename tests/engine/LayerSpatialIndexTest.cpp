@@ -210,8 +210,7 @@ TEST(LayerSpatialIndex, OffersEveryRecordAWindowMayMeet)
                 const OBJECT_RECORD& r = records[i];
                 const bool meets = r.x2 >= window.left && r.x1 <= window.right && r.y2 >= window.top
                                    && r.y1 <= window.bottom;
-                if (meets)
-                    EXPECT_TRUE(offered[i]) << "record " << i << " at " << left << ", " << top;
+                EXPECT_TRUE(!meets || offered[i]) << "record " << i << " at " << left << ", " << top;
             }
         }
 }
