@@ -33,8 +33,6 @@ bool s_updatingScrollBars = false;
 bool s_syncingScrollPositions = false;
 bool s_sizing = false;
 
-constexpr int kWheelNotch = 120; // WHEEL_DELTA
-
 // (int) of a value, saturated: a scale that makes the map wider than an int
 // gives the largest bar rather than an overflow.
 int SaturatedInt(double value)
@@ -145,33 +143,12 @@ void CScrollMapView::OnFitInWindow()
 
 void CScrollMapView::OnZoomIn()
 {
-    const double halfWidth = m_rcClient.Width() / 2.0;
-    const double halfHeight = m_rcClient.Height() / 2.0;
-    const double centreX = halfWidth / GetScale() + m_rcWorld.left;
-    const double centreY = halfHeight / GetScale() + m_rcWorld.top;
-    SetScale(GetScale() * 2.0);
-    m_rcWorld.left = centreX - halfWidth / GetScale();
-    m_rcWorld.top = centreY - halfHeight / GetScale();
-    ApplyClientSize();
-    UpdateScrollBars();
-    SyncScrollPositions();
-    Refresh();
+    ZoomAboutPoint(m_rcClient.Width() / 2.0, m_rcClient.Height() / 2.0, 2.0);
 }
 
 void CScrollMapView::OnZoomOut()
 {
-    const double halfWidth = m_rcClient.Width() / 2.0;
-    const double halfHeight = m_rcClient.Height() / 2.0;
-    const double centreX = halfWidth / GetScale() + m_rcWorld.left;
-    const double centreY = halfHeight / GetScale() + m_rcWorld.top;
-    SetScale(GetScale() / 2.0);
-    m_rcWorld.left = centreX - halfWidth / GetScale();
-    m_rcWorld.top = centreY - halfHeight / GetScale();
-    PinFittingAxes();
-    ApplyClientSize();
-    UpdateScrollBars();
-    SyncScrollPositions();
-    Refresh();
+    ZoomAboutPoint(m_rcClient.Width() / 2.0, m_rcClient.Height() / 2.0, 0.5);
 }
 
 void CScrollMapView::PinFittingAxes()
@@ -185,13 +162,13 @@ void CScrollMapView::PinFittingAxes()
         m_rcWorld.top = doc->GetMinY();
 }
 
-void CScrollMapView::ZoomAboutPoint(CPoint client, double factor)
+void CScrollMapView::ZoomAboutPoint(double clientX, double clientY, double factor)
 {
-    const double x = client.x / GetScale() + m_rcWorld.left;
-    const double y = client.y / GetScale() + m_rcWorld.top;
+    const double x = clientX / GetScale() + m_rcWorld.left;
+    const double y = clientY / GetScale() + m_rcWorld.top;
     SetScale(GetScale() * factor);
-    m_rcWorld.left = x - client.x / GetScale();
-    m_rcWorld.top = y - client.y / GetScale();
+    m_rcWorld.left = x - clientX / GetScale();
+    m_rcWorld.top = y - clientY / GetScale();
     if (factor < 1.0)
         PinFittingAxes();
     ApplyClientSize();
@@ -204,15 +181,13 @@ BOOL CScrollMapView::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
 {
     if (!(nFlags & MK_CONTROL))
         return CScrollView::OnMouseWheel(nFlags, zDelta, pt);
-    m_nZoomWheelRest += zDelta;
-    const int notches = m_nZoomWheelRest / kWheelNotch;
-    m_nZoomWheelRest -= notches * kWheelNotch;
+    const int notches = TakeWholeNotches(m_nZoomWheelRest, zDelta);
     if (notches == 0)
         return TRUE;
     // The wheel's point is on the screen; turning it away from the user
     // zooms in, a step of the zoom tools (2) per notch.
     ScreenToClient(&pt);
-    ZoomAboutPoint(pt, std::pow(2.0, std::clamp(notches, -16, 16)));
+    ZoomAboutPoint(pt.x, pt.y, std::pow(2.0, std::clamp(notches, -16, 16)));
     return TRUE;
 }
 

@@ -87,8 +87,9 @@ protected:
     void OnZoomOut();
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
 
-    // Scale x factor, the map point at the client point staying there.
-    void ZoomAboutPoint(CPoint client, double factor);
+    // Scale x factor, the map point at the client point staying there (the
+    // zoom commands' point is the client area's centre).
+    void ZoomAboutPoint(double clientX, double clientY, double factor);
     // After zooming out: each axis on which the whole extent fits starts at
     // the extent minimum.
     void PinFittingAxes();

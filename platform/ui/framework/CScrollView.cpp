@@ -288,9 +288,7 @@ BOOL CScrollView::OnMouseWheel(UINT nFlags, short zDelta, CPoint)
     if (!HasScrollBar(bar))
         return FALSE;
 
-    m_nWheelRest += zDelta;
-    const int notches = m_nWheelRest / kWheelDelta;
-    m_nWheelRest -= notches * kWheelDelta;
+    const int notches = TakeWholeNotches(m_nWheelRest, zDelta);
     if (notches == 0)
         return TRUE;
 
@@ -300,6 +298,14 @@ BOOL CScrollView::OnMouseWheel(UINT nFlags, short zDelta, CPoint)
     SendScroll(bar, notches > 0 ? SB_LINEUP : SB_LINEDOWN,
                LineMessages(std::abs(notches), kWheelScrollLines, line, page));
     return TRUE;
+}
+
+int CScrollView::TakeWholeNotches(int& rest, short zDelta)
+{
+    rest += zDelta;
+    const int notches = rest / kWheelDelta;
+    rest -= notches * kWheelDelta;
+    return notches;
 }
 
 void CScrollView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)

@@ -69,6 +69,11 @@ protected:
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
 
+    // The whole notches (WHEEL_DELTA) that `rest`, wheel movement short of a
+    // notch kept from before, makes with zDelta; what is short of a notch
+    // stays in `rest` for the next turn.
+    static int TakeWholeNotches(int& rest, short zDelta);
+
     BOOL m_bSizesSet = FALSE;
 
 private:
