@@ -364,19 +364,7 @@ CSize CScrollMapView::SettledClientSize(int cx, int cy)
     CScrollMapDoc* doc = GetDocument();
     if (!doc)
         return CSize(cx, cy);
-    const int barWidth = ::GetSystemMetrics(SM_CXVSCROLL);
-    const int barHeight = ::GetSystemMetrics(SM_CYHSCROLL);
-    const DWORD style = GetStyle();
-    const int width = cx + ((style & WS_VSCROLL) ? barWidth : 0);
-    const int height = cy + ((style & WS_HSCROLL) ? barHeight : 0);
-    const int documentWidth = SaturatedInt(doc->GetExtentWidth() * GetScale() + 0.5);
-    const int documentHeight = SaturatedInt(doc->GetExtentHeight() * GetScale() + 0.5);
-    bool horizontal = documentWidth > width;
-    bool vertical = documentHeight > height;
-    // A bar that comes takes room from the other axis.
-    if (horizontal && !vertical)
-        vertical = documentHeight > height - barHeight;
-    if (vertical && !horizontal)
-        horizontal = documentWidth > width - barWidth;
-    return CSize(width - (vertical ? barWidth : 0), height - (horizontal ? barHeight : 0));
+    const CSize document(SaturatedInt(doc->GetExtentWidth() * GetScale() + 0.5),
+                         SaturatedInt(doc->GetExtentHeight() * GetScale() + 0.5));
+    return ClientAreaBesideBars(ClientAreaWithoutBars(cx, cy), document);
 }

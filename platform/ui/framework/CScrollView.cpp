@@ -125,6 +125,26 @@ void CScrollView::ResizeParentToFit(BOOL bShrinkOnly)
                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+CSize CScrollView::ClientAreaWithoutBars(int cx, int cy) const
+{
+    const DWORD style = GetStyle();
+    return CSize(cx + ((style & WS_VSCROLL) ? ::GetSystemMetrics(SM_CXVSCROLL) : 0),
+                 cy + ((style & WS_HSCROLL) ? ::GetSystemMetrics(SM_CYHSCROLL) : 0));
+}
+
+CSize CScrollView::ClientAreaBesideBars(CSize full, CSize document)
+{
+    const int barWidth = ::GetSystemMetrics(SM_CXVSCROLL);
+    const int barHeight = ::GetSystemMetrics(SM_CYHSCROLL);
+    bool horizontal = document.cx > full.cx;
+    bool vertical = document.cy > full.cy;
+    if (horizontal && !vertical)
+        vertical = document.cy > full.cy - barHeight;
+    if (vertical && !horizontal)
+        horizontal = document.cx > full.cx - barWidth;
+    return CSize(full.cx - (vertical ? barWidth : 0), full.cy - (horizontal ? barHeight : 0));
+}
+
 void CScrollView::UpdateBars()
 {
     // A view that never gave its sizes keeps its bars itself.
@@ -132,21 +152,12 @@ void CScrollView::UpdateBars()
         return;
     m_bInsideUpdate = TRUE;
 
-    // The client size the window would have without bars.
     CRect client;
     GetClientRect(&client);
-    int extent = ::GetSystemMetrics(SM_CXVSCROLL);
-    DWORD style = GetStyle();
-    CSize full(client.Width() + ((style & WS_VSCROLL) ? extent : 0),
-               client.Height() + ((style & WS_HSCROLL) ? extent : 0));
-
-    bool needH = m_totalDev.cx > full.cx;
-    bool needV = m_totalDev.cy > full.cy;
-    if (needH && !needV)
-        needV = m_totalDev.cy > full.cy - extent;
-    if (needV && !needH)
-        needH = m_totalDev.cx > full.cx - extent;
-    CSize visible(full.cx - (needV ? extent : 0), full.cy - (needH ? extent : 0));
+    const CSize full = ClientAreaWithoutBars(client.Width(), client.Height());
+    const CSize visible = ClientAreaBesideBars(full, m_totalDev);
+    const bool needH = visible.cy < full.cy;
+    const bool needV = visible.cx < full.cx;
 
     CPoint pos = GetDeviceScrollPosition();
     pos.x = ClampByValue(pos.x, 0, std::max(m_totalDev.cx - visible.cx, 0));

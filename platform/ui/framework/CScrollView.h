@@ -69,6 +69,13 @@ protected:
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
 
+    // The client area of cx by cy without the bars the window has now.
+    CSize ClientAreaWithoutBars(int cx, int cy) const;
+    // What a document of `document` device pixels leaves of the client area
+    // `full` (without bars): a bar where the document is wider or higher, a
+    // bar that comes taking room from the other axis.
+    static CSize ClientAreaBesideBars(CSize full, CSize document);
+
     // The whole notches (WHEEL_DELTA) that `rest`, wheel movement short of a
     // notch kept from before, makes with zDelta; what is short of a notch
     // stays in `rest` for the next turn.
