@@ -5,10 +5,8 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
-#include <signal.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -41,7 +39,7 @@ bool IsAlive(const MapLockFile::Holder& holder)
     const MapLockFile::Holder self = MapLockFile::Self();
     if (holder.host != self.host)
         return true; // another machine's process cannot be asked: it holds the map
-    return ::kill(static_cast<pid_t>(holder.pid), 0) == 0 || errno == EPERM;
+    return ProcessRunsHere(holder.pid);
 }
 
 // Writes a whole lock file; with `replace`, over a stale one.
@@ -71,9 +69,7 @@ MapLockFile::~MapLockFile()
 MapLockFile::Holder MapLockFile::Self()
 {
     Holder self;
-    char host[256] = {};
-    ::gethostname(host, sizeof host - 1);
-    self.host = host;
+    self.host = ThisHostName();
     self.pid = static_cast<long>(::getpid());
     const passwd* user = ::getpwuid(::getuid());
     self.user = user && user->pw_name ? user->pw_name : std::to_string(::getuid());

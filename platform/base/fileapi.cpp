@@ -85,15 +85,28 @@ namespace {
 // still writing.
 std::string TempNameOwner(long pid)
 {
-    char host[65] = {};
-    ::gethostname(host, sizeof host - 1);
     std::string name;
-    for (const char* c = host; *c && name.size() < 32; ++c)
-        name += (std::isalnum(static_cast<unsigned char>(*c)) || *c == '.') ? *c : '_';
+    for (const char c : ThisHostName()) {
+        if (name.size() == 32)
+            break;
+        name += (std::isalnum(static_cast<unsigned char>(c)) || c == '.') ? c : '_';
+    }
     return ".tovrin-" + name + "-" + std::to_string(pid) + "-";
 }
 
 } // namespace
+
+std::string ThisHostName()
+{
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    return host;
+}
+
+bool ProcessRunsHere(long pid)
+{
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
 
 int MakePrivateTempFile(const std::string& folder, std::string& path)
 {
@@ -134,8 +147,8 @@ int RemoveStaleTempFiles(const std::string& folder)
         const long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
         if (pid <= 0 || *end != '-')
             continue; // not one of ours
-        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)
-            continue; // its process still runs
+        if (ProcessRunsHere(pid))
+            continue;
         if (::unlink(entry.path().c_str()) == 0)
             ++removed;
     }

@@ -80,6 +80,12 @@ BOOL MoveFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags);
 HFILE OpenFile(LPCSTR lpFileName, OFSTRUCT* lpReOpenBuff, UINT uStyle);
 DWORD GetFileAttributes(LPCSTR lpFileName);
 
+// This machine's name, as files shared with other machines name it.
+std::string ThisHostName();
+// Whether a process of this machine with that id runs (one of another user
+// counts too).
+bool ProcessRunsHere(long pid);
+
 // Tests point the temporary folder elsewhere ("" goes back to the private one).
 void SetTempFolder(const std::string& folder);
 // A new file only this user can read, in `folder` (of this machine), with a
