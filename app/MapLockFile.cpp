@@ -54,7 +54,7 @@ bool WriteLock(const std::string& path, const std::string& text, bool replace)
     ::fchmod(fd, 0644);
     written = ::close(fd) == 0 && written;
     if (written)
-        written = replace ? ::rename(temp.c_str(), path.c_str()) == 0 : ::link(temp.c_str(), path.c_str()) == 0;
+        written = replace ? ::rename(temp.c_str(), path.c_str()) == 0 : HardLink(temp, path);
     ::unlink(temp.c_str());
     return written;
 }

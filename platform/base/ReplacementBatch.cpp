@@ -222,7 +222,7 @@ int WriteNewFileSynced(const std::string& path, const std::string& bytes)
         error = errno;
     if (::close(fd) != 0 && !error)
         error = errno;
-    if (!error && (FaultPoint() || ::link(temp.c_str(), path.c_str()) != 0))
+    if (!error && (FaultPoint() || !HardLink(temp, path)))
         error = errno;
     ::unlink(temp.c_str());
     if (!error)
@@ -324,7 +324,7 @@ bool ReplacementBatch::KeepOldFile(Pending& pending, int& error)
     }
     ::close(fd);
     ::unlink(backup.c_str());
-    if (::link(pending.target.c_str(), backup.c_str()) != 0) {
+    if (!HardLink(pending.target, backup)) {
         // A file system without hard links keeps a copy instead.
         std::error_code failed;
         std::filesystem::copy_file(pending.target, backup, std::filesystem::copy_options::overwrite_existing, failed);

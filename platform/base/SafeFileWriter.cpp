@@ -134,7 +134,7 @@ void SafeFileWriter::Commit(bool replace)
                                             RENAME_NOREPLACE);
         if (renamed != 0 && !replace && (errno == EINVAL || errno == ENOSYS)) {
             // A file system without the no-replace rename: a hard link refuses an existing name too.
-            renamed = ::link(m_tempPath.c_str(), m_targetPath.c_str());
+            renamed = HardLink(m_tempPath, m_targetPath) ? 0 : -1;
             if (renamed == 0)
                 ::unlink(m_tempPath.c_str());
         }

@@ -108,6 +108,24 @@ bool ProcessRunsHere(long pid)
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
+namespace {
+int g_hardLinkError = 0;
+} // namespace
+
+bool HardLink(const std::string& existing, const std::string& newName)
+{
+    if (g_hardLinkError != 0) {
+        errno = g_hardLinkError;
+        return false;
+    }
+    return ::link(existing.c_str(), newName.c_str()) == 0;
+}
+
+void SimulateNoHardLinks(int error)
+{
+    g_hardLinkError = error;
+}
+
 int MakePrivateTempFile(const std::string& folder, std::string& path)
 {
     std::string pattern = folder.empty() ? std::string(".") : folder;

@@ -86,6 +86,14 @@ std::string ThisHostName();
 // counts too).
 bool ProcessRunsHere(long pid);
 
+// Gives the file at `existing` a second name `newName` (a hard link); false
+// with errno set when `newName` exists or the file system has no hard links
+// (vfat, exFAT and some network shares say EPERM or EOPNOTSUPP).
+bool HardLink(const std::string& existing, const std::string& newName);
+// Tests make every HardLink fail with `error`, as a file system without hard
+// links does; 0 lets them through again.
+void SimulateNoHardLinks(int error);
+
 // Tests point the temporary folder elsewhere ("" goes back to the private one).
 void SetTempFolder(const std::string& folder);
 // A new file only this user can read, in `folder` (of this machine), with a

@@ -2,29 +2,17 @@
 // double, lines across the globe, names of a hundred thousand letters, and
 // more data than its memory holds. Each run ends within 10 s and 500 MB,
 // with a map or with exit status 1 and a message, never with an abort.
+#include "tests/support/LimitedChild.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <csignal>
-#include <fcntl.h>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define BUILDER_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define BUILDER_UNDER_ASAN 1
-#endif
-#endif
 
 namespace {
 
@@ -32,50 +20,29 @@ constexpr int kSecondsAllowed = 10;
 constexpr rlim_t kMemoryAllowed = rlim_t(500) << 20;
 
 struct BuilderRun {
-    bool finished = false;   // within the time allowed
-    int status = -1;         // the exit status; -1 when it did not exit
-    int signal = 0;          // the signal that ended it
-    std::string messages;    // what it wrote to its error output
+    LimitedRun run;
+    std::string messages; // what it wrote to its error output
 };
 
 // Runs the builder on `input` into `folder`, its address space limited to
-// `memory` bytes (none under the address sanitizer, which reserves its own).
+// `memory` bytes.
 BuilderRun RunBuilder(const TempDir& dir, const std::string& input, rlim_t memory)
 {
     const std::string messages = dir.File("messages.txt");
     const std::string list = dir.File("map/map.QLM");
-    const pid_t child = fork();
-    if (child == 0) {
-#ifndef BUILDER_UNDER_ASAN
-        const rlimit limit{memory, memory};
-        setrlimit(RLIMIT_AS, &limit);
-#else
-        (void)memory;
-#endif
-        const int out = open(messages.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(out, STDERR_FILENO);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        execl(TOVRIN_MAPBUILDER, TOVRIN_MAPBUILDER, input.c_str(), list.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    BuilderRun run;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kSecondsAllowed);
-    int status = 0;
-    while (waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            run.messages = TempDir::Read(messages);
-            return run;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    run.finished = true;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    run.messages = TempDir::Read(messages);
-    return run;
+    BuilderRun result;
+    result.run = RunLimited(
+        [&] {
+            const int out = open(messages.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(out, STDERR_FILENO);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDOUT_FILENO);
+            execl(TOVRIN_MAPBUILDER, TOVRIN_MAPBUILDER, input.c_str(), list.c_str(), static_cast<char*>(nullptr));
+            return 127;
+        },
+        kSecondsAllowed, memory);
+    result.messages = TempDir::Read(messages);
+    return result;
 }
 
 std::string Position(double lon, double lat)
@@ -132,15 +99,13 @@ class MapBuilderBadInput : public ::testing::TestWithParam<BadInput> {};
 TEST_P(MapBuilderBadInput, EndsInTimeWithAMapOrAMessage)
 {
     const BadInput& c = GetParam();
-#ifdef BUILDER_UNDER_ASAN
-    if (c.memory < kMemoryAllowed)
+    if (c.memory < kMemoryAllowed && UnderAddressSanitizer())
         GTEST_SKIP() << "the address sanitizer cannot run in a small address space";
-#endif
     TempDir dir;
     const BuilderRun run = RunBuilder(dir, dir.Write("input.geojson", c.text()), c.memory);
-    ASSERT_TRUE(run.finished) << "still running after " << kSecondsAllowed << " s";
-    EXPECT_EQ(run.signal, 0) << run.messages;
-    EXPECT_EQ(run.status, c.status) << run.messages;
+    ASSERT_TRUE(run.run.finished) << "still running after " << kSecondsAllowed << " s";
+    EXPECT_EQ(run.run.signal, 0) << run.messages;
+    EXPECT_EQ(run.run.status, c.status) << run.messages;
     for (const char* m : c.messages)
         EXPECT_NE(run.messages.find(m), std::string::npos) << m << " in:\n" << run.messages;
     if (c.status != 0) {

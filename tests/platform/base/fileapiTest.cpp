@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <string>
 
 namespace {
@@ -110,6 +111,23 @@ TEST(FileFunctions, DeleteAndMove)
     EXPECT_TRUE(MoveFile(dir.File("b").c_str(), dir.File("c").c_str()));
     EXPECT_TRUE(DeleteFile(dir.File("C").c_str()));
     EXPECT_FALSE(DeleteFile(dir.File("c").c_str()));
+}
+
+TEST(FileFunctions, AHardLinkNamesTheSameFileUnlessTheFileSystemHasNone)
+{
+    TempDir dir;
+    dir.Write("a", "A");
+    EXPECT_TRUE(HardLink(dir.File("a"), dir.File("b")));
+    EXPECT_EQ(TempDir::Read(dir.File("b")), "A");
+    EXPECT_FALSE(HardLink(dir.File("a"), dir.File("b")));
+    EXPECT_EQ(errno, EEXIST);
+
+    SimulateNoHardLinks(EPERM);
+    EXPECT_FALSE(HardLink(dir.File("a"), dir.File("c")));
+    EXPECT_EQ(errno, EPERM);
+    EXPECT_FALSE(Exists(dir.File("c")));
+    SimulateNoHardLinks(0);
+    EXPECT_TRUE(HardLink(dir.File("a"), dir.File("c")));
 }
 
 TEST(FileFunctions, ExistenceTests)
