@@ -1,9 +1,11 @@
 #include "app/CMapListDoc.h"
 
 #include "app/MapFavorites.h"
+#include "app/MapFileSet.h"
 #include "app/MapLockFile.h"
 #include "app/attributecheck.h"
 #include "app/placelabels.h"
+#include "app/savejournals.h"
 #include "app/searchtext.h"
 
 #include "engine/BlockLock.h"
@@ -26,6 +28,7 @@
 #include "platform/dao/WorkspaceSession.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cstring>
@@ -914,6 +917,9 @@ BOOL CMapListDoc::SaveLayers()
         CEditLayerDoc* layer = GetVectorLayer(i);
         if (!layer)
             continue;
+        // An unchanged layer is not written, whatever its header says.
+        if (!GetTopologyLayer(i) && !layer->IsModified())
+            continue;
         const CString path = SavePathOf(i);
         const bool readOnly = layer->m_header.wWritable == 0 && !GetTopologyLayer(i);
         if (layer->OnSaveDocument(path))
@@ -986,12 +992,17 @@ BOOL CMapListDoc::CommitSave(ReplacementBatch& batch, const CString& target)
     try {
         if (rows)
             number = NextSaveNumber(before);
-        batch.WriteJournal(SaveJournalPath(target), number, database, before);
+        batch.WriteJournal(SaveJournalPath(target), number, database, before, JournalMode(target));
     } catch (CFileException& e) {
         ReportSaveLoadException(e.m_strFileName.c_str(), &e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         return FALSE;
     } catch (CDaoException& e) {
         AfxMessageBox(e.GetErrorText().c_str(), MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    if (std::string missing; !batch.StillWhole(missing)) {
+        ReportVanishedFile(missing);
+        batch.Discard();
         return FALSE;
     }
     if (rows && !CommitRows(number, before)) {
@@ -1001,6 +1012,11 @@ BOOL CMapListDoc::CommitSave(ReplacementBatch& batch, const CString& target)
     try {
         batch.Commit();
     } catch (CFileException& e) {
+        if (e.m_lOsError == ENOENT) {
+            // The rows are in; the layers go again with the next save.
+            ReportVanishedFile(e.m_strFileName);
+            return FALSE;
+        }
         // Saved all the same: the journal puts the file in place when the
         // map is next opened, saved or closed.
         m_committedSaveTarget = target;
@@ -1011,6 +1027,23 @@ BOOL CMapListDoc::CommitSave(ReplacementBatch& batch, const CString& target)
                       MB_OK | MB_ICONEXCLAMATION);
     }
     return TRUE;
+}
+
+void CMapListDoc::ReportVanishedFile(const std::string& file)
+{
+    AfxMessageBox(CString(DisplayPath(file).c_str()) +
+                      "\nAnother program removed what this save had written for this file before it could be put in "
+                      "place, so the map was not saved whole. The map keeps every change: save it again.",
+                  MB_OK | MB_ICONEXCLAMATION);
+}
+
+unsigned CMapListDoc::JournalMode(const CString& target) const
+{
+    // Whoever may open the map may finish its save.
+    struct stat st;
+    if (::stat(ResolvePath(target).c_str(), &st) == 0 || ::stat(ResolvePath(GetPathName()).c_str(), &st) == 0)
+        return st.st_mode & 07777;
+    return 0600;
 }
 
 std::uint32_t CMapListDoc::NextSaveNumber(std::uint32_t& current)
@@ -1061,35 +1094,52 @@ bool CMapListDoc::HoldsUnsavedRows() const
 BOOL CMapListDoc::RecoverInterruptedSave(const CString& mapList)
 {
     const std::string journal = SaveJournalPath(mapList);
-    const bool committedHere = !m_committedSaveTarget.IsEmpty() && SaveJournalPath(m_committedSaveTarget) == journal;
-    try {
-        const auto recovery = ReplacementBatch::Recover(journal, [&](const std::string& database) {
-            // This program committed that save: its number may have been
-            // replaced since by another map's save on the same database.
-            return committedHere ? m_nCommittedSave : SqliteConnection::Acquire(database)->UserVersion();
-        });
-        if (recovery == ReplacementBatch::Recovery::Undecided) {
-            AfxMessageBox(CString(DisplayPath(journal).c_str()) +
-                              "\nAn interrupted save of this map can be neither finished nor undone: another map has "
-                              "saved into the same attribute database since, so whether this save's rows were kept "
-                              "cannot be told. The map is not opened, and its files are left as they are. Restore "
-                              "them from a backup, or delete the journal to keep the files as they were before the "
-                              "save.",
-                          MB_OK | MB_ICONSTOP);
-            return FALSE;
+    if (!RecoverJournal(journal, true))
+        return FALSE;
+    // A save of another map list of the same folders (a copy, or a Save As
+    // into it) may be replacing this map's files: it is finished or undone
+    // first, unless the program that saves it still runs.
+    MapFileSet files;
+    files.AddMapList(ResolvePath(mapList));
+    for (const std::string& folder : files.Folders()) {
+        for (const std::string& other : SaveJournalsIn(folder)) {
+            if (other == journal || !JournalReplacesAnyOf(other, files))
+                continue;
+            MapLockFile lock;
+            MapLockFile::Holder holder;
+            if (lock.Take(MapListOfJournal(other), holder) && !RecoverJournal(other, false))
+                return FALSE;
         }
+    }
+    return TRUE;
+}
+
+BOOL CMapListDoc::RecoverJournal(const std::string& journal, bool own)
+{
+    const bool committedHere =
+        own && !m_committedSaveTarget.IsEmpty() && SaveJournalPath(m_committedSaveTarget) == journal;
+    try {
+        const MapFileSet files = FilesOfJournalsMap(journal);
+        const auto outcome = ReplacementBatch::Recover(
+            journal,
+            [&](const std::string& database) {
+                // This program committed that save: its number may have been
+                // replaced since by another map's save on the same database.
+                return committedHere ? m_nCommittedSave : SqliteConnection::Acquire(database)->UserVersion();
+            },
+            [&](const std::string& path) { return files.Contains(path); });
+        if (!ReportUnfinishedSave(journal, outcome.recovery, outcome.file))
+            return FALSE;
         if (committedHere)
             m_committedSaveTarget.Empty();
     } catch (CFileException& e) {
-        const CString text = e.m_cause == CFileException::invalidFile
-                                 ? CString(journal.c_str()) +
-                                       "\nThe journal of an interrupted save of this map cannot be read, so the "
-                                       "map is not opened. Restore the map's files from a backup."
-                                 : CString(e.GetErrorText().c_str());
-        AfxMessageBox(text, MB_OK | MB_ICONSTOP);
+        e.m_strFileName = DisplayPath(e.m_strFileName);
+        AfxMessageBox(CString(e.GetErrorText().c_str()) +
+                          "\nAn interrupted save of this map cannot be finished, so the map is not opened.",
+                      MB_OK | MB_ICONSTOP);
         return FALSE;
     } catch (CDaoException& e) {
-        AfxMessageBox(CString(journal.c_str()) +
+        AfxMessageBox(CString(DisplayPath(journal).c_str()) +
                           "\nAn interrupted save of this map cannot be finished, because its attribute database "
                           "cannot be read:\n" + e.GetErrorText().c_str(),
                       MB_OK | MB_ICONSTOP);
@@ -1098,14 +1148,61 @@ BOOL CMapListDoc::RecoverInterruptedSave(const CString& mapList)
     return TRUE;
 }
 
+BOOL CMapListDoc::ReportUnfinishedSave(const std::string& journal, ReplacementBatch::Recovery recovery,
+                                       const std::string& file)
+{
+    using Recovery = ReplacementBatch::Recovery;
+    const CString named = DisplayPath(journal).c_str();
+    const CString leftAlone = " The map is not opened, and its files are left as they are.";
+    switch (recovery) {
+    case Recovery::NoJournal:
+    case Recovery::Finished:
+    case Recovery::Undone:
+        return TRUE;
+    case Recovery::Undecided:
+        AfxMessageBox(named +
+                          "\nAn interrupted save of this map can be neither finished nor undone: another map has "
+                          "saved into the same attribute database since, so whether this save's rows were kept "
+                          "cannot be told." + leftAlone + " Restore them from a backup, or delete the journal to keep "
+                          "the files as they were before the save.",
+                      MB_OK | MB_ICONSTOP);
+        return FALSE;
+    case Recovery::Unreadable:
+        AfxMessageBox(named +
+                          "\nThe journal of an interrupted save of this map cannot be read, so the map is not "
+                          "opened. Restore the map's files from a backup.",
+                      MB_OK | MB_ICONSTOP);
+        return FALSE;
+    case Recovery::Foreign:
+        AfxMessageBox(named + "\nThe journal of an interrupted save names " + DisplayPath(file).c_str() +
+                          ", which is not a file of this map, so it is not obeyed." + leftAlone +
+                          " Restore the map's files from a backup.",
+                      MB_OK | MB_ICONSTOP);
+        return FALSE;
+    case Recovery::Lost:
+        AfxMessageBox(named + "\nAn interrupted save of this map cannot be finished: the new file written for " +
+                          DisplayPath(file).c_str() + " is gone, and that file does not hold it." + leftAlone +
+                          " Restore them from a backup, or delete the journal to keep the files as they are.",
+                      MB_OK | MB_ICONSTOP);
+        return FALSE;
+    }
+    return FALSE;
+}
+
 void CMapListDoc::RemoveStaleSaveFiles()
 {
     std::set<std::string> folders{ResolvePath(FolderOf(GetPathName()))};
     for (int i = 0; i < m_layers.GetSize(); ++i)
         if (const CEditLayerDoc* layer = GetVectorLayer(i))
             folders.insert(ResolvePath(FolderOf(layer->GetPathName())));
+    // What a journal names is what finishes its save; a journal that cannot
+    // be read could name any file.
+    std::set<std::string> named;
     for (const std::string& folder : folders)
-        RemoveStaleTempFiles(folder);
+        if (!AddNewFilesOfJournalsIn(folder, named))
+            return;
+    for (const std::string& folder : folders)
+        RemoveStaleTempFiles(folder, [&](const std::string& file) { return named.count(SameFileKey(file)) != 0; });
 }
 
 std::string CMapListDoc::SaveJournalPath(const CString& mapList)

@@ -37,6 +37,7 @@
 #include "engine/MapLayerSource.h"
 
 #include "platform/base/CPtrArray.h"
+#include "platform/base/ReplacementBatch.h"
 #include "platform/base/CString.h"
 #include "platform/base/CStringArray.h"
 #include "platform/dao/CDaoWorkspace.h"
@@ -49,7 +50,6 @@
 #include <vector>
 
 class CDaoDatabase;
-class ReplacementBatch;
 class CDaoTableDef;
 class MapFavorites;
 struct PlacePoint;
@@ -338,9 +338,20 @@ private:
     // file holds.
     bool CommitRows(std::uint32_t number, std::uint32_t before);
     bool HoldsUnsavedRows() const;
-    // Finishes or undoes a save of the map list that a crash interrupted;
-    // FALSE (reported) when its journal cannot be read or finished.
+    // Finishes or undoes a save of the map list that a crash interrupted,
+    // and a save of another map list that replaces this map's files; FALSE
+    // (reported) when a journal cannot be read or finished.
     BOOL RecoverInterruptedSave(const CString& mapList);
+    // One journal; `own` when it is this map's, whose committed save this
+    // program may know of.
+    BOOL RecoverJournal(const std::string& journal, bool own);
+    // Reports a save that recovery left as it was; TRUE when there is none.
+    BOOL ReportUnfinishedSave(const std::string& journal, ReplacementBatch::Recovery recovery,
+                              const std::string& file);
+    // The new files of the save vanished under it (another program).
+    void ReportVanishedFile(const std::string& file);
+    // The permission bits of the save's journal: those of the map list.
+    unsigned JournalMode(const CString& target) const;
     // Deletes the temporary files that an ended process left in the folders
     // of the map list and of its layers.
     void RemoveStaleSaveFiles();

@@ -128,17 +128,9 @@ void SafeFileWriter::Commit(bool replace)
         return;
     }
     if (!failure) {
-        int renamed = FaultPoint() ? -1
-                      : replace    ? ::rename(m_tempPath.c_str(), m_targetPath.c_str())
-                              : ::renameat2(AT_FDCWD, m_tempPath.c_str(), AT_FDCWD, m_targetPath.c_str(),
-                                            RENAME_NOREPLACE);
-        if (renamed != 0 && !replace && (errno == EINVAL || errno == ENOSYS)) {
-            // A file system without the no-replace rename: a hard link refuses an existing name too.
-            renamed = HardLink(m_tempPath, m_targetPath) ? 0 : -1;
-            if (renamed == 0)
-                ::unlink(m_tempPath.c_str());
-        }
-        failure = renamed == 0 ? 0 : errno;
+        const bool renamed = !FaultPoint() && (replace ? ::rename(m_tempPath.c_str(), m_targetPath.c_str()) == 0
+                                                       : RenameNoReplace(m_tempPath, m_targetPath));
+        failure = renamed ? 0 : errno;
     }
     if (failure) {
         Discard();

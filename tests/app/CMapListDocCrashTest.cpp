@@ -8,6 +8,7 @@
 
 #include "platform/base/ModalHook.h"
 #include "platform/base/faultpoint.h"
+#include "platform/base/fileapi.h"
 #include "platform/dao/CDaoDatabase.h"
 #include "platform/dao/CDaoRecordset.h"
 #include "tests/support/AttributeDatabase.h"
@@ -18,8 +19,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -77,19 +80,50 @@ protected:
     // with `count`, writes the number of calls the save made into it.
     pid_t SaveInChild(int faultAt, FaultAction action, const std::string& count = "")
     {
+        return SaveInChild([=] { ArmFaultPoint(faultAt, action); }, "", count);
+    }
+
+    // The same with `arm` run before the save, into `saveAs` when given.
+    pid_t SaveInChild(const std::function<void()>& arm, const std::string& saveAs, const std::string& count = "")
+    {
         const pid_t child = fork();
         if (child != 0)
             return child;
         int code = 2;
         auto* doc = new CTopoMapListDoc; // the process ends with it
         if (doc->OpenMap(File("city.QLM").c_str(), 0) && EditAsAUser(*doc)) {
-            ArmFaultPoint(faultAt, action);
-            code = doc->OnSaveDocument(nullptr) ? 0 : 1;
+            arm();
+            code = doc->OnSaveDocument(saveAs.empty() ? nullptr : saveAs.c_str()) ? 0 : 1;
             DisarmFaultPoint();
+            WatchFolderOperations({});
             if (!count.empty())
                 m_dir.Write(count, std::to_string(FaultPointsPassed()));
         }
         _exit(code);
+    }
+
+    // A save ended by a crash after its commit, as it puts its first file in
+    // place.
+    pid_t SaveKilledAfterItsCommit(const std::string& saveAs = "")
+    {
+        return SaveInChild(
+            [] {
+                WatchFolderOperations([](FolderOperation operation, const std::string&) {
+                    if (operation == FolderOperation::Rename)
+                        std::raise(SIGKILL);
+                });
+            },
+            saveAs);
+    }
+
+    // The calls a whole save makes, and the map after it.
+    int SaveCalls(MapState& after)
+    {
+        EXPECT_EQ(Wait(SaveInChild(0, FaultAction::Fail, "calls")), 0);
+        const int calls = std::stoi(TempDir::Read(File("calls")));
+        std::filesystem::remove(File("calls"));
+        after = OpenAndRead();
+        return calls;
     }
 
     static bool EditAsAUser(CTopoMapListDoc& doc)
@@ -122,12 +156,12 @@ protected:
     }
 
     // Opens the map here, as the next program would, and reads it.
-    MapState OpenAndRead()
+    MapState OpenAndRead(const char* mapList = "city.QLM")
     {
         MapState state;
         {
             auto* doc = new CMapListDoc;
-            EXPECT_TRUE(doc->OpenMap(File("city.QLM").c_str(), 0));
+            EXPECT_TRUE(doc->OpenMap(File(mapList).c_str(), 0)) << mapList;
             try {
                 CDaoDatabase db(&doc->GetWorkspace());
                 db.Open(File("city.db").c_str());
@@ -150,9 +184,10 @@ protected:
     // engine's rollback journal is its own: a crash before the engine began
     // its commit leaves it unused, and the engine takes it over on its next
     // write.
-    std::vector<std::string> LeftBehind() const
+    std::vector<std::string> LeftBehind(const std::set<std::string>& others = {}) const
     {
         std::set<std::string> own(std::begin(kFiles), std::end(kFiles));
+        own.insert(others.begin(), others.end());
         own.insert("city.db-journal");
         std::vector<std::string> stray;
         for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path()))
@@ -190,6 +225,90 @@ TEST_F(InterruptedSave, TheMapOpensWholeInItsOldOrItsNewState)
                 EXPECT_TRUE(found == before) << "a save reported as failed changed the map: " << how << at;
             }
             EXPECT_EQ(LeftBehind(), std::vector<std::string>()) << how << at;
+        }
+    }
+}
+
+// Two map lists in one folder: a copy of the map, sharing its layers, and a
+// map of layers of its own. The save of the first is ended by a crash after
+// its commit; opening the other map first neither deletes the new files the
+// journal names nor leaves the save half done, and the first map then opens
+// whole in its new state.
+TEST_F(InterruptedSave, AnotherMapListOfTheFolderLeavesTheSaveWhole)
+{
+    MapState after;
+    SaveCalls(after);
+    LayerFixture own("own");
+    own.AddPoint(1, 1);
+    for (const bool sharesLayers : {true, false}) {
+        RestoreOriginal();
+        ASSERT_TRUE(own.Save(File("own.GLB")));
+        FixtureMap other = NewFixtureMap("other", File("city.db").c_str());
+        other.entries.push_back(NewLayerEntry(File("own.GLB")));
+        m_dir.Write("other.QLM", sharesLayers ? TempDir::Read(File("city.QLM")) : MapListBytes({other}));
+        ASSERT_EQ(Wait(SaveKilledAfterItsCommit()), -SIGKILL);
+
+        OpenAndRead("other.QLM");
+        EXPECT_TRUE(OpenAndRead() == after) << sharesLayers;
+        EXPECT_EQ(LeftBehind({"other.QLM", "own.GLB"}), std::vector<std::string>()) << sharesLayers;
+    }
+}
+
+// A Save As into the same folder ended by a crash after its commit has
+// replaced some of the layers that both map lists share: opening either map
+// list finishes it.
+TEST_F(InterruptedSave, ASaveAsEndedMidWayIsFinishedByEitherMapList)
+{
+    MapState after;
+    SaveCalls(after);
+    for (const char* first : {"city.QLM", "copy.QLM"}) {
+        RestoreOriginal();
+        ASSERT_EQ(Wait(SaveKilledAfterItsCommit(File("copy.QLM"))), -SIGKILL);
+        const MapState found = OpenAndRead(first);
+        EXPECT_TRUE(std::equal(found.files.begin() + 1, found.files.end(), after.files.begin() + 1)) << first;
+        EXPECT_EQ(found.places, after.places) << first;
+        EXPECT_TRUE(std::filesystem::exists(File("copy.QLM"))) << first;
+        // The ended program's locks are the next opener's to take over.
+        EXPECT_EQ(LeftBehind({"copy.QLM", "city.QLM-lock", "copy.QLM-lock"}), std::vector<std::string>()) << first;
+    }
+}
+
+// Another program removes what the save wrote (its clean-up, or a recovery
+// that took the save for a crashed one) at each call of the save in turn:
+// the save either ends whole or says it failed and keeps the map modified,
+// and then saving again saves it whole.
+TEST_F(InterruptedSave, ASaveWhoseFilesVanishIsNeverReportedAsSaved)
+{
+    MapState after;
+    const int calls = SaveCalls(after);
+    for (const bool journalToo : {false, true}) {
+        for (int at = 1; at <= calls; ++at) {
+            RestoreOriginal();
+            const pid_t child = fork();
+            if (child == 0) {
+                auto* doc = new CTopoMapListDoc;
+                if (!doc->OpenMap(File("city.QLM").c_str(), 0) || !EditAsAUser(*doc))
+                    _exit(2);
+                ArmFaultPoint(at, [&] {
+                    for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path())) {
+                        const std::string name = entry.path().filename().string();
+                        if (name.rfind(".tovrin-", 0) == 0 || (journalToo && name == "city.QLM-journal"))
+                            std::filesystem::remove(entry.path());
+                    }
+                });
+                if (doc->OnSaveDocument(nullptr))
+                    _exit(0);
+                DisarmFaultPoint();
+                if (!doc->IsModified())
+                    _exit(3);
+                _exit(doc->OnSaveDocument(nullptr) ? 1 : 4);
+            }
+            const int result = Wait(child);
+            EXPECT_TRUE(result == 0 || result == 1) << "removed at call " << at << ": " << result;
+            const MapState found = OpenAndRead();
+            EXPECT_TRUE(found == after)
+                << "removed at call " << at << (journalToo ? " with the journal" : "");
+            EXPECT_EQ(LeftBehind(), std::vector<std::string>()) << "removed at call " << at;
         }
     }
 }
