@@ -21,6 +21,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -310,6 +311,93 @@ TEST_F(InterruptedSave, ASaveWhoseFilesVanishIsNeverReportedAsSaved)
                 << "removed at call " << at << (journalToo ? " with the journal" : "");
             EXPECT_EQ(LeftBehind(), std::vector<std::string>()) << "removed at call " << at;
         }
+    }
+}
+
+// A power loss keeps or loses each folder operation until its folder is
+// synced: the database's commit (its engine removes its own journal in the
+// database's folder) must be durable before the first file is put in place,
+// wherever the database lies.
+TEST_F(InterruptedSave, TheCommitIsDurableBeforeAnyFileIsReplaced)
+{
+    for (const bool elsewhere : {false, true}) {
+        RestoreOriginal();
+        TempDir other;
+        std::string database = File("city.db");
+        if (elsewhere) {
+            database = other.File("city.db");
+            std::filesystem::rename(File("city.db"), database);
+            std::string list = TempDir::Read(File("city.QLM"));
+            MAP_RECORD record = RecordOf(list, 0);
+            std::memset(record.szDatabase, 0, sizeof record.szDatabase);
+            std::memcpy(record.szDatabase, database.data(), database.size());
+            std::memcpy(&list[MAP_LIST_HEADER_SIZE], &record, sizeof record);
+            m_dir.Write("city.QLM", list);
+        }
+        const auto number = [&] { return ReadStoredRows(database, "PRAGMA user_version"); };
+        struct Event {
+            FolderOperation operation;
+            std::string path;
+            bool committed;
+        };
+        std::vector<Event> events;
+        auto* doc = new CTopoMapListDoc;
+        ASSERT_TRUE(doc->OpenMap(File("city.QLM").c_str(), 0));
+        ASSERT_TRUE(EditAsAUser(*doc));
+        const auto before = number();
+        WatchFolderOperations([&](FolderOperation operation, const std::string& path) {
+            events.push_back({operation, path, number() != before});
+        });
+        EXPECT_TRUE(doc->OnSaveDocument(nullptr)) << elsewhere;
+        WatchFolderOperations({});
+        doc->OnCloseDocument();
+
+        const auto rename = std::find_if(events.begin(), events.end(),
+                                         [](const Event& e) { return e.operation == FolderOperation::Rename; });
+        ASSERT_NE(rename, events.end()) << elsewhere;
+        const std::filesystem::path folder = std::filesystem::path(database).parent_path();
+        EXPECT_TRUE(std::any_of(events.begin(), rename, [&](const Event& e) {
+            return e.operation == FolderOperation::Sync && e.committed &&
+                   std::filesystem::equivalent(std::filesystem::path(e.path), folder);
+        })) << (elsewhere ? "the database in another folder" : "the database beside the map");
+        if (elsewhere)
+            std::filesystem::rename(database, File("city.db"));
+    }
+}
+
+// On a file system without hard links (vfat and exFAT sticks, some network
+// shares) the save works all the same.
+TEST_F(InterruptedSave, ASaveWorksWithoutHardLinks)
+{
+    MapState after;
+    SaveCalls(after);
+    for (const int error : {EPERM, EOPNOTSUPP}) {
+        RestoreOriginal();
+        EXPECT_EQ(Wait(SaveInChild([=] { SimulateNoHardLinks(error); }, "")), 0) << error;
+        EXPECT_TRUE(OpenAndRead() == after) << error;
+        EXPECT_EQ(LeftBehind(), std::vector<std::string>()) << error;
+    }
+}
+
+// Whoever may open the map may finish its interrupted save: the journal
+// takes the map list's permissions.
+TEST_F(InterruptedSave, TheJournalHasTheMapListsPermissions)
+{
+    for (const auto mode : {std::filesystem::perms(0664), std::filesystem::perms(0640)}) {
+        RestoreOriginal();
+        std::filesystem::permissions(File("city.QLM"), mode);
+        auto* doc = new CTopoMapListDoc;
+        ASSERT_TRUE(doc->OpenMap(File("city.QLM").c_str(), 0));
+        ASSERT_TRUE(EditAsAUser(*doc));
+        std::filesystem::perms journal = std::filesystem::perms::unknown;
+        WatchFolderOperations([&](FolderOperation operation, const std::string&) {
+            if (operation == FolderOperation::Rename && journal == std::filesystem::perms::unknown)
+                journal = std::filesystem::status(File("city.QLM-journal")).permissions();
+        });
+        EXPECT_TRUE(doc->OnSaveDocument(nullptr));
+        WatchFolderOperations({});
+        doc->OnCloseDocument();
+        EXPECT_EQ(journal, mode);
     }
 }
 
