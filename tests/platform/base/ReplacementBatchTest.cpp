@@ -1,13 +1,12 @@
 #include "platform/base/ReplacementBatch.h"
 
 #include "platform/base/SafeFileWriter.h"
-#include "platform/base/SaveJournal.h"
 #include "platform/base/faultpoint.h"
+#include "tests/support/JournalFixture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <filesystem>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,39 +39,6 @@ void WriteJournalAndEnd(const std::string& journal, const std::vector<std::pair<
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-}
-
-// Journal bytes as a save writes them, naming `files` (new file, target,
-// and the new file's bytes for its size and checksum) as given.
-std::string JournalBytes(const std::vector<std::array<std::string, 3>>& files, const std::string& database = "")
-{
-    std::string bytes = "TVSAVEJ3";
-    const auto number = [&](std::uint64_t value, int size = 4) {
-        for (int i = 0; i < size; ++i)
-            bytes += static_cast<char>((value >> (8 * i)) & 0xff);
-    };
-    const auto text = [&](const std::string& t) {
-        number(t.size());
-        bytes += t;
-    };
-    number(5);
-    number(0);
-    number(files.size());
-    text(database);
-    for (const auto& [temp, target, content] : files) {
-        text(temp);
-        text(target);
-        TempDir scratch;
-        std::uint64_t size = 0, checksum = 0;
-        EXPECT_TRUE(FileChecksum(scratch.Write("f", content), size, checksum));
-        number(size, 8);
-        number(checksum, 8);
-    }
-    std::uint32_t hash = 2166136261u;
-    for (const unsigned char c : bytes)
-        hash = (hash ^ c) * 16777619u;
-    number(hash);
-    return bytes;
 }
 
 bool AnyFile(const std::string&)
