@@ -764,9 +764,9 @@ BOOL CMapListDoc::ConfirmOverwrites(const CString& target)
     return TRUE;
 }
 
-BOOL CMapListDoc::EditAttributeTable(const std::function<bool(CDaoDatabase&, CDaoTableDef&)>& edit)
+BOOL CMapListDoc::EditAttributeTable(const CString& table,
+                                     const std::function<bool(CDaoDatabase&, CDaoTableDef&)>& edit)
 {
-    const CString table = CurrentTableName();
     if (table.IsEmpty() || !m_workspace.IsOpen() || !AttributeRowsRefusal().IsEmpty())
         return FALSE;
     const CString path = GetAttributeDatabasePath();
@@ -792,41 +792,73 @@ BOOL CMapListDoc::EditAttributeTable(const std::function<bool(CDaoDatabase&, CDa
 
 BOOL CMapListDoc::AddAttributeRecord(DWORD id, CString text1, CString text2, CString text3, CString text4)
 {
-    return EditAttributeTable([&](CDaoDatabase& db, CDaoTableDef& definition) {
+    RowChange change{true, CurrentTableName(), id, {text1, text2, text3, text4}};
+    if (!ApplyRowChange(change, nullptr))
+        return FALSE;
+    m_unsavedRows.push_back(std::move(change));
+    return TRUE;
+}
+
+BOOL CMapListDoc::ApplyRowChange(const RowChange& change, CString* deletedItem)
+{
+    if (change.added)
+        return EditAttributeTable(change.table, [&](CDaoDatabase& db, CDaoTableDef& definition) {
+            CDaoRecordset rs(&db);
+            rs.Open(&definition, dbOpenDynaset, dbAppendOnly);
+            rs.AddNew();
+            CString number;
+            number.Format("%d", static_cast<int>(change.id));
+            rs.SetFieldValue(0, number.GetString());
+            // The search key in the folded form the tables keep their keys in,
+            // so the new point is found whether typed with diacritics or not.
+            rs.SetFieldValue(1, NormalizeSearchText(change.texts[0]).GetString());
+            for (int i = 0; i < 4; ++i)
+                rs.SetFieldValue(2 + i, change.texts[i].GetString());
+            rs.Update();
+            rs.Close();
+            return true;
+        });
+    return EditAttributeTable(change.table, [&](CDaoDatabase& db, CDaoTableDef& definition) {
         CDaoRecordset rs(&db);
-        rs.Open(&definition, dbOpenDynaset, dbAppendOnly);
-        rs.AddNew();
-        CString number;
-        number.Format("%d", static_cast<int>(id));
-        rs.SetFieldValue(0, number.GetString());
-        // The search key in the folded form the tables keep their keys in,
-        // so the new point is found whether typed with diacritics or not.
-        rs.SetFieldValue(1, NormalizeSearchText(text1).GetString());
-        rs.SetFieldValue(2, text1.GetString());
-        rs.SetFieldValue(3, text2.GetString());
-        rs.SetFieldValue(4, text3.GetString());
-        rs.SetFieldValue(5, text4.GetString());
-        rs.Update();
+        rs.Open(&definition);
+        rs.SetCurrentIndex("VemORA_GraphicID");
+        COleVariant key(static_cast<LONG>(change.id));
+        if (!rs.Seek("=", &key))
+            return false;
+        if (deletedItem)
+            *deletedItem = VariantToString(rs.GetFieldValue(2)) + " [" + VariantToString(rs.GetFieldValue(3)) + "]";
+        rs.Delete();
         rs.Close();
         return true;
     });
 }
 
+bool CMapListDoc::ReplayUnsavedRows()
+{
+    try {
+        m_workspace.BeginTrans();
+    } catch (CDaoException&) {
+        return false;
+    }
+    for (const RowChange& change : m_unsavedRows) {
+        if (!ApplyRowChange(change, nullptr)) {
+            try {
+                m_workspace.Rollback();
+            } catch (CDaoException&) {
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
 BOOL CMapListDoc::DeleteAttributeRecord(DWORD id)
 {
     CString itemText;
-    const BOOL deleted = EditAttributeTable([&](CDaoDatabase& db, CDaoTableDef& definition) {
-        CDaoRecordset rs(&db);
-        rs.Open(&definition);
-        rs.SetCurrentIndex("VemORA_GraphicID");
-        COleVariant key(static_cast<LONG>(id));
-        if (!rs.Seek("=", &key))
-            return false;
-        itemText = VariantToString(rs.GetFieldValue(2)) + " [" + VariantToString(rs.GetFieldValue(3)) + "]";
-        rs.Delete();
-        rs.Close();
-        return true;
-    });
+    RowChange change{false, CurrentTableName(), id, {}};
+    const BOOL deleted = ApplyRowChange(change, &itemText);
+    if (deleted)
+        m_unsavedRows.push_back(std::move(change));
     // The favourites go once their row is gone.
     if (deleted && m_pFavorites)
         m_pFavorites->RemoveFavoritesWithText(itemText);
@@ -872,17 +904,23 @@ bool CMapListDoc::CommitMapTransaction(const char* whenRowsWait)
         m_workspace.CommitTrans();
     } catch (CDaoException& e) {
         // Either another program holds the file and the rows wait for the
-        // next save, or the engine has undone them; the message says which.
-        const bool waiting = m_workspace.GetSession()->Depth() > 0;
+        // next save, or the engine has undone them (a full disk): a save then
+        // makes them again in a new transaction, for the next save to commit
+        // once there is room. The message says which.
+        bool waiting = m_workspace.GetSession()->Depth() > 0;
+        if (!waiting && whenRowsWait)
+            waiting = ReplayUnsavedRows();
         AfxMessageBox(CString(e.GetErrorText().c_str()) + (waiting && whenRowsWait ? whenRowsWait : ""),
                       MB_ICONEXCLAMATION);
         if (!waiting) {
             ReleaseDatabases();
+            m_unsavedRows.clear();
             m_bRowsLost = true;
         }
         return false;
     }
     ReleaseDatabases();
+    m_unsavedRows.clear();
     return true;
 }
 
@@ -895,6 +933,7 @@ void CMapListDoc::EndMapTransaction()
                 m_workspace.Rollback();
             } catch (CDaoException&) {
             }
+            m_unsavedRows.clear();
             m_nSavedSinceOpen = 0;
         } else {
             CommitMapTransaction();

@@ -309,11 +309,24 @@ private:
     // entries or they cannot be read.
     BOOL GetEntry(int layer, MAP_LAYER_ENTRY* out);
     CString CurrentTableName();
-    // Runs `edit` on the current layer's attribute table in the map's
-    // workspace and claims the database for this map; FALSE when there is
-    // no table, another map holds the database, a database call fails or
-    // `edit` answers false.
-    BOOL EditAttributeTable(const std::function<bool(CDaoDatabase&, CDaoTableDef&)>& edit);
+    // Runs `edit` on an attribute table in the map's workspace and claims
+    // the database for this map; FALSE when there is no table, another map
+    // holds the database, a database call fails or `edit` answers false.
+    BOOL EditAttributeTable(const CString& table, const std::function<bool(CDaoDatabase&, CDaoTableDef&)>& edit);
+    // A row added or deleted since the map was last saved, kept so that rows
+    // the engine undid when their commit failed can be made again.
+    struct RowChange {
+        bool added;
+        CString table;
+        DWORD id;
+        CString texts[4]; // of an added row
+    };
+    // Makes one change (into `deletedItem` the text a deleted row showed
+    // as); FALSE as EditAttributeTable.
+    BOOL ApplyRowChange(const RowChange& change, CString* deletedItem);
+    // Begins a transaction and makes every unsaved change again in it;
+    // false, with no transaction left open, when one cannot be made.
+    bool ReplayUnsavedRows();
     // Saves the modified layers in array order, up to the first that fails
     // (reported with its path); TRUE when every layer was saved.
     BOOL SaveLayers();
@@ -373,6 +386,7 @@ private:
     void StoredForm(MAP_RECORD& record, MAP_LAYER_ENTRY* entries, int count) const;
 
     std::vector<RelocatedField> m_relocated;
+    std::vector<RowChange> m_unsavedRows;
     bool m_bInTransaction = false;
     // The engine undid rows of this map that were not saved: the map can no
     // longer be saved whole.

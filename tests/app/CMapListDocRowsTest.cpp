@@ -186,6 +186,43 @@ TEST_F(AttributeRows, ACommitThatFailsFailsTheSave)
     doc->OnCloseDocument();
 }
 
+// The engine undoes the rows when their commit fails (as on a full disk):
+// the save says so and that nothing was lost, and the next save, once the
+// commit can be made, commits the rows together with the layers.
+TEST_F(AttributeRows, RowsUndoneByAFailedCommitAreCommittedByTheNextSave)
+{
+    for (int at = 1; at < 200; ++at) {
+        const std::string name = "m" + std::to_string(at);
+        CMapListDoc* doc = Open(MakeMap(name, "Banks", {Banks()}));
+        Edit(*doc);
+        ASSERT_TRUE(doc->AddAttributeRecord(8, "Vietcombank", "Q1", "", ""));
+        ASSERT_TRUE(doc->DeleteAttributeRecord(4));
+        ModalHook::Reset();
+        ArmFaultPoint(at, FaultAction::Fail);
+        const BOOL saved = doc->OnSaveDocument(nullptr);
+        DisarmFaultPoint();
+        const auto shown = ModalHook::Shown();
+        if (saved || shown.size() != 1 || shown[0].text.find("could not be saved") == std::string::npos) {
+            doc->OnCloseDocument();
+            continue;
+        }
+        EXPECT_NE(shown[0].text.find("Nothing was lost"), std::string::npos) << shown[0].text;
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(Committed(*doc), Rows({{"4"}}));
+
+        ModalHook::Reset();
+        EXPECT_TRUE(doc->OnSaveDocument(nullptr));
+        EXPECT_TRUE(ModalHook::Shown().empty());
+        EXPECT_EQ(Committed(*doc), Rows({{"8"}}));
+        CEditLayerDoc layer;
+        ASSERT_TRUE(layer.OnOpenDocument(m_dir.File(name + "/points.GLB").c_str()));
+        EXPECT_EQ(layer.GetPointCount(), 2);
+        doc->OnCloseDocument();
+        return;
+    }
+    FAIL() << "no call of the save is its commit";
+}
+
 TEST_F(AttributeRows, ClosingEndsTheTransactionEitherWay)
 {
     const std::string path = MakeMap("hanoi", "Banks", {Banks()});
