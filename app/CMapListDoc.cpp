@@ -47,6 +47,10 @@ IMPLEMENT_DYNCREATE(CMapListDoc, CTopoLayerProcessDoc)
 
 namespace {
 
+// Told when a failed commit's rows were made again for the next save.
+constexpr const char* kRowsMadeAgain = "\nNothing was lost: the map was not saved and keeps every change. Save it "
+                                      "again once the cause is mended (on a full disk, once space is freed).";
+
 // The attribute database files in which an open map holds rows it has not
 // saved, by their path on this machine.
 std::map<std::string, const CMapListDoc*>& DatabaseClaims()
@@ -423,7 +427,7 @@ BOOL CMapListDoc::OpenMap(LPCTSTR lpszPathName, int mapIndex)
         return FALSE;
     // A save that a crash interrupted is finished or undone before anything
     // of the map is read (by the program that holds the map).
-    if (!m_bReadOnly && !RecoverInterruptedSave(lpszPathName))
+    if (!m_bReadOnly && !RecoverInterruptedSave(lpszPathName, SaveStep::Opening))
         return FALSE;
     if (ReadMapList(lpszPathName, mapIndex) < 0)
         return FALSE;
@@ -833,6 +837,13 @@ BOOL CMapListDoc::ApplyRowChange(const RowChange& change, CString* deletedItem)
     });
 }
 
+void CMapListDoc::LoseUnsavedRows()
+{
+    ReleaseDatabases();
+    m_unsavedRows.clear();
+    m_bRowsLost = true;
+}
+
 bool CMapListDoc::ReplayUnsavedRows()
 {
     try {
@@ -907,16 +918,12 @@ bool CMapListDoc::CommitMapTransaction(const char* whenRowsWait)
         // next save, or the engine has undone them (a full disk): a save then
         // makes them again in a new transaction, for the next save to commit
         // once there is room. The message says which.
-        bool waiting = m_workspace.GetSession()->Depth() > 0;
-        if (!waiting && whenRowsWait)
-            waiting = ReplayUnsavedRows();
-        AfxMessageBox(CString(e.GetErrorText().c_str()) + (waiting && whenRowsWait ? whenRowsWait : ""),
-                      MB_ICONEXCLAMATION);
-        if (!waiting) {
-            ReleaseDatabases();
-            m_unsavedRows.clear();
-            m_bRowsLost = true;
-        }
+        const bool held = m_workspace.GetSession()->Depth() > 0;
+        const bool waiting = held || (whenRowsWait && ReplayUnsavedRows());
+        const char* wait = !whenRowsWait ? "" : held ? whenRowsWait : kRowsMadeAgain;
+        AfxMessageBox(CString(e.GetErrorText().c_str()) + (waiting ? wait : ""), MB_ICONEXCLAMATION);
+        if (!waiting)
+            LoseUnsavedRows();
         return false;
     }
     ReleaseDatabases();
@@ -984,7 +991,7 @@ BOOL CMapListDoc::WriteMapFiles(const CString& target)
     // Every file is first written beside the one it replaces; only when all
     // of them were written are they put in place, together with the rows.
     BOOL written = FALSE;
-    if (ConfirmOverwrites(target) && RecoverInterruptedSave(target)) {
+    if (ConfirmOverwrites(target) && RecoverInterruptedSave(target, SaveStep::Saving)) {
         ReplacementBatch batch;
         written = SaveLayers() && SaveMapListInto(target) && CommitSave(batch, target);
     }
@@ -1110,7 +1117,20 @@ bool CMapListDoc::CommitRows(std::uint32_t number, std::uint32_t before)
         db.Open(GetAttributeDatabasePath(), FALSE, FALSE, "");
         db.GetConnection()->SetUserVersion(number);
     } catch (CDaoException& e) {
-        AfxMessageBox(e.GetErrorText().c_str(), MB_ICONEXCLAMATION);
+        // The engine may have undone the rows with the write that failed (a
+        // full disk): they are made again in a transaction of their own.
+        try {
+            m_workspace.Rollback();
+        } catch (CDaoException&) {
+        }
+        m_bInTransaction = false;
+        m_waitingSave = {0, 0};
+        const bool kept = ReplayUnsavedRows();
+        AfxMessageBox(CString(e.GetErrorText().c_str()) + (kept ? kRowsMadeAgain : ""), MB_ICONEXCLAMATION);
+        if (kept)
+            m_bInTransaction = true;
+        else
+            LoseUnsavedRows();
         return false;
     }
     if (CommitAndBeginAgain("\nNothing was lost: the map was not saved and keeps every change. Save it again "
@@ -1130,10 +1150,10 @@ bool CMapListDoc::HoldsUnsavedRows() const
                        [this](const auto& claim) { return claim.second == this; });
 }
 
-BOOL CMapListDoc::RecoverInterruptedSave(const CString& mapList)
+BOOL CMapListDoc::RecoverInterruptedSave(const CString& mapList, SaveStep step)
 {
     const std::string journal = SaveJournalPath(mapList);
-    if (!RecoverJournal(journal, true))
+    if (!RecoverJournal(journal, true, step))
         return FALSE;
     // A save of another map list of the same folders (a copy, or a Save As
     // into it) may be replacing this map's files: it is finished or undone
@@ -1146,14 +1166,14 @@ BOOL CMapListDoc::RecoverInterruptedSave(const CString& mapList)
                 continue;
             MapLockFile lock;
             MapLockFile::Holder holder;
-            if (lock.Take(MapListOfJournal(other), holder) && !RecoverJournal(other, false))
+            if (lock.Take(MapListOfJournal(other), holder) && !RecoverJournal(other, false, step))
                 return FALSE;
         }
     }
     return TRUE;
 }
 
-BOOL CMapListDoc::RecoverJournal(const std::string& journal, bool own)
+BOOL CMapListDoc::RecoverJournal(const std::string& journal, bool own, SaveStep step)
 {
     const bool committedHere =
         own && !m_committedSaveTarget.IsEmpty() && SaveJournalPath(m_committedSaveTarget) == journal;
@@ -1167,64 +1187,74 @@ BOOL CMapListDoc::RecoverJournal(const std::string& journal, bool own)
                 return committedHere ? m_nCommittedSave : SqliteConnection::Acquire(database)->UserVersion();
             },
             [&](const std::string& path) { return files.Contains(path); });
-        if (!ReportUnfinishedSave(journal, outcome.recovery, outcome.file))
+        if (!ReportUnfinishedSave(journal, outcome.recovery, outcome.file, step))
             return FALSE;
         if (committedHere)
             m_committedSaveTarget.Empty();
     } catch (CFileException& e) {
+        const CString why = e.m_strFileName == journal
+                                ? CString("\nIt is the journal of an interrupted save of this map.")
+                                : CString("\nA save of this map is still pending: this file is put in place from the "
+                                          "journal ") + DisplayPath(journal).c_str() + " once it can be.";
         e.m_strFileName = DisplayPath(e.m_strFileName);
-        AfxMessageBox(CString(e.GetErrorText().c_str()) +
-                          "\nAn interrupted save of this map cannot be finished, so the map is not opened.",
-                      MB_OK | MB_ICONSTOP);
+        AfxMessageBox(CString(e.GetErrorText().c_str()) + why + StepLeavesFiles(step), MB_OK | MB_ICONSTOP);
         return FALSE;
     } catch (CDaoException& e) {
         AfxMessageBox(CString(DisplayPath(journal).c_str()) +
                           "\nAn interrupted save of this map cannot be finished, because its attribute database "
-                          "cannot be read:\n" + e.GetErrorText().c_str(),
+                          "cannot be read:\n" + e.GetErrorText().c_str() + StepLeavesFiles(step),
                       MB_OK | MB_ICONSTOP);
         return FALSE;
     }
     return TRUE;
 }
 
+CString CMapListDoc::StepLeavesFiles(SaveStep step)
+{
+    switch (step) {
+    case SaveStep::Opening:
+        return "\nThe map is not opened, and its files are left as they are.";
+    case SaveStep::Saving:
+        return "\nThe map is not saved, and its files are left as they are.";
+    case SaveStep::Closing:
+        break;
+    }
+    return "\nThe journal stays beside the map list, to finish the save when the map is next opened.";
+}
+
 BOOL CMapListDoc::ReportUnfinishedSave(const std::string& journal, ReplacementBatch::Recovery recovery,
-                                       const std::string& file)
+                                       const std::string& file, SaveStep step)
 {
     using Recovery = ReplacementBatch::Recovery;
-    const CString named = DisplayPath(journal).c_str();
-    const CString leftAlone = " The map is not opened, and its files are left as they are.";
+    CString cause;
     switch (recovery) {
     case Recovery::NoJournal:
     case Recovery::Finished:
     case Recovery::Undone:
         return TRUE;
     case Recovery::Undecided:
-        AfxMessageBox(named +
-                          "\nAn interrupted save of this map can be neither finished nor undone: another map has "
-                          "saved into the same attribute database since, so whether this save's rows were kept "
-                          "cannot be told." + leftAlone + " Restore them from a backup, or delete the journal to keep "
-                          "the files as they were before the save.",
-                      MB_OK | MB_ICONSTOP);
-        return FALSE;
+        cause = "An interrupted save of this map can be neither finished nor undone: another map has saved into the "
+                "same attribute database since, so whether this save's rows were kept cannot be told.";
+        break;
     case Recovery::Unreadable:
-        AfxMessageBox(named +
-                          "\nThe journal of an interrupted save of this map cannot be read, so the map is not "
-                          "opened. Restore the map's files from a backup.",
-                      MB_OK | MB_ICONSTOP);
-        return FALSE;
+        cause = "This is no save journal that can be read: the damaged journal of an interrupted save, or no file "
+                "at all.";
+        break;
     case Recovery::Foreign:
-        AfxMessageBox(named + "\nThe journal of an interrupted save names " + DisplayPath(file).c_str() +
-                          ", which is not a file of this map, so it is not obeyed." + leftAlone +
-                          " Restore the map's files from a backup.",
-                      MB_OK | MB_ICONSTOP);
-        return FALSE;
+        cause = CString("The journal of an interrupted save names ") + DisplayPath(file).c_str() +
+                ", which is not a file of this map, so it is not obeyed.";
+        break;
     case Recovery::Lost:
-        AfxMessageBox(named + "\nAn interrupted save of this map cannot be finished: the new file written for " +
-                          DisplayPath(file).c_str() + " is gone, and that file does not hold it." + leftAlone +
-                          " Restore them from a backup, or delete the journal to keep the files as they are.",
-                      MB_OK | MB_ICONSTOP);
-        return FALSE;
+        cause = CString("An interrupted save of this map cannot be finished: the new file written for ") +
+                DisplayPath(file).c_str() + " is gone, and that file does not hold it.";
+        break;
     }
+    const CString remedy = recovery == Recovery::Undecided || recovery == Recovery::Lost
+                               ? "\nRestore the files from a backup, or delete the journal to keep them as they are."
+                               : "\nRestore the map's files from a backup, or delete the journal when no save of "
+                                 "the map was interrupted.";
+    AfxMessageBox(CString(DisplayPath(journal).c_str()) + "\n" + cause + StepLeavesFiles(step) + remedy,
+                  MB_OK | MB_ICONSTOP);
     return FALSE;
 }
 
@@ -1270,7 +1300,7 @@ BOOL CMapListDoc::OnSaveDocument(LPCTSTR lpszPathName)
         return FALSE;
     }
     if (m_bRowsLost) {
-        AfxMessageBox(GetAttributeDatabasePath() +
+        AfxMessageBox(CString(DisplayPath(ResolvePath(GetAttributeDatabasePath())).c_str()) +
                           "\nThe database lost the attribute rows of the places added since the map was last "
                           "saved, so the map cannot be saved without them. Close the map without saving and open "
                           "it again.",
@@ -1299,7 +1329,7 @@ void CMapListDoc::OnCloseDocument()
 {
     // What only this program knows is saved is put in place while it knows.
     if (!m_committedSaveTarget.IsEmpty())
-        RecoverInterruptedSave(m_committedSaveTarget);
+        RecoverInterruptedSave(m_committedSaveTarget, SaveStep::Closing);
     EndMapTransaction();
     CTopoLayerProcessDoc::OnCloseDocument();
 }

@@ -327,6 +327,9 @@ private:
     // Begins a transaction and makes every unsaved change again in it;
     // false, with no transaction left open, when one cannot be made.
     bool ReplayUnsavedRows();
+    // The engine undid rows that cannot be made again: the map can no
+    // longer be saved whole.
+    void LoseUnsavedRows();
     // Saves the modified layers in array order, up to the first that fails
     // (reported with its path); TRUE when every layer was saved.
     BOOL SaveLayers();
@@ -351,16 +354,20 @@ private:
     // file holds.
     bool CommitRows(std::uint32_t number, std::uint32_t before);
     bool HoldsUnsavedRows() const;
+    // What the program does when it looks for an interrupted save; the
+    // messages say what it does not do.
+    enum class SaveStep { Opening, Saving, Closing };
     // Finishes or undoes a save of the map list that a crash interrupted,
     // and a save of another map list that replaces this map's files; FALSE
     // (reported) when a journal cannot be read or finished.
-    BOOL RecoverInterruptedSave(const CString& mapList);
+    BOOL RecoverInterruptedSave(const CString& mapList, SaveStep step);
     // One journal; `own` when it is this map's, whose committed save this
     // program may know of.
-    BOOL RecoverJournal(const std::string& journal, bool own);
+    BOOL RecoverJournal(const std::string& journal, bool own, SaveStep step);
     // Reports a save that recovery left as it was; TRUE when there is none.
     BOOL ReportUnfinishedSave(const std::string& journal, ReplacementBatch::Recovery recovery,
-                              const std::string& file);
+                              const std::string& file, SaveStep step);
+    static CString StepLeavesFiles(SaveStep step);
     // The new files of the save vanished under it (another program).
     void ReportVanishedFile(const std::string& file);
     // The permission bits of the save's journal: those of the map list.

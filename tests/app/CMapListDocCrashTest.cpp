@@ -6,6 +6,7 @@
 
 #include "MapListFixture.h"
 
+#include "platform/base/CFile.h"
 #include "platform/base/ModalHook.h"
 #include "platform/base/faultpoint.h"
 #include "platform/base/fileapi.h"
@@ -399,6 +400,69 @@ TEST_F(InterruptedSave, TheJournalHasTheMapListsPermissions)
         doc->OnCloseDocument();
         EXPECT_EQ(journal, mode);
     }
+}
+
+// Each failure of a save is told once, naming the file and the cause as
+// the system gave it.
+TEST_F(InterruptedSave, EachFailureIsToldOnceWithItsFileAndCause)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& journal)> spoil;
+        const char* file;
+        const char* said;
+    };
+    const std::vector<Case> cases{
+        {"a full disk while the road graph is written", [](const std::string&) { SetFileWriteFailures(1000); },
+         "roads.glt", "Disk full"},
+        {"a folder in the journal's place",
+         [](const std::string& journal) { std::filesystem::create_directory(journal); },
+         "city.QLM-journal", "The map is not saved"},
+    };
+    for (const Case& c : cases) {
+        RestoreOriginal();
+        auto* doc = new CTopoMapListDoc;
+        ASSERT_TRUE(doc->OpenMap(File("city.QLM").c_str(), 0));
+        // Only the road graph changes.
+        double cost = 0;
+        DWORD line = 0;
+        ASSERT_TRUE(doc->GetTopologyLayer(1)->FindCheapestLink(1, 2, &cost, &line));
+        doc->GetTopologyLayer(1)->SetLineDirection(1, 2, line, 1, 0);
+        doc->GetTopologyLayer(1)->SetModifiedFlag();
+        doc->SetModifiedFlag();
+        c.spoil(File("city.QLM-journal"));
+        ModalHook::Reset();
+        EXPECT_FALSE(doc->OnSaveDocument(nullptr)) << c.name;
+        SetFileWriteFailures(0);
+        ASSERT_EQ(ModalHook::Shown().size(), 1u) << c.name;
+        const std::string said = ModalHook::Shown()[0].text;
+        EXPECT_NE(said.find(File(c.file)), std::string::npos) << c.name << ": " << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << c.name << ": " << said;
+        EXPECT_TRUE(doc->IsModified()) << c.name;
+        std::filesystem::remove_all(File("city.QLM-journal"));
+        doc->OnCloseDocument();
+    }
+}
+
+// A save ended after its commit whose layer cannot be put in place when the
+// map is opened again (a folder took the layer's name): the open is refused,
+// saying that the save is still pending and what keeps it.
+TEST_F(InterruptedSave, AReopenRefusedWhileItsSaveIsPendingSaysSo)
+{
+    ASSERT_EQ(Wait(SaveKilledAfterItsCommit()), -SIGKILL);
+    std::filesystem::remove(File("places.GLB"));
+    std::filesystem::create_directories(File("places.GLB") + "/in the way");
+    ModalHook::Reset();
+    auto* doc = new CMapListDoc;
+    EXPECT_FALSE(doc->OpenMap(File("city.QLM").c_str(), 0));
+    ASSERT_EQ(ModalHook::Shown().size(), 1u);
+    const std::string said = ModalHook::Shown()[0].text;
+    EXPECT_NE(said.find(File("places.GLB")), std::string::npos) << said;
+    EXPECT_NE(said.find("still pending"), std::string::npos) << said;
+    EXPECT_NE(said.find("not opened"), std::string::npos) << said;
+    EXPECT_TRUE(std::filesystem::exists(File("city.QLM-journal")));
+    doc->OnCloseDocument();
+    std::filesystem::remove_all(File("places.GLB"));
 }
 
 } // namespace

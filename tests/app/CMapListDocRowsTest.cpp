@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -226,8 +227,9 @@ TEST_F(AttributeRows, RowsUndoneByAFailedCommitAreCommittedByTheNextSave)
 
 // A full disk on a small file system of its own (mounted where the machine
 // lets the tests mount one): the layers fit, the database's commit does not.
-// The save says so, naming the database, and keeps every change; once space
-// is freed the next save commits the rows with the layers.
+// The save says so, naming the database as this machine names it, and keeps
+// every change; once space is freed the next save commits the rows with the
+// layers.
 TEST_F(AttributeRows, AFullDiskAtTheCommitLosesNothing)
 {
     const std::string disk = m_dir.Path() + "/disk";
@@ -238,56 +240,76 @@ TEST_F(AttributeRows, AFullDiskAtTheCommitLosesNothing)
         std::string at;
         ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
     } unmount{disk};
-    for (int at = 1; at < 200; ++at) {
-        for (const auto& entry : std::filesystem::directory_iterator(disk))
-            std::filesystem::remove_all(entry.path());
-        const std::string filler = disk + "/filler";
-        const std::string name = "disk/m" + std::to_string(at);
-        std::filesystem::create_directory(m_dir.File(name));
-        ASSERT_TRUE(WriteLayerFile(m_dir.File(name + "/points.GLB"), {{1, 1}}, {}, {}, {}));
-        CreateAttributeDatabase(m_dir.File(name + "/city.db"), {Banks()});
-        FixtureMap map = NewFixtureMap("city", m_dir.File(name + "/city.db").c_str());
-        map.record.nCurrentLayer = 0;
-        map.entries.push_back(NewLayerEntry(m_dir.File(name + "/points.GLB"), "Banks"));
-        CMapListDoc* doc = Open(m_dir.Write(name + "/city.QLM", MapListBytes({map})));
-        Edit(*doc);
-        for (DWORD id = 8; id < 408; id += 4)
-            ASSERT_TRUE(doc->AddAttributeRecord(id, CString(std::string(200, 'x').c_str()), "Q1", "", ""));
-        ModalHook::Reset();
-        ArmFaultPoint(at, [&] {
-            // Everything that is left, as another program's download takes it.
-            FILE* f = std::fopen(filler.c_str(), "wb");
-            const std::string block(4096, 'f');
-            while (f && std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
+    struct Session {
+        const char* name;
+        std::function<void(CMapListDoc&)> edit;
+        std::size_t rowsSaved;
+    };
+    const Session sessions[] = {
+        {"rows added",
+         [](CMapListDoc& doc) {
+             for (DWORD id = 8; id < 408; id += 4)
+                 ASSERT_TRUE(doc.AddAttributeRecord(id, CString(std::string(200, 'x').c_str()), "Q1", "", ""));
+         },
+         101},
+        {"a row deleted", [](CMapListDoc& doc) { ASSERT_TRUE(doc.DeleteAttributeRecord(4)); }, 0},
+    };
+    int made = 0;
+    for (const Session& session : sessions) {
+        bool found = false;
+        for (int at = 1; at < 200 && !found; ++at) {
+            for (const auto& entry : std::filesystem::directory_iterator(disk))
+                std::filesystem::remove_all(entry.path());
+            const std::string filler = disk + "/filler";
+            const std::string name = "disk/m" + std::to_string(++made);
+            std::filesystem::create_directory(m_dir.File(name));
+            ASSERT_TRUE(WriteLayerFile(m_dir.File(name + "/points.GLB"), {{1, 1}}, {}, {}, {}));
+            CreateAttributeDatabase(m_dir.File(name + "/city.db"), {Banks()});
+            // Found beside the map list, as the delivered maps' databases are.
+            FixtureMap map = NewFixtureMap("city", "C:\\Gone\\city.db");
+            map.record.nCurrentLayer = 0;
+            map.entries.push_back(NewLayerEntry(m_dir.File(name + "/points.GLB"), "Banks"));
+            CMapListDoc* doc = Open(m_dir.Write(name + "/city.QLM", MapListBytes({map})));
+            Edit(*doc);
+            session.edit(*doc);
+            ModalHook::Reset();
+            ArmFaultPoint(at, [&] {
+                // Everything that is left, as another program's download takes it.
+                FILE* f = std::fopen(filler.c_str(), "wb");
+                const std::string block(4096, 'f');
+                while (f && std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
+                }
+                if (f)
+                    std::fclose(f);
+            });
+            const BOOL saved = doc->OnSaveDocument(nullptr);
+            DisarmFaultPoint();
+            const auto shown = ModalHook::Shown();
+            std::filesystem::remove(filler);
+            // A fill that came before the commit is told as the full disk of
+            // the file being written.
+            if (saved || shown.size() != 1 || shown[0].text.find("Disk full") != std::string::npos) {
+                doc->OnCloseDocument();
+                continue;
             }
-            if (f)
-                std::fclose(f);
-        });
-        const BOOL saved = doc->OnSaveDocument(nullptr);
-        DisarmFaultPoint();
-        const auto shown = ModalHook::Shown();
-        // A fill that came before the commit is told as the full disk of the
-        // file being written.
-        const bool atCommit = !saved && shown.size() == 1 && shown[0].text.find("Disk full") == std::string::npos;
-        std::filesystem::remove(filler);
-        if (!atCommit) {
+            found = true;
+            const std::string& said = shown[0].text;
+            EXPECT_NE(said.find(m_dir.File(name + "/city.db")), std::string::npos) << session.name << ": " << said;
+            EXPECT_EQ(said.find('\\'), std::string::npos) << session.name << ": " << said;
+            EXPECT_NE(said.find("Nothing was lost"), std::string::npos) << session.name << ": " << said;
+            EXPECT_TRUE(doc->IsModified()) << session.name;
+            ModalHook::Reset();
+            EXPECT_TRUE(doc->OnSaveDocument(nullptr)) << session.name;
+            EXPECT_TRUE(ModalHook::Shown().empty()) << session.name;
+            EXPECT_EQ(ReadStoredRows(m_dir.File(name + "/city.db"), "SELECT 1 FROM \"Banks\"").size(), session.rowsSaved)
+                << session.name;
+            CEditLayerDoc layer;
+            ASSERT_TRUE(layer.OnOpenDocument(m_dir.File(name + "/points.GLB").c_str()));
+            EXPECT_EQ(layer.GetPointCount(), 2) << session.name;
             doc->OnCloseDocument();
-            continue;
         }
-        EXPECT_NE(shown[0].text.find(doc->GetAttributeDatabasePath().str()), std::string::npos) << shown[0].text;
-        EXPECT_NE(shown[0].text.find("Nothing was lost"), std::string::npos) << shown[0].text;
-        EXPECT_TRUE(doc->IsModified());
-        ModalHook::Reset();
-        EXPECT_TRUE(doc->OnSaveDocument(nullptr));
-        EXPECT_TRUE(ModalHook::Shown().empty());
-        EXPECT_EQ(Committed(*doc).size(), 101u);
-        CEditLayerDoc layer;
-        ASSERT_TRUE(layer.OnOpenDocument(m_dir.File(name + "/points.GLB").c_str()));
-        EXPECT_EQ(layer.GetPointCount(), 2);
-        doc->OnCloseDocument();
-        return;
+        EXPECT_TRUE(found) << session.name << ": the disk never filled at the database's commit";
     }
-    FAIL() << "the disk never filled at the database's commit";
 }
 
 TEST_F(AttributeRows, ClosingEndsTheTransactionEitherWay)
