@@ -981,6 +981,16 @@ BOOL CMapListDoc::SaveLayers()
     return TRUE;
 }
 
+namespace {
+
+bool& SaveJournalUsed()
+{
+    static bool used = true;
+    return used;
+}
+
+} // namespace
+
 BOOL CMapListDoc::WriteMapFiles(const CString& target)
 {
     std::vector<CEditLayerDoc*> modified;
@@ -992,7 +1002,7 @@ BOOL CMapListDoc::WriteMapFiles(const CString& target)
     // of them were written are they put in place, together with the rows.
     BOOL written = FALSE;
     if (ConfirmOverwrites(target) && RecoverInterruptedSave(target, SaveStep::Saving)) {
-        ReplacementBatch batch;
+        ReplacementBatch batch(SaveJournalUsed());
         written = SaveLayers() && SaveMapListInto(target) && CommitSave(batch, target);
     }
     if (!written)
@@ -1003,15 +1013,6 @@ BOOL CMapListDoc::WriteMapFiles(const CString& target)
     return written;
 }
 
-namespace {
-
-bool& SaveJournalUsed()
-{
-    static bool used = true;
-    return used;
-}
-
-} // namespace
 
 void CMapListDoc::UseSaveJournal(bool use)
 {

@@ -111,7 +111,7 @@ void RemoveJournal(const std::string& path)
 
 } // namespace
 
-ReplacementBatch::ReplacementBatch()
+ReplacementBatch::ReplacementBatch(bool checksums) : m_checksums(checksums)
 {
     assert(!OpenBatch() && "only one replacement batch may be open");
     OpenBatch() = this;
@@ -129,16 +129,20 @@ ReplacementBatch* ReplacementBatch::Current()
     return OpenBatch();
 }
 
-void ReplacementBatch::Hold(const std::string& tempPath, const std::string& target)
+void ReplacementBatch::Hold(const std::string& tempPath, const std::string& target, const ContentChecksum* written)
 {
+    std::optional<ContentChecksum> sum;
+    if (written)
+        sum = *written;
     for (Pending& pending : m_pending) {
         if (pending.target == target) {
             ::unlink(pending.temp.c_str());
             pending.temp = tempPath;
+            pending.written = sum;
             return;
         }
     }
-    m_pending.push_back({tempPath, target, std::string()});
+    m_pending.push_back({tempPath, target, std::string(), sum});
 }
 
 void ReplacementBatch::WriteJournal(const std::string& journalPath, std::uint32_t number,
@@ -151,8 +155,12 @@ void ReplacementBatch::WriteJournal(const std::string& journalPath, std::uint32_
     journal.database = database;
     for (const Pending& pending : m_pending) {
         SaveJournalFile file{pending.temp, pending.target};
-        if (!FileChecksum(pending.temp, file.size, file.checksum))
+        if (pending.written) {
+            file.size = pending.written->Size();
+            file.checksum = pending.written->Value();
+        } else if (!FileChecksum(pending.temp, file.size, file.checksum)) {
             ThrowFileError(errno ? errno : EIO, pending.target);
+        }
         journal.files.push_back(std::move(file));
     }
     if (const int error = WriteNewFileSynced(journalPath, EncodeSaveJournal(journal, journalPath), mode))

@@ -35,14 +35,19 @@
 // second one while the first is open is a bug. A target that is written
 // twice in one batch takes the later file.
 
+#include "platform/base/ContentChecksum.h"
+
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 class ReplacementBatch {
 public:
-    ReplacementBatch();
+    // `checksums`: the batch is to write a journal, whose new files are
+    // named with the checksums of their bytes.
+    explicit ReplacementBatch(bool checksums = true);
     // Deletes the new files of a batch that was not committed.
     ~ReplacementBatch();
     ReplacementBatch(const ReplacementBatch&) = delete;
@@ -76,9 +81,11 @@ public:
 
     // The open batch, or nullptr.
     static ReplacementBatch* Current();
+    bool TakesChecksums() const { return m_checksums; }
     // Takes over a new file written for `target` (both paths of this
-    // machine). Used by SafeFileWriter.
-    void Hold(const std::string& tempPath, const std::string& target);
+    // machine), with the checksum of its bytes when the writer knows it.
+    // Used by SafeFileWriter.
+    void Hold(const std::string& tempPath, const std::string& target, const ContentChecksum* written = nullptr);
 
     enum class Recovery {
         NoJournal,
@@ -110,6 +117,7 @@ private:
         std::string temp;
         std::string target;
         std::string backup; // the old file while the batch commits; empty when there was none
+        std::optional<ContentChecksum> written;
     };
     bool KeepOldFile(Pending& pending, int& error);
     void CommitWithBackups();
@@ -121,4 +129,5 @@ private:
     std::vector<Pending> m_pending;
     std::string m_journal; // written by WriteJournal, until the batch ends
     std::string m_database; // the journal's commit point
+    bool m_checksums;
 };

@@ -110,7 +110,30 @@ BOOL SafeFileWriter::Open(const char* lpszFileName, UINT nOpenFlags, CFileExcept
     }
     m_targetPath = target;
     m_tempPath = temp;
+    m_written = ContentChecksum();
+    // Only a batch that writes a journal needs to know the bytes.
+    m_inOrder = !(exists && (nOpenFlags & modeNoTruncate)) && ReplacementBatch::Current() &&
+                ReplacementBatch::Current()->TakesChecksums();
     return TRUE;
+}
+
+void SafeFileWriter::Write(const void* lpBuf, UINT nCount)
+{
+    CFile::Write(lpBuf, nCount);
+    if (m_inOrder)
+        m_written.Add(lpBuf, nCount);
+}
+
+LONG SafeFileWriter::Seek(LONG lOff, UINT nFrom)
+{
+    m_inOrder = false;
+    return CFile::Seek(lOff, nFrom);
+}
+
+void SafeFileWriter::SetLength(DWORD dwNewLen)
+{
+    m_inOrder = false;
+    CFile::SetLength(dwNewLen);
 }
 
 void SafeFileWriter::Commit(bool replace)
@@ -122,7 +145,7 @@ void SafeFileWriter::Commit(bool replace)
         failure = closeFailure;
     if (!failure && replace && ReplacementBatch::Current()) {
         // The open batch puts the file in place together with the others.
-        ReplacementBatch::Current()->Hold(m_tempPath, m_targetPath);
+        ReplacementBatch::Current()->Hold(m_tempPath, m_targetPath, m_inOrder ? &m_written : nullptr);
         m_tempPath.clear();
         m_targetPath.clear();
         return;

@@ -1,5 +1,7 @@
 #include "platform/base/SaveJournal.h"
 
+#include "platform/base/ContentChecksum.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -224,9 +226,7 @@ bool FileChecksum(const std::string& path, std::uint64_t& size, std::uint64_t& c
         ::close(fd);
         return false;
     }
-    // FNV-1a over eight bytes at a time: the files of a save are megabytes.
-    std::uint64_t hash = 14695981039346656037ull;
-    std::uint64_t total = 0;
+    ContentChecksum sum;
     char buf[65536];
     bool ok = true;
     for (;;) {
@@ -237,20 +237,11 @@ bool FileChecksum(const std::string& path, std::uint64_t& size, std::uint64_t& c
             ok = n == 0;
             break;
         }
-        const std::size_t got = static_cast<std::size_t>(n);
-        std::size_t i = 0;
-        for (; i + 8 <= got; i += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, buf + i, 8);
-            hash = (hash ^ word) * 1099511628211ull;
-        }
-        for (; i < got; ++i)
-            hash = (hash ^ static_cast<unsigned char>(buf[i])) * 1099511628211ull;
-        total += got;
+        sum.Add(buf, static_cast<std::size_t>(n));
     }
     ::close(fd);
-    size = total;
-    checksum = hash ^ total;
+    size = sum.Size();
+    checksum = sum.Value();
     return ok;
 }
 

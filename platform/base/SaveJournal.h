@@ -23,7 +23,7 @@ struct SaveJournalFile {
     std::string temp;   // the new file (a path of this machine)
     std::string target; // the file it replaces
     std::uint64_t size = 0;
-    std::uint64_t checksum = 0; // FileChecksum of the new file
+    std::uint64_t checksum = 0; // ContentChecksum of the new file's bytes
     bool operator==(const SaveJournalFile&) const = default;
 };
 
@@ -35,8 +35,8 @@ struct SaveJournal {
     bool operator==(const SaveJournal&) const = default;
 };
 
-// A checksum of a file's bytes, to tell the file a journal names from any
-// other: false when the file cannot be read.
+// The size and ContentChecksum of a file's bytes: false when the file cannot
+// be read.
 bool FileChecksum(const std::string& path, std::uint64_t& size, std::uint64_t& checksum);
 
 // The bytes of `journal` as a journal at `journalPath` stores them.
