@@ -37,9 +37,9 @@
 #include "engine/MapLayerSource.h"
 
 #include "platform/base/CPtrArray.h"
-#include "platform/base/ReplacementBatch.h"
 #include "platform/base/CString.h"
 #include "platform/base/CStringArray.h"
+#include "platform/base/ReplacementBatch.h"
 #include "platform/dao/CDaoWorkspace.h"
 
 #include <cstddef>
