@@ -46,7 +46,7 @@ int WriteNewFileSynced(const std::string& path, const std::string& bytes, unsign
     const int fd = FaultPoint() ? -1 : MakePrivateTempFile(FolderOf(path), temp);
     if (fd < 0)
         return errno;
-    int error = ::fchmod(fd, static_cast<mode_t>(mode & 07777)) == 0 ? 0 : errno;
+    int error = SetFileMode(fd, mode);
     for (std::size_t done = 0; !error && done < bytes.size();) {
         const ssize_t n = FaultPoint() ? -1 : ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)

@@ -95,7 +95,7 @@ BOOL SafeFileWriter::Open(const char* lpszFileName, UINT nOpenFlags, CFileExcept
         FillError(pError, errno, lpszFileName);
         return FALSE;
     }
-    int failure = ::fchmod(fd, exists ? (st.st_mode & 07777) : NewFileMode()) == 0 ? 0 : errno;
+    int failure = SetFileMode(fd, exists ? (st.st_mode & 07777) : NewFileMode());
     if (!failure && exists && (nOpenFlags & modeNoTruncate))
         failure = CopyInto(target, fd);
     if (failure) {

@@ -126,6 +126,13 @@ void SimulateNoHardLinks(int error)
     g_hardLinkError = error;
 }
 
+int SetFileMode(int fd, unsigned mode)
+{
+    if (::fchmod(fd, static_cast<mode_t>(mode & 07777)) == 0)
+        return 0;
+    return errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP ? 0 : errno;
+}
+
 bool RenameNoReplace(const std::string& from, const std::string& to)
 {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)

@@ -94,6 +94,10 @@ bool HardLink(const std::string& existing, const std::string& newName);
 // Tests make every HardLink fail with `error`, as a file system without hard
 // links does; 0 lets them through again.
 void SimulateNoHardLinks(int error);
+// Gives the open file the permission bits `mode`: 0, or the errno value. A
+// file system that keeps no permission bits (FAT) refuses the change and
+// gives every file the same ones; that is no failure.
+int SetFileMode(int fd, unsigned mode);
 // Renames `from` to `to` unless a file has that name already: false with
 // errno set (EEXIST when the name is taken). Works on file systems without
 // the no-replace rename, with a hard link where there are links and, where
