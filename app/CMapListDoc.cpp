@@ -1,9 +1,11 @@
 #include "app/CMapListDoc.h"
 
 #include "app/MapFavorites.h"
+#include "app/MapFileSet.h"
 #include "app/MapLockFile.h"
 #include "app/attributecheck.h"
 #include "app/placelabels.h"
+#include "app/savejournals.h"
 #include "app/searchtext.h"
 
 #include "engine/BlockLock.h"
@@ -26,6 +28,7 @@
 #include "platform/dao/WorkspaceSession.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cstring>
@@ -43,6 +46,10 @@
 IMPLEMENT_DYNCREATE(CMapListDoc, CTopoLayerProcessDoc)
 
 namespace {
+
+// Told when a failed commit's rows were made again for the next save.
+constexpr const char* kRowsMadeAgain = "\nNothing was lost: the map was not saved and keeps every change. Save it "
+                                      "again once the cause is mended (on a full disk, once space is freed).";
 
 // The attribute database files in which an open map holds rows it has not
 // saved, by their path on this machine.
@@ -420,7 +427,7 @@ BOOL CMapListDoc::OpenMap(LPCTSTR lpszPathName, int mapIndex)
         return FALSE;
     // A save that a crash interrupted is finished or undone before anything
     // of the map is read (by the program that holds the map).
-    if (!m_bReadOnly && !RecoverInterruptedSave(lpszPathName))
+    if (!m_bReadOnly && !RecoverInterruptedSave(lpszPathName, SaveStep::Opening))
         return FALSE;
     if (ReadMapList(lpszPathName, mapIndex) < 0)
         return FALSE;
@@ -761,9 +768,9 @@ BOOL CMapListDoc::ConfirmOverwrites(const CString& target)
     return TRUE;
 }
 
-BOOL CMapListDoc::EditAttributeTable(const std::function<bool(CDaoDatabase&, CDaoTableDef&)>& edit)
+BOOL CMapListDoc::EditAttributeTable(const CString& table,
+                                     const std::function<bool(CDaoDatabase&, CDaoTableDef&)>& edit)
 {
-    const CString table = CurrentTableName();
     if (table.IsEmpty() || !m_workspace.IsOpen() || !AttributeRowsRefusal().IsEmpty())
         return FALSE;
     const CString path = GetAttributeDatabasePath();
@@ -789,41 +796,80 @@ BOOL CMapListDoc::EditAttributeTable(const std::function<bool(CDaoDatabase&, CDa
 
 BOOL CMapListDoc::AddAttributeRecord(DWORD id, CString text1, CString text2, CString text3, CString text4)
 {
-    return EditAttributeTable([&](CDaoDatabase& db, CDaoTableDef& definition) {
+    RowChange change{true, CurrentTableName(), id, {text1, text2, text3, text4}};
+    if (!ApplyRowChange(change, nullptr))
+        return FALSE;
+    m_unsavedRows.push_back(std::move(change));
+    return TRUE;
+}
+
+BOOL CMapListDoc::ApplyRowChange(const RowChange& change, CString* deletedItem)
+{
+    if (change.added)
+        return EditAttributeTable(change.table, [&](CDaoDatabase& db, CDaoTableDef& definition) {
+            CDaoRecordset rs(&db);
+            rs.Open(&definition, dbOpenDynaset, dbAppendOnly);
+            rs.AddNew();
+            CString number;
+            number.Format("%d", static_cast<int>(change.id));
+            rs.SetFieldValue(0, number.GetString());
+            // The search key in the folded form the tables keep their keys in,
+            // so the new point is found whether typed with diacritics or not.
+            rs.SetFieldValue(1, NormalizeSearchText(change.texts[0]).GetString());
+            for (int i = 0; i < 4; ++i)
+                rs.SetFieldValue(2 + i, change.texts[i].GetString());
+            rs.Update();
+            rs.Close();
+            return true;
+        });
+    return EditAttributeTable(change.table, [&](CDaoDatabase& db, CDaoTableDef& definition) {
         CDaoRecordset rs(&db);
-        rs.Open(&definition, dbOpenDynaset, dbAppendOnly);
-        rs.AddNew();
-        CString number;
-        number.Format("%d", static_cast<int>(id));
-        rs.SetFieldValue(0, number.GetString());
-        // The search key in the folded form the tables keep their keys in,
-        // so the new point is found whether typed with diacritics or not.
-        rs.SetFieldValue(1, NormalizeSearchText(text1).GetString());
-        rs.SetFieldValue(2, text1.GetString());
-        rs.SetFieldValue(3, text2.GetString());
-        rs.SetFieldValue(4, text3.GetString());
-        rs.SetFieldValue(5, text4.GetString());
-        rs.Update();
+        rs.Open(&definition);
+        rs.SetCurrentIndex("VemORA_GraphicID");
+        COleVariant key(static_cast<LONG>(change.id));
+        if (!rs.Seek("=", &key))
+            return false;
+        if (deletedItem)
+            *deletedItem = VariantToString(rs.GetFieldValue(2)) + " [" + VariantToString(rs.GetFieldValue(3)) + "]";
+        rs.Delete();
         rs.Close();
         return true;
     });
 }
 
+void CMapListDoc::LoseUnsavedRows()
+{
+    ReleaseDatabases();
+    m_unsavedRows.clear();
+    m_bRowsLost = true;
+}
+
+bool CMapListDoc::ReplayUnsavedRows()
+{
+    try {
+        m_workspace.BeginTrans();
+    } catch (CDaoException&) {
+        return false;
+    }
+    for (const RowChange& change : m_unsavedRows) {
+        if (!ApplyRowChange(change, nullptr)) {
+            try {
+                m_workspace.Rollback();
+            } catch (CDaoException&) {
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
 BOOL CMapListDoc::DeleteAttributeRecord(DWORD id)
 {
     CString itemText;
-    const BOOL deleted = EditAttributeTable([&](CDaoDatabase& db, CDaoTableDef& definition) {
-        CDaoRecordset rs(&db);
-        rs.Open(&definition);
-        rs.SetCurrentIndex("VemORA_GraphicID");
-        COleVariant key(static_cast<LONG>(id));
-        if (!rs.Seek("=", &key))
-            return false;
-        itemText = VariantToString(rs.GetFieldValue(2)) + " [" + VariantToString(rs.GetFieldValue(3)) + "]";
-        rs.Delete();
-        rs.Close();
-        return true;
-    });
+    RowChange change{false, CurrentTableName(), id, {}};
+    const BOOL deleted = ApplyRowChange(change, &itemText);
+    if (deleted)
+        m_unsavedRows.push_back(std::move(change));
     // The favourites go once their row is gone.
     if (deleted && m_pFavorites)
         m_pFavorites->RemoveFavoritesWithText(itemText);
@@ -869,17 +915,19 @@ bool CMapListDoc::CommitMapTransaction(const char* whenRowsWait)
         m_workspace.CommitTrans();
     } catch (CDaoException& e) {
         // Either another program holds the file and the rows wait for the
-        // next save, or the engine has undone them; the message says which.
-        const bool waiting = m_workspace.GetSession()->Depth() > 0;
-        AfxMessageBox(CString(e.GetErrorText().c_str()) + (waiting && whenRowsWait ? whenRowsWait : ""),
-                      MB_ICONEXCLAMATION);
-        if (!waiting) {
-            ReleaseDatabases();
-            m_bRowsLost = true;
-        }
+        // next save, or the engine has undone them (a full disk): a save then
+        // makes them again in a new transaction, for the next save to commit
+        // once there is room. The message says which.
+        const bool held = m_workspace.GetSession()->Depth() > 0;
+        const bool waiting = held || (whenRowsWait && ReplayUnsavedRows());
+        const char* wait = !whenRowsWait ? "" : held ? whenRowsWait : kRowsMadeAgain;
+        AfxMessageBox(CString(e.GetErrorText().c_str()) + (waiting ? wait : ""), MB_ICONEXCLAMATION);
+        if (!waiting)
+            LoseUnsavedRows();
         return false;
     }
     ReleaseDatabases();
+    m_unsavedRows.clear();
     return true;
 }
 
@@ -892,6 +940,7 @@ void CMapListDoc::EndMapTransaction()
                 m_workspace.Rollback();
             } catch (CDaoException&) {
             }
+            m_unsavedRows.clear();
             m_nSavedSinceOpen = 0;
         } else {
             CommitMapTransaction();
@@ -914,6 +963,9 @@ BOOL CMapListDoc::SaveLayers()
         CEditLayerDoc* layer = GetVectorLayer(i);
         if (!layer)
             continue;
+        // An unchanged layer is not written, whatever its header says.
+        if (!GetTopologyLayer(i) && !layer->IsModified())
+            continue;
         const CString path = SavePathOf(i);
         const bool readOnly = layer->m_header.wWritable == 0 && !GetTopologyLayer(i);
         if (layer->OnSaveDocument(path))
@@ -929,6 +981,16 @@ BOOL CMapListDoc::SaveLayers()
     return TRUE;
 }
 
+namespace {
+
+bool& SaveJournalUsed()
+{
+    static bool used = true;
+    return used;
+}
+
+} // namespace
+
 BOOL CMapListDoc::WriteMapFiles(const CString& target)
 {
     std::vector<CEditLayerDoc*> modified;
@@ -939,8 +1001,8 @@ BOOL CMapListDoc::WriteMapFiles(const CString& target)
     // Every file is first written beside the one it replaces; only when all
     // of them were written are they put in place, together with the rows.
     BOOL written = FALSE;
-    if (ConfirmOverwrites(target) && RecoverInterruptedSave(target)) {
-        ReplacementBatch batch;
+    if (ConfirmOverwrites(target) && RecoverInterruptedSave(target, SaveStep::Saving)) {
+        ReplacementBatch batch(SaveJournalUsed());
         written = SaveLayers() && SaveMapListInto(target) && CommitSave(batch, target);
     }
     if (!written)
@@ -951,15 +1013,6 @@ BOOL CMapListDoc::WriteMapFiles(const CString& target)
     return written;
 }
 
-namespace {
-
-bool& SaveJournalUsed()
-{
-    static bool used = true;
-    return used;
-}
-
-} // namespace
 
 void CMapListDoc::UseSaveJournal(bool use)
 {
@@ -986,12 +1039,17 @@ BOOL CMapListDoc::CommitSave(ReplacementBatch& batch, const CString& target)
     try {
         if (rows)
             number = NextSaveNumber(before);
-        batch.WriteJournal(SaveJournalPath(target), number, database, before);
+        batch.WriteJournal(SaveJournalPath(target), number, database, before, JournalMode(target));
     } catch (CFileException& e) {
         ReportSaveLoadException(e.m_strFileName.c_str(), &e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         return FALSE;
     } catch (CDaoException& e) {
         AfxMessageBox(e.GetErrorText().c_str(), MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    if (std::string missing; !batch.StillWhole(missing)) {
+        ReportVanishedFile(missing);
+        batch.Discard();
         return FALSE;
     }
     if (rows && !CommitRows(number, before)) {
@@ -1001,6 +1059,11 @@ BOOL CMapListDoc::CommitSave(ReplacementBatch& batch, const CString& target)
     try {
         batch.Commit();
     } catch (CFileException& e) {
+        if (e.m_lOsError == ENOENT) {
+            // The rows are in; the layers go again with the next save.
+            ReportVanishedFile(e.m_strFileName);
+            return FALSE;
+        }
         // Saved all the same: the journal puts the file in place when the
         // map is next opened, saved or closed.
         m_committedSaveTarget = target;
@@ -1011,6 +1074,23 @@ BOOL CMapListDoc::CommitSave(ReplacementBatch& batch, const CString& target)
                       MB_OK | MB_ICONEXCLAMATION);
     }
     return TRUE;
+}
+
+void CMapListDoc::ReportVanishedFile(const std::string& file)
+{
+    AfxMessageBox(CString(DisplayPath(file).c_str()) +
+                      "\nAnother program removed what this save had written for this file before it could be put in "
+                      "place, so the map was not saved whole. The map keeps every change: save it again.",
+                  MB_OK | MB_ICONEXCLAMATION);
+}
+
+unsigned CMapListDoc::JournalMode(const CString& target) const
+{
+    // Whoever may open the map may finish its save.
+    struct stat st;
+    if (::stat(ResolvePath(target).c_str(), &st) == 0 || ::stat(ResolvePath(GetPathName()).c_str(), &st) == 0)
+        return st.st_mode & 07777;
+    return 0600;
 }
 
 std::uint32_t CMapListDoc::NextSaveNumber(std::uint32_t& current)
@@ -1038,7 +1118,20 @@ bool CMapListDoc::CommitRows(std::uint32_t number, std::uint32_t before)
         db.Open(GetAttributeDatabasePath(), FALSE, FALSE, "");
         db.GetConnection()->SetUserVersion(number);
     } catch (CDaoException& e) {
-        AfxMessageBox(e.GetErrorText().c_str(), MB_ICONEXCLAMATION);
+        // The engine may have undone the rows with the write that failed (a
+        // full disk): they are made again in a transaction of their own.
+        try {
+            m_workspace.Rollback();
+        } catch (CDaoException&) {
+        }
+        m_bInTransaction = false;
+        m_waitingSave = {0, 0};
+        const bool kept = ReplayUnsavedRows();
+        AfxMessageBox(CString(e.GetErrorText().c_str()) + (kept ? kRowsMadeAgain : ""), MB_ICONEXCLAMATION);
+        if (kept)
+            m_bInTransaction = true;
+        else
+            LoseUnsavedRows();
         return false;
     }
     if (CommitAndBeginAgain("\nNothing was lost: the map was not saved and keeps every change. Save it again "
@@ -1058,44 +1151,112 @@ bool CMapListDoc::HoldsUnsavedRows() const
                        [this](const auto& claim) { return claim.second == this; });
 }
 
-BOOL CMapListDoc::RecoverInterruptedSave(const CString& mapList)
+BOOL CMapListDoc::RecoverInterruptedSave(const CString& mapList, SaveStep step)
 {
     const std::string journal = SaveJournalPath(mapList);
-    const bool committedHere = !m_committedSaveTarget.IsEmpty() && SaveJournalPath(m_committedSaveTarget) == journal;
-    try {
-        const auto recovery = ReplacementBatch::Recover(journal, [&](const std::string& database) {
-            // This program committed that save: its number may have been
-            // replaced since by another map's save on the same database.
-            return committedHere ? m_nCommittedSave : SqliteConnection::Acquire(database)->UserVersion();
-        });
-        if (recovery == ReplacementBatch::Recovery::Undecided) {
-            AfxMessageBox(CString(DisplayPath(journal).c_str()) +
-                              "\nAn interrupted save of this map can be neither finished nor undone: another map has "
-                              "saved into the same attribute database since, so whether this save's rows were kept "
-                              "cannot be told. The map is not opened, and its files are left as they are. Restore "
-                              "them from a backup, or delete the journal to keep the files as they were before the "
-                              "save.",
-                          MB_OK | MB_ICONSTOP);
-            return FALSE;
+    if (!RecoverJournal(journal, true, step))
+        return FALSE;
+    // A save of another map list of the same folders (a copy, or a Save As
+    // into it) may be replacing this map's files: it is finished or undone
+    // first, unless the program that saves it still runs.
+    MapFileSet files;
+    files.AddMapList(ResolvePath(mapList));
+    for (const std::string& folder : files.Folders()) {
+        for (const std::string& other : SaveJournalsIn(folder)) {
+            if (other == journal || !JournalReplacesAnyOf(other, files))
+                continue;
+            MapLockFile lock;
+            MapLockFile::Holder holder;
+            if (lock.Take(MapListOfJournal(other), holder) && !RecoverJournal(other, false, step))
+                return FALSE;
         }
+    }
+    return TRUE;
+}
+
+BOOL CMapListDoc::RecoverJournal(const std::string& journal, bool own, SaveStep step)
+{
+    const bool committedHere =
+        own && !m_committedSaveTarget.IsEmpty() && SaveJournalPath(m_committedSaveTarget) == journal;
+    try {
+        const MapFileSet files = FilesOfJournalsMap(journal);
+        const auto outcome = ReplacementBatch::Recover(
+            journal,
+            [&](const std::string& database) {
+                // This program committed that save: its number may have been
+                // replaced since by another map's save on the same database.
+                return committedHere ? m_nCommittedSave : SqliteConnection::Acquire(database)->UserVersion();
+            },
+            [&](const std::string& path) { return files.Contains(path); });
+        if (!ReportUnfinishedSave(journal, outcome.recovery, outcome.file, step))
+            return FALSE;
         if (committedHere)
             m_committedSaveTarget.Empty();
     } catch (CFileException& e) {
-        const CString text = e.m_cause == CFileException::invalidFile
-                                 ? CString(journal.c_str()) +
-                                       "\nThe journal of an interrupted save of this map cannot be read, so the "
-                                       "map is not opened. Restore the map's files from a backup."
-                                 : CString(e.GetErrorText().c_str());
-        AfxMessageBox(text, MB_OK | MB_ICONSTOP);
+        const CString why = e.m_strFileName == journal
+                                ? CString("\nIt is the journal of an interrupted save of this map.")
+                                : CString("\nA save of this map is still pending: this file is put in place from the "
+                                          "journal ") + DisplayPath(journal).c_str() + " once it can be.";
+        e.m_strFileName = DisplayPath(e.m_strFileName);
+        AfxMessageBox(CString(e.GetErrorText().c_str()) + why + StepLeavesFiles(step), MB_OK | MB_ICONSTOP);
         return FALSE;
     } catch (CDaoException& e) {
-        AfxMessageBox(CString(journal.c_str()) +
+        AfxMessageBox(CString(DisplayPath(journal).c_str()) +
                           "\nAn interrupted save of this map cannot be finished, because its attribute database "
-                          "cannot be read:\n" + e.GetErrorText().c_str(),
+                          "cannot be read:\n" + e.GetErrorText().c_str() + StepLeavesFiles(step),
                       MB_OK | MB_ICONSTOP);
         return FALSE;
     }
     return TRUE;
+}
+
+CString CMapListDoc::StepLeavesFiles(SaveStep step)
+{
+    switch (step) {
+    case SaveStep::Opening:
+        return "\nThe map is not opened, and its files are left as they are.";
+    case SaveStep::Saving:
+        return "\nThe map is not saved, and its files are left as they are.";
+    case SaveStep::Closing:
+        break;
+    }
+    return "\nThe journal stays beside the map list, to finish the save when the map is next opened.";
+}
+
+BOOL CMapListDoc::ReportUnfinishedSave(const std::string& journal, ReplacementBatch::Recovery recovery,
+                                       const std::string& file, SaveStep step)
+{
+    using Recovery = ReplacementBatch::Recovery;
+    CString cause;
+    switch (recovery) {
+    case Recovery::NoJournal:
+    case Recovery::Finished:
+    case Recovery::Undone:
+        return TRUE;
+    case Recovery::Undecided:
+        cause = "An interrupted save of this map can be neither finished nor undone: another map has saved into the "
+                "same attribute database since, so whether this save's rows were kept cannot be told.";
+        break;
+    case Recovery::Unreadable:
+        cause = "This is no save journal that can be read: the damaged journal of an interrupted save, or no file "
+                "at all.";
+        break;
+    case Recovery::Foreign:
+        cause = CString("The journal of an interrupted save names ") + DisplayPath(file).c_str() +
+                ", which is not a file of this map, so it is not obeyed.";
+        break;
+    case Recovery::Lost:
+        cause = CString("An interrupted save of this map cannot be finished: the new file written for ") +
+                DisplayPath(file).c_str() + " is gone, and that file does not hold it.";
+        break;
+    }
+    const CString remedy = recovery == Recovery::Undecided || recovery == Recovery::Lost
+                               ? "\nRestore the files from a backup, or delete the journal to keep them as they are."
+                               : "\nRestore the map's files from a backup, or delete the journal when no save of "
+                                 "the map was interrupted.";
+    AfxMessageBox(CString(DisplayPath(journal).c_str()) + "\n" + cause + StepLeavesFiles(step) + remedy,
+                  MB_OK | MB_ICONSTOP);
+    return FALSE;
 }
 
 void CMapListDoc::RemoveStaleSaveFiles()
@@ -1104,8 +1265,14 @@ void CMapListDoc::RemoveStaleSaveFiles()
     for (int i = 0; i < m_layers.GetSize(); ++i)
         if (const CEditLayerDoc* layer = GetVectorLayer(i))
             folders.insert(ResolvePath(FolderOf(layer->GetPathName())));
+    // What a journal names is what finishes its save; a journal that cannot
+    // be read could name any file.
+    std::set<std::string> named;
     for (const std::string& folder : folders)
-        RemoveStaleTempFiles(folder);
+        if (!AddNewFilesOfJournalsIn(folder, named))
+            return;
+    for (const std::string& folder : folders)
+        RemoveStaleTempFiles(folder, [&](const std::string& file) { return named.count(SameFileKey(file)) != 0; });
 }
 
 std::string CMapListDoc::SaveJournalPath(const CString& mapList)
@@ -1134,7 +1301,7 @@ BOOL CMapListDoc::OnSaveDocument(LPCTSTR lpszPathName)
         return FALSE;
     }
     if (m_bRowsLost) {
-        AfxMessageBox(GetAttributeDatabasePath() +
+        AfxMessageBox(CString(DisplayPath(ResolvePath(GetAttributeDatabasePath())).c_str()) +
                           "\nThe database lost the attribute rows of the places added since the map was last "
                           "saved, so the map cannot be saved without them. Close the map without saving and open "
                           "it again.",
@@ -1163,7 +1330,7 @@ void CMapListDoc::OnCloseDocument()
 {
     // What only this program knows is saved is put in place while it knows.
     if (!m_committedSaveTarget.IsEmpty())
-        RecoverInterruptedSave(m_committedSaveTarget);
+        RecoverInterruptedSave(m_committedSaveTarget, SaveStep::Closing);
     EndMapTransaction();
     CTopoLayerProcessDoc::OnCloseDocument();
 }

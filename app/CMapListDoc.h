@@ -39,6 +39,7 @@
 #include "platform/base/CPtrArray.h"
 #include "platform/base/CString.h"
 #include "platform/base/CStringArray.h"
+#include "platform/base/ReplacementBatch.h"
 #include "platform/dao/CDaoWorkspace.h"
 
 #include <cstddef>
@@ -49,7 +50,6 @@
 #include <vector>
 
 class CDaoDatabase;
-class ReplacementBatch;
 class CDaoTableDef;
 class MapFavorites;
 struct PlacePoint;
@@ -309,11 +309,27 @@ private:
     // entries or they cannot be read.
     BOOL GetEntry(int layer, MAP_LAYER_ENTRY* out);
     CString CurrentTableName();
-    // Runs `edit` on the current layer's attribute table in the map's
-    // workspace and claims the database for this map; FALSE when there is
-    // no table, another map holds the database, a database call fails or
-    // `edit` answers false.
-    BOOL EditAttributeTable(const std::function<bool(CDaoDatabase&, CDaoTableDef&)>& edit);
+    // Runs `edit` on an attribute table in the map's workspace and claims
+    // the database for this map; FALSE when there is no table, another map
+    // holds the database, a database call fails or `edit` answers false.
+    BOOL EditAttributeTable(const CString& table, const std::function<bool(CDaoDatabase&, CDaoTableDef&)>& edit);
+    // A row added or deleted since the map was last saved, kept so that rows
+    // the engine undid when their commit failed can be made again.
+    struct RowChange {
+        bool added;
+        CString table;
+        DWORD id;
+        CString texts[4]; // of an added row
+    };
+    // Makes one change (into `deletedItem` the text a deleted row showed
+    // as); FALSE as EditAttributeTable.
+    BOOL ApplyRowChange(const RowChange& change, CString* deletedItem);
+    // Begins a transaction and makes every unsaved change again in it;
+    // false, with no transaction left open, when one cannot be made.
+    bool ReplayUnsavedRows();
+    // The engine undid rows that cannot be made again: the map can no
+    // longer be saved whole.
+    void LoseUnsavedRows();
     // Saves the modified layers in array order, up to the first that fails
     // (reported with its path); TRUE when every layer was saved.
     BOOL SaveLayers();
@@ -338,9 +354,24 @@ private:
     // file holds.
     bool CommitRows(std::uint32_t number, std::uint32_t before);
     bool HoldsUnsavedRows() const;
-    // Finishes or undoes a save of the map list that a crash interrupted;
-    // FALSE (reported) when its journal cannot be read or finished.
-    BOOL RecoverInterruptedSave(const CString& mapList);
+    // What the program does when it looks for an interrupted save; the
+    // messages say what it does not do.
+    enum class SaveStep { Opening, Saving, Closing };
+    // Finishes or undoes a save of the map list that a crash interrupted,
+    // and a save of another map list that replaces this map's files; FALSE
+    // (reported) when a journal cannot be read or finished.
+    BOOL RecoverInterruptedSave(const CString& mapList, SaveStep step);
+    // One journal; `own` when it is this map's, whose committed save this
+    // program may know of.
+    BOOL RecoverJournal(const std::string& journal, bool own, SaveStep step);
+    // Reports a save that recovery left as it was; TRUE when there is none.
+    BOOL ReportUnfinishedSave(const std::string& journal, ReplacementBatch::Recovery recovery,
+                              const std::string& file, SaveStep step);
+    static CString StepLeavesFiles(SaveStep step);
+    // The new files of the save vanished under it (another program).
+    void ReportVanishedFile(const std::string& file);
+    // The permission bits of the save's journal: those of the map list.
+    unsigned JournalMode(const CString& target) const;
     // Deletes the temporary files that an ended process left in the folders
     // of the map list and of its layers.
     void RemoveStaleSaveFiles();
@@ -362,6 +393,7 @@ private:
     void StoredForm(MAP_RECORD& record, MAP_LAYER_ENTRY* entries, int count) const;
 
     std::vector<RelocatedField> m_relocated;
+    std::vector<RowChange> m_unsavedRows;
     bool m_bInTransaction = false;
     // The engine undid rows of this map that were not saved: the map can no
     // longer be saved whole.

@@ -186,15 +186,19 @@ BOOL CTopoLayerDoc::OnOpenDocument(LPCTSTR lpszPathName)
 BOOL CTopoLayerDoc::OnSaveDocument(LPCTSTR lpszPathName)
 {
     BeginWaitCursor();
-    const bool topologyWritten = WriteTopology(lpszPathName) == 0;
-    const WORD writable = m_header.wWritable;
-    m_header.wWritable = 1;
-    const BOOL layerWritten = CEditLayerDoc::OnSaveDocument(WithExtension(lpszPathName, ".GLB"));
-    m_header.wWritable = writable;
-    EndWaitCursor();
     // A write that failed has been reported; the caller hears of it too, so
-    // that a map does not take the layer for saved.
-    return topologyWritten && layerWritten;
+    // that a map does not take the layer for saved. Once the road graph has
+    // failed the layer is not written: the save has failed already, and its
+    // cause (a full disk) would only be told a second time.
+    BOOL written = WriteTopology(lpszPathName) == 0;
+    if (written) {
+        const WORD writable = m_header.wWritable;
+        m_header.wWritable = 1;
+        written = CEditLayerDoc::OnSaveDocument(WithExtension(lpszPathName, ".GLB"));
+        m_header.wWritable = writable;
+    }
+    EndWaitCursor();
+    return written;
 }
 
 int CTopoLayerDoc::ReadTopology(LPCTSTR lpszPathName)
@@ -476,8 +480,8 @@ int CTopoLayerDoc::WriteTopology(LPCTSTR lpszPathName)
             BlockLock lock(block);
             if (!lock.Ok() || lock.Size() < bytes)
                 AfxThrowFileException(CFileException::generic, -1, lpszPathName);
-            if (WriteInChunks(file, lock.Data(), bytes) != 0)
-                AfxThrowFileException(CFileException::hardIO, -1, lpszPathName);
+            // A failed write keeps its cause: a full disk is told as one.
+            WriteChunks(file, lock.Data(), bytes);
         }
         // The old file is replaced only here, once every byte is written.
         file.Close();

@@ -126,6 +126,33 @@ void SimulateNoHardLinks(int error)
     g_hardLinkError = error;
 }
 
+int SetFileMode(int fd, unsigned mode)
+{
+    if (::fchmod(fd, static_cast<mode_t>(mode & 07777)) == 0)
+        return 0;
+    return errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP ? 0 : errno;
+}
+
+bool RenameNoReplace(const std::string& from, const std::string& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    if (HardLink(from, to)) {
+        ::unlink(from.c_str());
+        return true;
+    }
+    if (errno == EEXIST)
+        return false;
+    struct stat st;
+    if (::lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
 int MakePrivateTempFile(const std::string& folder, std::string& path)
 {
     std::string pattern = folder.empty() ? std::string(".") : folder;
@@ -149,9 +176,31 @@ void SyncFolderOf(const std::string& path)
         ::fsync(fd);
         ::close(fd);
     }
+    NoteFolderOperation(FolderOperation::Sync, folder);
 }
 
-int RemoveStaleTempFiles(const std::string& folder)
+namespace {
+
+std::function<void(FolderOperation, const std::string&)>& FolderWatcher()
+{
+    static std::function<void(FolderOperation, const std::string&)> watcher;
+    return watcher;
+}
+
+} // namespace
+
+void WatchFolderOperations(std::function<void(FolderOperation, const std::string& path)> watcher)
+{
+    FolderWatcher() = std::move(watcher);
+}
+
+void NoteFolderOperation(FolderOperation operation, const std::string& path)
+{
+    if (FolderWatcher())
+        FolderWatcher()(operation, path);
+}
+
+int RemoveStaleTempFiles(const std::string& folder, const std::function<bool(const std::string& path)>& keep)
 {
     const std::string ours = TempNameOwner(0);
     const std::string prefix = ours.substr(0, ours.size() - 2); // ".tovrin-host-"
@@ -165,7 +214,7 @@ int RemoveStaleTempFiles(const std::string& folder)
         const long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
         if (pid <= 0 || *end != '-')
             continue; // not one of ours
-        if (ProcessRunsHere(pid))
+        if (ProcessRunsHere(pid) || (keep && keep(entry.path().string())))
             continue;
         if (::unlink(entry.path().c_str()) == 0)
             ++removed;

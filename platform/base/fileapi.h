@@ -22,6 +22,7 @@
 
 #include "platform/base/wintypes.h"
 
+#include <functional>
 #include <string>
 
 inline constexpr DWORD MAX_PATH = 260;
@@ -93,6 +94,15 @@ bool HardLink(const std::string& existing, const std::string& newName);
 // Tests make every HardLink fail with `error`, as a file system without hard
 // links does; 0 lets them through again.
 void SimulateNoHardLinks(int error);
+// Gives the open file the permission bits `mode`: 0, or the errno value. A
+// file system that keeps no permission bits (FAT) refuses the change and
+// gives every file the same ones; that is no failure.
+int SetFileMode(int fd, unsigned mode);
+// Renames `from` to `to` unless a file has that name already: false with
+// errno set (EEXIST when the name is taken). Works on file systems without
+// the no-replace rename, with a hard link where there are links and, where
+// there are none either, with a test for the name before a plain rename.
+bool RenameNoReplace(const std::string& from, const std::string& to);
 
 // Tests point the temporary folder elsewhere ("" goes back to the private one).
 void SetTempFolder(const std::string& folder);
@@ -104,7 +114,14 @@ int MakePrivateTempFile(const std::string& folder, std::string& path);
 // Makes the renames and deletions in the folder of the file at `path` durable;
 // file systems that cannot sync a folder are fine.
 void SyncFolderOf(const std::string& path);
+// Tests follow the order in which a save makes its folder operations durable:
+// every folder sync and every rename of a new file into place is told to the
+// watcher once made (an empty watcher stops it).
+enum class FolderOperation { Sync, Rename };
+void WatchFolderOperations(std::function<void(FolderOperation, const std::string& path)> watcher);
+void NoteFolderOperation(FolderOperation operation, const std::string& path);
 // Deletes the temporary files in `folder` that processes of this machine left
 // behind when they ended; those of running processes and of other machines
-// are kept. The number deleted.
-int RemoveStaleTempFiles(const std::string& folder);
+// are kept, and so is every file (by its path) that `keep` answers true for.
+// The number deleted.
+int RemoveStaleTempFiles(const std::string& folder, const std::function<bool(const std::string& path)>& keep = {});

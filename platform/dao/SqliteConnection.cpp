@@ -294,7 +294,12 @@ void SqliteConnection::SetUserVersion(std::uint32_t version)
         ThrowDaoError(daoerr::kEngine, CString("The database '") + m_path.c_str() + "' cannot be written: " +
                                            sqlite3_errstr(SQLITE_IOERR));
     // The header field is a signed 32-bit number.
-    Execute("PRAGMA user_version = " + std::to_string(static_cast<std::int32_t>(version)));
+    try {
+        Execute("PRAGMA user_version = " + std::to_string(static_cast<std::int32_t>(version)));
+    } catch (const CDaoException& e) {
+        ThrowDaoError(daoerr::kEngine,
+                      CString("The database '") + m_path.c_str() + "' cannot be written: " + e.GetErrorText().c_str());
+    }
 }
 
 void SqliteConnection::RollbackSavepoint(const std::string& name)

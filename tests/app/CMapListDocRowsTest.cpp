@@ -20,6 +20,7 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <sqlite3.h>
@@ -27,6 +28,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -184,6 +186,130 @@ TEST_F(AttributeRows, ACommitThatFailsFailsTheSave)
     EXPECT_TRUE(doc->OnSaveDocument(nullptr));
     EXPECT_EQ(Committed(*doc), Rows({{"4"}, {"8"}, {"12"}}));
     doc->OnCloseDocument();
+}
+
+// The engine undoes the rows when their commit fails (as on a full disk):
+// the save says so and that nothing was lost, and the next save, once the
+// commit can be made, commits the rows together with the layers.
+TEST_F(AttributeRows, RowsUndoneByAFailedCommitAreCommittedByTheNextSave)
+{
+    for (int at = 1; at < 200; ++at) {
+        const std::string name = "m" + std::to_string(at);
+        CMapListDoc* doc = Open(MakeMap(name, "Banks", {Banks()}));
+        Edit(*doc);
+        ASSERT_TRUE(doc->AddAttributeRecord(8, "Vietcombank", "Q1", "", ""));
+        ASSERT_TRUE(doc->DeleteAttributeRecord(4));
+        ModalHook::Reset();
+        ArmFaultPoint(at, FaultAction::Fail);
+        const BOOL saved = doc->OnSaveDocument(nullptr);
+        DisarmFaultPoint();
+        const auto shown = ModalHook::Shown();
+        if (saved || shown.size() != 1 || shown[0].text.find("could not be saved") == std::string::npos) {
+            doc->OnCloseDocument();
+            continue;
+        }
+        EXPECT_NE(shown[0].text.find("Nothing was lost"), std::string::npos) << shown[0].text;
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(Committed(*doc), Rows({{"4"}}));
+
+        ModalHook::Reset();
+        EXPECT_TRUE(doc->OnSaveDocument(nullptr));
+        EXPECT_TRUE(ModalHook::Shown().empty());
+        EXPECT_EQ(Committed(*doc), Rows({{"8"}}));
+        CEditLayerDoc layer;
+        ASSERT_TRUE(layer.OnOpenDocument(m_dir.File(name + "/points.GLB").c_str()));
+        EXPECT_EQ(layer.GetPointCount(), 2);
+        doc->OnCloseDocument();
+        return;
+    }
+    FAIL() << "no call of the save is its commit";
+}
+
+// A full disk on a small file system of its own (mounted where the machine
+// lets the tests mount one): the layers fit, the database's commit does not.
+// The save says so, naming the database as this machine names it, and keeps
+// every change; once space is freed the next save commits the rows with the
+// layers.
+TEST_F(AttributeRows, AFullDiskAtTheCommitLosesNothing)
+{
+    const std::string disk = m_dir.Path() + "/disk";
+    std::filesystem::create_directory(disk);
+    if (::mount("tovrin-test", disk.c_str(), "tmpfs", 0, "size=4m") != 0)
+        GTEST_SKIP() << "no file system of its own can be mounted here";
+    struct Unmount {
+        std::string at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{disk};
+    struct Session {
+        const char* name;
+        std::function<void(CMapListDoc&)> edit;
+        std::size_t rowsSaved;
+    };
+    const Session sessions[] = {
+        {"rows added",
+         [](CMapListDoc& doc) {
+             for (DWORD id = 8; id < 408; id += 4)
+                 ASSERT_TRUE(doc.AddAttributeRecord(id, CString(std::string(200, 'x').c_str()), "Q1", "", ""));
+         },
+         101},
+        {"a row deleted", [](CMapListDoc& doc) { ASSERT_TRUE(doc.DeleteAttributeRecord(4)); }, 0},
+    };
+    int made = 0;
+    for (const Session& session : sessions) {
+        bool found = false;
+        for (int at = 1; at < 200 && !found; ++at) {
+            for (const auto& entry : std::filesystem::directory_iterator(disk))
+                std::filesystem::remove_all(entry.path());
+            const std::string filler = disk + "/filler";
+            const std::string name = "disk/m" + std::to_string(++made);
+            std::filesystem::create_directory(m_dir.File(name));
+            ASSERT_TRUE(WriteLayerFile(m_dir.File(name + "/points.GLB"), {{1, 1}}, {}, {}, {}));
+            CreateAttributeDatabase(m_dir.File(name + "/city.db"), {Banks()});
+            // Found beside the map list, as the delivered maps' databases are.
+            FixtureMap map = NewFixtureMap("city", "C:\\Gone\\city.db");
+            map.record.nCurrentLayer = 0;
+            map.entries.push_back(NewLayerEntry(m_dir.File(name + "/points.GLB"), "Banks"));
+            CMapListDoc* doc = Open(m_dir.Write(name + "/city.QLM", MapListBytes({map})));
+            Edit(*doc);
+            session.edit(*doc);
+            ModalHook::Reset();
+            ArmFaultPoint(at, [&] {
+                // Everything that is left, as another program's download takes it.
+                FILE* f = std::fopen(filler.c_str(), "wb");
+                const std::string block(4096, 'f');
+                while (f && std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
+                }
+                if (f)
+                    std::fclose(f);
+            });
+            const BOOL saved = doc->OnSaveDocument(nullptr);
+            DisarmFaultPoint();
+            const auto shown = ModalHook::Shown();
+            std::filesystem::remove(filler);
+            // A fill that came before the commit is told as the full disk of
+            // the file being written.
+            if (saved || shown.size() != 1 || shown[0].text.find("Disk full") != std::string::npos) {
+                doc->OnCloseDocument();
+                continue;
+            }
+            found = true;
+            const std::string& said = shown[0].text;
+            EXPECT_NE(said.find(m_dir.File(name + "/city.db")), std::string::npos) << session.name << ": " << said;
+            EXPECT_EQ(said.find('\\'), std::string::npos) << session.name << ": " << said;
+            EXPECT_NE(said.find("Nothing was lost"), std::string::npos) << session.name << ": " << said;
+            EXPECT_TRUE(doc->IsModified()) << session.name;
+            ModalHook::Reset();
+            EXPECT_TRUE(doc->OnSaveDocument(nullptr)) << session.name;
+            EXPECT_TRUE(ModalHook::Shown().empty()) << session.name;
+            EXPECT_EQ(ReadStoredRows(m_dir.File(name + "/city.db"), "SELECT 1 FROM \"Banks\"").size(), session.rowsSaved)
+                << session.name;
+            CEditLayerDoc layer;
+            ASSERT_TRUE(layer.OnOpenDocument(m_dir.File(name + "/points.GLB").c_str()));
+            EXPECT_EQ(layer.GetPointCount(), 2) << session.name;
+            doc->OnCloseDocument();
+        }
+        EXPECT_TRUE(found) << session.name << ": the disk never filled at the database's commit";
+    }
 }
 
 TEST_F(AttributeRows, ClosingEndsTheTransactionEitherWay)

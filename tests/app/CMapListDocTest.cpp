@@ -399,6 +399,23 @@ TEST_F(MapListSave, ALayerThatCannotBeSavedLeavesEveryFileAsItWas)
     EXPECT_EQ(RecordOf(TempDir::Read(path), 0).nCurrentLayer, 2);
 }
 
+// A layer marked read-only in its header is not written, so it stops no save
+// of the map while it is unchanged.
+TEST_F(MapListSave, AnUnchangedReadOnlyLayerStopsNoSave)
+{
+    const std::string path = WriteList(m_map);
+    const std::string roads = TempDir::Read(m_dir.File("roads.GLB"));
+    CMapListDoc doc;
+    ASSERT_TRUE(doc.OpenMap(path.c_str(), 0));
+    doc.GetVectorLayer(1)->m_header.wWritable = 0;
+    doc.SetCurrentLayer(0);
+    ASSERT_EQ(AddPoint(doc, 7, 7), 1);
+    EXPECT_TRUE(doc.OnSaveDocument(nullptr));
+    EXPECT_TRUE(ModalHook::Shown().empty());
+    EXPECT_EQ(PointsIn(m_dir.File("places.GLB")), 3);
+    EXPECT_TRUE(TempDir::Read(m_dir.File("roads.GLB")) == roads);
+}
+
 // Every write of the save fails in turn: until the save succeeds, each
 // failure leaves every file as it was and nothing written beside them.
 TEST_F(MapListSave, AWriteThatFailsAnywhereLeavesEveryFileAsItWas)
