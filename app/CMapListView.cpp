@@ -263,7 +263,14 @@ void CMapListView::RunPrint(BOOL preview)
     // An empty area (the view beyond the map's edge) puts no map on the pages.
     if (factor > 0.0 && width > 0 && height > 0) {
         SetScale(factor);
-        JX_AddGisClass(0, 0, 0, 0, width, height, PrintDrawCallback, this);
+        // The map takes the pages asked for, whole; a fixed scale takes the
+        // pages its image needs.
+        const bool fit = m_printOptions.nScaleMode != MAP_PRINT_FIXED_SCALE;
+        SIZE page{0, 0};
+        JX_GetPageSize(&page);
+        m_printLayout = LayOutMapPages(width, height, page, fit ? m_printOptions.nPagesAcross : 1,
+                                       fit ? m_printOptions.nPagesDown : 1);
+        JX_AddGisClass(0, 0, 0, 0, m_printLayout.grid.cx, m_printLayout.grid.cy, PrintDrawCallback, this);
     }
     CRect frame(0, 0, 0, 0);
     if (CWnd* main = AfxGetMainWnd())
@@ -276,6 +283,7 @@ void CMapListView::RunPrint(BOOL preview)
         JX_DoPrint();
 
     m_rcWorld = window;
+    m_printLayout = MapPageLayout{};
     MarkVisibleObjects(nullptr);
     SetScale(scale);
     Invalidate(TRUE);
@@ -350,15 +358,21 @@ int CMapListView::PrintDrawCallback(void* pUserData, CDC* pDC, int left, int top
 void CMapListView::DrawPrintPage(CDC* pDC, int left, int top, int right, int bottom)
 {
     const double factor = GetScale();
-    m_rcWorld.left = left / factor + m_printOptions.dAreaX;
-    m_rcWorld.top = top / factor + m_printOptions.dAreaY;
+    const CRect& image = m_printLayout.image;
+    m_rcWorld.left = (left - image.left) / factor + m_printOptions.dAreaX;
+    m_rcWorld.top = (top - image.top) / factor + m_printOptions.dAreaY;
     m_rcWorld.right = (right - left) / factor + m_rcWorld.left;
     m_rcWorld.bottom = (bottom - top) / factor + m_rcWorld.top;
     MarkVisibleObjects(nullptr);
-    const int oldMode = pDC->SetBkMode(TRANSPARENT);
+    // The pages around the image stay blank: the print shows the area
+    // chosen, no more.
+    const int saved = pDC->SaveDC();
+    if (!image.IsRectEmpty())
+        pDC->IntersectClipRect(image.left - left, image.top - top, image.right - left, image.bottom - top);
+    pDC->SetBkMode(TRANSPARENT);
     DrawLayer(pDC, nullptr);
     DrawRoute(pDC);
-    pDC->SetBkMode(oldMode);
+    pDC->RestoreDC(saved);
     if (CMapListDoc* map = GetDocument(); map && MapHasOsmAttribution(map->GetPathName()))
         DrawPrintAttribution(pDC, right - left, bottom - top);
 }
@@ -366,7 +380,7 @@ void CMapListView::DrawPrintPage(CDC* pDC, int left, int top, int right, int bot
 void CMapListView::DrawPrintAttribution(CDC* pDC, int width, int height)
 {
     // In page units (0.1 mm): a 3 mm line in the bottom right corner of the
-    // page's piece of the map, on white so that it reads over the streets.
+    // page, on white so that it reads over the streets.
     constexpr int kTextHeight = 30;
     constexpr int kInset = 15;
     LOGFONT look{};

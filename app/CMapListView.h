@@ -18,6 +18,7 @@
 // the page setup live as long as the view and are not saved.
 
 #include "app/MapCentering.h"
+#include "app/mappagelayout.h"
 #include "app/mapprint.h"
 
 #include "routing/CTopoLayerProcessView.h"
@@ -70,11 +71,12 @@ public:
     // rectangle (page units), on the view given as user data.
     static int PrintDrawCallback(void* pUserData, CDC* pDC, int left, int top, int right, int bottom, int reserved);
     // Draws the part of the map that falls on one page: the world window
-    // from the page rectangle and the run's factor (the view's scale during
-    // a run), then every visible layer and the route overlay.
+    // from the page rectangle, the image's place on the pages and the run's
+    // factor (the view's scale during a run), then every visible layer and
+    // the route overlay, cut at the image's edges; then the notice.
     void DrawPrintPage(CDC* pDC, int left, int top, int right, int bottom);
     // The map data's source (mapattribution.h) in the bottom right corner of
-    // a page's piece of the map, width x height page units.
+    // a page, width x height page units.
     void DrawPrintAttribution(CDC* pDC, int width, int height);
     // The printed area into the print options (the route's surroundings when
     // a route rectangle is given, else by the area mode) and its width and
@@ -91,6 +93,8 @@ public:
     void RunPrint(BOOL preview);
 
     MAP_PRINT_OPTIONS m_printOptions{};
+    // Where a run lays the map over the pages; empty outside a run.
+    MapPageLayout m_printLayout{};
     // The last accepted page setup; its handles name the printer and paper.
     PAGESETUPDLG m_psd{};
     // In thousandths of an inch.
