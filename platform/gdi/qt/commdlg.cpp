@@ -99,7 +99,7 @@ void ConfigurePrinter(QPrinter& printer, const ChosenPrinter& chosen)
         printer.setPrinterName(QString::fromStdString(chosen.printer.name));
     } else {
         printer.setOutputFormat(QPrinter::PdfFormat);
-        const std::string& file = chosen.output.empty() ? chosen.printer.port : chosen.output;
+        const std::string file = chosen.output.empty() ? PrinterPort(chosen.printer) : chosen.output;
         printer.setOutputFileName(QString::fromStdString(file));
     }
     const PrintSettings& s = chosen.settings;
