@@ -180,10 +180,14 @@ void CMapListView::InitPageSetup()
         return;
     m_psd = dialog.m_psd;
     m_rcMinMargin = m_psd.rtMinMargin;
-    m_rcMargin.left = MaxByValue(m_psd.rtMargin.left, m_rcMinMargin.left);
-    m_rcMargin.top = MaxByValue(m_psd.rtMargin.top, m_rcMinMargin.top);
-    m_rcMargin.right = MaxByValue(m_psd.rtMargin.right, m_rcMinMargin.right);
-    m_rcMargin.bottom = MaxByValue(m_psd.rtMargin.bottom, m_rcMinMargin.bottom);
+    // The margins of the paper's own measure (25 mm on A4, an inch on
+    // Letter), where the printer can print that far out.
+    const RECT start = DefaultPageMargins(m_psd);
+    m_rcMargin.left = MaxByValue(start.left, m_rcMinMargin.left);
+    m_rcMargin.top = MaxByValue(start.top, m_rcMinMargin.top);
+    m_rcMargin.right = MaxByValue(start.right, m_rcMinMargin.right);
+    m_rcMargin.bottom = MaxByValue(start.bottom, m_rcMinMargin.bottom);
+    m_psd.rtMargin = m_rcMargin;
 }
 
 void CMapListView::OnFilePageSetup()

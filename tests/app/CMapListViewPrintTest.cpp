@@ -82,7 +82,9 @@ TEST_F(MapPrintTest, ANewViewPrintsTheScreenAreaOnOnePageOfTheDefaultPrinter)
     EXPECT_EQ(o.nPagesDown, 1);
     EXPECT_EQ(ByValue(o.dScaleDenominator), 20000.0);
     EXPECT_EQ(ReadDevNames(m_view->m_psd.hDevNames).value_or(DeviceNames{}).device, kPdfPrinterName);
-    // Each margin at least its minimum.
+    // The A4 paper's 25 mm on every side, in thousandths of an inch, each
+    // margin at least its minimum.
+    EXPECT_EQ(CRect(m_view->m_rcMargin), CRect(984, 984, 984, 984));
     EXPECT_GE(m_view->m_rcMargin.left, m_view->m_rcMinMargin.left);
     EXPECT_GE(m_view->m_rcMargin.bottom, m_view->m_rcMinMargin.bottom);
 }
@@ -298,9 +300,10 @@ TEST_F(MapPrintTest, PageSetupKeepsWhatOkAccepts)
 {
     Open();
     const RECT before = m_view->m_rcMargin;
-    PageSetup([](CPageSetupDlg& dialog) { dialog.SetDlgItemText(IDC_PSD_MARGIN_LEFT, "1.5"); }, IDCANCEL);
+    // Millimetres on the A4 paper of the default printer.
+    PageSetup([](CPageSetupDlg& dialog) { dialog.SetDlgItemText(IDC_PSD_MARGIN_LEFT, "38.1"); }, IDCANCEL);
     EXPECT_EQ(m_view->m_rcMargin.left, before.left);
-    PageSetup([](CPageSetupDlg& dialog) { dialog.SetDlgItemText(IDC_PSD_MARGIN_LEFT, "1.5"); });
+    PageSetup([](CPageSetupDlg& dialog) { dialog.SetDlgItemText(IDC_PSD_MARGIN_LEFT, "38.1"); });
     EXPECT_EQ(m_view->m_rcMargin.left, 1500);
     EXPECT_EQ(m_view->m_psd.rtMargin.left, 1500);
     EXPECT_EQ(m_view->m_rcMargin.top, before.top);
