@@ -1,7 +1,6 @@
 #include "app/CMapListView.h"
 
 #include "app/CMapListDoc.h"
-#include "app/CPageSetupDlg.h"
 #include "app/mapattribution.h"
 #include "app/maplist.h"
 
@@ -12,10 +11,8 @@
 #include "engine/geometry.h"
 #include "engine/units.h"
 
-#include "platform/base/globalmem.h"
 #include "platform/gdi/framework/CDC.h"
 #include "platform/gdi/framework/CFont.h"
-#include "platform/gdi/winapi/printing.h"
 #include "platform/ui/framework/CCmdUI.h"
 #include "platform/ui/framework/CWinApp.h"
 
@@ -171,64 +168,6 @@ void CMapListView::CenterOnRect(double minX, double minY, double maxX, double ma
     Invalidate(FALSE);
 }
 
-// ---- page setup -------------------------------------------------------------------------
-
-void CMapListView::InitPageSetup()
-{
-    CPageSetupDlg dialog(PSD_RETURNDEFAULT | PSD_NOWARNING | PSD_INTHOUSANDTHSOFINCHES | PSD_MARGINS, nullptr);
-    if (dialog.DoModal() != IDOK)
-        return;
-    m_psd = dialog.m_psd;
-    m_rcMinMargin = m_psd.rtMinMargin;
-    // The margins of the paper's own measure (25 mm on A4, an inch on
-    // Letter), where the printer can print that far out.
-    const RECT start = DefaultPageMargins(m_psd);
-    m_rcMargin.left = MaxByValue(start.left, m_rcMinMargin.left);
-    m_rcMargin.top = MaxByValue(start.top, m_rcMinMargin.top);
-    m_rcMargin.right = MaxByValue(start.right, m_rcMinMargin.right);
-    m_rcMargin.bottom = MaxByValue(start.bottom, m_rcMinMargin.bottom);
-    m_psd.rtMargin = m_rcMargin;
-}
-
-void CMapListView::OnFilePageSetup()
-{
-    CPageSetupDlg dialog(PSD_MARGINS | PSD_INTHOUSANDTHSOFINCHES, nullptr);
-    dialog.m_psd.rtMargin = m_rcMargin;
-    dialog.m_psd.rtMinMargin = m_rcMinMargin;
-    dialog.m_psd.hDevMode = m_psd.hDevMode;
-    dialog.m_psd.hDevNames = m_psd.hDevNames;
-    dialog.m_pPrintOptions = &m_printOptions;
-    if (dialog.DoModal() != IDOK)
-        return;
-    // The dialog keeps the blocks it was given (it changes them in place)
-    // and makes new ones only where there were none.
-    m_psd = dialog.m_psd;
-    m_rcMargin = m_psd.rtMargin;
-    m_rcMinMargin = m_psd.rtMinMargin;
-}
-
-void CMapListView::ReleasePrinterHandles()
-{
-    HGLOBAL engineMode = 0;
-    HGLOBAL engineNames = 0;
-    JX_GetPrinterMode(&engineMode, &engineNames);
-    const bool engineHolds = (m_psd.hDevMode && engineMode == m_psd.hDevMode)
-        || (m_psd.hDevNames && engineNames == m_psd.hDevNames);
-    if (engineHolds) {
-        // The engine goes on printing with this window's printer after the
-        // window is gone, on copies of its blocks.
-        HGLOBAL mode = CopyGlobalBlock(engineMode);
-        HGLOBAL names = CopyGlobalBlock(engineNames);
-        JX_SetPrinterMode(&mode, &names);
-    }
-    if (m_psd.hDevMode)
-        GlobalFree(m_psd.hDevMode);
-    if (m_psd.hDevNames)
-        GlobalFree(m_psd.hDevNames);
-    m_psd.hDevMode = 0;
-    m_psd.hDevNames = 0;
-}
-
 // ---- printing and preview ------------------------------------------------------------------
 
 void CMapListView::OnFilePrintPreview() { RunPrint(TRUE); }
@@ -250,6 +189,7 @@ CDoubleRect CMapListView::GetPrintRouteRect()
 
 void CMapListView::RunPrint(BOOL preview)
 {
+    TakeMapPageSetup();
     const CDoubleRect route = GetPrintRouteRect();
     if (m_psd.hDevMode && m_psd.hDevNames)
         JX_SetPrinterMode(&m_psd.hDevMode, &m_psd.hDevNames);

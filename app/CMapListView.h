@@ -15,7 +15,8 @@
 // that falls on each page the engine asks for. Page setup uses the page
 // setup dialog with an "Option" button for the map print options (pages
 // across and down, the whole map or the screen area). The print options and
-// the page setup live as long as the view and are not saved.
+// the page setup the user chooses are kept with the map (MapPageSetup.h),
+// and come back in the map's next window.
 
 #include "app/MapCentering.h"
 #include "app/mappagelayout.h"
@@ -31,6 +32,7 @@ class CCmdUI;
 class CDC;
 class CLayerDoc;
 class CMapListDoc;
+struct MapPageSetup;
 
 class CMapListView : public CTopoLayerProcessView, public MapCentering {
     DECLARE_DYNCREATE(CMapListView)
@@ -100,6 +102,8 @@ public:
     // In thousandths of an inch.
     RECT m_rcMargin{0, 0, 0, 0};
     RECT m_rcMinMargin{0, 0, 0, 0};
+    // The map's kept page setup has been taken, or replaced by the user's.
+    bool m_bTookMapPageSetup = false;
 
 protected:
     CMapListView();
@@ -116,6 +120,13 @@ protected:
 
     // Asks the default printer for its page setup, without a dialog.
     void InitPageSetup();
+    // The page setup kept with the map, once, in place of the window's own
+    // (the map's file is read after the window is made).
+    void TakeMapPageSetup();
+    // The window's page setup and print options, to be kept with the map.
+    void KeepPageSetupWithMap();
+    // The map's kept page setup; nullptr for a document that keeps none.
+    MapPageSetup* GetMapPageSetup() const;
     // The printer handles go with the view; the engine keeps copies when it
     // still prints with them.
     void ReleasePrinterHandles();
