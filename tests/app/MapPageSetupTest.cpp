@@ -2,6 +2,7 @@
 // that keeps it, and the map's next window taking it back.
 #include "app/MapPageSetup.h"
 
+#include "MapViewFixture.h"
 #include "MapWindowFixture.h"
 
 #include "app/CMapListView.h"
@@ -13,7 +14,6 @@
 #include "platform/base/ModalHook.h"
 #include "platform/gdi/framework/CPageSetupDialog.h"
 #include "platform/gdi/winapi/printers.h"
-#include "platform/gdi/winapi/printing.h"
 #include "platform/ui/winapi/dialogtypes.h"
 #include "platform/ui/winapi/windowapi.h"
 #include "tests/support/TempDir.h"
@@ -88,14 +88,7 @@ protected:
     void SetUp() override
     {
         MapWindowTest::SetUp();
-        PrinterDescription pdf;
-        pdf.name = kPdfPrinterName;
-        pdf.port = m_dir.File("map.pdf");
-        PrinterDescription image;
-        image.name = "Test Image Printer";
-        image.kind = PrinterKind::Image;
-        image.dpi = 100;
-        SetPrintersForTesting({pdf, image});
+        UseTestPrinters(m_dir.File("map.pdf"));
     }
     void TearDown() override
     {
