@@ -32,12 +32,6 @@ bool ReadNumber(const char* file, const char* key, long low, long high, long* va
     return true;
 }
 
-LONG* MarginField(RECT& r, int i)
-{
-    LONG* fields[4] = {&r.left, &r.top, &r.right, &r.bottom};
-    return fields[i];
-}
-
 // The paper as it lies, in thousandths of an inch.
 long LyingWidth(const MapPageSetup& s) { return (s.landscape ? s.paperLength : s.paperWidth) * 1000L / 254; }
 long LyingLength(const MapPageSetup& s) { return (s.landscape ? s.paperWidth : s.paperLength) * 1000L / 254; }
@@ -66,12 +60,12 @@ MapPageSetup ReadMapPageSetup(const char* file)
     s.paperWidth = static_cast<int>(width);
     s.paperLength = static_cast<int>(length);
     s.landscape = landscape != 0;
-    for (int i = 0; i < 4; ++i) {
-        long margin = 0;
-        if (!ReadNumber(file, kMarginKeys[i], 0, kLargestPaper * 1000L / 254, &margin))
+    long margins[4] = {};
+    for (int i = 0; i < 4; ++i)
+        if (!ReadNumber(file, kMarginKeys[i], 0, kLargestPaper * 1000L / 254, &margins[i]))
             return MapPageSetup{};
-        *MarginField(s.margins, i) = static_cast<LONG>(margin);
-    }
+    s.margins = RECT{static_cast<LONG>(margins[0]), static_cast<LONG>(margins[1]), static_cast<LONG>(margins[2]),
+                     static_cast<LONG>(margins[3])};
     if (s.margins.left + s.margins.right >= LyingWidth(s) || s.margins.top + s.margins.bottom >= LyingLength(s))
         return MapPageSetup{};
     s.pagesAcross = static_cast<int>(across);
@@ -94,9 +88,9 @@ BOOL WriteMapPageSetup(const char* file, const MapPageSetup& setup)
     write("Paper Width", setup.paperWidth);
     write("Paper Length", setup.paperLength);
     write("Landscape", setup.landscape ? 1 : 0);
-    RECT margins = setup.margins;
+    const LONG margins[4] = {setup.margins.left, setup.margins.top, setup.margins.right, setup.margins.bottom};
     for (int i = 0; i < 4; ++i)
-        write(kMarginKeys[i], *MarginField(margins, i));
+        write(kMarginKeys[i], margins[i]);
     write("Pages Across", setup.pagesAcross);
     write("Pages Down", setup.pagesDown);
     write("Contents", setup.areaMode);
