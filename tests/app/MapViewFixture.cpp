@@ -85,15 +85,7 @@ void MapViewTest::SetUp()
 {
     ModalHook::Reset();
     TakePrintedPages();
-    PrinterDescription pdf;
-    pdf.name = kPdfPrinterName;
-    pdf.kind = PrinterKind::Pdf;
-    pdf.port = m_dir.File("map.pdf");
-    PrinterDescription image;
-    image.name = "Test Image Printer";
-    image.kind = PrinterKind::Image;
-    image.dpi = 100;
-    SetPrintersForTesting({pdf, image});
+    UseTestPrinters(m_dir.File("map.pdf"));
     JX_ResetEngine();
 
     LayerFixture places("places");
@@ -222,6 +214,19 @@ COLORREF MapViewTest::BufferPixel(CPoint at) const
     const COLORREF pixel = m_view->m_pMemDC->GetPixel(at.x, at.y);
     m_view->m_pMemDC->SelectObject(old);
     return pixel;
+}
+
+void UseTestPrinters(const std::string& pdfFile)
+{
+    PrinterDescription pdf;
+    pdf.name = kPdfPrinterName;
+    pdf.kind = PrinterKind::Pdf;
+    pdf.port = pdfFile;
+    PrinterDescription image;
+    image.name = "Test Image Printer";
+    image.kind = PrinterKind::Image;
+    image.dpi = 100;
+    SetPrintersForTesting({pdf, image});
 }
 
 int PdfPageCount(const std::string& path)
