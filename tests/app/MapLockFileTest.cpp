@@ -5,8 +5,10 @@
 #include "app/CMapListDoc.h"
 
 #include "MapListFixture.h"
+#include "MapLockFixture.h"
 
 #include "platform/base/ModalHook.h"
+#include "platform/base/fileapi.h"
 #include "platform/base/msgbox.h"
 #include "tests/support/LayerFixture.h"
 #include "tests/support/TempDir.h"
@@ -15,64 +17,51 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
 namespace {
 
-// The id of a process that has ended.
-long EndedProcess()
-{
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(0);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return child;
-}
-
-std::string LockText(const std::string& host, long pid)
-{
-    return "TOVRIN-LOCK\n" + host + "\n" + std::to_string(pid) + "\nsomeone\n";
-}
-
-class MapLock : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ModalHook::Reset();
-        ASSERT_TRUE(WriteLayerFile(m_dir.File("places.GLB"), {{10, 20}}, {}, {}, {}));
-        FixtureMap map = NewFixtureMap("city");
-        map.record.nCurrentLayer = 0;
-        map.entries.push_back(NewLayerEntry(m_dir.File("places.GLB")));
-        m_list = m_dir.Write("city.QLM", MapListBytes({map}));
-        m_lock = m_list + "-lock";
-    }
-
-    TempDir m_dir;
-    std::string m_list;
-    std::string m_lock;
-};
-
 TEST_F(MapLock, WhoHoldsTheMapDecidesWhetherTheOpenAsks)
 {
-    const std::string host = MapLockFile::Self().host;
+    const MapLockFile::Holder self = MapLockFile::Self();
+    const std::string host = self.host;
+    const unsigned long long parentStarted = ProcessStartTime(getppid());
+    ASSERT_GT(parentStarted, 0u);
+    // The lines after the user's, as this machine writes them.
+    const auto identity = [&](const std::string& boot, const std::string& space, unsigned long long started) {
+        return boot + "\n" + space + "\n" + std::to_string(started) + "\n";
+    };
     struct Case {
         const char* name;
         std::string lock; // empty: none
         bool asked;
     };
-    for (const Case& c : {Case{"no lock", "", false}, Case{"a running program here", LockText(host, getppid()), true},
-                          Case{"a program on another machine", LockText(host + "-elsewhere", 4242), true},
-                          Case{"an ended program", LockText(host, EndedProcess()), false},
-                          Case{"a lock cut short", "TOVRIN-LOCK\n", false},
-                          Case{"this program's other window", LockText(host, getpid()), false}}) {
+    for (const Case& c :
+         {Case{"no lock", "", false}, Case{"a running program here", LockText(host, getppid()), true},
+          Case{"a program on another machine", LockText(host + "-elsewhere", 4242), true},
+          Case{"an ended program", LockText(host, EndedProcess()), false},
+          Case{"a lock cut short", "TOVRIN-LOCK\n", false},
+          Case{"a lock cut short in its process id", "TOVRIN-LOCK\n" + host + "\n1", false},
+          Case{"a lock naming this program that it did not take", LockText(host, getpid()), false},
+          Case{"a process id beyond 32 bits", LockText(host, (1L << 32) + getppid()), false},
+          Case{"a process id of 2 to the 32", LockText(host, 1L << 32), false},
+          Case{"a process id beyond any number", "TOVRIN-LOCK\n" + host + "\n99999999999999999999\nsomeone\n", false},
+          Case{"a running program as it names itself",
+               LockText(host, getppid(), identity(self.bootId, self.pidNamespace, parentStarted)), true},
+          Case{"a running program's id taken by a later process",
+               LockText(host, getppid(), identity(self.bootId, self.pidNamespace, parentStarted - 1)), false},
+          Case{"an ended program's id in another namespace",
+               LockText(host, EndedProcess(), identity(self.bootId, "pid:[1]", 0)), true},
+          Case{"an ended program's id of another boot",
+               LockText(host, EndedProcess(), identity("another boot", self.pidNamespace, 0)), true}}) {
         std::filesystem::remove(m_lock);
         if (!c.lock.empty())
             m_dir.Write("city.QLM-lock", c.lock);
         ModalHook::Reset();
-        ModalHook::QueueMessageBoxAnswer(IDNO);
+        ModalHook::QueueMessageBoxAnswer(IDCANCEL);
         auto* doc = new CMapListDoc;
         EXPECT_EQ(doc->OpenMap(m_list.c_str(), 0), c.asked ? FALSE : TRUE) << c.name;
         if (c.asked) {
@@ -82,12 +71,10 @@ TEST_F(MapLock, WhoHoldsTheMapDecidesWhetherTheOpenAsks)
             EXPECT_EQ(TempDir::Read(m_lock), c.lock) << c.name << ": the holder's lock stays";
         } else {
             EXPECT_TRUE(ModalHook::Shown().empty()) << c.name;
-            EXPECT_NE(TempDir::Read(m_lock).find("\n" + std::to_string(getpid()) + "\n"), std::string::npos)
-                << c.name << ": the lock names this program";
+            EXPECT_TRUE(NamesProcess(TempDir::Read(m_lock), getpid())) << c.name << ": the lock names this program";
         }
         doc->OnCloseDocument();
-        const bool ownedByOtherWindow = c.lock == LockText(host, getpid());
-        EXPECT_EQ(std::filesystem::exists(m_lock), c.asked || ownedByOtherWindow) << c.name;
+        EXPECT_EQ(std::filesystem::exists(m_lock), c.asked) << c.name;
         ModalHook::Reset();
     }
 }
@@ -159,5 +146,29 @@ TEST_F(MapLock, TheSecondWriterIsAskedBeforeItOverwrites)
         ModalHook::Reset();
     }
 }
+
+// The second window of the map opens it through another path to the same
+// folder, as a linked folder does, or through the same path.
+TEST_F(MapLock, TheLockStaysWhileAnyWindowOfThisProgramHasTheMap)
+{
+    std::filesystem::create_directory_symlink(m_dir.Path(), m_dir.File("linked"));
+    for (const std::string& second : {m_list, m_dir.File("linked/city.QLM")}) {
+        auto* first = new CMapListDoc;
+        auto* other = new CMapListDoc;
+        ASSERT_TRUE(first->OpenMap(m_list.c_str(), 0));
+        ASSERT_TRUE(other->OpenMap(second.c_str(), 0));
+        EXPECT_TRUE(ModalHook::Shown().empty()) << second;
+        first->OnCloseDocument();
+        EXPECT_TRUE(NamesProcess(TempDir::Read(m_lock), getpid())) << second;
+        {
+            OtherProgram next(m_list, IDCANCEL);
+            next.Go();
+            EXPECT_EQ(next.Says(), OtherProgram::NotOpened) << second;
+        }
+        other->OnCloseDocument();
+        EXPECT_FALSE(std::filesystem::exists(m_lock)) << second;
+    }
+}
+
 
 } // namespace
