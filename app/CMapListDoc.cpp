@@ -3,6 +3,7 @@
 #include "app/MapFavorites.h"
 #include "app/MapLockFile.h"
 #include "app/attributecheck.h"
+#include "app/lockquestion.h"
 #include "app/placelabels.h"
 #include "app/searchtext.h"
 
@@ -683,17 +684,9 @@ CString CMapListDoc::AttributeRowsRefusal()
 
 BOOL CMapListDoc::TakeMapLock(const CString& mapList)
 {
-    m_bReadOnly = false;
-    MapLockFile::Holder holder;
-    if (m_lock.Take(ResolvePath(mapList), holder))
-        return TRUE;
-    CString text;
-    text.Format("%s\nThis map is open in another program (%s on %s, process %ld). Open it read-only?",
-                DisplayPath(mapList.str()).c_str(), holder.user.c_str(), holder.host.c_str(), holder.pid);
-    if (AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return FALSE;
-    m_bReadOnly = true;
-    return TRUE;
+    const int answer = TakeLockAsking(m_lock, mapList.str(), LockQuestion::Open);
+    m_bReadOnly = answer == IDYES;
+    return answer == IDOK || answer == IDYES;
 }
 
 CString CMapListDoc::SavePathOf(int layer) const

@@ -147,6 +147,56 @@ TEST_F(MapLock, TheSecondWriterIsAskedBeforeItOverwrites)
     }
 }
 
+TEST_F(MapLock, TheQuestionNamesTheLockItsHolderAndAgeAndLetsTheUserTakeTheMapBack)
+{
+    const std::string lock = LockText("elsewhere", 4242);
+    struct Case {
+        const char* name;
+        int answer;
+        bool opened;
+        bool readOnly;
+    };
+    for (const Case& c : {Case{"Yes opens it read-only", IDYES, true, true},
+                          Case{"Cancel leaves it closed", IDCANCEL, false, false},
+                          Case{"No opens it for writing", IDNO, true, false}}) {
+        m_dir.Write("city.QLM-lock", lock);
+        std::filesystem::last_write_time(m_lock, std::filesystem::file_time_type::clock::now() - std::chrono::hours(3));
+        ModalHook::Reset();
+        ModalHook::QueueMessageBoxAnswer(c.answer);
+        auto* doc = new CMapListDoc;
+        EXPECT_EQ(doc->OpenMap(m_list.c_str(), 0), c.opened ? TRUE : FALSE) << c.name;
+        ASSERT_EQ(ModalHook::Shown().size(), 1u) << c.name;
+        const ModalRecord& asked = ModalHook::Shown()[0];
+        EXPECT_EQ(asked.type & MB_TYPEMASK, MB_YESNOCANCEL);
+        for (const std::string& part :
+             {m_list + "\nThis map is open in another program (someone on elsewhere, process 4242).",
+              "Its lock file " + m_lock + " was written 3 hours ago.", std::string("Open it read-only?"), std::string("No opens it for writing")})
+            EXPECT_NE(asked.text.find(part), std::string::npos) << part << " in " << asked.text;
+        if (c.opened) {
+            EXPECT_EQ(doc->AttributeRowsRefusal().str().find("read-only") != std::string::npos, c.readOnly) << c.name;
+        }
+        const bool takenOver = c.opened && !c.readOnly;
+        EXPECT_EQ(NamesProcess(TempDir::Read(m_lock), getpid()), takenOver) << c.name;
+        doc->OnCloseDocument();
+        EXPECT_EQ(TempDir::Read(m_lock), takenOver ? "" : lock) << c.name;
+    }
+}
+
+TEST_F(MapLock, ALockThatCannotBeReplacedIsNamedInTheQuestion)
+{
+    std::filesystem::create_directory(m_lock);
+    ModalHook::QueueMessageBoxAnswer(IDCANCEL);
+    auto* doc = new CMapListDoc;
+    EXPECT_FALSE(doc->OpenMap(m_list.c_str(), 0));
+    ASSERT_EQ(ModalHook::Shown().size(), 1u);
+    EXPECT_NE(ModalHook::Shown()[0].text.find("The lock file " + m_lock + " of this map (written less than a minute "
+                                              "ago) is no lock this program can read or replace."),
+              std::string::npos)
+        << ModalHook::Shown()[0].text;
+    doc->OnCloseDocument();
+    EXPECT_TRUE(std::filesystem::is_directory(m_lock));
+}
+
 // The second window of the map opens it through another path to the same
 // folder, as a linked folder does, or through the same path.
 TEST_F(MapLock, TheLockStaysWhileAnyWindowOfThisProgramHasTheMap)
@@ -169,6 +219,5 @@ TEST_F(MapLock, TheLockStaysWhileAnyWindowOfThisProgramHasTheMap)
         EXPECT_FALSE(std::filesystem::exists(m_lock)) << second;
     }
 }
-
 
 } // namespace
