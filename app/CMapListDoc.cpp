@@ -1137,12 +1137,17 @@ BOOL CMapListDoc::OnSaveDocument(LPCTSTR lpszPathName)
     // Save as writes this map's record into a copy of the map list at the
     // new path; the map moves there only once everything was written.
     const CString target = lpszPathName && *lpszPathName ? CString(lpszPathName) : GetPathName();
+    // Nothing is written into another map list before its lock is this
+    // map's; the map's own lock goes once the map is the new one.
+    const bool moving = target != GetPathName();
+    MapLockFile targetLock;
+    if (moving && TakeLockAsking(targetLock, target.str(), LockQuestion::SaveAs) != IDOK)
+        return FALSE;
     if (!WriteMapFiles(target))
         return FALSE;
-    if (target != GetPathName()) {
+    if (moving) {
         SetPathName(target, TRUE);
-        MapLockFile::Holder ignored;
-        m_lock.Take(ResolvePath(target), ignored);
+        m_lock = std::move(targetLock);
     }
     StampMapFiles();
     if (!CommitAndBeginAgain())

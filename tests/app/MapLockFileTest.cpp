@@ -220,4 +220,48 @@ TEST_F(MapLock, TheLockStaysWhileAnyWindowOfThisProgramHasTheMap)
     }
 }
 
+// Save As into a map list that another program holds asks first: No writes
+// nothing there, Yes takes its lock over. The map's own lock goes once the
+// map is the new one.
+TEST_F(MapLock, SaveAsIntoAMapListAnotherProgramHoldsAsksAndTakesItsLock)
+{
+    const std::string held = LockText("elsewhere", 4242);
+    struct Case {
+        const char* name;
+        std::string lock; // the other map list's; empty: none
+        int answer;
+        bool saved;
+    };
+    for (const Case& c : {Case{"held, No", held, IDNO, false}, Case{"held, Yes", held, IDYES, true},
+                          Case{"free", "", IDCANCEL, true}}) {
+        const std::string target = m_dir.Write("other.QLM", "the other program's map list");
+        const std::string targetLock = MapLockFile::LockPathOf(target);
+        std::filesystem::remove(targetLock);
+        if (!c.lock.empty())
+            m_dir.Write("other.QLM-lock", c.lock);
+        auto* doc = new CMapListDoc;
+        ASSERT_TRUE(doc->OpenMap(m_list.c_str(), 0));
+        ModalHook::Reset();
+        ModalHook::QueueMessageBoxAnswer(c.answer);
+        EXPECT_EQ(doc->OnSaveDocument(target.c_str()), c.saved ? TRUE : FALSE) << c.name;
+        ASSERT_EQ(ModalHook::Shown().size(), c.lock.empty() ? 0u : 1u) << c.name;
+        if (!c.lock.empty()) {
+            const std::string said = ModalHook::Shown()[0].text;
+            EXPECT_NE(said.find(target + "\nThis map list is open in another program (someone on elsewhere"),
+                      std::string::npos)
+                << said;
+            EXPECT_NE(said.find("Save over it?"), std::string::npos) << said;
+        }
+        EXPECT_EQ(TempDir::Read(target) == "the other program's map list", !c.saved) << c.name;
+        EXPECT_EQ(NamesProcess(TempDir::Read(targetLock), getpid()), c.saved) << c.name;
+        EXPECT_EQ(std::filesystem::exists(m_lock), !c.saved) << c.name << ": the map's own lock";
+        if (!c.saved) {
+            EXPECT_EQ(TempDir::Read(targetLock), c.lock) << c.name;
+        }
+        doc->OnCloseDocument();
+        EXPECT_FALSE(std::filesystem::exists(m_lock)) << c.name;
+        EXPECT_EQ(std::filesystem::exists(targetLock), !c.saved) << c.name;
+    }
+}
+
 } // namespace
