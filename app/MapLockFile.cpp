@@ -30,7 +30,8 @@ void (*g_stalePause)() = nullptr;
 
 using FileKey = std::pair<unsigned long long, unsigned long long>; // device, inode
 
-// The lock files this program holds, with how many of its maps hold each.
+// The lock files this program holds, with how many of its maps hold each: by
+// file, as a map may be reached through more than one path.
 std::map<FileKey, int>& HeldHere()
 {
     static std::map<FileKey, int> held;
@@ -308,14 +309,10 @@ bool MapLockFile::Take(const std::string& mapList, Holder& holder, const Holder*
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         FileKey made;
         const Made result = Create(path, Text(self), made);
-        if (result == Made::Impossible)
-            return true; // no lock can be kept here; nobody else can keep one either
-        if (result == Made::Created) {
-            ++HeldHere()[made];
-            std::tie(m_device, m_inode) = made;
-            m_path = path;
-            return true;
-        }
+        if (result == Made::Created)
+            Hold(path, made.first, made.second);
+        if (result != Made::Exists)
+            return true; // when no lock can be made here, nobody else can make one either
         found = ReadLock(path);
         if (found.what == Found::Nothing)
             continue; // gone meanwhile
@@ -326,12 +323,8 @@ bool MapLockFile::Take(const std::string& mapList, Holder& holder, const Holder*
             continue;
         }
         if (found.what == Found::Holder) {
-            const FileKey key{found.holder.device, found.holder.inode};
-            const auto own = HeldHere().find(key);
-            if (own != HeldHere().end() && SameHolder(found.holder, self)) {
-                ++own->second;
-                std::tie(m_device, m_inode) = key;
-                m_path = path;
+            if (HeldHere().count({found.holder.device, found.holder.inode}) && SameHolder(found.holder, self)) {
+                Hold(path, found.holder.device, found.holder.inode);
                 return true;
             }
             if (!(ended && SameLock(found.holder, *ended)) && MayRun(found.holder, self)) {
@@ -345,6 +338,14 @@ bool MapLockFile::Take(const std::string& mapList, Holder& holder, const Holder*
     }
     holder = found.holder;
     return false;
+}
+
+void MapLockFile::Hold(const std::string& path, unsigned long long device, unsigned long long inode)
+{
+    ++HeldHere()[{device, inode}];
+    m_path = path;
+    m_device = device;
+    m_inode = inode;
 }
 
 void MapLockFile::Release()

@@ -5,15 +5,17 @@
 // another program opening it can say who has it and offer to open it
 // read-only.
 //
-// File layout, text lines each ended by '\n', at most kMaxBytes in all (a
-// line cut short by a crash does not count):
+// File layout, text lines each ended by '\n', at most kMaxBytes in all; a
+// line without its end (cut short by a crash) does not count:
 //   TOVRIN-LOCK
-//   host name                 (at most 255 characters)
-//   process id                (decimal)
-//   user name                 (at most 255 characters; may be missing)
-//   boot id of the machine    } written since processes of containers share
-//   process-id namespace      } host names; older locks end after the user
-//   process start time        } (clock ticks since boot, decimal)
+//   host name                 at most 255 characters
+//   process id                decimal, 1 to the largest pid_t
+//   user name                 at most 255 characters; may be missing
+//   boot id of the machine    } these three tell apart machines of one name,
+//   process-id namespace      } restarts and containers; locks of older
+//   process start time        } versions end after the user (decimal ticks)
+// Only a regular file is read, opened without waiting (a named pipe would
+// wait for a writer).
 //
 // Who holds a map: a lock whose holder cannot be asked holds it: one of
 // another machine, of another boot of this one (the two cannot be told
@@ -22,6 +24,8 @@
 // when the lock says; a lock whose process ended, whose process id was
 // taken by a later process or can be no process at all, or that names no
 // holder (cut short by a crash, or no lock file) is stale and is taken over.
+// One that names no holder and cannot be moved away (a folder) holds the
+// map for a holder of process 0.
 //
 // Taking: the lock is written whole under a unique name and linked into its
 // place, which fails when a lock is there (without hard links it is made in
@@ -81,6 +85,9 @@ public:
     static void SetStaleLockPause(void (*pause)());
 
 private:
+    // Holds the lock file at `path`, one more of this program's holders.
+    void Hold(const std::string& path, unsigned long long device, unsigned long long inode);
+
     std::string m_path; // the lock file this object holds; empty for none
     unsigned long long m_device = 0;
     unsigned long long m_inode = 0;
