@@ -15,6 +15,7 @@ constexpr FuzzEntry Entries[] = {
     {"routedata", FuzzRouteDataFile},
     {"pattern", FuzzPatternBitmap},
     {"search", FuzzSearchKeyword},
+    {"lock", FuzzLockFile},
 };
 
 } // namespace
