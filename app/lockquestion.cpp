@@ -58,8 +58,8 @@ int TakeLockAsking(MapLockFile& lock, const std::string& mapList, LockQuestion q
     MapLockFile::Holder ended;
     const MapLockFile::Holder* endedOne = nullptr;
     while (!lock.Take(path, holder, endedOne)) {
-        const int answer =
-            AfxMessageBox(LockQuestionText(question, mapList, holder, std::time(nullptr)).c_str(), buttons | MB_ICONQUESTION);
+        const std::string text = LockQuestionText(question, mapList, holder, std::time(nullptr));
+        const int answer = AfxMessageBox(text.c_str(), buttons | MB_ICONQUESTION);
         if (answer != takeOver)
             return answer;
         // Taken over only if it is still the lock shown; another is asked about afresh.

@@ -80,7 +80,8 @@ TEST_P(MapLockOfPrograms, OfTwoProgramsReleasedAtOnceOverAStaleLockOneWrites)
         OtherProgram& writer = saidA == OtherProgram::Writing ? a : b;
         OtherProgram& other = saidA == OtherProgram::Writing ? b : a;
         EXPECT_EQ(other.Close(), 0);
-        EXPECT_TRUE(NamesProcess(TempDir::Read(m_lock), writer.Pid())) << "trial " << trial << ": the writer's lock stays";
+        EXPECT_TRUE(NamesProcess(TempDir::Read(m_lock), writer.Pid()))
+            << "trial " << trial << ": the writer's lock stays";
         EXPECT_EQ(writer.Close(), 0);
         ASSERT_FALSE(std::filesystem::exists(m_lock)) << "trial " << trial;
         ASSERT_EQ(Stray(), std::vector<std::string>()) << "trial " << trial;

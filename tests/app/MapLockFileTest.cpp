@@ -1,10 +1,11 @@
 // The lock file beside an open map: who holds a map is told, a stale lock
-// is taken over, and a map another program holds opens only read-only.
+// is taken over, a map another program holds opens read-only or, when the
+// user takes the lock over, for writing; the windows of this program share
+// the lock, and Save As takes the lock of the map list it writes.
 #include "app/MapLockFile.h"
 
 #include "app/CMapListDoc.h"
 
-#include "MapListFixture.h"
 #include "MapLockFixture.h"
 
 #include "platform/base/ModalHook.h"
@@ -14,7 +15,6 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -170,7 +170,8 @@ TEST_F(MapLock, TheQuestionNamesTheLockItsHolderAndAgeAndLetsTheUserTakeTheMapBa
         EXPECT_EQ(asked.type & MB_TYPEMASK, MB_YESNOCANCEL);
         for (const std::string& part :
              {m_list + "\nThis map is open in another program (someone on elsewhere, process 4242).",
-              "Its lock file " + m_lock + " was written 3 hours ago.", std::string("Open it read-only?"), std::string("No opens it for writing")})
+              "Its lock file " + m_lock + " was written 3 hours ago.", std::string("Open it read-only?"),
+              std::string("No opens it for writing")})
             EXPECT_NE(asked.text.find(part), std::string::npos) << part << " in " << asked.text;
         if (c.opened) {
             EXPECT_EQ(doc->AttributeRowsRefusal().str().find("read-only") != std::string::npos, c.readOnly) << c.name;
