@@ -183,6 +183,28 @@ TEST_F(MapLock, TheQuestionNamesTheLockItsHolderAndAgeAndLetsTheUserTakeTheMapBa
     }
 }
 
+// Between the question and the answer another program took the map: its
+// lock is not taken over unasked.
+TEST_F(MapLock, OnlyTheLockTheUserWasShownIsTakenOver)
+{
+    m_dir.Write("city.QLM-lock", LockText("elsewhere", 4242));
+    MapLockFile lock;
+    MapLockFile::Holder shown;
+    ASSERT_FALSE(lock.Take(m_list, shown));
+    std::filesystem::remove(m_lock);
+    const std::string newer = LockText("third", 77);
+    m_dir.Write("city.QLM-lock", newer);
+    MapLockFile::Holder holder;
+    EXPECT_FALSE(lock.Take(m_list, holder, &shown));
+    EXPECT_EQ(holder.host, "third");
+    EXPECT_EQ(TempDir::Read(m_lock), newer);
+    const MapLockFile::Holder ended = holder;
+    EXPECT_TRUE(lock.Take(m_list, holder, &ended));
+    EXPECT_TRUE(NamesProcess(TempDir::Read(m_lock), getpid()));
+    lock.Release();
+    EXPECT_FALSE(std::filesystem::exists(m_lock));
+}
+
 TEST_F(MapLock, ALockThatCannotBeReplacedIsNamedInTheQuestion)
 {
     std::filesystem::create_directory(m_lock);
