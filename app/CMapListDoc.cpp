@@ -4,6 +4,7 @@
 #include "app/MapFileSet.h"
 #include "app/MapLockFile.h"
 #include "app/attributecheck.h"
+#include "app/lockquestion.h"
 #include "app/placelabels.h"
 #include "app/savejournals.h"
 #include "app/searchtext.h"
@@ -690,17 +691,9 @@ CString CMapListDoc::AttributeRowsRefusal()
 
 BOOL CMapListDoc::TakeMapLock(const CString& mapList)
 {
-    m_bReadOnly = false;
-    MapLockFile::Holder holder;
-    if (m_lock.Take(ResolvePath(mapList), holder))
-        return TRUE;
-    CString text;
-    text.Format("%s\nThis map is open in another program (%s on %s, process %ld). Open it read-only?",
-                DisplayPath(mapList.str()).c_str(), holder.user.c_str(), holder.host.c_str(), holder.pid);
-    if (AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return FALSE;
-    m_bReadOnly = true;
-    return TRUE;
+    const int answer = TakeLockAsking(m_lock, mapList.str(), LockQuestion::Open);
+    m_bReadOnly = answer == IDYES;
+    return answer == IDOK || answer == IDYES;
 }
 
 CString CMapListDoc::SavePathOf(int layer) const
@@ -1311,12 +1304,17 @@ BOOL CMapListDoc::OnSaveDocument(LPCTSTR lpszPathName)
     // Save as writes this map's record into a copy of the map list at the
     // new path; the map moves there only once everything was written.
     const CString target = lpszPathName && *lpszPathName ? CString(lpszPathName) : GetPathName();
+    // Nothing is written into another map list before its lock is this
+    // map's; the map's own lock goes once the map is the new one.
+    const bool moving = target != GetPathName();
+    MapLockFile targetLock;
+    if (moving && TakeLockAsking(targetLock, target.str(), LockQuestion::SaveAs) != IDOK)
+        return FALSE;
     if (!WriteMapFiles(target))
         return FALSE;
-    if (target != GetPathName()) {
+    if (moving) {
         SetPathName(target, TRUE);
-        MapLockFile::Holder ignored;
-        m_lock.Take(ResolvePath(target), ignored);
+        m_lock = std::move(targetLock);
     }
     StampMapFiles();
     if (!CommitAndBeginAgain())

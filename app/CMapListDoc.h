@@ -280,8 +280,9 @@ protected:
 
 private:
     void BeginMapTransaction();
-    // Takes the lock file beside the map list; when another running program
-    // holds the map, asks whether to open it read-only. FALSE when not.
+    // Takes the lock file beside the map list; when another program holds
+    // the map, asks whether to open it read-only, or for writing with the
+    // lock taken over. FALSE when it is not to be opened.
     BOOL TakeMapLock(const CString& mapList);
     // The path a layer is saved through (a road graph's ".glt").
     CString SavePathOf(int layer) const;

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -105,7 +106,62 @@ std::string ThisHostName()
 
 bool ProcessRunsHere(long pid)
 {
+    // Cut to a pid_t, a larger number would name another process, and 0 or
+    // a negative one a whole group.
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+        return false;
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+namespace {
+
+// The first line of a small file of /proc, without its line end.
+std::string ProcLine(const char* path)
+{
+    char text[512];
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0)
+        return {};
+    const std::string line(text, static_cast<std::size_t>(n));
+    return line.substr(0, line.find('\n'));
+}
+
+} // namespace
+
+std::string ThisBootId()
+{
+    return ProcLine("/proc/sys/kernel/random/boot_id");
+}
+
+std::string ThisPidNamespace()
+{
+    char link[64] = {};
+    const ssize_t n = ::readlink("/proc/self/ns/pid", link, sizeof link - 1);
+    return n > 0 ? std::string(link, static_cast<std::size_t>(n)) : std::string();
+}
+
+unsigned long long ProcessStartTime(long pid)
+{
+    if (!ProcessRunsHere(pid))
+        return 0;
+    // A /proc mounted for another namespace numbers its processes otherwise.
+    char self[32] = {};
+    if (::readlink("/proc/self", self, sizeof self - 1) <= 0 || std::to_string(::getpid()) != self)
+        return 0;
+    const std::string stat = ProcLine(("/proc/" + std::to_string(pid) + "/stat").c_str());
+    // The command name (field 2, in parentheses) may hold spaces and
+    // parentheses; the start time is field 22.
+    const std::size_t name = stat.rfind(')');
+    if (name == std::string::npos)
+        return 0;
+    std::size_t at = name + 1; // the space before field 3
+    for (int field = 3; field < 22 && at != std::string::npos; ++field)
+        at = stat.find(' ', at + 1);
+    return at == std::string::npos ? 0 : std::strtoull(stat.c_str() + at + 1, nullptr, 10);
 }
 
 namespace {

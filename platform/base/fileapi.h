@@ -84,8 +84,19 @@ DWORD GetFileAttributes(LPCSTR lpFileName);
 // This machine's name, as files shared with other machines name it.
 std::string ThisHostName();
 // Whether a process of this machine with that id runs (one of another user
-// counts too).
+// counts too); an id outside the range of process ids names none.
 bool ProcessRunsHere(long pid);
+// What tells this process apart from the processes of another machine with
+// the same name, of this machine before it was restarted, and of another
+// process-id namespace (a container): the kernel's id of this boot and the
+// namespace of this process's id. "" when the system does not tell.
+std::string ThisBootId();
+std::string ThisPidNamespace();
+// When the process of this namespace with that id started, in clock ticks
+// since the machine booted, so that a process that took over an ended one's
+// id can be told from it; 0 when it cannot be told (no such process, or
+// /proc shows the processes of another namespace).
+unsigned long long ProcessStartTime(long pid);
 
 // Gives the file at `existing` a second name `newName` (a hard link); false
 // with errno set when `newName` exists or the file system has no hard links

@@ -16,6 +16,7 @@ constexpr FuzzEntry Entries[] = {
     {"pattern", FuzzPatternBitmap},
     {"search", FuzzSearchKeyword},
     {"journal", FuzzSaveJournal},
+    {"lock", FuzzLockFile},
 };
 
 } // namespace

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -161,6 +164,44 @@ TEST(FileFunctions, ExistenceTests)
     EXPECT_STREQ(of.szPathName, dir.File("Maps/Hanoi/streets.GLB").c_str());
     EXPECT_EQ(of.cBytes, sizeof of);
     EXPECT_EQ(OpenFile(stored.c_str(), &of, OF_READ), HFILE_ERROR) << "only the existence test is offered";
+}
+
+TEST(Processes, AProcessIdOutsideTheRangeOfIdsNamesNoProcess)
+{
+    EXPECT_TRUE(ProcessRunsHere(getpid()));
+    // Cut to 32 bits, the first two would name this process and its group.
+    for (long pid : {(1L << 32) + getpid(), 1L << 32, 0L, -1L, -static_cast<long>(getpid())})
+        EXPECT_FALSE(ProcessRunsHere(pid)) << pid;
+}
+
+TEST(Processes, AProcessHasOneStartTimeNoEarlierThanItsParents)
+{
+    const unsigned long long mine = ProcessStartTime(getpid());
+    std::ifstream uptime("/proc/uptime");
+    double seconds = 0;
+    uptime >> seconds;
+    const double now = seconds * static_cast<double>(sysconf(_SC_CLK_TCK));
+    EXPECT_GT(mine, 0u);
+    EXPECT_LE(static_cast<double>(mine), now + 1);
+
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        char c;
+        _exit(read(go[0], &c, 1) == 1 ? 0 : 1);
+    }
+    const unsigned long long childs = ProcessStartTime(child);
+    EXPECT_GE(childs, mine);
+    EXPECT_EQ(ProcessStartTime(child), childs) << "a process starts once";
+    EXPECT_EQ(write(go[1], "x", 1), 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(go[0]);
+    close(go[1]);
+    EXPECT_EQ(ProcessStartTime(child), 0u) << "an ended process";
+    EXPECT_EQ(ThisBootId().size(), 36u) << ThisBootId();
+    EXPECT_FALSE(ThisPidNamespace().empty());
 }
 
 } // namespace
