@@ -21,9 +21,12 @@
 #include "platform/ui/framework/CDialog.h"
 #include "platform/ui/framework/CMenu.h"
 #include "platform/ui/framework/CMDIChildWnd.h"
+#include "platform/ui/winapi/windowapi.h"
+#include "tests/platform/ui/WindowTestSupport.h"
 #include "tests/support/AttributeDatabase.h"
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -168,6 +171,56 @@ TEST_F(MapWindowTest, MapAndRouteCommandsReachTheMapViewWhileTheSearchFormIsActi
     EXPECT_TRUE(StateOf(window, 32914).enabled);
     Command(32914);
     EXPECT_FALSE(CChildFrame::IsMapViewCommand(32915));
+}
+
+// The keys reach the map where Qt delivers them: the map has the keyboard
+// once it has opened, and a click on it gives it the keyboard, also back
+// from the search box.
+TEST_F(MapWindowTest, TheMapHasTheKeysWhenItOpensAndAfterAClickOnIt)
+{
+    OpenCity();
+    ProcessEvents();
+    CScrollMapView* view = MapView();
+    CEdit& keyword = Window()->GetSearchBar().GetFormSearch()->m_edtKeyword;
+    auto clickMap = [&] {
+        SendMouse(view->m_hWnd, QEvent::MouseButtonPress, POINT{60, 60}, Qt::LeftButton, Qt::LeftButton);
+        SendMouse(view->m_hWnd, QEvent::MouseButtonRelease, POINT{60, 60}, Qt::LeftButton, Qt::NoButton);
+        ProcessEvents();
+    };
+    const struct {
+        const char* after;
+        std::function<void()> before;
+        int key;
+        double down; // the sign of the map's move down
+    } steps[] = {
+        {"the map opened", [] {}, Qt::Key_PageDown, 1},
+        {"a click on the map", clickMap, Qt::Key_Up, -1},
+        {"a click from the search box", [&] { keyword.SetFocus(); clickMap(); }, Qt::Key_Down, 1},
+    };
+    for (const auto& step : steps) {
+        step.before();
+        EXPECT_EQ(::GetFocus(), view->m_hWnd) << step.after;
+        const double top = view->m_rcWorld.top;
+        ASSERT_TRUE(PressKeyAtQtFocus(step.key)) << step.after;
+        EXPECT_GT((view->m_rcWorld.top - top) * step.down, 0.0) << step.after;
+    }
+}
+
+// The wheel turns the map under the pointer while the search box keeps the
+// keyboard: it scrolls, and with Ctrl it zooms.
+TEST_F(MapWindowTest, TheWheelTurnsTheMapUnderThePointerWhileTheSearchBoxHasTheKeys)
+{
+    OpenCity();
+    CScrollMapView* view = MapView();
+    CEdit& keyword = Window()->GetSearchBar().GetFormSearch()->m_edtKeyword;
+    keyword.SetFocus();
+    const double top = view->m_rcWorld.top;
+    const double scale = view->GetScale();
+    SendWheel(view->m_hWnd, POINT{60, 60}, -120);
+    EXPECT_GT(view->m_rcWorld.top, top);
+    SendWheel(view->m_hWnd, POINT{60, 60}, 120, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(view->GetScale(), scale * 2);
+    EXPECT_EQ(::GetFocus(), keyword.m_hWnd);
 }
 
 TEST_F(MapWindowTest, TheSearchBarIsToggledAndStaysHiddenForTheNextWindow)

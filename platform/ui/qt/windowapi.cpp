@@ -385,6 +385,14 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
         else
             outer->show();
         break;
+    case SW_SHOWNOACTIVATE:
+    case SW_SHOWNA:
+        w->m_style |= WS_VISIBLE;
+        if (topLevel)
+            windowsystem::ShowWithoutActivating(outer);
+        else
+            outer->show();
+        break;
     default:
         w->m_style |= WS_VISIBLE;
         outer->show();

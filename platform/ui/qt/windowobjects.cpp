@@ -191,6 +191,10 @@ HWND CreatePlatformWindow(WindowObject* pWnd, const CREATESTRUCT& cs)
         w->m_widget = new WindowWidget(w, nullptr, {});
         QMdiSubWindow* frame = mdiArea->addSubWindow(w->m_widget);
         frame->setAttribute(Qt::WA_DeleteOnClose, false);
+        // Qt gives the keyboard to a sub-window it activates (the main
+        // window coming forward, a click on a caption); the document window
+        // takes it and passes it on to its view, as on the platform.
+        frame->setFocusProxy(w->m_widget);
         frame->hide();
         w->m_mdiFrame = frame;
         w->m_outer = frame;

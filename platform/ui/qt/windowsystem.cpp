@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
 #include <QWheelEvent>
 #include <QWindow>
@@ -53,6 +54,27 @@ bool CanGrabMouse()
     QString platform = QGuiApplication::platformName();
     return platform != "offscreen" && platform != "minimal";
 }
+
+// Gives the activation back to a window once another, shown without
+// activation, is activated all the same.
+class ActivationReturn : public QObject {
+public:
+    ActivationReturn(QWidget* shown, QWidget* active) : QObject(shown), m_active(active) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::WindowActivate)
+            return false;
+        if (m_active && m_active->isVisible())
+            m_active->activateWindow();
+        deleteLater();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_active;
+};
 
 bool Alive(HWND__* w)
 {
@@ -594,10 +616,12 @@ void WheelInput(HWND__* w, QWheelEvent* event)
     int delta = event->angleDelta().y();
     if (delta == 0)
         return;
-    HWND__* target = LookupWindow(S().focus) ? S().focus : w;
+    // The wheel turns what the pointer is over, as on current Windows, not
+    // what has the keyboard; a window that does not take it hands it to
+    // its parent.
     WPARAM wParam = MAKEWPARAM(static_cast<WORD>(MouseKeyFlags()), static_cast<WORD>(static_cast<SHORT>(delta)));
-    if (!PreTranslate(target, WM_MOUSEWHEEL, wParam, PackPoint(global)) && Alive(target))
-        ::SendMessage(target, WM_MOUSEWHEEL, wParam, PackPoint(global));
+    if (!PreTranslate(w, WM_MOUSEWHEEL, wParam, PackPoint(global)) && Alive(w))
+        ::SendMessage(w, WM_MOUSEWHEEL, wParam, PackPoint(global));
 }
 
 namespace {
@@ -780,6 +804,22 @@ void WindowGone(HWND__* w)
         scrollbarinput::EndTracking(w);
     caretdrawing::WindowGone(w);
     RebindSurfaceDCs(w, true);
+}
+
+void ShowWithoutActivating(QWidget* outer)
+{
+    // The activation stays where it is, or, while the program has none yet
+    // (its main window is still coming up), goes to the owner.
+    QWidget* active = QApplication::activeWindow();
+    if (!active && outer->parentWidget())
+        active = outer->parentWidget()->window();
+    outer->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    // Window managers keep the activation where it is; the offscreen
+    // platform activates whatever it shows.
+    if (active && active != outer && QGuiApplication::platformName() == "offscreen")
+        outer->installEventFilter(new ActivationReturn(outer, active));
+    outer->show();
+    outer->setAttribute(Qt::WA_ShowWithoutActivating, false);
 }
 
 void KeepOwnedWindowsAbove(HWND__* owner)
