@@ -21,6 +21,7 @@
 #include "platform/ui/framework/CDialog.h"
 #include "platform/ui/framework/CMenu.h"
 #include "platform/ui/framework/CMDIChildWnd.h"
+#include "platform/ui/winapi/shellapi.h"
 #include "platform/ui/winapi/windowapi.h"
 #include "tests/platform/ui/WindowTestSupport.h"
 #include "tests/support/AttributeDatabase.h"
@@ -221,6 +222,68 @@ TEST_F(MapWindowTest, TheWheelTurnsTheMapUnderThePointerWhileTheSearchBoxHasTheK
     SendWheel(view->m_hWnd, POINT{60, 60}, 120, Qt::ControlModifier);
     EXPECT_DOUBLE_EQ(view->GetScale(), scale * 2);
     EXPECT_EQ(::GetFocus(), keyword.m_hWnd);
+}
+
+// The menus show the shortcuts, and the keys run their commands wherever
+// the map window has the keyboard.
+TEST_F(MapWindowTest, TheShortcutsShownInTheMenusRunTheirCommands)
+{
+    OpenCity();
+    ProcessEvents();
+    CScrollMapView* view = MapView();
+    const double opened = view->GetScale();
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const struct {
+        const char* keys;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        double scale; // the scale after the keys, as a share of the opening one
+    } zooms[] = {
+        {"Ctrl+-", Qt::Key_Minus, ctrl, 0.5},
+        {"Ctrl++", Qt::Key_Plus, ctrl | Qt::ShiftModifier, 1},
+        {"Ctrl+=", Qt::Key_Equal, ctrl, 2},
+        {"Ctrl+- on the keypad", Qt::Key_Minus, ctrl | Qt::KeypadModifier, 1},
+        {"Ctrl++ on the keypad", Qt::Key_Plus, ctrl | Qt::KeypadModifier, 2},
+    };
+    for (const auto& zoom : zooms) {
+        ASSERT_TRUE(PressKeyAtQtFocus(zoom.key, zoom.modifiers)) << zoom.keys;
+        EXPECT_DOUBLE_EQ(view->GetScale(), opened * zoom.scale) << zoom.keys;
+    }
+    ASSERT_TRUE(PressKeyAtQtFocus(Qt::Key_0, ctrl));
+    EXPECT_LT(view->GetScale(), opened / 4) << "Ctrl+0 fits the whole map in the window";
+
+    ResetShellExecuteCalls();
+    ASSERT_TRUE(PressKeyAtQtFocus(Qt::Key_F1));
+    EXPECT_EQ(ShellExecuteCalls().size(), 1u) << "F1 opens the help page";
+
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_MAPLISTTYPE));
+    auto itemText = [&](UINT id) {
+        CString text;
+        for (int i = 0; i < menu.GetMenuItemCount(); ++i)
+            if (CMenu* popup = menu.GetSubMenu(i); popup && popup->GetMenuString(id, text, MF_BYCOMMAND) > 0)
+                return std::string(text);
+        return std::string();
+    };
+    const struct {
+        UINT command;
+        const char* shown;
+    } items[] = {
+        {ID_VIEW_ZOOM_IN, "Zoom &In\tCtrl++"},        {ID_VIEW_ZOOM_OUT, "Zoom &Out\tCtrl+-"},
+        {ID_VIEW_FIT_IN_WINDOW, "&Fit in Window\tCtrl+0"}, {ID_HELP_FINDER, "&Help Topics\tF1"},
+        {ID_FILE_CLOSE, "&Close Map\tCtrl+W"},         {ID_APP_EXIT, "E&xit\tCtrl+Q"},
+        {ID_FILE_OPEN, "&Open Map...\tCtrl+O"},        {ID_FILE_SAVE, "&Save Map\tCtrl+S"},
+        {ID_FILE_PRINT, "&Print...\tCtrl+P"},
+    };
+    for (const auto& item : items)
+        EXPECT_EQ(itemText(item.command), item.shown);
+
+    ASSERT_TRUE(PressKeyAtQtFocus(Qt::Key_W, ctrl));
+    ProcessEvents();
+    EXPECT_EQ(OpenDocumentCount(), 0) << "Ctrl+W closes the map";
+    ASSERT_TRUE(PressKeyAtQtFocus(Qt::Key_Q, ctrl));
+    ProcessEvents();
+    EXPECT_TRUE(!m_app->m_pMainWnd || !m_app->m_pMainWnd->GetSafeHwnd()) << "Ctrl+Q ends the program";
 }
 
 TEST_F(MapWindowTest, TheSearchBarIsToggledAndStaysHiddenForTheNextWindow)

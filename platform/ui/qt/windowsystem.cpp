@@ -87,8 +87,9 @@ LPARAM PackPoint(QPoint p)
 }
 
 // The virtual key of a Qt key; 0 for keys that have none here.
-UINT VirtualKey(int key)
+UINT VirtualKey(int key, Qt::KeyboardModifiers modifiers)
 {
+    const bool keypad = (modifiers & Qt::KeypadModifier) != 0;
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
         return static_cast<UINT>('A' + (key - Qt::Key_A));
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
@@ -118,6 +119,10 @@ UINT VirtualKey(int key)
     case Qt::Key_Down: return VK_DOWN;
     case Qt::Key_Insert: return VK_INSERT;
     case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: return keypad ? VK_ADD : VK_OEM_PLUS;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore: return keypad ? VK_SUBTRACT : VK_OEM_MINUS;
     default: return 0;
     }
 }
@@ -643,7 +648,7 @@ KeyOutcome KeyInput(HWND__* w, QKeyEvent* event, bool press)
     KeyOutcome outcome;
     State& s = S();
     RecordInputState(s.buttons, event->modifiers(), s.pointerPos);
-    UINT vk = VirtualKey(event->key());
+    UINT vk = VirtualKey(event->key(), event->modifiers());
     if (vk) {
         if (press && !s.keys[vk] && vk < s.toggled.size())
             s.toggled[vk] = !s.toggled[vk];

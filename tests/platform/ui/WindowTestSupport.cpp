@@ -93,12 +93,16 @@ void SendKey(HWND hwnd, QEvent::Type type, int key, Qt::KeyboardModifiers modifi
 
 bool PressKeyAtQtFocus(int key, Qt::KeyboardModifiers modifiers, const QString& text)
 {
-    QWidget* focus = QApplication::focusWidget();
+    auto receiver = [] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus ? focus : QApplication::activeWindow();
+    };
+    QWidget* focus = receiver();
     if (!focus)
         return false;
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QCoreApplication::sendEvent(focus, &press);
-    if (QWidget* now = QApplication::focusWidget()) {
+    if (QWidget* now = receiver()) {
         QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
         QCoreApplication::sendEvent(now, &release);
     }

@@ -53,7 +53,8 @@ void SendKey(HWND hwnd, QEvent::Type type, int key, Qt::KeyboardModifiers modifi
              const QString& text = QString());
 
 // A key pressed and released where Qt delivers keys: to the widget that has
-// Qt's focus. FALSE when no widget has it.
+// Qt's focus, or without one to the active window. FALSE when there is
+// neither.
 bool PressKeyAtQtFocus(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QString());
 
 // Runs Qt's event loop until the condition holds or the time is up.
