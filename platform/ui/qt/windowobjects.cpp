@@ -207,6 +207,10 @@ HWND CreatePlatformWindow(WindowObject* pWnd, const CREATESTRUCT& cs)
             flags |= Qt::FramelessWindowHint;
         if (cs.dwExStyle & WS_EX_TOOLWINDOW)
             flags |= Qt::Tool;
+        // A layered, transparent window lets the mouse through to the
+        // windows under it.
+        if ((cs.dwExStyle & (WS_EX_LAYERED | WS_EX_TRANSPARENT)) == (WS_EX_LAYERED | WS_EX_TRANSPARENT))
+            flags |= Qt::WindowTransparentForInput;
         QWidget* ownerWidget = parent ? parent->m_widget : nullptr;
         w->m_widget = new WindowWidget(w, ownerWidget, flags);
         w->m_outer = w->m_widget;

@@ -811,6 +811,15 @@ void WindowGone(HWND__* w)
     RebindSurfaceDCs(w, true);
 }
 
+void WaitForNewSize(QWidget* outer, QSize before)
+{
+    QPointer<QWidget> watched(outer);
+    QElapsedTimer waited;
+    waited.start();
+    while (watched && watched->isVisible() && watched->size() == before && waited.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+}
+
 void ShowWithoutActivating(QWidget* outer)
 {
     // The activation stays where it is, or, while the program has none yet
