@@ -2,6 +2,7 @@
 
 #include "platform/base/msgbox.h"
 #include "platform/ui/winapi/WindowClassProc.h"
+#include "platform/ui/winapi/dialogapi.h"
 #include "platform/ui/winapi/frameworkhooks.h"
 #include "platform/ui/qt/DisabledInput.h"
 #include "platform/ui/qt/WindowWidget.h"
@@ -33,10 +34,21 @@ HWND MainWindowHandle()
     return mainWindow ? mainWindow() : nullptr;
 }
 
-// Message boxes of the base layer find their owner's widget and the main
-// window through the window layer.
+// A box that names no owner belongs to the dialog the user works in, when a
+// dialog is the active window, so that the window manager gives that dialog
+// the keyboard back when the box closes; otherwise to the main window.
+HWND OwnerOfUnownedBox()
+{
+    HWND active = ::GetActiveWindow();
+    if (active && ::IsDialogWindow(active) && ::IsWindowVisible(active) && ::IsWindowEnabled(active))
+        return active;
+    return MainWindowHandle();
+}
+
+// Message boxes of the base layer find their owner's widget and the owner
+// of a box that names none through the window layer.
 const bool g_messageBoxesWired = [] {
-    SetMessageBoxWindows(&WidgetOfWindow, &MainWindowHandle);
+    SetMessageBoxWindows(&WidgetOfWindow, &OwnerOfUnownedBox);
     return true;
 }();
 
