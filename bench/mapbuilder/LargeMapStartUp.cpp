@@ -460,25 +460,40 @@ void BM_SearchAll(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(rows);
 }
 
+// The processor time per second of waiting of an idle measurement and of
+// its reference, taken in turn for every iteration.
+struct IdleRates {
+    double measured = 0, reference = 0;
+};
+IdleRates MeasureIdle(benchmark::State& state, const char* what, const std::string& map, const char* referenceWhat,
+                      const std::string& reference)
+{
+    double cpu = 0, waited = 0, referenceCpu = 0, referenceWaited = 0;
+    for (auto _ : state) {
+        std::vector<double> idle = Measure(what, map);
+        std::vector<double> base = Measure(referenceWhat, reference);
+        cpu += idle[0];
+        waited += idle[1];
+        referenceCpu += base[0];
+        referenceWaited += base[1];
+    }
+    return {cpu / waited, referenceCpu / referenceWaited};
+}
+
+void ReportIdle(benchmark::State& state, const IdleRates& rates, const char* referenceCounter)
+{
+    state.counters["cpu_ms_per_s"] = rates.measured * 1000.0;
+    state.counters[referenceCounter] = rates.reference * 1000.0;
+    state.counters["ratio"] = rates.reference > 0 ? rates.measured / rates.reference : 0.0;
+}
+
 void BM_IdleCpu(benchmark::State& state)
 {
     const BenchMap& m = kMaps[state.range(0)];
     const std::string map = CachedMap(m.name, m.side);
     const std::string reference = CachedMap(kMaps[kHanoi].name, kMaps[kHanoi].side);
     state.SetLabel(m.name);
-    double cpu = 0, waited = 0, referenceCpu = 0, referenceWaited = 0;
-    for (auto _ : state) {
-        std::vector<double> idle = Measure("idle", map);
-        std::vector<double> base = Measure("idle", reference);
-        cpu += idle[0];
-        waited += idle[1];
-        referenceCpu += base[0];
-        referenceWaited += base[1];
-    }
-    const double perSecond = cpu / waited, referencePerSecond = referenceCpu / referenceWaited;
-    state.counters["cpu_ms_per_s"] = perSecond * 1000.0;
-    state.counters["reference_ms_per_s"] = referencePerSecond * 1000.0;
-    state.counters["ratio"] = referencePerSecond > 0 ? perSecond / referencePerSecond : 0.0;
+    ReportIdle(state, MeasureIdle(state, "idle", map, "idle", reference), "reference_ms_per_s");
 }
 
 // The idle program with the quick view closed, against the same map with
@@ -488,19 +503,7 @@ void BM_IdleCpuQuickViewClosed(benchmark::State& state)
     const BenchMap& m = kMaps[state.range(0)];
     const std::string map = CachedMap(m.name, m.side);
     state.SetLabel(m.name);
-    double cpu = 0, waited = 0, shownCpu = 0, shownWaited = 0;
-    for (auto _ : state) {
-        std::vector<double> closed = Measure("idle-closed", map);
-        std::vector<double> shown = Measure("idle", map);
-        cpu += closed[0];
-        waited += closed[1];
-        shownCpu += shown[0];
-        shownWaited += shown[1];
-    }
-    const double perSecond = cpu / waited, shownPerSecond = shownCpu / shownWaited;
-    state.counters["cpu_ms_per_s"] = perSecond * 1000.0;
-    state.counters["shown_ms_per_s"] = shownPerSecond * 1000.0;
-    state.counters["ratio"] = shownPerSecond > 0 ? perSecond / shownPerSecond : 0.0;
+    ReportIdle(state, MeasureIdle(state, "idle-closed", map, "idle", map), "shown_ms_per_s");
 }
 
 void BM_ListingOnScreen(benchmark::State& state)
