@@ -18,6 +18,9 @@
 //               seconds; the reference is the same on the delivered map of
 //               Hanoi (goal: "cpu_ms_per_s" at most 2 at every size, so
 //               "ratio" near 1: nothing done while idle grows with the map).
+//   IdleCpuQuickViewClosed  the same with the quick view closed, on the grid
+//               of 1,000,000 segments and on Hanoi; the reference is the same
+//               map with the quick view shown (goal: "cpu_ms_per_s" under 1).
 //   ListingOnScreen  SearchAll's listing in the program on the X display
 //               of $DISPLAY against the same listing offscreen (goal:
 //               "ratio" at most 1.2); skipped without a display.
@@ -298,7 +301,7 @@ double CpuSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-void RunIdle(const std::string& map)
+void RunIdle(const std::string& map, bool quickViewClosed)
 {
     StartedProgram started = StartUp(map);
     if (!started.form)
@@ -306,6 +309,12 @@ void RunIdle(const std::string& map)
     ChooseTable(*started.form, "Streets");
     while (started.form->IsSearching())
         RunLoopOnce();
+    if (quickViewClosed) {
+        auto* frame = dynamic_cast<CMainFrame*>(started.app->m_pMainWnd);
+        if (!frame)
+            std::abort();
+        frame->ShowControlBar(frame->GetQuickViewBar(), FALSE, FALSE);
+    }
     // The program's own message loop waits, as it does for a user; what the
     // listing left to paint is painted before the watch starts.
     auto wait = [](int ms) {
@@ -451,25 +460,50 @@ void BM_SearchAll(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(rows);
 }
 
+// The processor time per second of waiting of an idle measurement and of
+// its reference, taken in turn for every iteration.
+struct IdleRates {
+    double measured = 0, reference = 0;
+};
+IdleRates MeasureIdle(benchmark::State& state, const char* what, const std::string& map, const char* referenceWhat,
+                      const std::string& reference)
+{
+    double cpu = 0, waited = 0, referenceCpu = 0, referenceWaited = 0;
+    for (auto _ : state) {
+        std::vector<double> idle = Measure(what, map);
+        std::vector<double> base = Measure(referenceWhat, reference);
+        cpu += idle[0];
+        waited += idle[1];
+        referenceCpu += base[0];
+        referenceWaited += base[1];
+    }
+    return {cpu / waited, referenceCpu / referenceWaited};
+}
+
+void ReportIdle(benchmark::State& state, const IdleRates& rates, const char* referenceCounter)
+{
+    state.counters["cpu_ms_per_s"] = rates.measured * 1000.0;
+    state.counters[referenceCounter] = rates.reference * 1000.0;
+    state.counters["ratio"] = rates.reference > 0 ? rates.measured / rates.reference : 0.0;
+}
+
 void BM_IdleCpu(benchmark::State& state)
 {
     const BenchMap& m = kMaps[state.range(0)];
     const std::string map = CachedMap(m.name, m.side);
     const std::string reference = CachedMap(kMaps[kHanoi].name, kMaps[kHanoi].side);
     state.SetLabel(m.name);
-    double cpu = 0, waited = 0, referenceCpu = 0, referenceWaited = 0;
-    for (auto _ : state) {
-        std::vector<double> idle = Measure("idle", map);
-        std::vector<double> base = Measure("idle", reference);
-        cpu += idle[0];
-        waited += idle[1];
-        referenceCpu += base[0];
-        referenceWaited += base[1];
-    }
-    const double perSecond = cpu / waited, referencePerSecond = referenceCpu / referenceWaited;
-    state.counters["cpu_ms_per_s"] = perSecond * 1000.0;
-    state.counters["reference_ms_per_s"] = referencePerSecond * 1000.0;
-    state.counters["ratio"] = referencePerSecond > 0 ? perSecond / referencePerSecond : 0.0;
+    ReportIdle(state, MeasureIdle(state, "idle", map, "idle", reference), "reference_ms_per_s");
+}
+
+// The idle program with the quick view closed, against the same map with
+// the quick view shown.
+void BM_IdleCpuQuickViewClosed(benchmark::State& state)
+{
+    const BenchMap& m = kMaps[state.range(0)];
+    const std::string map = CachedMap(m.name, m.side);
+    state.SetLabel(m.name);
+    ReportIdle(state, MeasureIdle(state, "idle-closed", map, "idle", map), "shown_ms_per_s");
 }
 
 void BM_ListingOnScreen(benchmark::State& state)
@@ -495,6 +529,7 @@ void BM_ListingOnScreen(benchmark::State& state)
 BENCHMARK(BM_StartUp)->DenseRange(0, 5)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchAll)->DenseRange(0, 5)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleCpu)->DenseRange(0, 4)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleCpuQuickViewClosed)->Arg(3)->Arg(kHanoi)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListingOnScreen)->DenseRange(0, 4)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // "--make-map NAME": the map of the cache of that name made when it is not
@@ -534,7 +569,9 @@ int RunMeasurement(int argc, char** argv)
     else if (what == "search")
         RunSearch(map);
     else if (what == "idle")
-        RunIdle(map);
+        RunIdle(map, false);
+    else if (what == "idle-closed")
+        RunIdle(map, true);
     else
         return 2;
     std::fflush(stdout);

@@ -31,6 +31,7 @@ BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
     ON_UPDATE_COMMAND_UI_RANGE(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_VERT, OnUpdateWindowCommand)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
     ON_WM_INITMENUPOPUP()
+    ON_WM_SETFOCUS()
 END_MESSAGE_MAP()
 
 CMDIFrameWnd::CMDIFrameWnd() = default;
@@ -106,6 +107,18 @@ void CMDIFrameWnd::MDITile(int nType)
 void CMDIFrameWnd::MDIIconArrange()
 {
     ::SendMessage(m_hWndMDIClient, WM_MDIICONARRANGE, 0, 0);
+}
+
+void CMDIFrameWnd::OnSetFocus(CWnd* pOldWnd)
+{
+    // The keyboard goes on to the active document window, which gives it to
+    // its view: activating the main window (a click on a map) leaves the
+    // keys with the map.
+    if (CMDIChildWnd* child = MDIGetActive(); child && child->IsWindowVisible()) {
+        child->SetFocus();
+        return;
+    }
+    CFrameWnd::OnSetFocus(pOldWnd);
 }
 
 CFrameWnd* CMDIFrameWnd::GetActiveFrame()

@@ -15,7 +15,8 @@
 // next and the previous window, the caption "document - program", or
 // "program - [document]" while the active child is maximised.
 // The menu bar shows the active child's menu (its document template's) and
-// the frame's own menu while no child is active; the keys of the active
+// the frame's own menu while no child is active; the keyboard given to the
+// frame goes on to the active child (and its view); the keys of the active
 // child's table are tried before the frame's. Prompts (menu items, toolbar
 // buttons) go to the frame's own status bar, or, when it has none, to that
 // of the active document window.
@@ -65,6 +66,7 @@ protected:
     void OnUpdateWindowCommand(CCmdUI* pCmdUI);
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+    void OnSetFocus(CWnd* pOldWnd);
 
     DECLARE_MESSAGE_MAP()
 };

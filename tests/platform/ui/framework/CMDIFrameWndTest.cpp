@@ -4,6 +4,8 @@
 #include "platform/base/msgbox.h"
 #include "platform/ui/framework/CCmdUI.h"
 #include "platform/ui/qt/MdiClientWindow.h"
+#include "platform/ui/qt/WindowWidget.h"
+#include "platform/ui/qt/windowhandle.h"
 #include "platform/ui/winapi/mdiclient.h"
 #include "platform/ui/winapi/menuapi.h"
 #include "platform/ui/winapi/windowapi.h"
@@ -82,6 +84,20 @@ TEST_F(MdiAppTest, AMapOpenedBeforeTheMainWindowShowsFollowsItsSize)
     EXPECT_GT(frameClient.Height(), area.Height() - 40);
     EXPECT_EQ(client.Size(), CSize(frameClient.Width() - 4, frameClient.Height() - 4))
         << "inside the view's sunken edge";
+}
+
+// The keyboard given to the main window (a click on a map activates it)
+// goes on to the active view, in the window layer and in Qt alike, so that
+// keys reach the view.
+TEST_F(MdiAppTest, TheKeyboardGivenToTheFrameGoesOnToTheActiveView)
+{
+    MdiTestDoc* doc = Open("Hue.QLM");
+    ASSERT_NE(doc, nullptr);
+    HWND view = ViewOf(doc)->m_hWnd;
+    QWidget* viewWidget = LookupWindow(view)->m_widget;
+    Main()->SetFocus();
+    EXPECT_EQ(::GetFocus(), view);
+    EXPECT_EQ(viewWidget->window()->focusWidget(), viewWidget) << "the widget Qt gives the main window's keys to";
 }
 
 TEST_F(MdiAppTest, CommandsGoToTheViewDocumentChildFrameMainFrameAndApplicationInTurn)
