@@ -161,6 +161,20 @@ void ForEachRecordIndex(DWORD count, const std::vector<DWORD>* marked, Visit vis
         visit(i);
 }
 
+// The index among `styles` overrides of the one for record `i` of `count`
+// records, whose id is `id`; -1 when it has none. Overrides ascend by id as
+// the records do, so record i's lies near i x styles / count (at i when every
+// record has one); that place is tried before the search by halving, which
+// on a large layer would cost a cache miss at each of its steps.
+template <class Style>
+int OverrideOf(const Style* all, DWORD styles, DWORD count, DWORD i, DWORD id)
+{
+    const DWORD guess = static_cast<DWORD>(static_cast<unsigned long long>(i) * styles / count);
+    if (guess < styles && static_cast<DWORD>(all[guess].dwId) == id)
+        return static_cast<int>(guess);
+    return FindIndexOfId(all, static_cast<int>(styles), id, [](const Style& st) { return static_cast<DWORD>(st.dwId); });
+}
+
 // Runs `draw` with every style override of a locked table whose object is
 // in view, in the order of the overrides, then marks the object as drawn by
 // its override so that the default pass leaves it. With `marked` (see
@@ -182,8 +196,7 @@ void ForEachOverride(const BlockLock& table, DWORD recordCount, const BlockLock&
             const WORD type = i < count ? records[i].wType : WORD(0);
             if ((type & OBJ_DELETED) || !(type & OBJ_IN_VIEW))
                 continue;
-            const int s = FindIndexOfId(all, static_cast<int>(styles), records[i].dwId,
-                                        [](const Style& st) { return static_cast<DWORD>(st.dwId); });
+            const int s = OverrideOf(all, styles, count, i, records[i].dwId);
             if (s >= 0)
                 drawOne(static_cast<int>(i), OverrideAt<Style>(overrides, static_cast<DWORD>(s)));
         }
