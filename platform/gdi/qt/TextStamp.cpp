@@ -39,8 +39,10 @@ QRect StampArea(const QRect& need, const QRect& ink)
 
 TextStamp& TextStamp::Shared()
 {
-    static TextStamp stamp;
-    return stamp;
+    // Never destroyed: its font and image would go after Qt's font and
+    // image machinery at the program's end.
+    static TextStamp* stamp = new TextStamp;
+    return *stamp;
 }
 
 void TextStamp::Use(bool use) { StampsUsed() = use; }
