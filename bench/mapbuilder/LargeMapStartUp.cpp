@@ -23,7 +23,7 @@
 //               "ratio" at most 1.2); skipped without a display.
 //   FirstPaint  StartUp on the grids of 500,000 and 1,000,000 segments
 //               against the same start-up with the layers' spatial indexes
-//               left unbuilt (goal: "ratio" at most 1.1).
+//               left unbuilt, medians of each (goal: "ratio" at most 1.1).
 //   ZoomedWindow  the started program's map window showing the same area
 //               of the 1,000,000- and the 49,000-segment grids at one pixel
 //               a metre, near their corners: "ratio" is the large
@@ -79,6 +79,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -555,15 +556,20 @@ void BM_FirstPaint(benchmark::State& state)
     const BenchMap& m = kMaps[state.range(0)];
     const std::string map = CachedMap(m.name, m.side);
     state.SetLabel(m.name);
-    double indexed = 0, unindexed = 0;
+    std::vector<double> indexed, unindexed;
     for (auto _ : state) {
-        indexed += Measure("startup", map)[0];
-        unindexed += Measure("startup-unindexed", map)[0];
+        indexed.push_back(Measure("startup", map)[0]);
+        unindexed.push_back(Measure("startup-unindexed", map)[0]);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["ratio"] = indexed / unindexed;
-    state.counters["startup_ms"] = indexed * 1000.0 / n;
-    state.counters["unindexed_ms"] = unindexed * 1000.0 / n;
+    // Medians: one start-up slowed by the machine's other work does not
+    // decide the ratio.
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    state.counters["ratio"] = median(indexed) / median(unindexed);
+    state.counters["startup_ms"] = median(indexed) * 1000.0;
+    state.counters["unindexed_ms"] = median(unindexed) * 1000.0;
 }
 
 void BM_ZoomedWindow(benchmark::State& state)
