@@ -35,6 +35,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <new>
 #include <optional>
 #include <random>
@@ -430,7 +431,10 @@ BOOL CMapListDoc::OpenMap(LPCTSTR lpszPathName, int mapIndex)
     // of the map is read (by the program that holds the map).
     if (!m_bReadOnly && !RecoverInterruptedSave(lpszPathName, SaveStep::Opening))
         return FALSE;
-    if (ReadMapList(lpszPathName, mapIndex) < 0)
+    const int read = ReadMapList(lpszPathName, mapIndex);
+    if (read == -2)
+        ReportOutOfMemory();
+    if (read < 0 || !HasLayersToShow(lpszPathName))
         return FALSE;
     const BOOL loaded = LoadLayers();
     if (!m_bReadOnly)
@@ -461,7 +465,12 @@ BOOL CMapListDoc::LoadLayers()
     const int count = std::min<int>(m_record.nLayerCount, static_cast<int>(lock.Size() / MAP_LAYER_ENTRY_SIZE));
     for (int i = 0; i < count; ++i) {
         const MAP_LAYER_ENTRY entry = lock.As<MAP_LAYER_ENTRY>()[i];
-        if (LoadLayer(entry) < 0) {
+        const int loaded = LoadLayer(entry);
+        if (loaded == -2) {
+            ReportOutOfMemory();
+            return FALSE;
+        }
+        if (loaded < 0) {
             ShowErrorMessage(-90, nullptr, nullptr, MB_ICONSTOP);
             return FALSE;
         }
@@ -472,25 +481,47 @@ BOOL CMapListDoc::LoadLayers()
 int CMapListDoc::LoadLayer(const MAP_LAYER_ENTRY& entry)
 {
     const CString path = GetFieldText(entry.szPath);
-    CEditLayerDoc* layer = nullptr;
-    switch (GetMapLayerKind(path)) {
-    case MapLayerKind::Vector:
-        layer = new CEditLayerDoc;
-        break;
-    case MapLayerKind::Topology:
-        layer = new CTopoLayerProcessDoc;
-        break;
-    case MapLayerKind::None:
-        break;
+    try {
+        std::unique_ptr<CEditLayerDoc> layer;
+        switch (GetMapLayerKind(path)) {
+        case MapLayerKind::Vector:
+            layer = std::make_unique<CEditLayerDoc>();
+            break;
+        case MapLayerKind::Topology:
+            layer = std::make_unique<CTopoLayerProcessDoc>();
+            break;
+        case MapLayerKind::None:
+            break;
+        }
+        if (layer && !layer->OnOpenDocument(path))
+            return layer->OpenRanOutOfMemory() ? -2 : -1;
+        // The array holds CDocument pointers (null for an entry without a layer).
+        const int index = m_layers.Add(static_cast<CDocument*>(layer.get()));
+        layer.release();
+        UpdateExtent(0.0, 0.0, 0.0, 0.0, 0);
+        return index;
+    } catch (CMemoryException&) {
+        return -2;
+    } catch (std::bad_alloc&) {
+        return -2;
     }
-    if (layer && !layer->OnOpenDocument(path)) {
-        delete layer;
-        return -1;
-    }
-    // The array holds CDocument pointers (null for an entry without a layer).
-    const int index = m_layers.Add(static_cast<CDocument*>(layer));
-    UpdateExtent(0.0, 0.0, 0.0, 0.0, 0);
-    return index;
+}
+
+BOOL CMapListDoc::HasLayersToShow(const CString& mapList) const
+{
+    if (m_record.nLayerCount <= MAX_SHOWN_LAYERS)
+        return TRUE;
+    CString text;
+    text.Format("%s\nThis map has %d layers, more than the %d that the program can show. It is not opened.",
+                DisplayPath(mapList.str()).c_str(), static_cast<int>(m_record.nLayerCount), MAX_SHOWN_LAYERS);
+    AfxMessageBox(text, MB_OK | MB_ICONSTOP);
+    return FALSE;
+}
+
+void CMapListDoc::ReportOutOfMemory() const
+{
+    const CString map = CString("\n") + DisplayPath(GetPathName().str()).c_str() + " is not opened.";
+    ShowErrorMessage(-2, map, nullptr, MB_ICONSTOP);
 }
 
 CEditLayerDoc* CMapListDoc::GetVectorLayer(int i) const

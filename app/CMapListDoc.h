@@ -110,11 +110,13 @@ public:
     // otherwise.
     CTopoLayerProcessDoc* GetTopologyLayer(int i) const;
     // Creates and opens the layer document of one entry and appends it (a
-    // null element for an entry that names no layer): its index, or -1 when
-    // the layer cannot be opened.
+    // null element for an entry that names no layer): its index, -1 when
+    // the layer cannot be opened, or -2 when memory runs out while it is
+    // made or read (nothing is appended then).
     int LoadLayer(const MAP_LAYER_ENTRY& entry);
-    // Relocates, then loads every entry; FALSE (after error -90) at the first
-    // layer that cannot be loaded.
+    // Relocates, then loads every entry; FALSE at the first layer that
+    // cannot be loaded, after error -90, or after a message naming the map
+    // when memory ran out.
     BOOL LoadLayers();
     // A copy of the entry block's descriptor: the bytes are shared.
     CMemBlock GetLayerEntryBlock() const { return m_entries; }
@@ -284,6 +286,11 @@ private:
     // the map, asks whether to open it read-only, or for writing with the
     // lock taken over. FALSE when it is not to be opened.
     BOOL TakeMapLock(const CString& mapList);
+    // FALSE, after a message naming the map list, for a map with more layers
+    // than the program can show.
+    BOOL HasLayersToShow(const CString& mapList) const;
+    // Tells that memory ran out while the map was opened.
+    void ReportOutOfMemory() const;
     // The path a layer is saved through (a road graph's ".glt").
     CString SavePathOf(int layer) const;
     // The files (paths of this machine) a save into `target` writes: the map

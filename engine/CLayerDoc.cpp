@@ -284,7 +284,7 @@ void CLayerDoc::InitHeader()
     for (CMemBlock& block : m_blocks) {
         CMemBlock::Free(&block);
         std::memset(&block, 0, sizeof block);
-        CMemBlock::Init(&block);
+        CMemBlock::Reset(&block);
     }
     if (m_pSpatialIndex)
         m_pSpatialIndex->InvalidateAll();
@@ -347,6 +347,7 @@ BOOL CLayerDoc::ReadHeaderOnly(LPCTSTR lpszPathName)
 
 BOOL CLayerDoc::OnOpenDocument(LPCTSTR lpszPathName)
 {
+    m_bOpenRanOutOfMemory = false;
     if (!CScrollMapDoc::OnOpenDocument(lpszPathName))
         return FALSE;
 
@@ -402,6 +403,7 @@ BOOL CLayerDoc::OnOpenDocument(LPCTSTR lpszPathName)
         EmptyBlocks();
         EndWaitCursor();
         file.Abort();
+        m_bOpenRanOutOfMemory = true;
         return FALSE;
     }
     if (!ReadBlocks(file, lpszPathName)) {
@@ -441,6 +443,7 @@ BOOL CLayerDoc::ReadBlocks(CFile& file, LPCTSTR lpszPathName)
         return FALSE;
     } catch (CMemoryException&) {
         file.Abort();
+        m_bOpenRanOutOfMemory = true;
         return FALSE;
     }
     return TRUE;

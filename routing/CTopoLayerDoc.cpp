@@ -113,8 +113,8 @@ CTopoLayerDoc::CTopoLayerDoc()
     std::memset(&m_tempNodeBlock, 0, sizeof m_tempNodeBlock);
     std::memset(&m_tempLinkBlock, 0, sizeof m_tempLinkBlock);
     try {
-        CMemBlock::Init(&m_nodeBlock);
-        CMemBlock::Init(&m_linkBlock);
+        CMemBlock::Reset(&m_nodeBlock);
+        CMemBlock::Reset(&m_linkBlock);
         CTopoLayerDoc::InitHeader();
     } catch (CMemoryException&) {
         CMemBlock::Free(&m_nodeBlock);

@@ -171,10 +171,16 @@ TEST(CLayerDoc, NewLayerHasTheDefaultHeaderAndEmptyBlocks)
     EXPECT_EQ(doc.m_header.wWritable, 1);
     EXPECT_EQ(doc.m_header.lineStyle.nWidth, 1);
     EXPECT_EQ(doc.m_header.regionStyle.crFill, 0x00ffffu);
+    // A layer's memory follows what it holds: an empty one keeps none for
+    // records, and its first record grows the block by one step.
     for (const CMemBlock& block : doc.m_blocks) {
-        EXPECT_EQ(ByValue(block.m_dwCapacity), 32768u);
+        EXPECT_EQ(ByValue(block.m_dwCapacity), 0u);
         EXPECT_EQ(ByValue(block.m_dwUsedSize), 0u);
+        EXPECT_EQ(ByValue(block.m_nState), 1);
     }
+    const OBJECT_RECORD record{};
+    ASSERT_EQ(CMemBlock::Append(&doc.m_blocks[BLOCK_POINTS], &record, sizeof record), 1);
+    EXPECT_EQ(ByValue(doc.m_blocks[BLOCK_POINTS].m_dwCapacity), 32768u);
 }
 
 TEST(CLayerDoc, SettersMarkTheLayerModified)
