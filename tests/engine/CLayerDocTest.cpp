@@ -2,6 +2,7 @@
 
 #include "engine/CEditLayerDoc.h"
 #include "engine/layerheader.h"
+#include "engine/recordcheck.h"
 
 #include "platform/base/CFile.h"
 #include "platform/base/ModalHook.h"
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -379,18 +381,46 @@ struct BrokenFile {
     bool trimLastByte;
 };
 
-class CLayerDocBrokenFile : public CLayerDocFile, public ::testing::WithParamInterface<BrokenFile> {};
+// Each file is checked in both forms of the record check: the one this
+// processor uses and the plain one used where it has no vector instructions.
+class CLayerDocBrokenFile : public CLayerDocFile,
+                            public ::testing::WithParamInterface<std::tuple<BrokenFile, RecordCheckForm>> {
+protected:
+    void SetUp() override
+    {
+        CLayerDocFile::SetUp();
+        SetRecordCheckForm(std::get<1>(GetParam()));
+    }
+    void TearDown() override
+    {
+        SetRecordCheckForm(RecordCheckForm::Vector);
+        CLayerDocFile::TearDown();
+    }
+
+    static LayerBytes WholeLayer()
+    {
+        LayerBytes file;
+        file.AddLine(5, {V(0, 0, 1), V(1, 1), V(2, 2)});
+        file.AddLine(9, {V(5, 5, 1), V(6, 6)});
+        file.AddText(7, "Hello");
+        file.points.push_back(LayerBytes::Record(TYPE_POINT, 4, 3, 4, 0, 0));
+        file.Count();
+        return file;
+    }
+};
 
 TEST_P(CLayerDocBrokenFile, IsRefused)
 {
-    LayerBytes file;
-    file.AddLine(5, {V(0, 0, 1), V(1, 1), V(2, 2)});
-    file.AddLine(9, {V(5, 5, 1), V(6, 6)});
-    file.AddText(7, "Hello");
-    file.Count();
-    GetParam().spoil(file);
+    const BrokenFile& broken = std::get<0>(GetParam());
+    LayerBytes file = WholeLayer();
+    {
+        CEditLayerDoc whole;
+        ASSERT_TRUE(whole.OnOpenDocument(dir.Write("whole.glb", file.Bytes()).c_str()))
+            << "the layer opens before it is spoilt";
+    }
+    broken.spoil(file);
     std::string bytes = file.Bytes();
-    if (GetParam().trimLastByte)
+    if (broken.trimLastByte)
         bytes.pop_back();
 
     CEditLayerDoc doc;
@@ -404,9 +434,7 @@ TEST_P(CLayerDocBrokenFile, IsRefused)
     EXPECT_EQ(doc.GetRecordAt(&out, 0), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layers, CLayerDocBrokenFile,
-    ::testing::Values(
+const BrokenFile kBrokenFiles[] = {
         BrokenFile{"Truncated", [](LayerBytes&) {}, true},
         BrokenFile{"CountBeyondTheFile", [](LayerBytes& f) { f.header.dwLineCount = 3; }, false},
         BrokenFile{"BytesBeyondTheFile", [](LayerBytes& f) { f.header.dwTextBytes += 10; }, false},
@@ -452,8 +480,16 @@ INSTANTIATE_TEST_SUITE_P(
                        PutDouble(f.lineVertices, 4 * 18 + 10, INFINITY);
                    },
                    false},
-        BrokenFile{"TextReferenceScaleInfinite", [](LayerBytes& f) { PutDouble(f.textData, 0, INFINITY); }, false}),
-    [](const ::testing::TestParamInfo<BrokenFile>& info) { return std::string(info.param.name); });
+        BrokenFile{"TextReferenceScaleInfinite", [](LayerBytes& f) { PutDouble(f.textData, 0, INFINITY); }, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Layers, CLayerDocBrokenFile,
+                         ::testing::Combine(::testing::ValuesIn(kBrokenFiles),
+                                            ::testing::Values(RecordCheckForm::Vector, RecordCheckForm::Plain)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == RecordCheckForm::Plain ? "_Plain" : "");
+                         });
 
 // Another writer's bytes after the last block: the layer opens with its
 // counted objects, and opening leaves the file as it was.
