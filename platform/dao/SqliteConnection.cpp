@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,22 +58,17 @@ void CheckDatabaseFile(const std::string& path)
     struct stat st {};
     if (path.empty() || stat(path.c_str(), &st) != 0)
         ThrowDaoError(daoerr::kFileNotFound, CString("Could not find file '") + path.c_str() + "'.");
-    if (!S_ISREG(st.st_mode))
-        ThrowNotDatabase(path);
-    if (st.st_size == 0)
+    if (st.st_size == 0 && S_ISREG(st.st_mode))
         return; // the engine's empty database
-    char head[21] = {};
-    std::ifstream in(path, std::ios::binary);
-    in.read(head, sizeof head);
-    const std::streamsize got = in.gcount();
-    in.close();
-    if (JetVersionOf(head, static_cast<std::size_t>(got)) >= 0)
+    std::string head;
+    if (!ReadFileHead(path, 21, head))
+        ThrowNotDatabase(path);
+    if (JetVersionOf(head.data(), head.size()) >= 0)
         ThrowDaoError(daoerr::kBadFormat,
                       CString("'") + path.c_str() +
                           "' is a Jet (.mdb) database. Jet files must be converted to the program's "
                           "database format before they can be opened.");
-    if (got < static_cast<std::streamsize>(sizeof kSqliteMagic) ||
-        std::memcmp(head, kSqliteMagic, sizeof kSqliteMagic) != 0)
+    if (head.size() < sizeof kSqliteMagic || std::memcmp(head.data(), kSqliteMagic, sizeof kSqliteMagic) != 0)
         ThrowNotDatabase(path);
 }
 

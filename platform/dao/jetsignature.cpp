@@ -2,8 +2,9 @@
 
 #include "platform/dao/SqliteConnection.h"
 
+#include "platform/base/CFile.h"
+
 #include <cstring>
-#include <fstream>
 
 int JetVersionOf(const char* head, std::size_t size)
 {
@@ -19,8 +20,30 @@ int JetVersionByte(const std::string& path)
 {
     if (SqliteConnection::Find(path))
         return -1;
-    char head[21] = {};
-    std::ifstream in(path, std::ios::binary);
-    in.read(head, sizeof head);
-    return JetVersionOf(head, static_cast<std::size_t>(in.gcount()));
+    std::string head;
+    if (!ReadFileHead(path, 21, head))
+        return -1;
+    return JetVersionOf(head.data(), head.size());
+}
+
+bool ReadFileHead(const std::string& path, std::size_t size, std::string& head)
+{
+    // CFile opens without blocking and takes regular files only.
+    CFile file;
+    if (!file.Open(path.c_str(), CFile::modeRead | CFile::shareDenyNone))
+        return false;
+    head.assign(size, '\0');
+    std::size_t got = 0;
+    try {
+        while (got < size) {
+            const UINT n = file.Read(head.data() + got, static_cast<UINT>(size - got));
+            if (n == 0)
+                break;
+            got += n;
+        }
+    } catch (CFileException&) {
+        return false;
+    }
+    head.resize(got);
+    return true;
 }

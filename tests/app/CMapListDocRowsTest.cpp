@@ -16,10 +16,12 @@
 #include "platform/dao/CDaoWorkspace.h"
 #include "tests/support/AttributeDatabase.h"
 #include "tests/support/LayerFixture.h"
+#include "tests/support/LimitedChild.h"
 #include "tests/support/OutsideWriter.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <sqlite3.h>
@@ -27,6 +29,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -646,6 +651,106 @@ TEST_F(AttributeRows, ADamagedDatabaseIsNamedAndTakesNoRows)
     EXPECT_FALSE(doc->DeleteAttributeRecord(4));
     doc->OnCloseDocument();
 }
+
+// A database the program cannot use as it stands, made from the map's own
+// database file; what it returns lives while the map is open (a lock held by
+// another program, permissions taken away).
+// What a case's fixture gives where this machine cannot make its database.
+const std::shared_ptr<void> kNotHere = std::make_shared<int>(0);
+
+struct HostileCase {
+    const char* name;
+    std::function<std::shared_ptr<void>(const std::string& database)> make;
+    const char* said; // part of the one message at open; nullptr: the open says nothing
+    bool takesRows;
+};
+
+// What the program's own open of a map did, in a process of its own under
+// the limits of a user's session.
+struct OpenedMap {
+    LimitedRun run;
+    std::vector<std::string> said; // the messages shown, in order
+    bool rowAdded = false;
+    bool saved = false;
+};
+
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
+
+class HostileDatabase : public AttributeRows, public ::testing::WithParamInterface<HostileCase> {
+protected:
+    // Opens the map, then adds a place with its row and saves, as a user
+    // does; the messages go to a file the test reads.
+    OpenedMap OpenAndAddAPlace(const std::string& path)
+    {
+        const std::string said = m_dir.File("said.txt");
+        OpenedMap opened;
+        opened.run = RunLimited(
+            [&] {
+                ModalHook::Reset();
+                auto* doc = new CMapListDoc;
+                const bool open = doc->OpenMap(path.c_str(), 0);
+                GRAPHIC_OBJECT point;
+                std::memset(&point, 0, sizeof point);
+                point.record.wType = TYPE_POINT;
+                const bool row = open && doc->AddObject(&point, FALSE) == 1 &&
+                                 doc->AddAttributeRecord(point.record.dwId, "Kiosk", "Q1", "", "");
+                const bool saved = row && doc->OnSaveDocument(nullptr);
+                std::ofstream out(said);
+                for (const ModalRecord& shown : ModalHook::Shown())
+                    out << shown.text << '\x1e';
+                return (open ? 1 : 0) | (row ? 2 : 0) | (saved ? 4 : 0);
+            },
+            10, 1024u << 20);
+        const std::string text = TempDir::Read(said);
+        for (std::size_t at = 0, end; (end = text.find('\x1e', at)) != std::string::npos; at = end + 1)
+            opened.said.push_back(text.substr(at, end - at));
+        opened.rowAdded = opened.run.finished && (opened.run.status & 2);
+        opened.saved = opened.run.finished && (opened.run.status & 4);
+        return opened;
+    }
+};
+
+TEST_P(HostileDatabase, IsNamedOnceAtOpenAndPlacesGetRowsOrNone)
+{
+    const HostileCase& c = GetParam();
+    const std::string path = MakeMap("map", "Places", {Banks("Places"), AttributeTable("Streets")
+                                                                            .Row({1, "a", "A", "Q1"})
+                                                                            .Row({2, "b", "B", "Q1"})});
+    const std::string database = m_dir.File("map/map.db");
+    const std::shared_ptr<void> kept = c.make(database);
+    if (kept == kNotHere)
+        GTEST_SKIP() << "this machine cannot make the database";
+    const OpenedMap opened = OpenAndAddAPlace(path);
+    ASSERT_TRUE(opened.run.finished) << "the open did not end in time";
+    ASSERT_EQ(opened.run.status & 1, 1) << "the map did not open: status " << opened.run.status;
+    if (c.said) {
+        ASSERT_EQ(opened.said.size(), 1u);
+        EXPECT_NE(opened.said[0].find(database), std::string::npos) << opened.said[0];
+        EXPECT_NE(opened.said[0].find(c.said), std::string::npos) << opened.said[0];
+    } else {
+        EXPECT_TRUE(opened.said.empty()) << opened.said[0];
+    }
+    EXPECT_EQ(opened.rowAdded, c.takesRows);
+    if (c.takesRows) {
+        EXPECT_TRUE(opened.saved);
+        EXPECT_EQ(ReadStoredRows(database, "SELECT \"VemOra_GraphicID\" FROM \"Places\" ORDER BY 1").size(), 2u);
+        EXPECT_EQ(ReadStoredRows(database, "SELECT \"VemOra_GraphicID\" FROM \"Streets\""),
+                  Rows({{"1"}, {"2"}}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, HostileDatabase,
+    ::testing::Values(
+        HostileCase{"Usable", [](const std::string&) { return std::shared_ptr<void>(); }, nullptr, true},
+        HostileCase{"NamedPipe",
+                    [](const std::string& db) {
+                        std::filesystem::remove(db);
+                        mkfifo(db.c_str(), 0600);
+                        return std::shared_ptr<void>();
+                    },
+                    "is not an attribute database", false}),
+    [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AttributeRows, TheRecordedDatabaseIsFoundBesideTheMapList)
 {
