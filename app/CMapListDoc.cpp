@@ -667,7 +667,10 @@ void CMapListDoc::CheckAttributeDatabase()
     m_strDatabaseProblem.Empty();
     if (tables.empty())
         return;
-    m_strDatabaseProblem = AttributeDatabaseProblem(ResolvePath(GetAttributeDatabasePath()), tables);
+    // A map opened read-only writes no rows: a database it could not write
+    // is no problem of it.
+    const std::string database = ResolvePath(GetAttributeDatabasePath());
+    m_strDatabaseProblem = AttributeDatabaseProblem(database, tables, !m_bReadOnly).text;
     if (!m_strDatabaseProblem.IsEmpty())
         AfxMessageBox(m_strDatabaseProblem + "\nThe map opens without it: places cannot be added or deleted.",
                       MB_OK | MB_ICONEXCLAMATION);

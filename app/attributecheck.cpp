@@ -5,7 +5,9 @@
 #include "platform/dao/TableSchema.h"
 #include "platform/dao/jetsignature.h"
 
+#include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <strings.h>
 
@@ -30,28 +32,52 @@ std::string TableProblem(sqlite3* db, const std::string& table)
     return std::string();
 }
 
-} // namespace
+// Why rows cannot be written into the file; empty when they can. The engine
+// writes its journal beside the file, so its folder must take new files.
+std::string WriteProblem(const SqliteConnection& connection, const std::string& path)
+{
+    if (connection.IsReadOnly())
+        return "the file is read-only";
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    if (::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0)
+        return "its folder is read-only";
+    return std::string();
+}
 
-CString AttributeDatabaseProblem(const std::string& path, const std::vector<std::string>& tables)
+// The first thing wrong with the database, without its name; empty when
+// nothing is.
+std::string FirstProblem(const std::string& path, const std::vector<std::string>& tables, bool writing)
 {
     struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0 || JetVersionByte(path) >= 0)
-        return CString();
-    std::string problem;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        return "The attribute database is missing.";
+    if (JetVersionByte(path) >= 0)
+        return std::string();
     try {
         const auto connection = SqliteConnection::Acquire(path);
-        problem = connection->FirstDamage();
-        if (!problem.empty())
-            problem = "The attribute database is damaged: " + problem;
-        for (std::size_t i = 0; problem.empty() && i < tables.size(); ++i)
-            if (const std::string lacking = TableProblem(connection->Handle(), tables[i]); !lacking.empty())
-                problem = "The attribute database does not fit the map: " + lacking + ".";
+        if (const std::string damage = connection->FirstDamage(); !damage.empty())
+            return "The attribute database is damaged: " + damage;
+        for (const std::string& table : tables)
+            if (const std::string lacking = TableProblem(connection->Handle(), table); !lacking.empty())
+                return "The attribute database does not fit the map: " + lacking + ".";
+        if (const std::string refused = writing ? WriteProblem(*connection, path) : ""; !refused.empty())
+            return "The attribute database cannot be written: " + refused + ".";
     } catch (CDaoException& e) {
         // The file's first bytes are not a database's, or its pages cannot be read.
         const std::string text = e.GetErrorText();
-        problem = text.find("Unrecognized database format") != std::string::npos
-                      ? std::string("The file is not an attribute database.")
-                      : "The attribute database is damaged: " + text;
+        return text.find("Unrecognized database format") != std::string::npos
+                   ? std::string("The file is not an attribute database.")
+                   : "The attribute database is damaged: " + text;
     }
-    return problem.empty() ? CString() : CString(path.c_str()) + "\n" + problem.c_str();
+    return std::string();
+}
+
+} // namespace
+
+DatabaseProblem AttributeDatabaseProblem(const std::string& path, const std::vector<std::string>& tables, bool writing)
+{
+    const std::string problem = FirstProblem(path, tables, writing);
+    if (problem.empty())
+        return {};
+    return {CString(path.c_str()) + "\n" + problem.c_str()};
 }

@@ -9,10 +9,15 @@
 #include <string>
 #include <vector>
 
+struct DatabaseProblem {
+    // The file's name and what is wrong with it; empty when nothing is.
+    CString text;
+};
+
 // What is wrong with the database at `path` (a path of this machine) for the
-// attribute tables `tables`: it is not a database, is damaged, or a table,
-// the graphic-id field in first place or the index on it is missing. Empty
-// when nothing is; also for a missing file (a map may have no database, and
-// its rows then fail one by one as before) and for a Jet file, which the map
-// window offers to convert. The text names the file.
-CString AttributeDatabaseProblem(const std::string& path, const std::vector<std::string>& tables);
+// attribute tables `tables`: it is missing, is not a database, is damaged, a
+// table, the graphic-id field in first place or the index on it is missing,
+// or, when rows are to be written (`writing`), the file or its folder cannot
+// be written. Nothing for a Jet file, which the map window offers to convert.
+DatabaseProblem AttributeDatabaseProblem(const std::string& path, const std::vector<std::string>& tables,
+                                         bool writing = true);

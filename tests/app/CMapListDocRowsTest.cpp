@@ -19,6 +19,7 @@
 #include "tests/support/LimitedChild.h"
 #include "tests/support/OutsideWriter.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UnwritableFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -739,17 +740,32 @@ TEST_P(HostileDatabase, IsNamedOnceAtOpenAndPlacesGetRowsOrNone)
     }
 }
 
+// Permissions taken away from the database file, or kNotHere where they
+// cannot be.
+std::shared_ptr<void> Unwritable(const std::string& path)
+{
+    auto unwritable = std::make_shared<UnwritableFile>(path);
+    return unwritable->Refuses() ? unwritable : kNotHere;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, HostileDatabase,
     ::testing::Values(
         HostileCase{"Usable", [](const std::string&) { return std::shared_ptr<void>(); }, nullptr, true},
+        HostileCase{"Missing",
+                    [](const std::string& db) {
+                        std::filesystem::remove(db);
+                        return std::shared_ptr<void>();
+                    },
+                    "is missing", false},
         HostileCase{"NamedPipe",
                     [](const std::string& db) {
                         std::filesystem::remove(db);
                         mkfifo(db.c_str(), 0600);
                         return std::shared_ptr<void>();
                     },
-                    "is not an attribute database", false}),
+                    "is not an attribute database", false},
+        HostileCase{"ReadOnly", Unwritable, "cannot be written", false}),
     [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AttributeRows, TheRecordedDatabaseIsFoundBesideTheMapList)

@@ -150,15 +150,15 @@ TEST_F(EditToolsTest, CtrlClickPlacesThePointOnTheNearestObject)
     EXPECT_EQ(added.y1, 200.0);
 }
 
-TEST_F(EditToolsTest, APointWhoseRowFailsStaysInTheLayer)
+TEST_F(EditToolsTest, APointWhoseRowFailsIsNotKept)
 {
     m_map.m_rowsWork = FALSE;
     Command(ID_ADD_POINT);
     Press({120, 80});
     AnswerPointData(IDOK);
     Release({120, 80});
-    EXPECT_EQ(Points().size(), 3u);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"Data could not be inserted."});
+    EXPECT_EQ(Points().size(), 2u);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Data could not be inserted.\nThe place is not added."});
     EXPECT_EQ(m_map.m_searches, 0);
 }
 
