@@ -169,10 +169,12 @@ void CEditLayerView::ReleaseAddTool()
     if (!m_bInProgress || !(GetObjectClass(record.wType) == OBJ_CLASS_POINT || IsShapeObject(record.wType)))
         return;
     MapLayerSource* map = GetMapLayerSource();
-    // A place is not added without its row.
-    if (map && !map->AttributeRowsRefusal().IsEmpty()) {
-        // As when the place's dialog is cancelled.
-        AfxMessageBox(map->AttributeRowsRefusal() + "\nThe place is not added.", MB_OK | MB_ICONEXCLAMATION);
+    // A place is not added without its row, and nothing of it stays in
+    // progress for a right click to add.
+    if (const CString refusal = map ? map->AttributeRowsRefusal() : CString(); !refusal.IsEmpty()) {
+        CancelEdit();
+        Invalidate(FALSE);
+        AfxMessageBox(refusal + "\nThe place is not added.", MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     CPointDataDlg dialog(this);

@@ -162,6 +162,26 @@ TEST_F(EditToolsTest, APointWhoseRowFailsIsNotKept)
     EXPECT_EQ(m_map.m_searches, 0);
 }
 
+// A map that can take no row refuses the place at once: nothing stays in
+// progress for a later right click to add.
+TEST_F(EditToolsTest, ARefusedPlaceEndsThePointInProgress)
+{
+    m_map.m_refusal = "city.db\nThe attribute database is missing.";
+    Command(ID_ADD_POINT);
+    Press({120, 80});
+    Release({120, 80});
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>{"city.db\nThe attribute database is missing.\nThe place is not added."});
+    RightClick({10, 10});
+    Paint();
+    EXPECT_EQ(Points().size(), 2u);
+    EXPECT_TRUE(m_map.m_added.empty());
+    EXPECT_EQ(Messages().size(), 1u);
+    for (int y = 76; y <= 84; ++y)
+        for (int x = 116; x <= 124; ++x)
+            ASSERT_EQ(WindowPixel({x, y}), White) << "the marker is gone: " << x << ", " << y;
+}
+
 TEST_F(EditToolsTest, WithoutANameTheDialogCannotEndWithOK)
 {
     Command(ID_ADD_POINT);
