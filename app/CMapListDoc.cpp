@@ -660,20 +660,31 @@ void CMapListDoc::ReleaseDatabases()
 
 void CMapListDoc::CheckAttributeDatabase()
 {
+    FindDatabaseProblem();
+    if (m_strDatabaseProblem.IsEmpty())
+        return;
+    AfxMessageBox(m_strDatabaseProblem + (m_bDatabaseInUse
+                                              ? "\nPlaces can be added once that program has let go of it."
+                                              : "\nThe map opens without it: places cannot be added or deleted."),
+                  MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CMapListDoc::FindDatabaseProblem()
+{
     std::vector<std::string> tables;
     for (int i = 0; i < m_layers.GetSize(); ++i)
         if (const CString table = GetAttributeTableName(i); GetVectorLayer(i) && !table.IsEmpty())
             tables.push_back(table.str());
     m_strDatabaseProblem.Empty();
+    m_bDatabaseInUse = false;
     if (tables.empty())
         return;
     // A map opened read-only writes no rows: a database it could not write
     // is no problem of it.
-    const std::string database = ResolvePath(GetAttributeDatabasePath());
-    m_strDatabaseProblem = AttributeDatabaseProblem(database, tables, !m_bReadOnly).text;
-    if (!m_strDatabaseProblem.IsEmpty())
-        AfxMessageBox(m_strDatabaseProblem + "\nThe map opens without it: places cannot be added or deleted.",
-                      MB_OK | MB_ICONEXCLAMATION);
+    const DatabaseProblem problem =
+        AttributeDatabaseProblem(ResolvePath(GetAttributeDatabasePath()), tables, !m_bReadOnly);
+    m_strDatabaseProblem = problem.text;
+    m_bDatabaseInUse = problem.inUse;
 }
 
 CString CMapListDoc::AttributeRowsRefusal()
@@ -681,6 +692,9 @@ CString CMapListDoc::AttributeRowsRefusal()
     if (m_bReadOnly)
         return CString(DisplayPath(GetPathName().str()).c_str()) +
                "\nThis map was opened read-only, because another program has it open.";
+    // The program that held the database may have let go of it since.
+    if (m_bDatabaseInUse)
+        FindDatabaseProblem();
     return m_strDatabaseProblem;
 }
 

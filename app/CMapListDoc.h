@@ -159,11 +159,13 @@ public:
     // above, and when no row has the id.
     BOOL DeleteAttributeRecord(DWORD id) override;
     // Why the attribute database cannot take rows (named when the map
-    // opened); empty when it can.
+    // opened); empty when it can. A database another program held is looked
+    // at again.
     CString AttributeRowsRefusal() override;
     // Names, once, an attribute database that cannot hold the rows of the
-    // layers' tables; the map then keeps no rows. Asked when the map opens,
-    // and again when it moves to another database file.
+    // layers' tables; the map then keeps no rows (until another program that
+    // held the database lets go of it). Asked when the map opens, and again
+    // when it moves to another database file.
     void CheckAttributeDatabase();
     // The map window's favourites; nullptr when there are none.
     void SetFavorites(MapFavorites* favorites) { m_pFavorites = favorites; }
@@ -283,6 +285,8 @@ private:
     // Takes the lock file beside the map list; when another running program
     // holds the map, asks whether to open it read-only. FALSE when not.
     BOOL TakeMapLock(const CString& mapList);
+    // What the attribute database is now, for the tables of the layers.
+    void FindDatabaseProblem();
     // The path a layer is saved through (a road graph's ".glt").
     CString SavePathOf(int layer) const;
     // The files (paths of this machine) a save into `target` writes: the map
@@ -367,6 +371,7 @@ private:
     // longer be saved whole.
     bool m_bRowsLost = false;
     CString m_strDatabaseProblem;
+    bool m_bDatabaseInUse = false;
     // A save of this map committed whose files could not all be put in place
     // (its map list and number): its journal is finished whatever number the
     // database holds by then, as another map's save on the same file changes

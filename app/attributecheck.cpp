@@ -3,6 +3,7 @@
 #include "platform/dao/CDaoException.h"
 #include "platform/dao/SqliteConnection.h"
 #include "platform/dao/TableSchema.h"
+#include "platform/dao/daoerror.h"
 #include "platform/dao/jetsignature.h"
 
 #include <filesystem>
@@ -44,6 +45,8 @@ std::string WriteProblem(const SqliteConnection& connection, const std::string& 
     return std::string();
 }
 
+constexpr const char* kInUseText = "The attribute database is in use by another program.";
+
 // The first thing wrong with the database, without its name; empty when
 // nothing is.
 std::string FirstProblem(const std::string& path, const std::vector<std::string>& tables, bool writing)
@@ -63,6 +66,8 @@ std::string FirstProblem(const std::string& path, const std::vector<std::string>
         if (const std::string refused = writing ? WriteProblem(*connection, path) : ""; !refused.empty())
             return "The attribute database cannot be written: " + refused + ".";
     } catch (CDaoException& e) {
+        if (e.m_pErrorInfo && e.m_pErrorInfo->m_lErrorCode == daoerr::kInUse)
+            return kInUseText;
         // The file's first bytes are not a database's, or its pages cannot be read.
         const std::string text = e.GetErrorText();
         return text.find("Unrecognized database format") != std::string::npos
@@ -79,5 +84,5 @@ DatabaseProblem AttributeDatabaseProblem(const std::string& path, const std::vec
     const std::string problem = FirstProblem(path, tables, writing);
     if (problem.empty())
         return {};
-    return {CString(path.c_str()) + "\n" + problem.c_str()};
+    return {CString(path.c_str()) + "\n" + problem.c_str(), problem == kInUseText};
 }

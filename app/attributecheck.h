@@ -12,12 +12,15 @@
 struct DatabaseProblem {
     // The file's name and what is wrong with it; empty when nothing is.
     CString text;
+    // Another program holds the file locked: the problem may pass.
+    bool inUse = false;
 };
 
 // What is wrong with the database at `path` (a path of this machine) for the
 // attribute tables `tables`: it is missing, is not a database, is damaged, a
 // table, the graphic-id field in first place or the index on it is missing,
-// or, when rows are to be written (`writing`), the file or its folder cannot
-// be written. Nothing for a Jet file, which the map window offers to convert.
+// another program holds it locked, or, when rows are to be written
+// (`writing`), the file or its folder cannot be written. Nothing for a Jet
+// file, which the map window offers to convert.
 DatabaseProblem AttributeDatabaseProblem(const std::string& path, const std::vector<std::string>& tables,
                                          bool writing = true);

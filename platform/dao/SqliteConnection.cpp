@@ -174,8 +174,8 @@ void SqliteConnection::Configure()
         rc = sqlite3_step(probe);
     sqlite3_finalize(probe);
     if (rc != SQLITE_ROW)
-        ThrowDaoError(daoerr::kBadFormat, CString("The database '") + m_path.c_str() + "' cannot be read: " +
-                                              sqlite3_errmsg(m_db));
+        ThrowDaoError(EngineErrorCode(rc) == daoerr::kInUse ? daoerr::kInUse : daoerr::kBadFormat,
+                      CString("The database '") + m_path.c_str() + "' cannot be read: " + sqlite3_errmsg(m_db));
 }
 
 void SqliteConnection::Execute(const std::string& sql)
@@ -279,6 +279,9 @@ std::string SqliteConnection::FirstDamage()
         damage = sqlite3_errmsg(m_db);
     }
     sqlite3_finalize(statement);
+    if (EngineErrorCode(rc) == daoerr::kInUse)
+        ThrowDaoError(daoerr::kInUse,
+                      CString("The database '") + m_path.c_str() + "' cannot be read: " + damage.c_str());
     return damage;
 }
 

@@ -765,8 +765,38 @@ INSTANTIATE_TEST_SUITE_P(
                         return std::shared_ptr<void>();
                     },
                     "is not an attribute database", false},
-        HostileCase{"ReadOnly", Unwritable, "cannot be written", false}),
+        HostileCase{"ReadOnly", Unwritable, "cannot be written", false},
+        HostileCase{"LockedByAnotherProgram",
+                    [](const std::string& db) -> std::shared_ptr<void> {
+                        auto other = std::make_shared<HeldDatabase>(db, "BEGIN EXCLUSIVE;");
+                        return other->Holds() ? other : kNotHere;
+                    },
+                    "in use by another program", false}),
     [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+
+// A database another program holds locked at open is in use, not damaged:
+// the next place tries it again.
+TEST_F(AttributeRows, ADatabaseInUseAtOpenTakesRowsOnceItIsFree)
+{
+    const std::string path = MakeMap("hanoi", "Banks", {Banks()});
+    auto* doc = new CMapListDoc;
+    {
+        HeldDatabase other(m_dir.File("hanoi/hanoi.db"), "BEGIN EXCLUSIVE;");
+        ASSERT_TRUE(other.Holds());
+        ModalHook::Reset();
+        ASSERT_TRUE(doc->OpenMap(path.c_str(), 0));
+        ASSERT_EQ(ModalHook::Shown().size(), 1u);
+        EXPECT_NE(ModalHook::Shown()[0].text.find("in use by another program"), std::string::npos)
+            << ModalHook::Shown()[0].text;
+        EXPECT_FALSE(doc->AddAttributeRecord(8, "x", "", "", ""));
+        EXPECT_NE(doc->AttributeRowsRefusal().str().find("in use by another program"), std::string::npos);
+        EXPECT_EQ(other.Release(), 0);
+    }
+    EXPECT_TRUE(doc->AttributeRowsRefusal().IsEmpty());
+    EXPECT_TRUE(doc->AddAttributeRecord(8, "x", "", "", ""));
+    EXPECT_TRUE(doc->DeleteAttributeRecord(4));
+    doc->OnCloseDocument();
+}
 
 TEST_F(AttributeRows, TheRecordedDatabaseIsFoundBesideTheMapList)
 {
