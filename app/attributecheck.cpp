@@ -20,6 +20,8 @@ std::string TableProblem(sqlite3* db, const std::string& table)
     TableSchema schema;
     if (!schema.Load(db, table))
         return "the table \"" + table + "\" is missing";
+    if (schema.RowId().empty())
+        return "the table \"" + table + "\" has no row ids";
     const auto& columns = schema.Columns();
     if (columns.size() < 4 || strcasecmp(columns[0].name.c_str(), "VemOra_GraphicID") != 0)
         return "the table \"" + table + "\" lacks its first fields (VemOra_GraphicID, key, name, district)";

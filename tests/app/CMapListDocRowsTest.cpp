@@ -748,6 +748,26 @@ std::shared_ptr<void> Unwritable(const std::string& path)
     return unwritable->Refuses() ? unwritable : kNotHere;
 }
 
+// Statements run on the database before the map opens.
+std::function<std::shared_ptr<void>(const std::string&)> SchemaChange(std::string sql)
+{
+    return [sql](const std::string& db) {
+        ExecuteOnFile(db, sql);
+        return std::shared_ptr<void>();
+    };
+}
+
+// The places' table made again with a constraint after its fields and the
+// table's options, with its index and its row.
+std::string PlacesTable(const std::string& constraint, const std::string& options = "")
+{
+    return "DROP TABLE Places; CREATE TABLE Places (\"VemOra_GraphicID\" LONG, \"Key\" TEXT(255), "
+           "\"Name\" TEXT(255), \"District\" TEXT(255), \"Picture\" TEXT(255), \"Media\" TEXT(255), " +
+           constraint + ") " + options +
+           "; CREATE INDEX \"VemORA_GraphicID_Places\" ON Places (\"VemOra_GraphicID\");"
+           "INSERT INTO Places VALUES (4, 'acb', 'ACB', 'Q1', NULL, NULL);";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, HostileDatabase,
     ::testing::Values(
@@ -771,7 +791,22 @@ INSTANTIATE_TEST_SUITE_P(
                         auto other = std::make_shared<HeldDatabase>(db, "BEGIN EXCLUSIVE;");
                         return other->Holds() ? other : kNotHere;
                     },
-                    "in use by another program", false}),
+                    "in use by another program", false},
+        // The file's schema does not act on the program's rows.
+        HostileCase{"TriggerThatEmptiesAnotherTable",
+                    SchemaChange("CREATE TRIGGER t AFTER INSERT ON Places BEGIN DELETE FROM Streets; END"), nullptr,
+                    true},
+        HostileCase{"TriggerThatRefusesRows",
+                    SchemaChange("CREATE TRIGGER t BEFORE INSERT ON Places BEGIN SELECT RAISE(ABORT, 'no'); END"),
+                    nullptr, true},
+        HostileCase{"TriggerThatDoublesRows",
+                    SchemaChange("CREATE TRIGGER t AFTER INSERT ON Places BEGIN "
+                                 "INSERT INTO Places SELECT * FROM Places; END"),
+                    nullptr, true},
+        HostileCase{"CheckThatNewRowsFail", SchemaChange(PlacesTable("CHECK (\"Name\" = 'ACB')")), nullptr, true},
+        HostileCase{"WithoutRowIds",
+                    SchemaChange(PlacesTable("PRIMARY KEY (\"VemOra_GraphicID\")", "WITHOUT ROWID")),
+                    "has no row ids", false}),
     [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
 
 // A database another program holds locked at open is in use, not damaged:
