@@ -658,8 +658,25 @@ void CMapListDoc::ReleaseDatabases()
     std::erase_if(DatabaseClaims(), [this](const auto& claim) { return claim.second == this; });
 }
 
+namespace {
+
+bool& DatabaseCheckUsed()
+{
+    static bool used = true;
+    return used;
+}
+
+} // namespace
+
+void CMapListDoc::UseDatabaseCheck(bool use)
+{
+    DatabaseCheckUsed() = use;
+}
+
 void CMapListDoc::CheckAttributeDatabase()
 {
+    if (!DatabaseCheckUsed())
+        return;
     FindDatabaseProblem();
     if (m_strDatabaseProblem.IsEmpty())
         return;
@@ -677,6 +694,7 @@ void CMapListDoc::FindDatabaseProblem()
             tables.push_back(table.str());
     m_strDatabaseProblem.Empty();
     m_bDatabaseInUse = false;
+    m_checkedDatabase.reset();
     if (tables.empty())
         return;
     // A map opened read-only writes no rows: a database it could not write
@@ -685,6 +703,7 @@ void CMapListDoc::FindDatabaseProblem()
         AttributeDatabaseProblem(ResolvePath(GetAttributeDatabasePath()), tables, !m_bReadOnly);
     m_strDatabaseProblem = problem.text;
     m_bDatabaseInUse = problem.inUse;
+    m_checkedDatabase = problem.connection;
 }
 
 CString CMapListDoc::AttributeRowsRefusal()

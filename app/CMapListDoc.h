@@ -45,11 +45,13 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CDaoDatabase;
 class ReplacementBatch;
+class SqliteConnection;
 class CDaoTableDef;
 class MapFavorites;
 struct PlacePoint;
@@ -167,6 +169,10 @@ public:
     // held the database lets go of it). Asked when the map opens, and again
     // when it moves to another database file.
     void CheckAttributeDatabase();
+    // The measuring seam of that check: false opens every map without
+    // looking at its attribute database. Only the benchmark that prices the
+    // check turns it off.
+    static void UseDatabaseCheck(bool use);
     // The map window's favourites; nullptr when there are none.
     void SetFavorites(MapFavorites* favorites) { m_pFavorites = favorites; }
 
@@ -372,6 +378,9 @@ private:
     bool m_bRowsLost = false;
     CString m_strDatabaseProblem;
     bool m_bDatabaseInUse = false;
+    // The connection the check read a usable database through; the map
+    // window's database opens on it.
+    std::shared_ptr<SqliteConnection> m_checkedDatabase;
     // A save of this map committed whose files could not all be put in place
     // (its map list and number): its journal is finished whatever number the
     // database holds by then, as another map's save on the same file changes

@@ -1,23 +1,29 @@
 #include "app/attributecheck.h"
 
 #include "platform/dao/CDaoException.h"
+#include "platform/dao/SqlStatement.h"
 #include "platform/dao/SqliteConnection.h"
 #include "platform/dao/TableSchema.h"
 #include "platform/dao/daoerror.h"
 #include "platform/dao/jetsignature.h"
+#include "platform/dao/sqltext.h"
 
 #include <filesystem>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <strings.h>
 
 namespace {
 
-// What a table lacks for the rows of its layer; empty when nothing.
-std::string TableProblem(sqlite3* db, const std::string& table)
+bool InUse(const CDaoException& e)
 {
-    TableSchema schema;
+    return e.m_pErrorInfo && e.m_pErrorInfo->m_lErrorCode == daoerr::kInUse;
+}
+
+// What a table lacks for the rows of its layer, its schema loaded into
+// `schema`; empty when nothing.
+std::string TableProblem(sqlite3* db, const std::string& table, TableSchema& schema)
+{
     if (!schema.Load(db, table))
         return "the table \"" + table + "\" is missing";
     if (schema.RowId().empty())
@@ -31,6 +37,27 @@ std::string TableProblem(sqlite3* db, const std::string& table)
             return "the index \"VemORA_GraphicID\" of the table \"" + table + "\" is not on its graphic id";
     } catch (CDaoException&) {
         return "the table \"" + table + "\" has no index \"VemORA_GraphicID\"";
+    }
+    return std::string();
+}
+
+// The engine's complaint about the pages of a table and of its graphic-id
+// index that a new row goes into: their roots and their last leaves. The
+// engine checks every page it reads, so the cost follows the depth of the
+// trees, not the size of the file; damage elsewhere is found when the map
+// reads it. Empty when those pages hold together.
+std::string EdgeDamage(sqlite3* db, const TableSchema& schema)
+{
+    const std::string table = schema.QuotedName();
+    const std::string id = QuoteIdentifier(schema.Columns()[0].name);
+    try {
+        SqlStatement probe(db, "SELECT (SELECT max(" + schema.RowId() + ") FROM " + table + "), (SELECT max(" + id +
+                                   ") FROM " + table + ")");
+        probe.Step();
+    } catch (CDaoException& e) {
+        if (InUse(e))
+            throw;
+        return e.GetErrorText();
     }
     return std::string();
 }
@@ -50,31 +77,39 @@ std::string WriteProblem(const SqliteConnection& connection, const std::string& 
 constexpr const char* kInUseText = "The attribute database is in use by another program.";
 
 // The first thing wrong with the database, without its name; empty when
-// nothing is.
-std::string FirstProblem(const std::string& path, const std::vector<std::string>& tables, bool writing)
+// nothing is, and `usable` then holds the connection the file was read
+// through (none for a Jet file).
+std::string FirstProblem(const std::string& path, const std::vector<std::string>& tables, bool writing,
+                         std::shared_ptr<SqliteConnection>& usable)
 {
-    struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0)
-        return "The attribute database is missing.";
-    if (JetVersionByte(path) >= 0)
-        return std::string();
     try {
         const auto connection = SqliteConnection::Acquire(path);
-        if (const std::string damage = connection->FirstDamage(); !damage.empty())
-            return "The attribute database is damaged: " + damage;
-        for (const std::string& table : tables)
-            if (const std::string lacking = TableProblem(connection->Handle(), table); !lacking.empty())
+        const SqliteConnection::OneRead read(*connection);
+        for (const std::string& table : tables) {
+            TableSchema schema;
+            if (const std::string lacking = TableProblem(connection->Handle(), table, schema); !lacking.empty())
                 return "The attribute database does not fit the map: " + lacking + ".";
+            if (const std::string damage = EdgeDamage(connection->Handle(), schema); !damage.empty())
+                return "The attribute database is damaged: " + damage;
+        }
         if (const std::string refused = writing ? WriteProblem(*connection, path) : ""; !refused.empty())
             return "The attribute database cannot be written: " + refused + ".";
+        usable = connection;
     } catch (CDaoException& e) {
-        if (e.m_pErrorInfo && e.m_pErrorInfo->m_lErrorCode == daoerr::kInUse)
-            return kInUseText;
-        // The file's first bytes are not a database's, or its pages cannot be read.
-        const std::string text = e.GetErrorText();
-        return text.find("Unrecognized database format") != std::string::npos
-                   ? std::string("The file is not an attribute database.")
-                   : "The attribute database is damaged: " + text;
+        switch (e.m_pErrorInfo ? e.m_pErrorInfo->m_lErrorCode : 0) {
+        case daoerr::kFileNotFound: return "The attribute database is missing.";
+        case daoerr::kInUse: return kInUseText;
+        case daoerr::kBadFormat:
+            // The file's first bytes are not a database's (a Jet file's are
+            // no problem: the map window offers to convert it), or its first
+            // pages cannot be read.
+            if (JetVersionByte(path) >= 0)
+                return std::string();
+            if (e.GetErrorText().find("Unrecognized database format") != std::string::npos)
+                return "The file is not an attribute database.";
+            break;
+        }
+        return "The attribute database is damaged: " + e.GetErrorText();
     }
     return std::string();
 }
@@ -83,8 +118,11 @@ std::string FirstProblem(const std::string& path, const std::vector<std::string>
 
 DatabaseProblem AttributeDatabaseProblem(const std::string& path, const std::vector<std::string>& tables, bool writing)
 {
-    const std::string problem = FirstProblem(path, tables, writing);
-    if (problem.empty())
-        return {};
-    return {CString(path.c_str()) + "\n" + problem.c_str(), problem == kInUseText};
+    DatabaseProblem found;
+    const std::string problem = FirstProblem(path, tables, writing, found.connection);
+    if (!problem.empty()) {
+        found.text = CString(path.c_str()) + "\n" + problem.c_str();
+        found.inUse = problem == kInUseText;
+    }
+    return found;
 }

@@ -6,14 +6,21 @@
 
 #include "platform/base/CString.h"
 
+#include <memory>
 #include <string>
 #include <vector>
+
+class SqliteConnection;
 
 struct DatabaseProblem {
     // The file's name and what is wrong with it; empty when nothing is.
     CString text;
     // Another program holds the file locked: the problem may pass.
     bool inUse = false;
+    // When nothing is wrong: the connection the file was read through, for
+    // the map to keep, so that the database its window opens next is not
+    // opened from the file again.
+    std::shared_ptr<SqliteConnection> connection;
 };
 
 // What is wrong with the database at `path` (a path of this machine) for the

@@ -158,13 +158,15 @@ bool TableSchema::Load(sqlite3* db, std::string_view name)
 
     m_name = found;
     m_columns.clear();
-    SqlStatement info(db, "SELECT name, type, \"notnull\" FROM pragma_table_info(?) ORDER BY cid");
-    info.Bind(1, SqlValue::Text(m_name));
+    // The pragma statements, not their table-valued functions: the functions
+    // cost a virtual table on every connection. The name is the table's own,
+    // quoted. Rows: cid, name, type, notnull, dflt_value, pk, in cid order.
+    SqlStatement info(db, "PRAGMA table_info(" + QuotedName() + ")");
     while (info.Step()) {
         ColumnInfo column;
-        column.name = info.ColumnText(0);
-        column.declaredType = info.ColumnText(1);
-        column.required = info.ColumnInteger(2) != 0;
+        column.name = info.ColumnText(1);
+        column.declaredType = info.ColumnText(2);
+        column.required = info.ColumnInteger(3) != 0;
         ParseDeclaredType(column);
         m_columns.push_back(std::move(column));
     }
@@ -175,11 +177,10 @@ bool TableSchema::Load(sqlite3* db, std::string_view name)
     for (const char* alias : {"rowid", "_rowid_", "oid"}) {
         if (FindColumn(alias) >= 0)
             continue;
-        sqlite3_stmt* probe = nullptr;
-        std::string sql = std::string("SELECT ") + alias + " FROM " + QuotedName() + " LIMIT 0";
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &probe, nullptr) == SQLITE_OK)
+        // The engine answers from the schema it holds, without a statement.
+        if (sqlite3_table_column_metadata(db, "main", ToSqlText(m_name).c_str(), alias, nullptr, nullptr, nullptr,
+                                          nullptr, nullptr) == SQLITE_OK)
             m_rowId = alias;
-        sqlite3_finalize(probe);
         break;
     }
     return true;
@@ -206,10 +207,10 @@ std::vector<int> TableSchema::IndexColumns(sqlite3* db, std::string_view indexNa
     std::string wanted(indexName);
     std::string perTable = wanted + "_" + m_name;
     std::string chosen;
-    SqlStatement list(db, "SELECT name FROM pragma_index_list(?)");
-    list.Bind(1, SqlValue::Text(m_name));
+    // Rows: seq, name, unique, origin, partial.
+    SqlStatement list(db, "PRAGMA index_list(" + QuotedName() + ")");
     while (list.Step()) {
-        std::string name = list.ColumnText(0);
+        std::string name = list.ColumnText(1);
         if (SameName(name, wanted)) {
             chosen = name;
             break;
@@ -222,10 +223,10 @@ std::vector<int> TableSchema::IndexColumns(sqlite3* db, std::string_view indexNa
                       CString("'") + wanted.c_str() + "' is not an index in table '" + m_name.c_str() + "'.");
 
     std::vector<int> columns;
-    SqlStatement info(db, "SELECT cid, name FROM pragma_index_info(?) ORDER BY seqno");
-    info.Bind(1, SqlValue::Text(chosen));
+    // Rows: seqno, cid, name, in seqno order.
+    SqlStatement info(db, "PRAGMA index_info(" + QuoteIdentifier(chosen) + ")");
     while (info.Step()) {
-        int column = info.ColumnInteger(0) >= 0 ? FindColumn(info.ColumnText(1)) : -1;
+        int column = info.ColumnInteger(1) >= 0 ? FindColumn(info.ColumnText(2)) : -1;
         if (column < 0)
             ThrowDaoError(daoerr::kNotSupported,
                           CString("The index '") + chosen.c_str() + "' is not made of fields and cannot be used to seek.");

@@ -2,8 +2,11 @@
 
 #include "platform/dao/SqliteConnection.h"
 
-#include "platform/base/CFile.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 int JetVersionOf(const char* head, std::size_t size)
@@ -28,22 +31,23 @@ int JetVersionByte(const std::string& path)
 
 bool ReadFileHead(const std::string& path, std::size_t size, std::string& head)
 {
-    // CFile opens without blocking and takes regular files only.
-    CFile file;
-    if (!file.Open(path.c_str(), CFile::modeRead | CFile::shareDenyNone))
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return false;
+    struct stat st {};
+    bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     head.assign(size, '\0');
     std::size_t got = 0;
-    try {
-        while (got < size) {
-            const UINT n = file.Read(head.data() + got, static_cast<UINT>(size - got));
-            if (n == 0)
-                break;
-            got += n;
-        }
-    } catch (CFileException&) {
-        return false;
+    while (read && got < size) {
+        const ssize_t n = ::read(fd, head.data() + got, size - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        read = n >= 0;
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
     }
+    ::close(fd);
     head.resize(got);
-    return true;
+    return read;
 }
