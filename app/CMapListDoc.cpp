@@ -677,7 +677,9 @@ void CMapListDoc::CheckAttributeDatabase()
 {
     if (!DatabaseCheckUsed())
         return;
-    FindDatabaseProblem();
+    const CString notice = FindDatabaseProblem();
+    if (!notice.IsEmpty())
+        AfxMessageBox(notice, MB_OK | MB_ICONINFORMATION);
     if (m_strDatabaseProblem.IsEmpty())
         return;
     AfxMessageBox(m_strDatabaseProblem + (m_bDatabaseInUse
@@ -686,7 +688,7 @@ void CMapListDoc::CheckAttributeDatabase()
                   MB_OK | MB_ICONEXCLAMATION);
 }
 
-void CMapListDoc::FindDatabaseProblem()
+CString CMapListDoc::FindDatabaseProblem()
 {
     std::vector<std::string> tables;
     for (int i = 0; i < m_layers.GetSize(); ++i)
@@ -696,7 +698,7 @@ void CMapListDoc::FindDatabaseProblem()
     m_bDatabaseInUse = false;
     m_checkedDatabase.reset();
     if (tables.empty())
-        return;
+        return CString();
     // A map opened read-only writes no rows: a database it could not write
     // is no problem of it.
     const DatabaseProblem problem =
@@ -704,6 +706,7 @@ void CMapListDoc::FindDatabaseProblem()
     m_strDatabaseProblem = problem.text;
     m_bDatabaseInUse = problem.inUse;
     m_checkedDatabase = problem.connection;
+    return problem.notice;
 }
 
 CString CMapListDoc::AttributeRowsRefusal()

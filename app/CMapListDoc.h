@@ -291,8 +291,9 @@ private:
     // Takes the lock file beside the map list; when another running program
     // holds the map, asks whether to open it read-only. FALSE when not.
     BOOL TakeMapLock(const CString& mapList);
-    // What the attribute database is now, for the tables of the layers.
-    void FindDatabaseProblem();
+    // What the attribute database is now, for the tables of the layers; its
+    // notice of rules of its own that the program does not run.
+    CString FindDatabaseProblem();
     // The path a layer is saved through (a road graph's ".glt").
     CString SavePathOf(int layer) const;
     // The files (paths of this machine) a save into `target` writes: the map

@@ -77,10 +77,10 @@ std::string WriteProblem(const SqliteConnection& connection, const std::string& 
 constexpr const char* kInUseText = "The attribute database is in use by another program.";
 
 // The first thing wrong with the database, without its name; empty when
-// nothing is, and `usable` then holds the connection the file was read
-// through (none for a Jet file).
+// nothing is, and `found` then holds the connection the file was read
+// through (none for a Jet file) and the first table with rules of its own.
 std::string FirstProblem(const std::string& path, const std::vector<std::string>& tables, bool writing,
-                         std::shared_ptr<SqliteConnection>& usable)
+                         DatabaseProblem& found, std::string& ruledTable)
 {
     try {
         const auto connection = SqliteConnection::Acquire(path);
@@ -91,10 +91,12 @@ std::string FirstProblem(const std::string& path, const std::vector<std::string>
                 return "The attribute database does not fit the map: " + lacking + ".";
             if (const std::string damage = EdgeDamage(connection->Handle(), schema); !damage.empty())
                 return "The attribute database is damaged: " + damage;
+            if (ruledTable.empty() && schema.HasRulesOfItsOwn(connection->Handle()))
+                ruledTable = schema.Name();
         }
         if (const std::string refused = writing ? WriteProblem(*connection, path) : ""; !refused.empty())
             return "The attribute database cannot be written: " + refused + ".";
-        usable = connection;
+        found.connection = connection;
     } catch (CDaoException& e) {
         switch (e.m_pErrorInfo ? e.m_pErrorInfo->m_lErrorCode : 0) {
         case daoerr::kFileNotFound: return "The attribute database is missing.";
@@ -119,10 +121,15 @@ std::string FirstProblem(const std::string& path, const std::vector<std::string>
 DatabaseProblem AttributeDatabaseProblem(const std::string& path, const std::vector<std::string>& tables, bool writing)
 {
     DatabaseProblem found;
-    const std::string problem = FirstProblem(path, tables, writing, found.connection);
+    std::string ruledTable;
+    const std::string problem = FirstProblem(path, tables, writing, found, ruledTable);
     if (!problem.empty()) {
         found.text = CString(path.c_str()) + "\n" + problem.c_str();
         found.inUse = problem == kInUseText;
+    } else if (!ruledTable.empty()) {
+        found.notice = CString(path.c_str()) + "\nThe attribute database has triggers or CHECK constraints of its "
+                                               "own on the table \"" + ruledTable.c_str() +
+                       "\". The program does not run them for the places it adds and deletes.";
     }
     return found;
 }

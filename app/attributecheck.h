@@ -17,6 +17,11 @@ struct DatabaseProblem {
     CString text;
     // Another program holds the file locked: the problem may pass.
     bool inUse = false;
+    // When nothing is wrong: the file's name and the first table with
+    // triggers or CHECK constraints of its own, which the program does not
+    // run for its rows (so another program that counts on them should know);
+    // empty when none has.
+    CString notice;
     // When nothing is wrong: the connection the file was read through, for
     // the map to keep, so that the database its window opens next is not
     // opened from the file again.

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 namespace {
@@ -104,6 +105,61 @@ std::vector<TableEntry> RecordedAttributes(sqlite3* db)
         recorded.clear();
     }
     return recorded;
+}
+
+// The length of the quoted name, string or comment that starts at `at` of a
+// statement's text; 0 when none starts there.
+std::size_t QuotedLength(std::string_view sql, std::size_t at)
+{
+    const char c = sql[at];
+    if (c == '-' && sql.substr(at, 2) == "--") {
+        const std::size_t end = sql.find('\n', at);
+        return (end == std::string_view::npos ? sql.size() : end) - at;
+    }
+    if (c == '/' && sql.substr(at, 2) == "/*") {
+        const std::size_t end = sql.find("*/", at + 2);
+        return (end == std::string_view::npos ? sql.size() : end + 2) - at;
+    }
+    const char close = c == '[' ? ']' : (c == '\'' || c == '"' || c == '`') ? c : '\0';
+    if (close == '\0')
+        return 0;
+    std::size_t end = at + 1;
+    // A quote inside is doubled.
+    while ((end = sql.find(close, end)) != std::string_view::npos && close != ']' && end + 1 < sql.size() &&
+           sql[end + 1] == close)
+        end += 2;
+    return (end == std::string_view::npos ? sql.size() : end + 1) - at;
+}
+
+bool IsWordCharacter(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// Whether a CREATE TABLE statement holds a CHECK constraint: the keyword,
+// outside names, strings and comments, before an opening parenthesis.
+bool HasCheckConstraint(std::string_view sql)
+{
+    for (std::size_t i = 0; i < sql.size();) {
+        if (const std::size_t quoted = QuotedLength(sql, i)) {
+            i += quoted;
+            continue;
+        }
+        if (!IsWordCharacter(sql[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < sql.size() && IsWordCharacter(sql[end]))
+            ++end;
+        std::size_t next = end;
+        while (next < sql.size() && std::isspace(static_cast<unsigned char>(sql[next])))
+            ++next;
+        if (CompareNoCaseAscii(sql.substr(i, end - i), "CHECK") == 0 && next < sql.size() && sql[next] == '(')
+            return true;
+        i = end;
+    }
+    return false;
 }
 
 } // namespace
@@ -233,4 +289,15 @@ std::vector<int> TableSchema::IndexColumns(sqlite3* db, std::string_view indexNa
         columns.push_back(column);
     }
     return columns;
+}
+
+bool TableSchema::HasRulesOfItsOwn(sqlite3* db) const
+{
+    SqlStatement schema(db, "SELECT type, sql FROM sqlite_master WHERE type IN ('table', 'trigger') AND "
+                            "tbl_name = ? COLLATE NOCASE");
+    schema.Bind(1, SqlValue::Text(m_name));
+    while (schema.Step())
+        if (schema.ColumnText(0) == "trigger" || HasCheckConstraint(schema.ColumnText(1)))
+            return true;
+    return false;
 }

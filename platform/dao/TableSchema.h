@@ -76,6 +76,11 @@ public:
     // CDaoException when the table has no such index.
     std::vector<int> IndexColumns(sqlite3* db, std::string_view indexName) const;
 
+    // Whether the table has triggers or CHECK constraints of its own: rules
+    // of the file that the connections do not run for the program's rows
+    // (SqliteConnection.h).
+    bool HasRulesOfItsOwn(sqlite3* db) const;
+
 private:
     std::string m_name;
     std::vector<ColumnInfo> m_columns;

@@ -748,6 +748,9 @@ std::shared_ptr<void> Unwritable(const std::string& path)
     return unwritable->Refuses() ? unwritable : kNotHere;
 }
 
+// What the open says of a schema whose rules the program does not run.
+const char* const kNotRun = "does not run them for the places it adds and deletes";
+
 // Statements run on the database before the map opens.
 std::function<std::shared_ptr<void>(const std::string&)> SchemaChange(std::string sql)
 {
@@ -792,18 +795,19 @@ INSTANTIATE_TEST_SUITE_P(
                         return other->Holds() ? other : kNotHere;
                     },
                     "in use by another program", false},
-        // The file's schema does not act on the program's rows.
+        // The file's schema does not act on the program's rows, and the open
+        // says so.
         HostileCase{"TriggerThatEmptiesAnotherTable",
-                    SchemaChange("CREATE TRIGGER t AFTER INSERT ON Places BEGIN DELETE FROM Streets; END"), nullptr,
-                    true},
+                    SchemaChange("CREATE TRIGGER t AFTER INSERT ON Places BEGIN DELETE FROM Streets; END"),
+                    kNotRun, true},
         HostileCase{"TriggerThatRefusesRows",
                     SchemaChange("CREATE TRIGGER t BEFORE INSERT ON Places BEGIN SELECT RAISE(ABORT, 'no'); END"),
-                    nullptr, true},
+                    kNotRun, true},
         HostileCase{"TriggerThatDoublesRows",
                     SchemaChange("CREATE TRIGGER t AFTER INSERT ON Places BEGIN "
                                  "INSERT INTO Places SELECT * FROM Places; END"),
-                    nullptr, true},
-        HostileCase{"CheckThatNewRowsFail", SchemaChange(PlacesTable("CHECK (\"Name\" = 'ACB')")), nullptr, true},
+                    kNotRun, true},
+        HostileCase{"CheckThatNewRowsFail", SchemaChange(PlacesTable("CHECK (\"Name\" = 'ACB')")), kNotRun, true},
         HostileCase{"WithoutRowIds",
                     SchemaChange(PlacesTable("PRIMARY KEY (\"VemOra_GraphicID\")", "WITHOUT ROWID")),
                     "has no row ids", false}),
