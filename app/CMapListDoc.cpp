@@ -660,22 +660,19 @@ void CMapListDoc::ReleaseDatabases()
 
 namespace {
 
-bool& DatabaseCheckUsed()
-{
-    static bool used = true;
-    return used;
-}
+// Off only while the benchmark that prices the check opens a map without it.
+bool databaseCheckUsed = true;
 
 } // namespace
 
 void CMapListDoc::UseDatabaseCheck(bool use)
 {
-    DatabaseCheckUsed() = use;
+    databaseCheckUsed = use;
 }
 
 void CMapListDoc::CheckAttributeDatabase()
 {
-    if (!DatabaseCheckUsed())
+    if (!databaseCheckUsed)
         return;
     const CString notice = FindDatabaseProblem();
     if (!notice.IsEmpty())

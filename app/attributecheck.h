@@ -29,11 +29,11 @@ struct DatabaseProblem {
 };
 
 // What is wrong with the database at `path` (a path of this machine) for the
-// attribute tables `tables`: it is missing, is not a database, is damaged, a
-// table, the graphic-id field in first place or the index on it is missing,
-// a table has no row ids (the recordsets address rows by them),
-// another program holds it locked, or, when rows are to be written
-// (`writing`), the file or its folder cannot be written. Nothing for a Jet
-// file, which the map window offers to convert.
+// attribute tables `tables`: it is missing, is not a database, is damaged
+// where new rows go, a table, the graphic-id field in first place or the
+// index on it is missing, a table has no row ids (the recordsets address
+// rows by them), another program holds it locked, or, when rows are to be
+// written (`writing`), the file or its folder cannot be written. Nothing for
+// a Jet file, which the map window offers to convert.
 DatabaseProblem AttributeDatabaseProblem(const std::string& path, const std::vector<std::string>& tables,
                                          bool writing = true);
