@@ -91,7 +91,7 @@ std::string FirstProblem(const std::string& path, const std::vector<std::string>
                 return "The attribute database does not fit the map: " + lacking + ".";
             if (const std::string damage = EdgeDamage(connection->Handle(), schema); !damage.empty())
                 return "The attribute database is damaged: " + damage;
-            if (ruledTable.empty() && schema.HasRulesOfItsOwn(connection->Handle()))
+            if (ruledTable.empty() && schema.HasRulesOfItsOwn())
                 ruledTable = schema.Name();
         }
         if (const std::string refused = writing ? WriteProblem(*connection, path) : ""; !refused.empty())

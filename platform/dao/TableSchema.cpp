@@ -197,22 +197,29 @@ std::vector<TableEntry> TableSchema::ListTables(sqlite3* db)
 
 bool TableSchema::Load(sqlite3* db, std::string_view name)
 {
-    std::string found;
+    std::string found, statement;
     bool exact = false;
-    SqlStatement tables(db, "SELECT name FROM sqlite_master WHERE type = 'table'");
-    while (tables.Step() && !exact) {
-        std::string candidate = tables.ColumnText(0);
-        if (candidate == name) {
-            found = candidate;
-            exact = true;
-        } else if (found.empty() && SameName(candidate, name)) {
-            found = candidate;
+    std::vector<std::string> triggered; // the tables that triggers act on
+    SqlStatement objects(db,
+                         "SELECT type, name, tbl_name, sql FROM sqlite_master WHERE type IN ('table', 'trigger')");
+    while (objects.Step()) {
+        if (objects.ColumnText(0) == "trigger") {
+            triggered.push_back(objects.ColumnText(2));
+            continue;
+        }
+        std::string candidate = objects.ColumnText(1);
+        if (!exact && (candidate == name || (found.empty() && SameName(candidate, name)))) {
+            exact = candidate == name;
+            found = std::move(candidate);
+            statement = objects.ColumnText(3);
         }
     }
     if (found.empty())
         return false;
 
     m_name = found;
+    const auto triggers = [&](const std::string& table) { return SameName(table, found); };
+    m_hasRules = HasCheckConstraint(statement) || std::any_of(triggered.begin(), triggered.end(), triggers);
     m_columns.clear();
     // The pragma statements, not their table-valued functions: the functions
     // cost a virtual table on every connection. The name is the table's own,
@@ -289,15 +296,4 @@ std::vector<int> TableSchema::IndexColumns(sqlite3* db, std::string_view indexNa
         columns.push_back(column);
     }
     return columns;
-}
-
-bool TableSchema::HasRulesOfItsOwn(sqlite3* db) const
-{
-    SqlStatement schema(db, "SELECT type, sql FROM sqlite_master WHERE type IN ('table', 'trigger') AND "
-                            "tbl_name = ? COLLATE NOCASE");
-    schema.Bind(1, SqlValue::Text(m_name));
-    while (schema.Step())
-        if (schema.ColumnText(0) == "trigger" || HasCheckConstraint(schema.ColumnText(1)))
-            return true;
-    return false;
 }

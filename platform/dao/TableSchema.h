@@ -79,10 +79,11 @@ public:
     // Whether the table has triggers or CHECK constraints of its own: rules
     // of the file that the connections do not run for the program's rows
     // (SqliteConnection.h).
-    bool HasRulesOfItsOwn(sqlite3* db) const;
+    bool HasRulesOfItsOwn() const { return m_hasRules; }
 
 private:
     std::string m_name;
+    bool m_hasRules = false;
     std::vector<ColumnInfo> m_columns;
     std::string m_rowId;
 };

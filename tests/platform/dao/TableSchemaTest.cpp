@@ -32,7 +32,7 @@ TEST_P(TableRules, AreFoundInTheTablesOwnSchema)
     db.Open(path.c_str());
     TableSchema schema;
     ASSERT_TRUE(schema.Load(db.GetConnection()->Handle(), "places"));
-    EXPECT_EQ(schema.HasRulesOfItsOwn(db.GetConnection()->Handle()), GetParam().rules);
+    EXPECT_EQ(schema.HasRulesOfItsOwn(), GetParam().rules);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -42,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
         RulesCase{"CheckOnAField", "CREATE TABLE Places (a TEXT CHECK (a <> ''), b LONG)", true},
         RulesCase{"CheckOfTheTable", "CREATE TABLE Places (a TEXT, b LONG,\n\tcheck(b > 0))", true},
         RulesCase{"NamesThatSpellTheWord",
-                  "CREATE TABLE Places (\"check\" TEXT, [Check (x)] TEXT, `check (y)` TEXT, rechecked TEXT, checks LONG)",
+                  "CREATE TABLE Places (\"check\" TEXT, [Check (x)] TEXT, `check (y)` TEXT, rechecked TEXT, "
+                  "checks LONG)",
                   false},
         RulesCase{"TextsAndCommentsThatSpellIt",
                   "CREATE TABLE Places (a TEXT DEFAULT 'it''s CHECK (1)' /* CHECK (a) */, b LONG -- CHECK (b)\n)",
