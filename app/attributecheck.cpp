@@ -41,18 +41,23 @@ std::string TableProblem(sqlite3* db, const std::string& table, TableSchema& sch
     return std::string();
 }
 
-// The engine's complaint about the pages of a table and of its graphic-id
-// index that a new row goes into: their roots and their last leaves. The
-// engine checks every page it reads, so the cost follows the depth of the
-// trees, not the size of the file; damage elsewhere is found when the map
-// reads it. Empty when those pages hold together.
-std::string EdgeDamage(sqlite3* db, const TableSchema& schema)
+// The engine's complaint about the pages of the tables and of their
+// graphic-id indexes that a new row goes into: their roots and their last
+// leaves. The engine checks every page it reads, so the cost follows the
+// depth of the trees, not the size of the file; damage elsewhere is found
+// when the map reads it. Empty when those pages hold together.
+std::string EdgeDamage(sqlite3* db, const std::vector<TableSchema>& schemas)
 {
-    const std::string table = schema.QuotedName();
-    const std::string id = QuoteIdentifier(schema.Columns()[0].name);
+    std::string probes;
+    for (const TableSchema& schema : schemas) {
+        const std::string from = ") FROM " + schema.QuotedName() + ")";
+        probes += (probes.empty() ? "" : ", ") + std::string("(SELECT max(") + schema.RowId() + from +
+                  ", (SELECT max(" + QuoteIdentifier(schema.Columns()[0].name) + from;
+    }
+    if (probes.empty())
+        return std::string();
     try {
-        SqlStatement probe(db, "SELECT (SELECT max(" + schema.RowId() + ") FROM " + table + "), (SELECT max(" + id +
-                                   ") FROM " + table + ")");
+        SqlStatement probe(db, "SELECT " + probes);
         probe.Step();
     } catch (CDaoException& e) {
         if (InUse(e))
@@ -85,15 +90,15 @@ std::string FirstProblem(const std::string& path, const std::vector<std::string>
     try {
         const auto connection = SqliteConnection::Acquire(path);
         const SqliteConnection::OneRead read(*connection);
-        for (const std::string& table : tables) {
-            TableSchema schema;
-            if (const std::string lacking = TableProblem(connection->Handle(), table, schema); !lacking.empty())
+        std::vector<TableSchema> schemas(tables.size());
+        for (std::size_t i = 0; i < tables.size(); ++i) {
+            if (const std::string lacking = TableProblem(connection->Handle(), tables[i], schemas[i]); !lacking.empty())
                 return "The attribute database does not fit the map: " + lacking + ".";
-            if (const std::string damage = EdgeDamage(connection->Handle(), schema); !damage.empty())
-                return "The attribute database is damaged: " + damage;
-            if (ruledTable.empty() && schema.HasRulesOfItsOwn())
-                ruledTable = schema.Name();
+            if (ruledTable.empty() && schemas[i].HasRulesOfItsOwn())
+                ruledTable = schemas[i].Name();
         }
+        if (const std::string damage = EdgeDamage(connection->Handle(), schemas); !damage.empty())
+            return "The attribute database is damaged: " + damage;
         if (const std::string refused = writing ? WriteProblem(*connection, path) : ""; !refused.empty())
             return "The attribute database cannot be written: " + refused + ".";
         found.connection = connection;
