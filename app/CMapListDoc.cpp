@@ -697,19 +697,52 @@ void CMapListDoc::ReleaseDatabases()
     std::erase_if(DatabaseClaims(), [this](const auto& claim) { return claim.second == this; });
 }
 
+namespace {
+
+// Off only while the benchmark that prices the check opens a map without it.
+bool databaseCheckUsed = true;
+
+} // namespace
+
+void CMapListDoc::UseDatabaseCheck(bool use)
+{
+    databaseCheckUsed = use;
+}
+
 void CMapListDoc::CheckAttributeDatabase()
+{
+    if (!databaseCheckUsed)
+        return;
+    const CString notice = FindDatabaseProblem();
+    if (!notice.IsEmpty())
+        AfxMessageBox(notice, MB_OK | MB_ICONINFORMATION);
+    if (m_strDatabaseProblem.IsEmpty())
+        return;
+    AfxMessageBox(m_strDatabaseProblem + (m_bDatabaseInUse
+                                              ? "\nPlaces can be added once that program has let go of it."
+                                              : "\nThe map opens without it: places cannot be added or deleted."),
+                  MB_OK | MB_ICONEXCLAMATION);
+}
+
+CString CMapListDoc::FindDatabaseProblem()
 {
     std::vector<std::string> tables;
     for (int i = 0; i < m_layers.GetSize(); ++i)
         if (const CString table = GetAttributeTableName(i); GetVectorLayer(i) && !table.IsEmpty())
             tables.push_back(table.str());
     m_strDatabaseProblem.Empty();
+    m_bDatabaseInUse = false;
+    m_checkedDatabase.reset();
     if (tables.empty())
-        return;
-    m_strDatabaseProblem = AttributeDatabaseProblem(ResolvePath(GetAttributeDatabasePath()), tables);
-    if (!m_strDatabaseProblem.IsEmpty())
-        AfxMessageBox(m_strDatabaseProblem + "\nThe map opens without it: places cannot be added or deleted.",
-                      MB_OK | MB_ICONEXCLAMATION);
+        return CString();
+    // A map opened read-only writes no rows: a database it could not write
+    // is no problem of it.
+    const DatabaseProblem problem =
+        AttributeDatabaseProblem(ResolvePath(GetAttributeDatabasePath()), tables, !m_bReadOnly);
+    m_strDatabaseProblem = problem.text;
+    m_bDatabaseInUse = problem.inUse;
+    m_checkedDatabase = problem.connection;
+    return problem.notice;
 }
 
 CString CMapListDoc::AttributeRowsRefusal()
@@ -717,6 +750,9 @@ CString CMapListDoc::AttributeRowsRefusal()
     if (m_bReadOnly)
         return CString(DisplayPath(GetPathName().str()).c_str()) +
                "\nThis map was opened read-only, because another program has it open.";
+    // The program that held the database may have let go of it since.
+    if (m_bDatabaseInUse)
+        FindDatabaseProblem();
     return m_strDatabaseProblem;
 }
 

@@ -46,10 +46,13 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CDaoDatabase;
+class ReplacementBatch;
+class SqliteConnection;
 class CDaoTableDef;
 class MapFavorites;
 struct PlacePoint;
@@ -161,12 +164,18 @@ public:
     // above, and when no row has the id.
     BOOL DeleteAttributeRecord(DWORD id) override;
     // Why the attribute database cannot take rows (named when the map
-    // opened); empty when it can.
+    // opened); empty when it can. A database another program held is looked
+    // at again.
     CString AttributeRowsRefusal() override;
     // Names, once, an attribute database that cannot hold the rows of the
-    // layers' tables; the map then keeps no rows. Asked when the map opens,
-    // and again when it moves to another database file.
+    // layers' tables; the map then keeps no rows (until another program that
+    // held the database lets go of it). Asked when the map opens, and again
+    // when it moves to another database file.
     void CheckAttributeDatabase();
+    // The measuring seam of that check: false opens every map without
+    // looking at its attribute database. Only the benchmark that prices the
+    // check turns it off.
+    static void UseDatabaseCheck(bool use);
     // The map window's favourites; nullptr when there are none.
     void SetFavorites(MapFavorites* favorites) { m_pFavorites = favorites; }
 
@@ -291,6 +300,9 @@ private:
     BOOL HasLayersToShow(const CString& mapList) const;
     // Tells that memory ran out while the map was opened.
     void ReportOutOfMemory() const;
+    // What the attribute database is now, for the tables of the layers; its
+    // notice of rules of its own that the program does not run.
+    CString FindDatabaseProblem();
     // The path a layer is saved through (a road graph's ".glt").
     CString SavePathOf(int layer) const;
     // The files (paths of this machine) a save into `target` writes: the map
@@ -407,6 +419,10 @@ private:
     // longer be saved whole.
     bool m_bRowsLost = false;
     CString m_strDatabaseProblem;
+    bool m_bDatabaseInUse = false;
+    // The connection the check read a usable database through; the map
+    // window's database opens on it.
+    std::shared_ptr<SqliteConnection> m_checkedDatabase;
     // A save of this map committed whose files could not all be put in place
     // (its map list and number): its journal is finished whatever number the
     // database holds by then, as another map's save on the same file changes

@@ -279,6 +279,9 @@ protected:
     void SelectClick(double x, double y);
     void FinishBoxSelect(UINT nFlags, CPoint point);
     void ReleaseAddTool();
+    // Takes back a point just added whose attribute row could not be: a
+    // place is never kept without its row.
+    void WithdrawPoint(CEditLayerDoc* layer, DWORD id);
     void ReleaseMove(UINT nFlags, CPoint point);
     void ReleaseRotate();
     void TrackEditDrag(UINT nFlags, CPoint point);

@@ -40,6 +40,8 @@
 #include "engine/LayerSpatialIndex.h"
 #include "engine/renderers.h"
 
+#include "bench/support/benchfiles.h"
+
 #include "platform/base/CRect.h"
 #include "platform/gdi/framework/CBitmap.h"
 #include "platform/gdi/qt/GdiBitmap.h"
@@ -233,21 +235,8 @@ void BM_RedrawHanoiAtStartScale(benchmark::State& state) { RunRedraw(state, 3, H
 // there by that benchmark when it is missing; empty when it cannot be had.
 std::string GridStreets(const char* name)
 {
-    namespace fs = std::filesystem;
-    const fs::path maker = fs::read_symlink("/proc/self/exe").parent_path() / "bench_LargeMapStartUp";
-    const std::string command = "\"" + maker.string() + "\" --make-map " + name;
-    FILE* out = popen(command.c_str(), "r");
-    if (!out)
-        return {};
-    char line[4096] = {};
-    const bool read = std::fgets(line, sizeof line, out) != nullptr;
-    pclose(out);
-    if (!read)
-        return {};
-    std::string list(line);
-    while (!list.empty() && (list.back() == '\n' || list.back() == '\r'))
-        list.pop_back();
-    return (fs::path(list).parent_path() / "streets.GLB").string();
+    const std::string list = CachedBenchMap(name);
+    return list.empty() ? list : (std::filesystem::path(list).parent_path() / "streets.GLB").string();
 }
 
 // Shows 1.6 by 1.2 km at one pixel a metre, 500 m in from the layer's corner.

@@ -9,6 +9,7 @@
 #include "platform/base/CFile.h"
 #include "platform/base/ModalHook.h"
 #include "platform/base/msgbox.h"
+#include "tests/support/AttributeDatabase.h"
 #include "tests/support/LayerFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -33,6 +34,8 @@ protected:
         // Two layers: points in 0..100 and a line out to (300, -50).
         ASSERT_TRUE(WriteLayerFile(m_dir.File("places.GLB"), {{10, 20}, {100, 80}}, {}, {}, {}));
         ASSERT_TRUE(WriteLayerFile(m_dir.File("roads.GLB"), {}, {{{0, 0}, {300, -50}}}, {}, {}));
+        CreateAttributeDatabase(m_dir.File("city.db"),
+                                {AttributeTable("Places"), AttributeTable("Roads"), AttributeTable("Third")});
         m_map = NewFixtureMap("Gothenburg", "C:\\Data\\city.db");
         m_map.record.bUnit = 5;
         m_map.record.bCoordSys = 2;
@@ -443,8 +446,8 @@ TEST_F(MapListSave, AWriteThatFailsAnywhereLeavesEveryFileAsItWas)
         EXPECT_FALSE(ModalHook::Shown().empty()) << skip;
         for (std::size_t i = 0; i < files.size(); ++i)
             EXPECT_TRUE(TempDir::Read(files[i]) == before[i]) << files[i] << " after failure " << skip;
-        // And the lock file of the open map.
-        EXPECT_EQ(TempDir::EntryCount(m_dir.Path()), static_cast<int>(files.size()) + 1) << skip;
+        // And the attribute database and the lock file of the open map.
+        EXPECT_EQ(TempDir::EntryCount(m_dir.Path()), static_cast<int>(files.size()) + 2) << skip;
     }
     ASSERT_TRUE(saved);
     EXPECT_EQ(PointsIn(m_dir.File("places.GLB")), 3);

@@ -71,7 +71,8 @@ protected:
                  .Row({4, "acb", "ACB", nullptr, "acb.bmp", "null"})
                  .Row({8, "vcb", "Vietcombank", "Q1", "NULL", "gone.avi"})
                  .Row({12, "ex", "Escape", "Q2", "..\\secret.txt", "sub\\clip.avi"})
-                 .Row({16, "bidv", "BIDV", "Q3", "", " "}),
+                 .Row({16, "bidv", "BIDV", "Q3", "", " "})
+                 .Row({20, "long", "Long", std::string(100000, 'y'), "acb.bmp", nullptr}),
              AttributeTable("Streets", {{"Length", "DOUBLE"}, {"Lanes", "LONG"}})
                  .Row({7, "avenyn", "Avenyn", "Centrum", 1.5, nullptr})});
         m_dir.Write("MEDIA/acb.bmp", "BM");
@@ -147,6 +148,17 @@ TEST_F(InfoDialogs, ASocietyRowListsItsFieldsAndLetsTheFileNamesSteerTheButtons)
     const Shown added = RunSociety(16);
     EXPECT_FALSE(added.picture);
     EXPECT_FALSE(added.media);
+}
+
+// A value longer than its field allows (another program wrote it) is shown
+// cut to the field's length, saying so; the fields behind it still count.
+TEST_F(InfoDialogs, AValueLongerThanItsFieldIsShownCutAndSaysSo)
+{
+    const Shown shown = RunSociety(20);
+    EXPECT_EQ(shown.rows,
+              (Rows{{"Name", "Long"}, {"District", std::string(255, 'y') + " ... (cut to 255 characters)"}}));
+    EXPECT_TRUE(shown.picture);
+    EXPECT_FALSE(shown.media);
 }
 
 TEST_F(InfoDialogs, PictureOpensTheFileOfTheMediaDirectoryWithTheShell)

@@ -21,6 +21,7 @@
 #include "platform/ui/framework/CWinApp.h"
 #include "platform/ui/winapi/dialogtypes.h"
 #include "platform/ui/winapi/messagepump.h"
+#include "tests/support/AttributeDatabase.h"
 #include "tests/support/LayerFixture.h"
 #include "tests/support/LimitedChild.h"
 #include "tests/support/TempDir.h"
@@ -70,7 +71,9 @@ protected:
         WriteTopologyLayer(m_dir.File("graph.glt"), "Graph", "Streets");
         WriteVectorLayer(m_dir.File("streets.GLB"), "streets");
         m_dir.Write("photo.bmp", "BM");
-        m_map = NewFixtureMap("city");
+        CreateAttributeDatabase(m_dir.File("city.db"),
+                                {AttributeTable("roads"), AttributeTable("Buildings"), AttributeTable("areas")});
+        m_map = NewFixtureMap("city", m_dir.File("city.db").c_str());
         m_map.entries.push_back(NewLayerEntry(m_dir.File("ring.glt"), "roads"));
         m_map.entries.push_back(NewLayerEntry(m_dir.File("buildings.GLB"), "Buildings"));
         m_map.entries.push_back(NewLayerEntry(m_dir.File("graph.glt"), "areas"));

@@ -240,7 +240,7 @@ TEST_F(TovrinViewTest, TextTypedOnTheMapInAVniFaceIsStoredInVni)
 // refused, with the reason, before its dialog asks for its texts.
 TEST_F(TovrinViewTest, APlaceIsRefusedWhenTheDatabaseCannotTakeItsRow)
 {
-    m_dir.Write("test.mdb", "Name;District\n");
+    m_dir.Write("test.db", "Name;District\n");
     Open();
     ShowAtScaleOne();
     m_doc->SetCurrentLayer(PLACES);
@@ -252,7 +252,7 @@ TEST_F(TovrinViewTest, APlaceIsRefusedWhenTheDatabaseCannotTakeItsRow)
     EXPECT_EQ(layer->GetPointRecordCount(), points);
     ASSERT_EQ(ModalHook::Shown().size(), 1u);
     const std::string said = ModalHook::Shown()[0].text;
-    EXPECT_NE(said.find(m_dir.File("test.mdb")), std::string::npos) << said;
+    EXPECT_NE(said.find(m_dir.File("test.db")), std::string::npos) << said;
     EXPECT_NE(said.find("not an attribute database"), std::string::npos) << said;
     EXPECT_NE(said.find("The place is not added."), std::string::npos) << said;
 }
