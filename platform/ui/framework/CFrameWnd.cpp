@@ -306,23 +306,15 @@ LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-BOOL CFrameWnd::RouteCommand(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo, BOOL bToApp)
+BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
     if (CView* view = GetActiveView())
         if (view->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
             return TRUE;
     if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
-    if (bToApp)
-        if (CWinApp* app = AfxGetApp())
-            if (app->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
-                return TRUE;
-    return FALSE;
-}
-
-BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
-{
-    return RouteCommand(nID, nCode, pExtra, pHandlerInfo, TRUE);
+    CWinApp* app = AfxGetApp();
+    return app && app->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)

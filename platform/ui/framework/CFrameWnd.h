@@ -133,9 +133,6 @@ protected:
     void SetIconFromResource(UINT nIDResource);
     virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
     int OnCreateHelper(LPCREATESTRUCT lpcs, CCreateContext* pContext);
-    // The command route; bToApp FALSE leaves the application out (an MDI
-    // frame asks it itself after its child).
-    BOOL RouteCommand(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo, BOOL bToApp);
     void UpdateFrameTitleForDocument(LPCSTR lpszDocName);
     void PostNcDestroy() override;
 

@@ -3,9 +3,9 @@
 // The framework's MDI frame: the main window that holds the program's
 // document windows (MDI child frames) in its MDI client (mdiclient.h),
 // which it asks with the MDI messages for the active child and to activate
-// and arrange the children. Commands go to the active child frame first (its
-// view, document and the child itself), then to this frame and the
-// application.
+// and arrange the children. Commands go to the active child frame first, along
+// the child's own route (OnCmdMsg: a child frame may take commands before
+// its view), then to this frame and the application.
 //
 // Kept: the MDI client as the frame's pane, MDIGetActive with the maximised
 // state, MDIActivate, MDIMaximize, MDIRestore, MDINext, MDICascade, MDITile,

@@ -84,14 +84,17 @@ TEST_F(MdiAppTest, AMapOpenedBeforeTheMainWindowShowsFollowsItsSize)
         << "inside the view's sunken edge";
 }
 
-TEST_F(MdiAppTest, CommandsGoToTheViewDocumentChildFrameMainFrameAndApplicationInTurn)
+// The active child frame's own route, which ends with the application, comes
+// before the main frame's handlers; a child frame may take a command before
+// its view.
+TEST_F(MdiAppTest, CommandsGoToTheViewDocumentChildFrameApplicationAndMainFrameInTurn)
 {
     ASSERT_NE(Open("Hue.QLM"), nullptr);
-    for (UINT id : {1001u, 1002u, 1003u, 1004u, 1005u, 1006u, 1007u})
+    g_mdiLog.clear();
+    for (UINT id : {1001u, 1002u, 1003u, 1004u, 1005u, 1006u, 1007u, 1008u, 1009u})
         Main()->SendMessage(WM_COMMAND, id, 0);
-    EXPECT_EQ(g_mdiLog.size() >= 5, true);
-    std::vector<std::string> commands(g_mdiLog.end() - 5, g_mdiLog.end());
-    EXPECT_EQ(commands, (std::vector<std::string>{"view Hue.QLM", "doc Hue.QLM", "child", "main", "app"}))
+    EXPECT_EQ(g_mdiLog, (std::vector<std::string>{"view Hue.QLM", "doc Hue.QLM", "child", "main", "app", "app",
+                                                  "child before its view"}))
         << "1006 has no handler and 1007 is disabled by the document's update handler";
 
     // A command sent to the child frame directly takes the same route.
