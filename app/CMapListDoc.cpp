@@ -676,9 +676,15 @@ void CMapListDoc::CheckAttributeDatabase()
 CString CMapListDoc::AttributeRowsRefusal()
 {
     if (m_bReadOnly)
-        return CString(DisplayPath(GetPathName().str()).c_str()) +
-               "\nThis map was opened read-only, because another program has it open.";
+        return CString(DisplayPath(GetPathName().str()).c_str()) + "\n" + ReadOnlyReason();
     return m_strDatabaseProblem;
+}
+
+CString CMapListDoc::ReadOnlyReason() const
+{
+    if (!m_bReadOnly)
+        return CString();
+    return "This map was opened read-only, because another program has it open.";
 }
 
 BOOL CMapListDoc::TakeMapLock(const CString& mapList)
@@ -906,6 +912,21 @@ BOOL CMapListDoc::OnNewDocument()
 {
     CScrollMapDoc::OnNewDocument();
     return TRUE;
+}
+
+void CMapListDoc::SetTitle(LPCSTR lpszTitle)
+{
+    CTopoLayerProcessDoc::SetTitle(m_bReadOnly ? CString(lpszTitle) + " (read-only)" : CString(lpszTitle));
+}
+
+BOOL CMapListDoc::SaveModified()
+{
+    return m_bReadOnly || CTopoLayerProcessDoc::SaveModified();
+}
+
+BOOL CMapListDoc::DoSave(LPCTSTR lpszPathName, BOOL bReplace)
+{
+    return CDocument::DoSave(lpszPathName, bReplace);
 }
 
 BOOL CMapListDoc::SaveLayers()

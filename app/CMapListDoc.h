@@ -161,6 +161,14 @@ public:
     // Why the attribute database cannot take rows (named when the map
     // opened); empty when it can.
     CString AttributeRowsRefusal() override;
+
+    // ---- a map opened read-only ---------------------------------------------------
+    // Nothing of a read-only map is changed or written: not its layers, its
+    // map list, its rows, nor the map window's files beside it.
+    BOOL IsReadOnly() const { return m_bReadOnly ? TRUE : FALSE; }
+    // Why the map is read-only, as a sentence ("This map was opened
+    // read-only, because ..."); empty when it is not.
+    CString ReadOnlyReason() const;
     // Names, once, an attribute database that cannot hold the rows of the
     // layers' tables; the map then keeps no rows. Asked when the map opens,
     // and again when it moves to another database file.
@@ -186,6 +194,13 @@ public:
     // ---- framework operations -----------------------------------------------
 
     BOOL OnNewDocument() override;
+    // The file name, with "(read-only)" after it for a read-only map.
+    void SetTitle(LPCSTR lpszTitle) override;
+    // A read-only map is never offered for saving.
+    BOOL SaveModified() override;
+    // A map's save reports its own failures: the layer's box with the path
+    // after them is left out.
+    BOOL DoSave(LPCTSTR lpszPathName, BOOL bReplace = TRUE) override;
     // Saves the modified layers and the record and entries (into a copy of
     // the map list for a new path) as one step, then commits the attribute
     // rows and begins a new transaction. TRUE only when everything was

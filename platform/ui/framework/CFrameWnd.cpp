@@ -296,14 +296,20 @@ LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam)
     if (lParam)
         text = reinterpret_cast<LPCSTR>(lParam);
     else if (wParam)
-        if (const char* s = FindStringResource(static_cast<UINT>(wParam))) {
-            text = s;
-            int newline = text.Find('\n');
-            if (newline >= 0)
-                text = text.Left(newline);
-        }
+        GetMessageString(static_cast<UINT>(wParam), text);
     bar->SetWindowText(text);
     return 0;
+}
+
+void CFrameWnd::GetMessageString(UINT nID, CString& rMessage) const
+{
+    rMessage.Empty();
+    if (const char* s = FindStringResource(nID)) {
+        rMessage = s;
+        const int newline = rMessage.Find('\n');
+        if (newline >= 0)
+            rMessage = rMessage.Left(newline);
+    }
 }
 
 BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)

@@ -74,6 +74,9 @@ public:
     // The status bar, or nullptr while there is none.
     virtual CWnd* GetMessageBar();
     void SetMessageText(LPCSTR lpszText);
+    // The prompt of a command shown in the status bar: the first line of
+    // its string resource (empty when it has none).
+    virtual void GetMessageString(UINT nID, CString& rMessage) const;
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;

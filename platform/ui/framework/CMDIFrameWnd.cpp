@@ -122,6 +122,14 @@ CWnd* CMDIFrameWnd::GetMessageBar()
     return child ? child->GetMessageBar() : nullptr;
 }
 
+void CMDIFrameWnd::GetMessageString(UINT nID, CString& rMessage) const
+{
+    if (const CMDIChildWnd* child = MDIGetActive())
+        child->GetMessageString(nID, rMessage);
+    else
+        CFrameWnd::GetMessageString(nID, rMessage);
+}
+
 BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
     // A window of the Window menu's list: the MDI client activates it.

@@ -17,8 +17,9 @@
 // The menu bar shows the active child's menu (its document template's) and
 // the frame's own menu while no child is active; the keys of the active
 // child's table are tried before the frame's. Prompts (menu items, toolbar
-// buttons) go to the frame's own status bar, or, when it has none, to that
-// of the active document window.
+// buttons) are the active document window's (GetMessageString) and go to the
+// frame's own status bar, or, when it has none, to that of the active
+// document window.
 
 #include "platform/ui/framework/CFrameWnd.h"
 
@@ -44,6 +45,9 @@ public:
 
     CFrameWnd* GetActiveFrame() override;
     CWnd* GetMessageBar() override;
+    // The active document window's prompt for the command: the window may
+    // say more of its own commands.
+    void GetMessageString(UINT nID, CString& rMessage) const override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
