@@ -425,6 +425,8 @@ BOOL CMapListDoc::OpenMap(LPCTSTR lpszPathName, int mapIndex)
     if (ReadMapList(lpszPathName, mapIndex) < 0)
         return FALSE;
     const BOOL loaded = LoadLayers();
+    if (loaded && !m_bReadOnly)
+        CheckFoldersWritable();
     if (!m_bReadOnly)
         RemoveStaleSaveFiles();
     if (loaded)
@@ -684,7 +686,28 @@ CString CMapListDoc::ReadOnlyReason() const
 {
     if (!m_bReadOnly)
         return CString();
+    if (!m_unwritableFolder.empty())
+        return "This map was opened read-only, because its folder cannot be written.";
     return "This map was opened read-only, because another program has it open.";
+}
+
+void CMapListDoc::CheckFoldersWritable()
+{
+    std::set<std::string> folders;
+    for (const std::string& file : FilesToWrite(GetPathName(), false)) {
+        const std::string folder = std::filesystem::path(file).parent_path().string();
+        if (!folders.insert(folder).second || CanWriteFolder(folder))
+            continue;
+        m_bReadOnly = true;
+        m_unwritableFolder = folder;
+        // A program that only reads the map keeps nobody else from it.
+        m_lock.Release();
+        AfxMessageBox(CString(DisplayPath(folder).c_str()) +
+                          "\nThis folder cannot be written, so the map opens read-only: it can be looked at and "
+                          "searched, but not changed or saved.",
+                      MB_OK | MB_ICONINFORMATION);
+        return;
+    }
 }
 
 BOOL CMapListDoc::TakeMapLock(const CString& mapList)

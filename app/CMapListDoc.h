@@ -298,6 +298,9 @@ private:
     // Takes the lock file beside the map list; when another running program
     // holds the map, asks whether to open it read-only. FALSE when not.
     BOOL TakeMapLock(const CString& mapList);
+    // A folder that a save of the map writes into and that this user cannot
+    // write makes the map read-only, which is said once, naming the folder.
+    void CheckFoldersWritable();
     // The path a layer is saved through (a road graph's ".glt").
     CString SavePathOf(int layer) const;
     // The files (paths of this machine) a save into `target` writes: the map
@@ -392,8 +395,10 @@ private:
     // failed commit, and the number the file holds meanwhile.
     std::pair<std::uint32_t, std::uint32_t> m_waitingSave{0, 0};
     MapLockFile m_lock;
-    // Another program held the map when it opened: nothing of it is written.
+    // Another program held the map when it opened, or a folder of it cannot
+    // be written (that folder): nothing of it is written.
     bool m_bReadOnly = false;
+    std::string m_unwritableFolder;
     std::map<std::string, FileStamp> m_stamps;
     MapFavorites* m_pFavorites = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "routing/CTopoLayerProcessView.h"
 
 #include "platform/base/ModalHook.h"
+#include "platform/base/fileapi.h"
 #include "platform/ui/winapi/windowapi.h"
 
 #include <sys/stat.h>
@@ -151,6 +152,40 @@ TEST_F(ReadOnlyMapTest, AReadOnlyOpenAndCloseLeaveEveryFileOfTheFolderAsItWas)
     Reopen();
     Stop();
     EXPECT_TRUE(FolderState(m_dir.File("maps/city")) == before);
+}
+
+// A folder this user cannot write (root writes every folder here, so the
+// test takes the platform's seam for the folder's access check): the map
+// says so when it opens and is read-only from then on; nothing is written
+// and nothing more is said when the program ends.
+TEST_F(ReadOnlyMapTest, AMapInAFolderThatCannotBeWrittenSaysSoAndOpensReadOnly)
+{
+    m_path = WriteCityMap();
+    ASSERT_TRUE(Start());
+    Reopen();
+    m_doc->SetModifiedFlag(TRUE); // as after a change of the map
+    Command(ID_FILE_CLOSE);
+    const std::string folder = m_dir.File("maps/city");
+    const auto before = FolderState(folder);
+    SimulateUnwritableFolder(folder);
+
+    ModalHook::Reset();
+    Reopen();
+    ASSERT_EQ(ModalHook::Shown().size(), 1u);
+    EXPECT_EQ(ModalHook::Shown()[0].text, folder + "\nThis folder cannot be written, so the map opens read-only: it "
+                                                   "can be looked at and searched, but not changed or saved.");
+    EXPECT_TRUE(m_doc->IsReadOnly());
+    EXPECT_EQ(m_doc->GetTitle(), "city.QLM (read-only)");
+    m_doc->SetCurrentLayer(PLACES_LAYER);
+    EXPECT_FALSE(StateOf(Frame(), ID_ADD_POINT).enabled);
+    EXPECT_EQ(Prompt(ID_ADD_POINT), "Add point is off. This map was opened read-only, because its folder cannot be "
+                                    "written.");
+    EXPECT_FALSE(StateOf(Frame(), ID_FILE_SAVE).enabled);
+
+    Stop();
+    SimulateUnwritableFolder("");
+    EXPECT_EQ(ModalHook::Shown().size(), 1u) << ModalHook::Shown().back().text;
+    EXPECT_TRUE(FolderState(folder) == before);
 }
 
 } // namespace
