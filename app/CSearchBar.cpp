@@ -113,6 +113,7 @@ void CSearchBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
 {
     CSizingControlBar::OnUpdateCmdUI(pTarget, bDisableIfNoHndler);
     UpdateDialogControls(pTarget, bDisableIfNoHndler);
+    m_wndLayerList.FollowCurrentLayer(m_wndOutBar.GetMapDocument());
 }
 
 void CSearchBar::OnLargeIcon()

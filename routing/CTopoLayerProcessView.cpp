@@ -373,6 +373,8 @@ void CTopoLayerProcessView::OnGetDirection() { ToggleRouteTool(ROUTE_TOOL_GET_DI
 
 void CTopoLayerProcessView::ToggleMapTool(int tool, DWORD toolMode)
 {
+    if (m_nRouteTool != ROUTE_TOOL_NONE && m_nRouteTool != ROUTE_TOOL_ZOOM_RECT && m_nRouteTool != ROUTE_TOOL_MOVE_MAP)
+        RestoreActiveLayer();
     if (m_nRouteTool == tool) {
         m_nRouteTool = ROUTE_TOOL_NONE;
         SetToolMode(TOOL_SELECT);

@@ -326,7 +326,8 @@ protected:
     // method routes between positions.
     void ToggleRouteTool(int tool);
     // Switches a tool of the map itself (zoom to a rectangle, move the map)
-    // on with its tool mode, or off back to selection.
+    // on with its tool mode, or off back to selection. A route tool it
+    // replaces gives the remembered layer back, as switching it off does.
     void ToggleMapTool(int tool, DWORD toolMode);
     // The search of method 4, 5 or 6 with its positions and result.
     void RunPositionSearch(RouteMethodState& state, int method);
