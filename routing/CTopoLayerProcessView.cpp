@@ -997,6 +997,16 @@ BOOL CTopoLayerProcessView::HasStartAndEnd()
     return FindKind(state->positions, ROUTE_START) >= 0 && FindKind(state->positions, ROUTE_END) >= 0;
 }
 
+CString CTopoLayerProcessView::MissingRoutePositions()
+{
+    RouteMethodState* state = GetMethodState();
+    const bool start = state && FindKind(state->positions, ROUTE_START) >= 0;
+    const bool end = state && FindKind(state->positions, ROUTE_END) >= 0;
+    if (start && end)
+        return CString();
+    return !start && !end ? "start and no end" : !start ? "start" : "end";
+}
+
 void CTopoLayerProcessView::OrderRoutePositions(RoutePositionArray* positions)
 {
     switch (m_nRouteMethod) {
@@ -1117,8 +1127,9 @@ void CTopoLayerProcessView::RunPositionSearch(RouteMethodState& state, int metho
     CDWordArray path;
     double cost = 0.0;
     bool inserted = false;
+    const CString missing = MissingRoutePositions();
     try {
-        if (HasStartAndEnd()) {
+        if (missing.IsEmpty()) {
             OrderRoutePositions(&state.positions);
             inserted = true;
             found = FindMethodPath(topo, state.positions, method, &path, &cost);
@@ -1144,7 +1155,11 @@ void CTopoLayerProcessView::RunPositionSearch(RouteMethodState& state, int metho
             state.distance = 0.0;
             EndWaitCursor();
             waiting = false;
-            MessageBox(ROUTE_NOT_FOUND_TEXT, AppCaption, MB_OK | MB_ICONINFORMATION);
+            // The message of the route that cannot be found, and why.
+            const CString why = missing.IsEmpty() ? CString("No way along the streets joins these positions.")
+                                                  : "There is no " + missing +
+                                                        " position: choose it on the route toolbar and click the map.";
+            MessageBox(CString(ROUTE_NOT_FOUND_TEXT) + "\n" + why, AppCaption, MB_OK | MB_ICONINFORMATION);
         }
     } catch (CMemoryException&) {
         state.route.RemoveAll();

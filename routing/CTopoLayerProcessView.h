@@ -212,6 +212,9 @@ public:
 
     // Methods 4, 5, 6: the positions hold a start and an end.
     BOOL HasStartAndEnd();
+    // What the method's positions lack of a start and an end, in words
+    // ("start", "end", "start and no end"); empty when they hold both.
+    CString MissingRoutePositions();
     // Puts start and end in place for the method, then splices the
     // positions into the topology layer's graph.
     void OrderRoutePositions(RoutePositionArray* positions);
