@@ -312,6 +312,23 @@ TEST_F(MdiAppTest, AMapThatFailsToOpenOrToStartLeavesNoWindowBehind)
     EXPECT_EQ(m_app.GetOpenDocumentCount(), 0);
 }
 
+// The window of a map that fails to open goes without making another map
+// the active one, also once the area has let go of its sub-window.
+TEST_F(MdiAppTest, AMapThatFailsToOpenKeepsTheActiveWindow)
+{
+    MdiTestDoc* hue = Open("Hue.QLM");
+    MdiTestDoc* hanoi = Open("Hanoi.QLM");
+    ASSERT_TRUE(hue && hanoi && Open("Saigon.QLM"));
+    CFrameWnd* hanoiFrame = ViewOf(hanoi)->GetParentFrame();
+    Main()->MDIActivate(hanoiFrame);
+    MdiTestDoc::s_refuseOpen = true;
+    EXPECT_EQ(Open("Broken.QLM"), nullptr);
+    MdiTestDoc::s_refuseOpen = false;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Main()->MDIGetActive(), hanoiFrame);
+}
+
 TEST_F(MdiAppTest, ClosingOffersModifiedMapsForSavingAndCancelKeepsThem)
 {
     MdiTestDoc* doc = Open("Hue.QLM");
