@@ -85,10 +85,11 @@ const char* ReadOneMap(CFile& file, MAP_LIST_HEADER& header, int& index, MAP_REC
 {
     constexpr const char* cutShort = "it is cut short, ending before the maps and layers it counts";
     const unsigned long long length = file.GetLength();
-    if (file.Read(&header, sizeof header) != sizeof header)
-        return cutShort;
+    const UINT got = file.Read(&header, sizeof header);
     if (!HasMapListSignature(header))
         return "it does not begin as a map list does";
+    if (got != sizeof header)
+        return cutShort;
     if (header.nMapCount <= 0)
         return "it holds no map";
     const unsigned long long areaStart = MAP_LIST_HEADER_SIZE + 1ULL * MAP_RECORD_SIZE * header.nMapCount;

@@ -136,7 +136,7 @@ TEST_F(MapListFile, AFileThatDoesNotHoldTogetherIsRefused)
         std::function<void(std::string&)> damage;
         const char* why;
     } rows[] = {
-        {"empty file", [](std::string& b) { b.clear(); }, cutShort},
+        {"empty file", [](std::string& b) { b.clear(); }, "it does not begin as a map list does"},
         {"header cut short", [](std::string& b) { b.resize(200); }, cutShort},
         {"no maps", [](std::string& b) { b[128] = 0, b[129] = 0; }, "it holds no map"},
         {"negative map count", [](std::string& b) { b[128] = 0, b[129] = char(0x80); }, "it holds no map"},
