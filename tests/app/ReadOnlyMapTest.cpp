@@ -27,12 +27,16 @@ namespace {
 
 class ReadOnlyMapTest : public MapWindowTest {
 protected:
-    // Another program, on another machine, holds the map; the open is
-    // answered with "open it read-only".
+    // Another program, on another machine, holds the map.
+    void HoldElsewhere()
+    {
+        m_dir.Write("maps/city/city.QLM-lock", "TOVRIN-LOCK\n" + MapLockFile::Self().host + "-elsewhere\n4242\nsomeone\n");
+    }
+    // The map held elsewhere, opened with the answer "open it read-only".
     void OpenHeldElsewhere()
     {
         m_path = WriteCityMap();
-        m_dir.Write("maps/city/city.QLM-lock", "TOVRIN-LOCK\n" + MapLockFile::Self().host + "-elsewhere\n4242\nsomeone\n");
+        HoldElsewhere();
         ASSERT_TRUE(Start());
         ModalHook::QueueMessageBoxAnswer(IDYES);
         Reopen();
@@ -139,7 +143,7 @@ TEST_F(ReadOnlyMapTest, AReadOnlyOpenAndCloseLeaveEveryFileOfTheFolderAsItWas)
     Reopen();
     Command(ID_FILE_CLOSE); // the map's own ".cfg" and ".fvr" are written
     Stop();
-    m_dir.Write("maps/city/city.QLM-lock", "TOVRIN-LOCK\n" + MapLockFile::Self().host + "-elsewhere\n4242\nsomeone\n");
+    HoldElsewhere();
     const auto before = FolderState(m_dir.File("maps/city"));
     ASSERT_TRUE(before.count("city.cfg") && before.count("city.fvr"));
 
