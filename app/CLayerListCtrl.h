@@ -38,12 +38,13 @@ public:
     // 1 once the list has been filled.
     int m_bEnabled = 0;
 
-private:
-    short m_nShownLayer = -1;
-
 protected:
     // Always answers 0.
     void OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    // The current layer the list showed last.
+    short m_nShownLayer = -1;
 };

@@ -163,8 +163,9 @@ public:
     CString AttributeRowsRefusal() override;
 
     // ---- a map opened read-only ---------------------------------------------------
-    // Nothing of a read-only map is changed or written: not its layers, its
-    // map list, its rows, nor the map window's files beside it.
+    // A read-only map is not saved, and nothing of it is written: not its
+    // layers, its map list, its rows, nor the map window's files beside it;
+    // the map window has the commands that would change it off.
     BOOL IsReadOnly() const { return m_bReadOnly ? TRUE : FALSE; }
     // Why the map is read-only, as a sentence ("This map was opened
     // read-only, because ..."); empty when it is not.

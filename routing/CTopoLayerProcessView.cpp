@@ -1127,9 +1127,8 @@ void CTopoLayerProcessView::RunPositionSearch(RouteMethodState& state, int metho
     CDWordArray path;
     double cost = 0.0;
     bool inserted = false;
-    const CString missing = MissingRoutePositions();
     try {
-        if (missing.IsEmpty()) {
+        if (HasStartAndEnd()) {
             OrderRoutePositions(&state.positions);
             inserted = true;
             found = FindMethodPath(topo, state.positions, method, &path, &cost);
@@ -1155,7 +1154,7 @@ void CTopoLayerProcessView::RunPositionSearch(RouteMethodState& state, int metho
             state.distance = 0.0;
             EndWaitCursor();
             waiting = false;
-            // The message of the route that cannot be found, and why.
+            const CString missing = MissingRoutePositions();
             const CString why = missing.IsEmpty() ? CString("No way along the streets joins these positions.")
                                                   : "There is no " + missing +
                                                         " position: choose it on the route toolbar and click the map.";

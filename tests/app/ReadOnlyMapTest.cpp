@@ -27,6 +27,12 @@ namespace {
 
 class ReadOnlyMapTest : public MapWindowTest {
 protected:
+    void TearDown() override
+    {
+        MapWindowTest::TearDown();
+        SimulateUnwritableFolder("");
+    }
+
     // Another program, on another machine, holds the map.
     void HoldElsewhere()
     {
@@ -73,7 +79,8 @@ TEST_F(ReadOnlyMapTest, TheWindowSaysReadOnlyAndEveryEditingCommandIsOffWithTheR
     ::GetWindowText(Window()->m_hWnd, caption, sizeof caption);
     EXPECT_STREQ(caption, "city.QLM (read-only)");
 
-    // A selected point and the road graph current would enable most of them.
+    // With the road graph current, Change Direction is on for a map that
+    // can be written.
     m_doc->SetCurrentLayer(GRAPH_LAYER);
     const std::string reason = " is off. This map was opened read-only, because another program has it open.";
     for (UINT id : kEditCommands) {
@@ -167,8 +174,7 @@ TEST_F(ReadOnlyMapTest, AMapInAFolderThatCannotBeWrittenSaysSoAndOpensReadOnly)
     m_path = WriteCityMap();
     ASSERT_TRUE(Start());
     Reopen();
-    m_doc->SetModifiedFlag(TRUE); // as after a change of the map
-    Command(ID_FILE_CLOSE);
+    Command(ID_FILE_CLOSE); // the map's own ".cfg" and ".fvr" are written
     const std::string folder = m_dir.File("maps/city");
     const auto before = FolderState(folder);
     SimulateUnwritableFolder(folder);
@@ -186,8 +192,8 @@ TEST_F(ReadOnlyMapTest, AMapInAFolderThatCannotBeWrittenSaysSoAndOpensReadOnly)
                                     "written.");
     EXPECT_FALSE(StateOf(Frame(), ID_FILE_SAVE).enabled);
 
+    m_doc->SetModifiedFlag(TRUE); // as after a change of the map
     Stop();
-    SimulateUnwritableFolder("");
     EXPECT_EQ(ModalHook::Shown().size(), 1u) << ModalHook::Shown().back().text;
     EXPECT_TRUE(FolderState(folder) == before);
 }
