@@ -12,6 +12,7 @@
 #include "engine/BlockLock.h"
 #include "engine/errors.h"
 #include "engine/stringutil.h"
+#include "engine/unreadablefile.h"
 
 #include "platform/base/CException.h"
 #include "platform/base/CFile.h"
@@ -86,27 +87,35 @@ CArchiveException NotAMapList(LPCTSTR path)
 }
 
 // Reads the header, the record of map `index` (clamped) and its entries into
-// `entries` (given fresh memory). FALSE for a file whose counts, offsets or
-// text fields do not hold together; file and memory exceptions pass on.
-BOOL ReadOneMap(CFile& file, MAP_LIST_HEADER& header, int& index, MAP_RECORD& record, CMemBlock& entries)
+// `entries` (given fresh memory). nullptr when they were read; what is wrong
+// with a file whose counts, offsets or text fields do not hold together;
+// file and memory exceptions pass on.
+const char* ReadOneMap(CFile& file, MAP_LIST_HEADER& header, int& index, MAP_RECORD& record, CMemBlock& entries)
 {
+    constexpr const char* cutShort = "it is cut short, ending before the maps and layers it counts";
     const unsigned long long length = file.GetLength();
-    if (file.Read(&header, sizeof header) != sizeof header || !HasMapListSignature(header) || header.nMapCount <= 0)
-        return FALSE;
+    const UINT got = file.Read(&header, sizeof header);
+    if (!HasMapListSignature(header))
+        return "it does not begin as a map list does";
+    if (got != sizeof header)
+        return cutShort;
+    if (header.nMapCount <= 0)
+        return "it holds no map";
     const unsigned long long areaStart = MAP_LIST_HEADER_SIZE + 1ULL * MAP_RECORD_SIZE * header.nMapCount;
     if (areaStart > length)
-        return FALSE;
+        return cutShort;
     if (index < 0 || index >= header.nMapCount)
         index = 0;
 
     file.Seek(static_cast<LONG>(MAP_LIST_HEADER_SIZE + MAP_RECORD_SIZE * index), CFile::begin);
-    if (file.Read(&record, sizeof record) != sizeof record || record.nLayerCount < 0 ||
-        !MapRecordTextsHoldTogether(record))
-        return FALSE;
+    if (file.Read(&record, sizeof record) != sizeof record)
+        return cutShort;
+    if (record.nLayerCount < 0 || !MapRecordTextsHoldTogether(record))
+        return "the record of its map does not hold together, so the file is damaged";
     const unsigned long long runStart = areaStart + record.dwEntryOffset;
     const DWORD runSize = MAP_LAYER_ENTRY_SIZE * static_cast<DWORD>(record.nLayerCount);
     if (runStart + runSize > length)
-        return FALSE;
+        return cutShort;
 
     CMemBlock::Init(&entries);
     CMemBlock::SetSize(&entries, runSize);
@@ -115,13 +124,13 @@ BOOL ReadOneMap(CFile& file, MAP_LIST_HEADER& header, int& index, MAP_RECORD& re
         AfxThrowMemoryException();
     file.Seek(static_cast<LONG>(runStart), CFile::begin);
     if (file.Read(lock.Data(), runSize) != runSize)
-        return FALSE;
+        return cutShort;
     const MAP_LAYER_ENTRY* e = lock.As<MAP_LAYER_ENTRY>();
     for (int i = 0; i < record.nLayerCount; ++i)
         if (!MapEntryTextsHoldTogether(e[i]))
-            return FALSE;
+            return "the entry of a layer does not hold together, so the file is damaged";
     CMemBlock::Unlock(&entries);
-    return TRUE;
+    return nullptr;
 }
 
 } // namespace
@@ -179,8 +188,10 @@ int CMapListDoc::ReadMapList(LPCTSTR lpszPathName, int& mapIndex)
     std::memset(&entries, 0, sizeof entries);
     int index = mapIndex;
     int result = 1;
+    const char* wrong = nullptr;
     try {
-        if (!ReadOneMap(file, header, index, record, entries))
+        wrong = ReadOneMap(file, header, index, record, entries);
+        if (wrong)
             result = -7;
         file.Close();
     } catch (CFileException&) {
@@ -191,10 +202,8 @@ int CMapListDoc::ReadMapList(LPCTSTR lpszPathName, int& mapIndex)
     if (result < 0) {
         file.Abort();
         CMemBlock::Free(&entries);
-        if (result == -7) {
-            CArchiveException broken = NotAMapList(lpszPathName);
-            ReportSaveLoadException(lpszPathName, &broken, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
-        }
+        if (result == -7)
+            ReportUnreadableFile(lpszPathName, "map list", wrong);
         return result;
     }
 
@@ -437,6 +446,8 @@ BOOL CMapListDoc::OpenMap(LPCTSTR lpszPathName, int mapIndex)
     if (read < 0 || !HasLayersToShow(lpszPathName))
         return FALSE;
     const BOOL loaded = LoadLayers();
+    if (loaded && !m_bReadOnly)
+        CheckFoldersWritable();
     if (!m_bReadOnly)
         RemoveStaleSaveFiles();
     if (loaded)
@@ -748,12 +759,39 @@ CString CMapListDoc::FindDatabaseProblem()
 CString CMapListDoc::AttributeRowsRefusal()
 {
     if (m_bReadOnly)
-        return CString(DisplayPath(GetPathName().str()).c_str()) +
-               "\nThis map was opened read-only, because another program has it open.";
+        return CString(DisplayPath(GetPathName().str()).c_str()) + "\n" + ReadOnlyReason();
     // The program that held the database may have let go of it since.
     if (m_bDatabaseInUse)
         FindDatabaseProblem();
     return m_strDatabaseProblem;
+}
+
+CString CMapListDoc::ReadOnlyReason() const
+{
+    if (!m_bReadOnly)
+        return CString();
+    if (!m_unwritableFolder.empty())
+        return "This map was opened read-only, because its folder cannot be written.";
+    return "This map was opened read-only, because another program has it open.";
+}
+
+void CMapListDoc::CheckFoldersWritable()
+{
+    std::set<std::string> folders;
+    for (const std::string& file : FilesToWrite(GetPathName(), false)) {
+        const std::string folder = std::filesystem::path(file).parent_path().string();
+        if (!folders.insert(folder).second || CanWriteFolder(folder))
+            continue;
+        m_bReadOnly = true;
+        m_unwritableFolder = folder;
+        // A program that only reads the map keeps nobody else from it.
+        m_lock.Release();
+        AfxMessageBox(CString(DisplayPath(folder).c_str()) +
+                          "\nThis folder cannot be written, so the map opens read-only: it can be looked at and "
+                          "searched, but not changed or saved.",
+                      MB_OK | MB_ICONINFORMATION);
+        return;
+    }
 }
 
 BOOL CMapListDoc::TakeMapLock(const CString& mapList)
@@ -1015,6 +1053,21 @@ BOOL CMapListDoc::OnNewDocument()
 {
     CScrollMapDoc::OnNewDocument();
     return TRUE;
+}
+
+void CMapListDoc::SetTitle(LPCSTR lpszTitle)
+{
+    CTopoLayerProcessDoc::SetTitle(m_bReadOnly ? CString(lpszTitle) + " (read-only)" : CString(lpszTitle));
+}
+
+BOOL CMapListDoc::SaveModified()
+{
+    return m_bReadOnly || CTopoLayerProcessDoc::SaveModified();
+}
+
+BOOL CMapListDoc::DoSave(LPCTSTR lpszPathName, BOOL bReplace)
+{
+    return CDocument::DoSave(lpszPathName, bReplace);
 }
 
 BOOL CMapListDoc::SaveLayers()

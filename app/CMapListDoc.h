@@ -167,6 +167,15 @@ public:
     // opened); empty when it can. A database another program held is looked
     // at again.
     CString AttributeRowsRefusal() override;
+
+    // ---- a map opened read-only ---------------------------------------------------
+    // A read-only map is not saved, and nothing of it is written: not its
+    // layers, its map list, its rows, nor the map window's files beside it;
+    // the map window has the commands that would change it off.
+    BOOL IsReadOnly() const { return m_bReadOnly ? TRUE : FALSE; }
+    // Why the map is read-only, as a sentence ("This map was opened
+    // read-only, because ..."); empty when it is not.
+    CString ReadOnlyReason() const;
     // Names, once, an attribute database that cannot hold the rows of the
     // layers' tables; the map then keeps no rows (until another program that
     // held the database lets go of it). Asked when the map opens, and again
@@ -197,6 +206,13 @@ public:
     // ---- framework operations -----------------------------------------------
 
     BOOL OnNewDocument() override;
+    // The file name, with "(read-only)" after it for a read-only map.
+    void SetTitle(LPCSTR lpszTitle) override;
+    // A read-only map is never offered for saving.
+    BOOL SaveModified() override;
+    // A map's save reports its own failures: the layer's box with the path
+    // after them is left out.
+    BOOL DoSave(LPCTSTR lpszPathName, BOOL bReplace = TRUE) override;
     // Saves the modified layers and the record and entries (into a copy of
     // the map list for a new path) as one step, then commits the attribute
     // rows and begins a new transaction. TRUE only when everything was
@@ -303,6 +319,9 @@ private:
     // What the attribute database is now, for the tables of the layers; its
     // notice of rules of its own that the program does not run.
     CString FindDatabaseProblem();
+    // A folder that a save of the map writes into and that this user cannot
+    // write makes the map read-only, which is said once, naming the folder.
+    void CheckFoldersWritable();
     // The path a layer is saved through (a road graph's ".glt").
     CString SavePathOf(int layer) const;
     // The files (paths of this machine) a save into `target` writes: the map
@@ -433,8 +452,10 @@ private:
     // failed commit, and the number the file holds meanwhile.
     std::pair<std::uint32_t, std::uint32_t> m_waitingSave{0, 0};
     MapLockFile m_lock;
-    // Another program held the map when it opened: nothing of it is written.
+    // Another program held the map when it opened, or a folder of it cannot
+    // be written (that folder): nothing of it is written.
     bool m_bReadOnly = false;
+    std::string m_unwritableFolder;
     std::map<std::string, FileStamp> m_stamps;
     MapFavorites* m_pFavorites = nullptr;
 };

@@ -443,7 +443,7 @@ void CEditLayerView::OnUpdateAddPoint(CCmdUI* pCmdUI)
     if (map && map->GetCurrentLayer() == map->GetStreetLayerIndex())
         enable = FALSE;
     pCmdUI->Enable(enable);
-    pCmdUI->SetCheck(AddOf(m_dwToolMode) == TOOL_ADD_POINT);
+    pCmdUI->SetCheck(ToolInUse() == TOOL_ADD_POINT);
 }
 
 void CEditLayerView::OnUpdateAddText(CCmdUI* pCmdUI)
@@ -456,7 +456,7 @@ void CEditLayerView::OnUpdateAddText(CCmdUI* pCmdUI)
             frame->SetMessageText(NoTextLayerText);
     m_bTextLayerMissing = missing;
     pCmdUI->Enable(!missing);
-    pCmdUI->SetCheck(AddOf(m_dwToolMode) == TOOL_ADD_TEXT);
+    pCmdUI->SetCheck(ToolInUse() == TOOL_ADD_TEXT);
 }
 
 short CEditLayerView::TextLayerIndex()

@@ -6,6 +6,7 @@
 #include "engine/objectgeometry.h"
 #include "engine/recordcheck.h"
 #include "engine/stringutil.h"
+#include "engine/unreadablefile.h"
 
 #include "platform/base/CException.h"
 #include "platform/base/CFile.h"
@@ -227,10 +228,14 @@ BOOL CLayerDoc::OnOpenDocument(LPCTSTR lpszPathName)
     unsigned long long expected = LAYER_HEADER_SIZE;
     for (unsigned long long size : sizes)
         expected += size;
-    if (got != sizeof header || expected > length || !HeaderValuesFinite(header)) {
+    if (got != sizeof header || expected > length) {
         file.Abort();
-        CFileException truncated(CFileException::invalidFile, -1, lpszPathName);
-        ReportSaveLoadException(lpszPathName, &truncated, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
+        ReportUnreadableFile(lpszPathName, "layer", "it is cut short, ending before the objects its header counts");
+        return FALSE;
+    }
+    if (!HeaderValuesFinite(header)) {
+        file.Abort();
+        ReportUnreadableFile(lpszPathName, "layer", "its header holds values that are not numbers");
         return FALSE;
     }
 
@@ -262,8 +267,7 @@ BOOL CLayerDoc::OnOpenDocument(LPCTSTR lpszPathName)
     if (!RecordsHoldTogether(TypeBitsKeptOnOpen())) {
         EmptyBlocks();
         EndWaitCursor();
-        CFileException broken(CFileException::invalidFile, -1, lpszPathName);
-        ReportSaveLoadException(lpszPathName, &broken, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
+        ReportUnreadableFile(lpszPathName, "layer", "its objects do not hold together, so the file is damaged");
         return FALSE;
     }
     EndWaitCursor();

@@ -361,6 +361,23 @@ TEST_F(MapListSave, EachFailureIsToldOnceWithItsFileAndCause)
     std::filesystem::permissions(m_dir.File("places.GLB"), std::filesystem::perms::owner_all);
 }
 
+// The save the framework runs when the user answers Yes to "Save changes"
+// tells a failure in the map's own box alone, with no box of the path after it.
+TEST_F(MapListSave, TheFrameworksSaveTellsAFailureOnce)
+{
+    const std::string path = WriteList(m_map);
+    CMapListDoc doc;
+    ASSERT_TRUE(doc.OpenMap(path.c_str(), 0));
+    doc.SetCurrentLayer(0);
+    ASSERT_EQ(AddPoint(doc, 7, 7), 1);
+    ModalHook::Reset();
+    SetFileWriteFailures(1);
+    EXPECT_FALSE(doc.DoSave(path.c_str()));
+    SetFileWriteFailures(0);
+    ASSERT_EQ(ModalHook::Shown().size(), 1u);
+    EXPECT_NE(ModalHook::Shown()[0].text.find("Disk full"), std::string::npos) << ModalHook::Shown()[0].text;
+}
+
 TEST_F(MapListSave, ALayerThatCannotBeSavedLeavesEveryFileAsItWas)
 {
     ASSERT_TRUE(WriteLayerFile(m_dir.File("third.GLB"), {{1, 1}}, {}, {}, {}));

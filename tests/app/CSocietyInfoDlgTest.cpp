@@ -171,12 +171,16 @@ TEST_F(InfoDialogs, PictureOpensTheFileOfTheMediaDirectoryWithTheShell)
     EXPECT_TRUE(MessagesShown().empty());
 }
 
-TEST_F(InfoDialogs, AMissingFileShowsTheMessageAndLeavesTheDialogOpen)
+// The media folder is there, the file is not: the message names the file
+// (the invalid media path message is for a folder that is not there).
+TEST_F(InfoDialogs, AMissingFileIsNamedAndLeavesTheDialogOpen)
 {
     // Media, then Media again: the dialog stays for the second press.
     RunSociety(8, {IDC_MEDIA, IDC_MEDIA});
     EXPECT_TRUE(ShellExecuteCalls().empty());
-    const std::vector<std::string> expected(2, "Media path is invalid.\nPlease choose configuration.");
+    const std::vector<std::string> expected(
+        2, m_dir.File("MEDIA/gone.avi") + "\nThere is no such file in the map's media folder " + m_dir.File("MEDIA") +
+               ".");
     EXPECT_EQ(MessagesShown(), expected);
     const ModalRecord* box = nullptr;
     for (const ModalRecord& r : ModalHook::Shown())
@@ -191,7 +195,17 @@ TEST_F(InfoDialogs, AMediaDirectoryThatDoesNotExistShowsTheMessage)
     m_doc.m_strMediaDirectory = m_dir.File("NoSuchFolder").c_str();
     RunSociety(4, {IDC_PICTURE});
     EXPECT_TRUE(ShellExecuteCalls().empty());
-    EXPECT_EQ(MessagesShown().size(), 1u);
+    EXPECT_EQ(MessagesShown(), std::vector<std::string>{"Media path is invalid.\nPlease choose configuration."});
+}
+
+TEST_F(InfoDialogs, AFileNoProgramOpensIsNamed)
+{
+    SetDocumentOpener("false");
+    RunSociety(4, {IDC_PICTURE});
+    SetDocumentOpener("");
+    ASSERT_EQ(ShellExecuteCalls().size(), 1u);
+    EXPECT_EQ(MessagesShown(), std::vector<std::string>{m_dir.File("MEDIA/acb.bmp") +
+                                                        "\nNo program on this computer opens files of this kind."});
 }
 
 TEST_F(InfoDialogs, ANameFromTheRowCannotLeadOutOfTheMediaDirectory)
@@ -202,7 +216,9 @@ TEST_F(InfoDialogs, ANameFromTheRowCannotLeadOutOfTheMediaDirectory)
     ASSERT_EQ(ShellExecuteCalls().size(), 1u);
     EXPECT_EQ(std::filesystem::path(ShellExecuteCalls()[0].resolvedPath),
               std::filesystem::path(m_dir.File("MEDIA/sub/clip.avi")));
-    EXPECT_EQ(MessagesShown().size(), 1u);
+    EXPECT_EQ(MessagesShown(), std::vector<std::string>{m_dir.File("secret.txt") +
+                                                        "\nThere is no such file in the map's media folder " +
+                                                        m_dir.File("MEDIA") + "."});
 }
 
 struct MediaCase {

@@ -373,13 +373,18 @@ TEST_F(CLayerDocFile, AFileThatCannotBeOpenedIsReported)
     EXPECT_EQ(ModalHook::Shown().size(), 1u);
 }
 
-// Files that do not hold together are refused with the open failure and
-// leave nothing behind that could be read outside a block.
+// Files that do not hold together are refused with a message that names
+// the file and what is wrong with it, and leave nothing behind that could be
+// read outside a block.
 struct BrokenFile {
     const char* name;
     void (*spoil)(LayerBytes&);
     bool trimLastByte;
+    // What the message says is wrong; the objects, unless told.
+    const char* why = "its objects do not hold together, so the file is damaged";
 };
+constexpr const char* kCutShort = "it is cut short, ending before the objects its header counts";
+constexpr const char* kHeaderNotNumbers = "its header holds values that are not numbers";
 
 // Each file is checked in both forms of the record check: the one this
 // processor uses and the plain one used where it has no vector instructions.
@@ -424,8 +429,11 @@ TEST_P(CLayerDocBrokenFile, IsRefused)
         bytes.pop_back();
 
     CEditLayerDoc doc;
-    EXPECT_FALSE(doc.OnOpenDocument(dir.Write("broken.glb", bytes).c_str()));
-    EXPECT_EQ(ModalHook::Shown().size(), 1u) << "the user hears that the layer could not be opened";
+    const std::string path = dir.Write("broken.glb", bytes);
+    EXPECT_FALSE(doc.OnOpenDocument(path.c_str()));
+    ASSERT_EQ(ModalHook::Shown().size(), 1u) << "the user hears that the layer could not be opened";
+    EXPECT_EQ(ModalHook::Shown()[0].text,
+              path + "\nThis file cannot be opened as a layer: " + broken.why + ".");
     // The document describes no records it does not hold.
     EXPECT_EQ(doc.GetObjectCount(), 0);
     for (const CMemBlock& block : doc.m_blocks)
@@ -435,12 +443,12 @@ TEST_P(CLayerDocBrokenFile, IsRefused)
 }
 
 const BrokenFile kBrokenFiles[] = {
-        BrokenFile{"Truncated", [](LayerBytes&) {}, true},
-        BrokenFile{"CountBeyondTheFile", [](LayerBytes& f) { f.header.dwLineCount = 3; }, false},
-        BrokenFile{"BytesBeyondTheFile", [](LayerBytes& f) { f.header.dwTextBytes += 10; }, false},
+        BrokenFile{"Truncated", [](LayerBytes&) {}, true, kCutShort},
+        BrokenFile{"CountBeyondTheFile", [](LayerBytes& f) { f.header.dwLineCount = 3; }, false, kCutShort},
+        BrokenFile{"BytesBeyondTheFile", [](LayerBytes& f) { f.header.dwTextBytes += 10; }, false, kCutShort},
         BrokenFile{"ShorterCountsThanTheFile", [](LayerBytes& f) { f.header.dwLineVertexBytes -= 18; }, false},
-        BrokenFile{"StylesNotInTheFile", [](LayerBytes& f) { f.header.dwRegionStyleCount = 1; }, false},
-        BrokenFile{"CountsThatOverflow", [](LayerBytes& f) { f.header.dwPointCount = 0x04000000; }, false},
+        BrokenFile{"StylesNotInTheFile", [](LayerBytes& f) { f.header.dwRegionStyleCount = 1; }, false, kCutShort},
+        BrokenFile{"CountsThatOverflow", [](LayerBytes& f) { f.header.dwPointCount = 0x04000000; }, false, kCutShort},
         BrokenFile{"VerticesPastTheirBlock", [](LayerBytes& f) { f.lines[1].dwCount = 3; }, false},
         BrokenFile{"OffsetPastTheBlock", [](LayerBytes& f) { f.lines[0].dwOffset = 0xfffffff0u; }, false},
         BrokenFile{"VertexListWithoutVertices", [](LayerBytes& f) { f.lines[1].dwCount = 0; }, false},
@@ -448,9 +456,11 @@ const BrokenFile kBrokenFiles[] = {
         BrokenFile{"TextWithoutItsNul", [](LayerBytes& f) { f.texts[0].dwCount = 5; }, false},
         BrokenFile{"TextWithoutAnyBytes", [](LayerBytes& f) { f.texts[0].dwCount = 0; }, false},
         // NaN and infinities that would reach device coordinates and font heights.
-        BrokenFile{"ExtentNotANumber", [](LayerBytes& f) { f.header.dMaxX = NAN; }, false},
-        BrokenFile{"ReferenceScaleInfinite", [](LayerBytes& f) { f.header.pointStyle.dRefScale = -INFINITY; }, false},
-        BrokenFile{"PenScaleNotANumber", [](LayerBytes& f) { f.header.oneWayRoadStyle.fScale = NAN; }, false},
+        BrokenFile{"ExtentNotANumber", [](LayerBytes& f) { f.header.dMaxX = NAN; }, false, kHeaderNotNumbers},
+        BrokenFile{"ReferenceScaleInfinite", [](LayerBytes& f) { f.header.pointStyle.dRefScale = -INFINITY; }, false,
+                   kHeaderNotNumbers},
+        BrokenFile{"PenScaleNotANumber", [](LayerBytes& f) { f.header.oneWayRoadStyle.fScale = NAN; }, false,
+                   kHeaderNotNumbers},
         BrokenFile{"AnchorInfinite", [](LayerBytes& f) { f.texts[0].y1 = INFINITY; }, false},
         // x1 and y1, x2 and y2 are each tested together.
         BrokenFile{"BoxMinimumXInfinite", [](LayerBytes& f) { f.lines[0].x1 = INFINITY; }, false},
