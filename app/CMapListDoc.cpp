@@ -1292,7 +1292,7 @@ BOOL CMapListDoc::RecoverJournal(const std::string& journal, bool own, SaveStep 
     const bool committedHere =
         own && !m_committedSaveTarget.IsEmpty() && SaveJournalPath(m_committedSaveTarget) == journal;
     try {
-        const MapFileSet files = FilesOfJournalsMap(journal);
+        std::optional<MapFileSet> files; // read once a journal names a file
         const auto outcome = ReplacementBatch::Recover(
             journal,
             [&](const std::string& database) {
@@ -1300,7 +1300,11 @@ BOOL CMapListDoc::RecoverJournal(const std::string& journal, bool own, SaveStep 
                 // replaced since by another map's save on the same database.
                 return committedHere ? m_nCommittedSave : SqliteConnection::Acquire(database)->UserVersion();
             },
-            [&](const std::string& path) { return files.Contains(path); });
+            [&](const std::string& path) {
+                if (!files)
+                    files = FilesOfJournalsMap(journal);
+                return files->Contains(path);
+            });
         if (!ReportUnfinishedSave(journal, outcome.recovery, outcome.file, step))
             return FALSE;
         if (committedHere)
