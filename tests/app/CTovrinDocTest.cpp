@@ -376,9 +376,9 @@ const HeavyMap kHeavyMaps[] = {
     {"MoreThanMemoryHolds", MapOfHugeLayers, 0, "Out of memory", true},
 };
 
-// Each map opened by the program's open in a child process held to 10 s and
-// 1 GB: it ends in time, opens, or is refused with a message that names it,
-// and the program then opens another map.
+// Each map opened by the program's open in a child process held to 10 s of
+// processor time and 1 GB: it ends in time, opens, or is refused with a
+// message that names it, and the program then opens another map.
 class HeavyMapOpen : public TovrinDocTest, public ::testing::WithParamInterface<HeavyMap> {};
 
 TEST_P(HeavyMapOpen, OpensOrIsNamedInTimeAndTheProgramGoesOn)

@@ -17,8 +17,15 @@
 
 namespace {
 
-int RunChild(const std::function<int()>& work, rlim_t memory)
+// How much longer than its processor time a child may take by the clock.
+constexpr int kClockPerProcessorSecond = 6;
+
+int RunChild(const std::function<int()>& work, int seconds, rlim_t memory)
 {
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    const rlimit processor{rlim_t(seconds), rlim_t(seconds) + 1}; // SIGXCPU, then SIGKILL
+    setrlimit(RLIMIT_CPU, &processor);
 #ifndef LIMITED_UNDER_ASAN
     const rlimit limit{memory, memory};
     setrlimit(RLIMIT_AS, &limit);
@@ -38,11 +45,11 @@ LimitedRun RunLimited(const std::function<int()>& work, int seconds, rlim_t memo
 {
     const pid_t child = fork();
     if (child == 0)
-        _exit(RunChild(work, memory));
+        _exit(RunChild(work, seconds, memory));
     LimitedRun run;
     if (child < 0)
         return run;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds * kClockPerProcessorSecond);
     int status = 0;
     while (waitpid(child, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
@@ -53,9 +60,9 @@ LimitedRun RunLimited(const std::function<int()>& work, int seconds, rlim_t memo
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    run.finished = true;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    run.finished = run.signal != SIGXCPU && run.signal != SIGKILL;
     return run;
 }
 
