@@ -111,6 +111,11 @@ public:
     // Copies back every base record the insertion changed, frees the
     // temporary blocks and gives positions on temporary nodes node -1 again.
     void RemoveRoutePositions(RoutePositionArray* positions);
+    // TRUE when a position read from a file lies on this road graph: on a
+    // node, at that node's point; on a line, on a segment of a line that the
+    // layer holds (not deleted), where an insertion would split it. FALSE
+    // otherwise, with *why saying how it misses the graph.
+    BOOL HoldsRoutePosition(const ROUTE_POSITION& position, CString* why);
     // The cheapest link a to b with bit 0 over the base and temporary graph:
     // TRUE with its cost and line record index, FALSE with cost 0; a equal
     // to b gives FALSE and leaves the outputs alone.
