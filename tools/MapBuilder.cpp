@@ -93,7 +93,7 @@ std::vector<MapLabel> PlaceLabels(const StreetNetwork& network, const std::vecto
         taken.push_back({p, 0.0, {2.0 * half, 2.0 * half}});
         places.push_back({placeNames[i], p, MeasureLabel(placeNames[i], kPlaceLabelPixels, startScale), half});
     }
-    for (const LabelPlacement& label : PlacePointLabels(places, taken, network.Width(), network.Height()))
+    for (const LabelPlacement& label : PlacePointLabels(places, taken))
         labels.push_back({label, kPlaceLabelPixels});
     return labels;
 }

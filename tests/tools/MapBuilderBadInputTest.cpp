@@ -1,6 +1,6 @@
 // The map builder program on input made to break it: numbers beyond a
-// double, lines across the globe, names of a hundred thousand letters, and
-// more data than its memory holds. Each run ends within 10 s and 500 MB,
+// double, lines across the globe, names of a hundred thousand letters, places
+// crowded a metre apart, and more data than its memory holds. Each run ends within 10 s and 500 MB,
 // with a map or with exit status 1 and a message, never with an abort.
 #include "tests/support/LimitedChild.h"
 #include "tests/support/TempDir.h"
@@ -10,6 +10,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -81,6 +83,28 @@ std::string HugeLine()
     return Town({Feature("LineString", coordinates + "]", R"({"name": "Long"})")});
 }
 
+// Named places in rows a metre apart from the town's south-west corner,
+// as the features of a collection. Written in whole units of 1e-7 degrees,
+// the precision of OpenStreetMap, as there may be millions of them.
+std::string PlacesAMetreApart(int count)
+{
+    const int side = static_cast<int>(std::ceil(std::sqrt(count)));
+    const int metreNorth = 90;  // 1e-7 degrees
+    const int metreEast = 168;  // at 57.7 degrees north
+    std::string features;
+    features.reserve(static_cast<std::size_t>(count) * 140);
+    char feature[200];
+    for (int i = 0; i < count; ++i) {
+        const int length = std::snprintf(
+            feature, sizeof feature,
+            R"(%s{"type": "Feature", "properties": {"name": "Place %d", "amenity": "cafe"}, )"
+            R"("geometry": {"type": "Point", "coordinates": [11.%07d, 57.%07d]}})",
+            i ? ", " : "", i, 9500000 + metreEast * (i % side), 7000000 + metreNorth * (i / side));
+        features.append(feature, static_cast<std::size_t>(length));
+    }
+    return features;
+}
+
 struct BadInput {
     const char* name;
     std::function<std::string()> text;
@@ -141,6 +165,9 @@ const BadInput kBadInputs[] = {
      },
      kMemoryAllowed, 0, {}},
     {"MoreThanMemoryHolds", HugeLine, rlim_t(200) << 20, 1, {"out of memory"}},
+    // Each place's name is tried against the names and symbols near it only.
+    {"FortyThousandPlacesAMetreApart", [] { return Town({PlacesAMetreApart(40000)}); }, kMemoryAllowed, 0, {}},
+    {"MillionsOfPlaces", [] { return Town({PlacesAMetreApart(2300000)}); }, rlim_t(400) << 20, 1, {"out of memory"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Inputs, MapBuilderBadInput, ::testing::ValuesIn(kBadInputs),
