@@ -365,13 +365,14 @@ const CTopoLayerDoc::CompactGraph& CTopoLayerDoc::Compact()
     try {
         m_compact.links.resize(links);
         m_compact.spans.resize(nodes);
+        for (DWORD k = 0; k < links; ++k)
+            m_compact.links[k] = MakeRouteLink(linkLock.As<TOPO_LINK>()[k]);
+        for (DWORD i = 0; i < nodes; ++i)
+            m_compact.spans[i] = ClampSpan(nodeLock.As<TOPO_NODE>()[i], links);
+        m_compact.travel.Build(m_compact.links, m_compact.spans, 0);
     } catch (std::bad_alloc&) {
         AfxThrowMemoryException();
     }
-    for (DWORD k = 0; k < links; ++k)
-        m_compact.links[k] = MakeRouteLink(linkLock.As<TOPO_LINK>()[k]);
-    for (DWORD i = 0; i < nodes; ++i)
-        m_compact.spans[i] = ClampSpan(nodeLock.As<TOPO_NODE>()[i], links);
     m_compact.linesPaired = LinesArePaired();
     m_compact.linksMirrored = LinksAreMirrored();
     // Built spliced, the test cannot see the redirected links: it counts as
@@ -460,8 +461,15 @@ void CTopoLayerDoc::RefreshCompactLink(DWORD k)
         return;
     BlockLock linkLock(&m_linkBlock);
     if (k < linkLock.Size() / TOPO_RECORD_SIZE) {
+        const RouteLink before = m_compact.links[k];
         m_compact.links[k] = MakeRouteLink(linkLock.As<TOPO_LINK>()[k]);
         m_compact.largestCost = std::max(m_compact.largestCost, m_compact.links[k].cost);
+        try {
+            m_compact.travel.Refresh(k, before, m_compact.links, m_compact.spans);
+        } catch (std::bad_alloc&) {
+            // Built again, and its memory asked for again, by the next search.
+            m_compact.built = false;
+        }
     }
 }
 

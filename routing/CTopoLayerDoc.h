@@ -23,6 +23,7 @@
 // the positions copies back every base record the splice changed, so the
 // base graph is byte for byte what it was.
 
+#include "routing/TravelLinks.h"
 #include "routing/routelinks.h"
 #include "routing/toporecords.h"
 
@@ -173,6 +174,8 @@ public:
         // The largest link cost (never below a link's cost, even after
         // links were refreshed).
         double largestCost = 0.0;
+        // The links as each side of a shortest path travels them.
+        TravelLinks travel;
         bool built = false;
         // Built while route positions were spliced in: the two tests above
         // then did not see the links the splice had redirected.
