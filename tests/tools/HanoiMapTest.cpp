@@ -35,6 +35,23 @@ protected:
         EXPECT_TRUE(m_streets->GetNodePoint(static_cast<int>(n), &p));
         return p;
     }
+
+    struct Route {
+        DWORD from, to;
+        double metres;
+    };
+    // Each route is found, as long as the data says within half a percent,
+    // along links that add up to its cost.
+    void ExpectRoutes(const std::vector<Route>& routes)
+    {
+        for (const Route& r : routes) {
+            CDWordArray path;
+            double cost = 0.0;
+            ASSERT_TRUE(m_streets->FindShortestPath(r.from, r.to, &path, &cost));
+            EXPECT_NEAR(cost, r.metres, 0.005 * r.metres) << r.from << " to " << r.to;
+            EXPECT_NEAR(LinkedLength(path), cost, 1e-6 * cost);
+        }
+    }
 };
 
 TEST_F(HanoiMap, OpensWithItsLayersInMetres)
@@ -101,17 +118,7 @@ TEST_F(HanoiMap, RoutesBetweenTwoNamedStreetsAreAsLongAsTheDataSays)
                                          [&](DWORD a, DWORD b) { return Node(a).x < Node(b).x; });
     const DWORD north = *std::min_element(dinhTienHoang.begin(), dinhTienHoang.end(),
                                           [&](DWORD a, DWORD b) { return Node(a).y < Node(b).y; });
-    const struct {
-        DWORD from, to;
-        double metres;
-    } routes[] = {{west, north, 632.66}, {north, west, 261.65}};
-    for (const auto& r : routes) {
-        CDWordArray path;
-        double cost = 0.0;
-        ASSERT_TRUE(m_streets->FindShortestPath(r.from, r.to, &path, &cost));
-        EXPECT_NEAR(cost, r.metres, 0.005 * r.metres) << r.from << " to " << r.to;
-        EXPECT_NEAR(LinkedLength(path), cost, 1e-6 * cost);
-    }
+    ExpectRoutes({{west, north, 632.66}, {north, west, 261.65}});
 }
 
 // Phố Lê Thái Tổ runs one way southward along the lake: northward a car
@@ -125,16 +132,7 @@ TEST_F(HanoiMap, AOneWayStreetIsNotBypassedOverAFootway)
     auto byY = [&](DWORD a, DWORD b) { return Node(a).y < Node(b).y; };
     const DWORD north = *std::min_element(leThaiTo.begin(), leThaiTo.end(), byY);
     const DWORD south = *std::max_element(leThaiTo.begin(), leThaiTo.end(), byY);
-    const struct {
-        DWORD from, to;
-        double metres;
-    } routes[] = {{south, north, 1095.08}, {north, south, 734.85}};
-    for (const auto& r : routes) {
-        CDWordArray path;
-        double cost = 0.0;
-        ASSERT_TRUE(m_streets->FindShortestPath(r.from, r.to, &path, &cost));
-        EXPECT_NEAR(cost, r.metres, 0.005 * r.metres) << r.from << " to " << r.to;
-    }
+    ExpectRoutes({{south, north, 1095.08}, {north, south, 734.85}});
 }
 
 // What the street layer draws as one-way agrees with the road graph, so a
