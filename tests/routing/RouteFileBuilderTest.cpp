@@ -200,6 +200,7 @@ TEST_F(RouteFileBuild, AGraphTooLargeForTheFileIsRefusedBeforeItsMatrices)
     // offsets reach; nodes without links are enough to show it.
     doc = std::make_unique<CTopoLayerProcessDoc>();
     const DWORD nodes = 18919;
+    CMemBlock::Free(&doc->m_nodeBlock);
     CMemBlock::SetUsedSize(&doc->m_nodeBlock, nodes * TOPO_RECORD_SIZE);
     CMemBlock::Alloc(&doc->m_nodeBlock);
     doc->m_topoHeader.dwNodeCount = nodes;

@@ -307,7 +307,7 @@ TEST(WayFileFormat, ParsesWhatItFormatsAndChecksPositionsOnlyAgainstAGivenGraph)
     EXPECT_EQ(FormatWayFile(read), bytes);
     std::vector<LONG> asked;
     const WayPositionCheck onGraph = [&](const ROUTE_POSITION& p, CString* reason) {
-        asked.push_back(p.nNode);
+        asked.push_back(LONG{p.nNode}); // a copy: the packed field has no alignment to refer to
         *reason = "not here";
         return p.nNode != 40;
     };
