@@ -1,7 +1,9 @@
 // The map builder program on input made to break it: numbers beyond a
 // double, lines across the globe, names of a hundred thousand letters, places
-// crowded a metre apart, and more data than its memory holds. Each run ends within 10 s and 500 MB,
-// with a map or with exit status 1 and a message, never with an abort.
+// crowded a metre apart, and more data than its memory holds. Each run ends
+// within 10 s and 500 MB, with a map or with exit status 1 and a message,
+// never with an abort. Under the address sanitizer, which makes the builder
+// some four times slower, it has four times as long.
 #include "tests/support/LimitedChild.h"
 #include "tests/support/TempDir.h"
 
@@ -19,6 +21,11 @@
 namespace {
 
 constexpr int kSecondsAllowed = 10;
+
+int SecondsAllowed()
+{
+    return UnderAddressSanitizer() ? 4 * kSecondsAllowed : kSecondsAllowed;
+}
 constexpr rlim_t kMemoryAllowed = rlim_t(500) << 20;
 
 struct BuilderRun {
@@ -42,7 +49,7 @@ BuilderRun RunBuilder(const TempDir& dir, const std::string& input, rlim_t memor
             execl(TOVRIN_MAPBUILDER, TOVRIN_MAPBUILDER, input.c_str(), list.c_str(), static_cast<char*>(nullptr));
             return 127;
         },
-        kSecondsAllowed, memory);
+        SecondsAllowed(), memory);
     result.messages = TempDir::Read(messages);
     return result;
 }
@@ -127,7 +134,7 @@ TEST_P(MapBuilderBadInput, EndsInTimeWithAMapOrAMessage)
         GTEST_SKIP() << "the address sanitizer cannot run in a small address space";
     TempDir dir;
     const BuilderRun run = RunBuilder(dir, dir.Write("input.geojson", c.text()), c.memory);
-    ASSERT_TRUE(run.run.finished) << "still running after " << kSecondsAllowed << " s";
+    ASSERT_TRUE(run.run.finished) << "still running after " << SecondsAllowed() << " s";
     EXPECT_EQ(run.run.signal, 0) << run.messages;
     EXPECT_EQ(run.run.status, c.status) << run.messages;
     for (const char* m : c.messages)
