@@ -1,5 +1,5 @@
 // The map's configuration file: its units, interface, search settings and
-// media folder.
+// media folder, and the page setup kept with the map.
 
 #include "app/CGfxOutBarCtrl.h"
 
@@ -41,6 +41,7 @@ void CGfxOutBarCtrl::LoadConfiguration(const CString& path)
         if (name > 0)
             doc->m_strMediaDirectory = path.Left(static_cast<int>(name)) + "MEDIA";
     }
+    doc->m_pageSetup = ReadMapPageSetup(file);
 }
 
 void CGfxOutBarCtrl::SaveConfiguration(const CString& path)
@@ -61,6 +62,7 @@ void CGfxOutBarCtrl::SaveConfiguration(const CString& path)
     write("Auto Search", doc->m_nAutoSearch);
     written = ::WritePrivateProfileString(kConfigurationSection, "Media Directory",
                                           doc->m_strMediaDirectory.GetString(), file) && written;
+    written = WriteMapPageSetup(file, doc->m_pageSetup) && written;
     if (!written)
         AfxMessageBox(CString(DisplayPath(path.str()).c_str()) +
                           "\nThe configuration of this map could not be saved there.",

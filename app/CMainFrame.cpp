@@ -39,6 +39,8 @@ IMPLEMENT_DYNAMIC(CMainFrame, CBCGMDIFrameWnd)
 BEGIN_MESSAGE_MAP(CMainFrame, CBCGMDIFrameWnd)
     ON_WM_CREATE()
     ON_WM_CLOSE()
+    ON_WM_SIZE()
+    ON_WM_SHOWWINDOW()
     ON_COMMAND(ID_HELP_FINDER, OnHelpFinder)
     ON_COMMAND(ID_VIEW_CUSTOMIZE, OnViewCustomize)
     ON_COMMAND_EX(ID_VIEW_QUICKVIEW, OnBarCheck)
@@ -262,6 +264,19 @@ void CMainFrame::SaveBarStates()
         RouteToolbars(i)->SaveState(CONTROL_BARS_KEY, 3 + i);
     m_wndEditPointBar.SaveState(CONTROL_BARS_KEY, 7);
     SaveUserToolbars();
+}
+
+// The quick view animates only while the main window can be seen.
+void CMainFrame::OnSize(UINT nType, int cx, int cy)
+{
+    CBCGMDIFrameWnd::OnSize(nType, cx, cy);
+    m_wndQuickView.UpdateAnimation();
+}
+
+void CMainFrame::OnShowWindow(BOOL bShow, UINT nStatus)
+{
+    CBCGMDIFrameWnd::OnShowWindow(bShow, nStatus);
+    m_wndQuickView.UpdateAnimationLater();
 }
 
 void CMainFrame::OnClose()

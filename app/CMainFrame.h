@@ -90,6 +90,8 @@ public:
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnClose();
+    void OnSize(UINT nType, int cx, int cy);
+    void OnShowWindow(BOOL bShow, UINT nStatus);
     // The parts of the creation, in order.
     BOOL CreateBars();
     void DockBars();

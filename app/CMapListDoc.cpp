@@ -1,14 +1,18 @@
 #include "app/CMapListDoc.h"
 
 #include "app/MapFavorites.h"
+#include "app/MapFileSet.h"
 #include "app/MapLockFile.h"
 #include "app/attributecheck.h"
+#include "app/lockquestion.h"
 #include "app/placelabels.h"
+#include "app/savejournals.h"
 #include "app/searchtext.h"
 
 #include "engine/BlockLock.h"
 #include "engine/errors.h"
 #include "engine/stringutil.h"
+#include "engine/unreadablefile.h"
 
 #include "platform/base/CException.h"
 #include "platform/base/CFile.h"
@@ -26,11 +30,13 @@
 #include "platform/dao/WorkspaceSession.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <new>
 #include <optional>
 #include <random>
@@ -43,6 +49,10 @@
 IMPLEMENT_DYNCREATE(CMapListDoc, CTopoLayerProcessDoc)
 
 namespace {
+
+// Told when a failed commit's rows were made again for the next save.
+constexpr const char* kRowsMadeAgain = "\nNothing was lost: the map was not saved and keeps every change. Save it "
+                                      "again once the cause is mended (on a full disk, once space is freed).";
 
 // The attribute database files in which an open map holds rows it has not
 // saved, by their path on this machine.
@@ -77,27 +87,35 @@ CArchiveException NotAMapList(LPCTSTR path)
 }
 
 // Reads the header, the record of map `index` (clamped) and its entries into
-// `entries` (given fresh memory). FALSE for a file whose counts, offsets or
-// text fields do not hold together; file and memory exceptions pass on.
-BOOL ReadOneMap(CFile& file, MAP_LIST_HEADER& header, int& index, MAP_RECORD& record, CMemBlock& entries)
+// `entries` (given fresh memory). nullptr when they were read; what is wrong
+// with a file whose counts, offsets or text fields do not hold together;
+// file and memory exceptions pass on.
+const char* ReadOneMap(CFile& file, MAP_LIST_HEADER& header, int& index, MAP_RECORD& record, CMemBlock& entries)
 {
+    constexpr const char* cutShort = "it is cut short, ending before the maps and layers it counts";
     const unsigned long long length = file.GetLength();
-    if (file.Read(&header, sizeof header) != sizeof header || !HasMapListSignature(header) || header.nMapCount <= 0)
-        return FALSE;
+    const UINT got = file.Read(&header, sizeof header);
+    if (!HasMapListSignature(header))
+        return "it does not begin as a map list does";
+    if (got != sizeof header)
+        return cutShort;
+    if (header.nMapCount <= 0)
+        return "it holds no map";
     const unsigned long long areaStart = MAP_LIST_HEADER_SIZE + 1ULL * MAP_RECORD_SIZE * header.nMapCount;
     if (areaStart > length)
-        return FALSE;
+        return cutShort;
     if (index < 0 || index >= header.nMapCount)
         index = 0;
 
     file.Seek(static_cast<LONG>(MAP_LIST_HEADER_SIZE + MAP_RECORD_SIZE * index), CFile::begin);
-    if (file.Read(&record, sizeof record) != sizeof record || record.nLayerCount < 0 ||
-        !MapRecordTextsHoldTogether(record))
-        return FALSE;
+    if (file.Read(&record, sizeof record) != sizeof record)
+        return cutShort;
+    if (record.nLayerCount < 0 || !MapRecordTextsHoldTogether(record))
+        return "the record of its map does not hold together, so the file is damaged";
     const unsigned long long runStart = areaStart + record.dwEntryOffset;
     const DWORD runSize = MAP_LAYER_ENTRY_SIZE * static_cast<DWORD>(record.nLayerCount);
     if (runStart + runSize > length)
-        return FALSE;
+        return cutShort;
 
     CMemBlock::Init(&entries);
     CMemBlock::SetSize(&entries, runSize);
@@ -106,13 +124,13 @@ BOOL ReadOneMap(CFile& file, MAP_LIST_HEADER& header, int& index, MAP_RECORD& re
         AfxThrowMemoryException();
     file.Seek(static_cast<LONG>(runStart), CFile::begin);
     if (file.Read(lock.Data(), runSize) != runSize)
-        return FALSE;
+        return cutShort;
     const MAP_LAYER_ENTRY* e = lock.As<MAP_LAYER_ENTRY>();
     for (int i = 0; i < record.nLayerCount; ++i)
         if (!MapEntryTextsHoldTogether(e[i]))
-            return FALSE;
+            return "the entry of a layer does not hold together, so the file is damaged";
     CMemBlock::Unlock(&entries);
-    return TRUE;
+    return nullptr;
 }
 
 } // namespace
@@ -170,8 +188,10 @@ int CMapListDoc::ReadMapList(LPCTSTR lpszPathName, int& mapIndex)
     std::memset(&entries, 0, sizeof entries);
     int index = mapIndex;
     int result = 1;
+    const char* wrong = nullptr;
     try {
-        if (!ReadOneMap(file, header, index, record, entries))
+        wrong = ReadOneMap(file, header, index, record, entries);
+        if (wrong)
             result = -7;
         file.Close();
     } catch (CFileException&) {
@@ -182,10 +202,8 @@ int CMapListDoc::ReadMapList(LPCTSTR lpszPathName, int& mapIndex)
     if (result < 0) {
         file.Abort();
         CMemBlock::Free(&entries);
-        if (result == -7) {
-            CArchiveException broken = NotAMapList(lpszPathName);
-            ReportSaveLoadException(lpszPathName, &broken, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
-        }
+        if (result == -7)
+            ReportUnreadableFile(lpszPathName, "map list", wrong);
         return result;
     }
 
@@ -420,11 +438,16 @@ BOOL CMapListDoc::OpenMap(LPCTSTR lpszPathName, int mapIndex)
         return FALSE;
     // A save that a crash interrupted is finished or undone before anything
     // of the map is read (by the program that holds the map).
-    if (!m_bReadOnly && !RecoverInterruptedSave(lpszPathName))
+    if (!m_bReadOnly && !RecoverInterruptedSave(lpszPathName, SaveStep::Opening))
         return FALSE;
-    if (ReadMapList(lpszPathName, mapIndex) < 0)
+    const int read = ReadMapList(lpszPathName, mapIndex);
+    if (read == -2)
+        ReportOutOfMemory();
+    if (read < 0 || !HasLayersToShow(lpszPathName))
         return FALSE;
     const BOOL loaded = LoadLayers();
+    if (loaded && !m_bReadOnly)
+        CheckFoldersWritable();
     if (!m_bReadOnly)
         RemoveStaleSaveFiles();
     if (loaded)
@@ -453,7 +476,12 @@ BOOL CMapListDoc::LoadLayers()
     const int count = std::min<int>(m_record.nLayerCount, static_cast<int>(lock.Size() / MAP_LAYER_ENTRY_SIZE));
     for (int i = 0; i < count; ++i) {
         const MAP_LAYER_ENTRY entry = lock.As<MAP_LAYER_ENTRY>()[i];
-        if (LoadLayer(entry) < 0) {
+        const int loaded = LoadLayer(entry);
+        if (loaded == -2) {
+            ReportOutOfMemory();
+            return FALSE;
+        }
+        if (loaded < 0) {
             ShowErrorMessage(-90, nullptr, nullptr, MB_ICONSTOP);
             return FALSE;
         }
@@ -464,25 +492,47 @@ BOOL CMapListDoc::LoadLayers()
 int CMapListDoc::LoadLayer(const MAP_LAYER_ENTRY& entry)
 {
     const CString path = GetFieldText(entry.szPath);
-    CEditLayerDoc* layer = nullptr;
-    switch (GetMapLayerKind(path)) {
-    case MapLayerKind::Vector:
-        layer = new CEditLayerDoc;
-        break;
-    case MapLayerKind::Topology:
-        layer = new CTopoLayerProcessDoc;
-        break;
-    case MapLayerKind::None:
-        break;
+    try {
+        std::unique_ptr<CEditLayerDoc> layer;
+        switch (GetMapLayerKind(path)) {
+        case MapLayerKind::Vector:
+            layer = std::make_unique<CEditLayerDoc>();
+            break;
+        case MapLayerKind::Topology:
+            layer = std::make_unique<CTopoLayerProcessDoc>();
+            break;
+        case MapLayerKind::None:
+            break;
+        }
+        if (layer && !layer->OnOpenDocument(path))
+            return layer->OpenRanOutOfMemory() ? -2 : -1;
+        // The array holds CDocument pointers (null for an entry without a layer).
+        const int index = m_layers.Add(static_cast<CDocument*>(layer.get()));
+        layer.release();
+        UpdateExtent(0.0, 0.0, 0.0, 0.0, 0);
+        return index;
+    } catch (CMemoryException&) {
+        return -2;
+    } catch (std::bad_alloc&) {
+        return -2;
     }
-    if (layer && !layer->OnOpenDocument(path)) {
-        delete layer;
-        return -1;
-    }
-    // The array holds CDocument pointers (null for an entry without a layer).
-    const int index = m_layers.Add(static_cast<CDocument*>(layer));
-    UpdateExtent(0.0, 0.0, 0.0, 0.0, 0);
-    return index;
+}
+
+BOOL CMapListDoc::HasLayersToShow(const CString& mapList) const
+{
+    if (m_record.nLayerCount <= MAX_SHOWN_LAYERS)
+        return TRUE;
+    CString text;
+    text.Format("%s\nThis map has %d layers, more than the %d that the program can show. It is not opened.",
+                DisplayPath(mapList.str()).c_str(), static_cast<int>(m_record.nLayerCount), MAX_SHOWN_LAYERS);
+    AfxMessageBox(text, MB_OK | MB_ICONSTOP);
+    return FALSE;
+}
+
+void CMapListDoc::ReportOutOfMemory() const
+{
+    const CString map = CString("\n") + DisplayPath(GetPathName().str()).c_str() + " is not opened.";
+    ShowErrorMessage(-2, map, nullptr, MB_ICONSTOP);
 }
 
 CEditLayerDoc* CMapListDoc::GetVectorLayer(int i) const
@@ -658,42 +708,97 @@ void CMapListDoc::ReleaseDatabases()
     std::erase_if(DatabaseClaims(), [this](const auto& claim) { return claim.second == this; });
 }
 
+namespace {
+
+// Off only while the benchmark that prices the check opens a map without it.
+bool databaseCheckUsed = true;
+
+} // namespace
+
+void CMapListDoc::UseDatabaseCheck(bool use)
+{
+    databaseCheckUsed = use;
+}
+
 void CMapListDoc::CheckAttributeDatabase()
+{
+    if (!databaseCheckUsed)
+        return;
+    const CString notice = FindDatabaseProblem();
+    if (!notice.IsEmpty())
+        AfxMessageBox(notice, MB_OK | MB_ICONINFORMATION);
+    if (m_strDatabaseProblem.IsEmpty())
+        return;
+    AfxMessageBox(m_strDatabaseProblem + (m_bDatabaseInUse
+                                              ? "\nPlaces can be added once that program has let go of it."
+                                              : "\nThe map opens without it: places cannot be added or deleted."),
+                  MB_OK | MB_ICONEXCLAMATION);
+}
+
+CString CMapListDoc::FindDatabaseProblem()
 {
     std::vector<std::string> tables;
     for (int i = 0; i < m_layers.GetSize(); ++i)
         if (const CString table = GetAttributeTableName(i); GetVectorLayer(i) && !table.IsEmpty())
             tables.push_back(table.str());
     m_strDatabaseProblem.Empty();
+    m_bDatabaseInUse = false;
+    m_checkedDatabase.reset();
     if (tables.empty())
-        return;
-    m_strDatabaseProblem = AttributeDatabaseProblem(ResolvePath(GetAttributeDatabasePath()), tables);
-    if (!m_strDatabaseProblem.IsEmpty())
-        AfxMessageBox(m_strDatabaseProblem + "\nThe map opens without it: places cannot be added or deleted.",
-                      MB_OK | MB_ICONEXCLAMATION);
+        return CString();
+    // A map opened read-only writes no rows: a database it could not write
+    // is no problem of it.
+    const DatabaseProblem problem =
+        AttributeDatabaseProblem(ResolvePath(GetAttributeDatabasePath()), tables, !m_bReadOnly);
+    m_strDatabaseProblem = problem.text;
+    m_bDatabaseInUse = problem.inUse;
+    m_checkedDatabase = problem.connection;
+    return problem.notice;
 }
 
 CString CMapListDoc::AttributeRowsRefusal()
 {
     if (m_bReadOnly)
-        return CString(DisplayPath(GetPathName().str()).c_str()) +
-               "\nThis map was opened read-only, because another program has it open.";
+        return CString(DisplayPath(GetPathName().str()).c_str()) + "\n" + ReadOnlyReason();
+    // The program that held the database may have let go of it since.
+    if (m_bDatabaseInUse)
+        FindDatabaseProblem();
     return m_strDatabaseProblem;
+}
+
+CString CMapListDoc::ReadOnlyReason() const
+{
+    if (!m_bReadOnly)
+        return CString();
+    if (!m_unwritableFolder.empty())
+        return "This map was opened read-only, because its folder cannot be written.";
+    return "This map was opened read-only, because another program has it open.";
+}
+
+void CMapListDoc::CheckFoldersWritable()
+{
+    std::set<std::string> folders;
+    for (const std::string& file : FilesToWrite(GetPathName(), false)) {
+        const std::string folder = std::filesystem::path(file).parent_path().string();
+        if (!folders.insert(folder).second || CanWriteFolder(folder))
+            continue;
+        m_bReadOnly = true;
+        m_unwritableFolder = folder;
+        // A program that only reads the map keeps nobody else from it.
+        m_lock.Release();
+        AfxMessageBox(CString(DisplayPath(folder).c_str()) +
+                          "\nThis folder cannot be written, so the map opens read-only: it can be looked at and "
+                          "searched, but not changed or saved.",
+                      MB_OK | MB_ICONINFORMATION);
+        return;
+    }
 }
 
 BOOL CMapListDoc::TakeMapLock(const CString& mapList)
 {
-    m_bReadOnly = false;
-    MapLockFile::Holder holder;
-    if (m_lock.Take(ResolvePath(mapList), holder))
-        return TRUE;
-    CString text;
-    text.Format("%s\nThis map is open in another program (%s on %s, process %ld). Open it read-only?",
-                DisplayPath(mapList.str()).c_str(), holder.user.c_str(), holder.host.c_str(), holder.pid);
-    if (AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return FALSE;
-    m_bReadOnly = true;
-    return TRUE;
+    const int answer = TakeLockAsking(m_lock, mapList.str(), LockQuestion::Open);
+    m_bReadOnly = answer == IDYES;
+    return answer == IDOK || answer == IDYES;
 }
 
 CString CMapListDoc::SavePathOf(int layer) const
@@ -761,9 +866,9 @@ BOOL CMapListDoc::ConfirmOverwrites(const CString& target)
     return TRUE;
 }
 
-BOOL CMapListDoc::EditAttributeTable(const std::function<bool(CDaoDatabase&, CDaoTableDef&)>& edit)
+BOOL CMapListDoc::EditAttributeTable(const CString& table,
+                                     const std::function<bool(CDaoDatabase&, CDaoTableDef&)>& edit)
 {
-    const CString table = CurrentTableName();
     if (table.IsEmpty() || !m_workspace.IsOpen() || !AttributeRowsRefusal().IsEmpty())
         return FALSE;
     const CString path = GetAttributeDatabasePath();
@@ -789,41 +894,80 @@ BOOL CMapListDoc::EditAttributeTable(const std::function<bool(CDaoDatabase&, CDa
 
 BOOL CMapListDoc::AddAttributeRecord(DWORD id, CString text1, CString text2, CString text3, CString text4)
 {
-    return EditAttributeTable([&](CDaoDatabase& db, CDaoTableDef& definition) {
+    RowChange change{true, CurrentTableName(), id, {text1, text2, text3, text4}};
+    if (!ApplyRowChange(change, nullptr))
+        return FALSE;
+    m_unsavedRows.push_back(std::move(change));
+    return TRUE;
+}
+
+BOOL CMapListDoc::ApplyRowChange(const RowChange& change, CString* deletedItem)
+{
+    if (change.added)
+        return EditAttributeTable(change.table, [&](CDaoDatabase& db, CDaoTableDef& definition) {
+            CDaoRecordset rs(&db);
+            rs.Open(&definition, dbOpenDynaset, dbAppendOnly);
+            rs.AddNew();
+            CString number;
+            number.Format("%d", static_cast<int>(change.id));
+            rs.SetFieldValue(0, number.GetString());
+            // The search key in the folded form the tables keep their keys in,
+            // so the new point is found whether typed with diacritics or not.
+            rs.SetFieldValue(1, NormalizeSearchText(change.texts[0]).GetString());
+            for (int i = 0; i < 4; ++i)
+                rs.SetFieldValue(2 + i, change.texts[i].GetString());
+            rs.Update();
+            rs.Close();
+            return true;
+        });
+    return EditAttributeTable(change.table, [&](CDaoDatabase& db, CDaoTableDef& definition) {
         CDaoRecordset rs(&db);
-        rs.Open(&definition, dbOpenDynaset, dbAppendOnly);
-        rs.AddNew();
-        CString number;
-        number.Format("%d", static_cast<int>(id));
-        rs.SetFieldValue(0, number.GetString());
-        // The search key in the folded form the tables keep their keys in,
-        // so the new point is found whether typed with diacritics or not.
-        rs.SetFieldValue(1, NormalizeSearchText(text1).GetString());
-        rs.SetFieldValue(2, text1.GetString());
-        rs.SetFieldValue(3, text2.GetString());
-        rs.SetFieldValue(4, text3.GetString());
-        rs.SetFieldValue(5, text4.GetString());
-        rs.Update();
+        rs.Open(&definition);
+        rs.SetCurrentIndex("VemORA_GraphicID");
+        COleVariant key(static_cast<LONG>(change.id));
+        if (!rs.Seek("=", &key))
+            return false;
+        if (deletedItem)
+            *deletedItem = VariantToString(rs.GetFieldValue(2)) + " [" + VariantToString(rs.GetFieldValue(3)) + "]";
+        rs.Delete();
         rs.Close();
         return true;
     });
 }
 
+void CMapListDoc::LoseUnsavedRows()
+{
+    ReleaseDatabases();
+    m_unsavedRows.clear();
+    m_bRowsLost = true;
+}
+
+bool CMapListDoc::ReplayUnsavedRows()
+{
+    try {
+        m_workspace.BeginTrans();
+    } catch (CDaoException&) {
+        return false;
+    }
+    for (const RowChange& change : m_unsavedRows) {
+        if (!ApplyRowChange(change, nullptr)) {
+            try {
+                m_workspace.Rollback();
+            } catch (CDaoException&) {
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
 BOOL CMapListDoc::DeleteAttributeRecord(DWORD id)
 {
     CString itemText;
-    const BOOL deleted = EditAttributeTable([&](CDaoDatabase& db, CDaoTableDef& definition) {
-        CDaoRecordset rs(&db);
-        rs.Open(&definition);
-        rs.SetCurrentIndex("VemORA_GraphicID");
-        COleVariant key(static_cast<LONG>(id));
-        if (!rs.Seek("=", &key))
-            return false;
-        itemText = VariantToString(rs.GetFieldValue(2)) + " [" + VariantToString(rs.GetFieldValue(3)) + "]";
-        rs.Delete();
-        rs.Close();
-        return true;
-    });
+    RowChange change{false, CurrentTableName(), id, {}};
+    const BOOL deleted = ApplyRowChange(change, &itemText);
+    if (deleted)
+        m_unsavedRows.push_back(std::move(change));
     // The favourites go once their row is gone.
     if (deleted && m_pFavorites)
         m_pFavorites->RemoveFavoritesWithText(itemText);
@@ -869,17 +1013,19 @@ bool CMapListDoc::CommitMapTransaction(const char* whenRowsWait)
         m_workspace.CommitTrans();
     } catch (CDaoException& e) {
         // Either another program holds the file and the rows wait for the
-        // next save, or the engine has undone them; the message says which.
-        const bool waiting = m_workspace.GetSession()->Depth() > 0;
-        AfxMessageBox(CString(e.GetErrorText().c_str()) + (waiting && whenRowsWait ? whenRowsWait : ""),
-                      MB_ICONEXCLAMATION);
-        if (!waiting) {
-            ReleaseDatabases();
-            m_bRowsLost = true;
-        }
+        // next save, or the engine has undone them (a full disk): a save then
+        // makes them again in a new transaction, for the next save to commit
+        // once there is room. The message says which.
+        const bool held = m_workspace.GetSession()->Depth() > 0;
+        const bool waiting = held || (whenRowsWait && ReplayUnsavedRows());
+        const char* wait = !whenRowsWait ? "" : held ? whenRowsWait : kRowsMadeAgain;
+        AfxMessageBox(CString(e.GetErrorText().c_str()) + (waiting ? wait : ""), MB_ICONEXCLAMATION);
+        if (!waiting)
+            LoseUnsavedRows();
         return false;
     }
     ReleaseDatabases();
+    m_unsavedRows.clear();
     return true;
 }
 
@@ -892,6 +1038,7 @@ void CMapListDoc::EndMapTransaction()
                 m_workspace.Rollback();
             } catch (CDaoException&) {
             }
+            m_unsavedRows.clear();
             m_nSavedSinceOpen = 0;
         } else {
             CommitMapTransaction();
@@ -908,11 +1055,29 @@ BOOL CMapListDoc::OnNewDocument()
     return TRUE;
 }
 
+void CMapListDoc::SetTitle(LPCSTR lpszTitle)
+{
+    CTopoLayerProcessDoc::SetTitle(m_bReadOnly ? CString(lpszTitle) + " (read-only)" : CString(lpszTitle));
+}
+
+BOOL CMapListDoc::SaveModified()
+{
+    return m_bReadOnly || CTopoLayerProcessDoc::SaveModified();
+}
+
+BOOL CMapListDoc::DoSave(LPCTSTR lpszPathName, BOOL bReplace)
+{
+    return CDocument::DoSave(lpszPathName, bReplace);
+}
+
 BOOL CMapListDoc::SaveLayers()
 {
     for (int i = 0; i < m_layers.GetSize(); ++i) {
         CEditLayerDoc* layer = GetVectorLayer(i);
         if (!layer)
+            continue;
+        // An unchanged layer is not written, whatever its header says.
+        if (!GetTopologyLayer(i) && !layer->IsModified())
             continue;
         const CString path = SavePathOf(i);
         const bool readOnly = layer->m_header.wWritable == 0 && !GetTopologyLayer(i);
@@ -929,6 +1094,16 @@ BOOL CMapListDoc::SaveLayers()
     return TRUE;
 }
 
+namespace {
+
+bool& SaveJournalUsed()
+{
+    static bool used = true;
+    return used;
+}
+
+} // namespace
+
 BOOL CMapListDoc::WriteMapFiles(const CString& target)
 {
     std::vector<CEditLayerDoc*> modified;
@@ -939,8 +1114,8 @@ BOOL CMapListDoc::WriteMapFiles(const CString& target)
     // Every file is first written beside the one it replaces; only when all
     // of them were written are they put in place, together with the rows.
     BOOL written = FALSE;
-    if (ConfirmOverwrites(target) && RecoverInterruptedSave(target)) {
-        ReplacementBatch batch;
+    if (ConfirmOverwrites(target) && RecoverInterruptedSave(target, SaveStep::Saving)) {
+        ReplacementBatch batch(SaveJournalUsed());
         written = SaveLayers() && SaveMapListInto(target) && CommitSave(batch, target);
     }
     if (!written)
@@ -951,15 +1126,6 @@ BOOL CMapListDoc::WriteMapFiles(const CString& target)
     return written;
 }
 
-namespace {
-
-bool& SaveJournalUsed()
-{
-    static bool used = true;
-    return used;
-}
-
-} // namespace
 
 void CMapListDoc::UseSaveJournal(bool use)
 {
@@ -986,12 +1152,17 @@ BOOL CMapListDoc::CommitSave(ReplacementBatch& batch, const CString& target)
     try {
         if (rows)
             number = NextSaveNumber(before);
-        batch.WriteJournal(SaveJournalPath(target), number, database, before);
+        batch.WriteJournal(SaveJournalPath(target), number, database, before, JournalMode(target));
     } catch (CFileException& e) {
         ReportSaveLoadException(e.m_strFileName.c_str(), &e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         return FALSE;
     } catch (CDaoException& e) {
         AfxMessageBox(e.GetErrorText().c_str(), MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    if (std::string missing; !batch.StillWhole(missing)) {
+        ReportVanishedFile(missing);
+        batch.Discard();
         return FALSE;
     }
     if (rows && !CommitRows(number, before)) {
@@ -1001,6 +1172,11 @@ BOOL CMapListDoc::CommitSave(ReplacementBatch& batch, const CString& target)
     try {
         batch.Commit();
     } catch (CFileException& e) {
+        if (e.m_lOsError == ENOENT) {
+            // The rows are in; the layers go again with the next save.
+            ReportVanishedFile(e.m_strFileName);
+            return FALSE;
+        }
         // Saved all the same: the journal puts the file in place when the
         // map is next opened, saved or closed.
         m_committedSaveTarget = target;
@@ -1011,6 +1187,23 @@ BOOL CMapListDoc::CommitSave(ReplacementBatch& batch, const CString& target)
                       MB_OK | MB_ICONEXCLAMATION);
     }
     return TRUE;
+}
+
+void CMapListDoc::ReportVanishedFile(const std::string& file)
+{
+    AfxMessageBox(CString(DisplayPath(file).c_str()) +
+                      "\nAnother program removed what this save had written for this file before it could be put in "
+                      "place, so the map was not saved whole. The map keeps every change: save it again.",
+                  MB_OK | MB_ICONEXCLAMATION);
+}
+
+unsigned CMapListDoc::JournalMode(const CString& target) const
+{
+    // Whoever may open the map may finish its save.
+    struct stat st;
+    if (::stat(ResolvePath(target).c_str(), &st) == 0 || ::stat(ResolvePath(GetPathName()).c_str(), &st) == 0)
+        return st.st_mode & 07777;
+    return 0600;
 }
 
 std::uint32_t CMapListDoc::NextSaveNumber(std::uint32_t& current)
@@ -1038,7 +1231,20 @@ bool CMapListDoc::CommitRows(std::uint32_t number, std::uint32_t before)
         db.Open(GetAttributeDatabasePath(), FALSE, FALSE, "");
         db.GetConnection()->SetUserVersion(number);
     } catch (CDaoException& e) {
-        AfxMessageBox(e.GetErrorText().c_str(), MB_ICONEXCLAMATION);
+        // The engine may have undone the rows with the write that failed (a
+        // full disk): they are made again in a transaction of their own.
+        try {
+            m_workspace.Rollback();
+        } catch (CDaoException&) {
+        }
+        m_bInTransaction = false;
+        m_waitingSave = {0, 0};
+        const bool kept = ReplayUnsavedRows();
+        AfxMessageBox(CString(e.GetErrorText().c_str()) + (kept ? kRowsMadeAgain : ""), MB_ICONEXCLAMATION);
+        if (kept)
+            m_bInTransaction = true;
+        else
+            LoseUnsavedRows();
         return false;
     }
     if (CommitAndBeginAgain("\nNothing was lost: the map was not saved and keeps every change. Save it again "
@@ -1058,44 +1264,116 @@ bool CMapListDoc::HoldsUnsavedRows() const
                        [this](const auto& claim) { return claim.second == this; });
 }
 
-BOOL CMapListDoc::RecoverInterruptedSave(const CString& mapList)
+BOOL CMapListDoc::RecoverInterruptedSave(const CString& mapList, SaveStep step)
 {
     const std::string journal = SaveJournalPath(mapList);
-    const bool committedHere = !m_committedSaveTarget.IsEmpty() && SaveJournalPath(m_committedSaveTarget) == journal;
-    try {
-        const auto recovery = ReplacementBatch::Recover(journal, [&](const std::string& database) {
-            // This program committed that save: its number may have been
-            // replaced since by another map's save on the same database.
-            return committedHere ? m_nCommittedSave : SqliteConnection::Acquire(database)->UserVersion();
-        });
-        if (recovery == ReplacementBatch::Recovery::Undecided) {
-            AfxMessageBox(CString(DisplayPath(journal).c_str()) +
-                              "\nAn interrupted save of this map can be neither finished nor undone: another map has "
-                              "saved into the same attribute database since, so whether this save's rows were kept "
-                              "cannot be told. The map is not opened, and its files are left as they are. Restore "
-                              "them from a backup, or delete the journal to keep the files as they were before the "
-                              "save.",
-                          MB_OK | MB_ICONSTOP);
-            return FALSE;
+    if (!RecoverJournal(journal, true, step))
+        return FALSE;
+    // A save of another map list of the same folders (a copy, or a Save As
+    // into it) may be replacing this map's files: it is finished or undone
+    // first, unless the program that saves it still runs.
+    MapFileSet files;
+    files.AddMapList(ResolvePath(mapList));
+    for (const std::string& folder : files.Folders()) {
+        for (const std::string& other : SaveJournalsIn(folder)) {
+            if (other == journal || !JournalReplacesAnyOf(other, files))
+                continue;
+            MapLockFile lock;
+            MapLockFile::Holder holder;
+            if (lock.Take(MapListOfJournal(other), holder) && !RecoverJournal(other, false, step))
+                return FALSE;
         }
+    }
+    return TRUE;
+}
+
+BOOL CMapListDoc::RecoverJournal(const std::string& journal, bool own, SaveStep step)
+{
+    const bool committedHere =
+        own && !m_committedSaveTarget.IsEmpty() && SaveJournalPath(m_committedSaveTarget) == journal;
+    try {
+        std::optional<MapFileSet> files; // read once a journal names a file
+        const auto outcome = ReplacementBatch::Recover(
+            journal,
+            [&](const std::string& database) {
+                // This program committed that save: its number may have been
+                // replaced since by another map's save on the same database.
+                return committedHere ? m_nCommittedSave : SqliteConnection::Acquire(database)->UserVersion();
+            },
+            [&](const std::string& path) {
+                if (!files)
+                    files = FilesOfJournalsMap(journal);
+                return files->Contains(path);
+            });
+        if (!ReportUnfinishedSave(journal, outcome.recovery, outcome.file, step))
+            return FALSE;
         if (committedHere)
             m_committedSaveTarget.Empty();
     } catch (CFileException& e) {
-        const CString text = e.m_cause == CFileException::invalidFile
-                                 ? CString(journal.c_str()) +
-                                       "\nThe journal of an interrupted save of this map cannot be read, so the "
-                                       "map is not opened. Restore the map's files from a backup."
-                                 : CString(e.GetErrorText().c_str());
-        AfxMessageBox(text, MB_OK | MB_ICONSTOP);
+        const CString why = e.m_strFileName == journal
+                                ? CString("\nIt is the journal of an interrupted save of this map.")
+                                : CString("\nA save of this map is still pending: this file is put in place from the "
+                                          "journal ") + DisplayPath(journal).c_str() + " once it can be.";
+        e.m_strFileName = DisplayPath(e.m_strFileName);
+        AfxMessageBox(CString(e.GetErrorText().c_str()) + why + StepLeavesFiles(step), MB_OK | MB_ICONSTOP);
         return FALSE;
     } catch (CDaoException& e) {
-        AfxMessageBox(CString(journal.c_str()) +
+        AfxMessageBox(CString(DisplayPath(journal).c_str()) +
                           "\nAn interrupted save of this map cannot be finished, because its attribute database "
-                          "cannot be read:\n" + e.GetErrorText().c_str(),
+                          "cannot be read:\n" + e.GetErrorText().c_str() + StepLeavesFiles(step),
                       MB_OK | MB_ICONSTOP);
         return FALSE;
     }
     return TRUE;
+}
+
+CString CMapListDoc::StepLeavesFiles(SaveStep step)
+{
+    switch (step) {
+    case SaveStep::Opening:
+        return "\nThe map is not opened, and its files are left as they are.";
+    case SaveStep::Saving:
+        return "\nThe map is not saved, and its files are left as they are.";
+    case SaveStep::Closing:
+        break;
+    }
+    return "\nThe journal stays beside the map list, to finish the save when the map is next opened.";
+}
+
+BOOL CMapListDoc::ReportUnfinishedSave(const std::string& journal, ReplacementBatch::Recovery recovery,
+                                       const std::string& file, SaveStep step)
+{
+    using Recovery = ReplacementBatch::Recovery;
+    CString cause;
+    switch (recovery) {
+    case Recovery::NoJournal:
+    case Recovery::Finished:
+    case Recovery::Undone:
+        return TRUE;
+    case Recovery::Undecided:
+        cause = "An interrupted save of this map can be neither finished nor undone: another map has saved into the "
+                "same attribute database since, so whether this save's rows were kept cannot be told.";
+        break;
+    case Recovery::Unreadable:
+        cause = "This is no save journal that can be read: the damaged journal of an interrupted save, or no file "
+                "at all.";
+        break;
+    case Recovery::Foreign:
+        cause = CString("The journal of an interrupted save names ") + DisplayPath(file).c_str() +
+                ", which is not a file of this map, so it is not obeyed.";
+        break;
+    case Recovery::Lost:
+        cause = CString("An interrupted save of this map cannot be finished: the new file written for ") +
+                DisplayPath(file).c_str() + " is gone, and that file does not hold it.";
+        break;
+    }
+    const CString remedy = recovery == Recovery::Undecided || recovery == Recovery::Lost
+                               ? "\nRestore the files from a backup, or delete the journal to keep them as they are."
+                               : "\nRestore the map's files from a backup, or delete the journal when no save of "
+                                 "the map was interrupted.";
+    AfxMessageBox(CString(DisplayPath(journal).c_str()) + "\n" + cause + StepLeavesFiles(step) + remedy,
+                  MB_OK | MB_ICONSTOP);
+    return FALSE;
 }
 
 void CMapListDoc::RemoveStaleSaveFiles()
@@ -1104,8 +1382,14 @@ void CMapListDoc::RemoveStaleSaveFiles()
     for (int i = 0; i < m_layers.GetSize(); ++i)
         if (const CEditLayerDoc* layer = GetVectorLayer(i))
             folders.insert(ResolvePath(FolderOf(layer->GetPathName())));
+    // What a journal names is what finishes its save; a journal that cannot
+    // be read could name any file.
+    std::set<std::string> named;
     for (const std::string& folder : folders)
-        RemoveStaleTempFiles(folder);
+        if (!AddNewFilesOfJournalsIn(folder, named))
+            return;
+    for (const std::string& folder : folders)
+        RemoveStaleTempFiles(folder, [&](const std::string& file) { return named.count(SameFileKey(file)) != 0; });
 }
 
 std::string CMapListDoc::SaveJournalPath(const CString& mapList)
@@ -1134,7 +1418,7 @@ BOOL CMapListDoc::OnSaveDocument(LPCTSTR lpszPathName)
         return FALSE;
     }
     if (m_bRowsLost) {
-        AfxMessageBox(GetAttributeDatabasePath() +
+        AfxMessageBox(CString(DisplayPath(ResolvePath(GetAttributeDatabasePath())).c_str()) +
                           "\nThe database lost the attribute rows of the places added since the map was last "
                           "saved, so the map cannot be saved without them. Close the map without saving and open "
                           "it again.",
@@ -1144,12 +1428,17 @@ BOOL CMapListDoc::OnSaveDocument(LPCTSTR lpszPathName)
     // Save as writes this map's record into a copy of the map list at the
     // new path; the map moves there only once everything was written.
     const CString target = lpszPathName && *lpszPathName ? CString(lpszPathName) : GetPathName();
+    // Nothing is written into another map list before its lock is this
+    // map's; the map's own lock goes once the map is the new one.
+    const bool moving = target != GetPathName();
+    MapLockFile targetLock;
+    if (moving && TakeLockAsking(targetLock, target.str(), LockQuestion::SaveAs) != IDOK)
+        return FALSE;
     if (!WriteMapFiles(target))
         return FALSE;
-    if (target != GetPathName()) {
+    if (moving) {
         SetPathName(target, TRUE);
-        MapLockFile::Holder ignored;
-        m_lock.Take(ResolvePath(target), ignored);
+        m_lock = std::move(targetLock);
     }
     StampMapFiles();
     if (!CommitAndBeginAgain())
@@ -1163,7 +1452,7 @@ void CMapListDoc::OnCloseDocument()
 {
     // What only this program knows is saved is put in place while it knows.
     if (!m_committedSaveTarget.IsEmpty())
-        RecoverInterruptedSave(m_committedSaveTarget);
+        RecoverInterruptedSave(m_committedSaveTarget, SaveStep::Closing);
     EndMapTransaction();
     CTopoLayerProcessDoc::OnCloseDocument();
 }

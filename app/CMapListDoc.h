@@ -39,17 +39,20 @@
 #include "platform/base/CPtrArray.h"
 #include "platform/base/CString.h"
 #include "platform/base/CStringArray.h"
+#include "platform/base/ReplacementBatch.h"
 #include "platform/dao/CDaoWorkspace.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CDaoDatabase;
 class ReplacementBatch;
+class SqliteConnection;
 class CDaoTableDef;
 class MapFavorites;
 struct PlacePoint;
@@ -110,11 +113,13 @@ public:
     // otherwise.
     CTopoLayerProcessDoc* GetTopologyLayer(int i) const;
     // Creates and opens the layer document of one entry and appends it (a
-    // null element for an entry that names no layer): its index, or -1 when
-    // the layer cannot be opened.
+    // null element for an entry that names no layer): its index, -1 when
+    // the layer cannot be opened, or -2 when memory runs out while it is
+    // made or read (nothing is appended then).
     int LoadLayer(const MAP_LAYER_ENTRY& entry);
-    // Relocates, then loads every entry; FALSE (after error -90) at the first
-    // layer that cannot be loaded.
+    // Relocates, then loads every entry; FALSE at the first layer that
+    // cannot be loaded, after error -90, or after a message naming the map
+    // when memory ran out.
     BOOL LoadLayers();
     // A copy of the entry block's descriptor: the bytes are shared.
     CMemBlock GetLayerEntryBlock() const { return m_entries; }
@@ -159,12 +164,27 @@ public:
     // above, and when no row has the id.
     BOOL DeleteAttributeRecord(DWORD id) override;
     // Why the attribute database cannot take rows (named when the map
-    // opened); empty when it can.
+    // opened); empty when it can. A database another program held is looked
+    // at again.
     CString AttributeRowsRefusal() override;
+
+    // ---- a map opened read-only ---------------------------------------------------
+    // A read-only map is not saved, and nothing of it is written: not its
+    // layers, its map list, its rows, nor the map window's files beside it;
+    // the map window has the commands that would change it off.
+    BOOL IsReadOnly() const { return m_bReadOnly ? TRUE : FALSE; }
+    // Why the map is read-only, as a sentence ("This map was opened
+    // read-only, because ..."); empty when it is not.
+    CString ReadOnlyReason() const;
     // Names, once, an attribute database that cannot hold the rows of the
-    // layers' tables; the map then keeps no rows. Asked when the map opens,
-    // and again when it moves to another database file.
+    // layers' tables; the map then keeps no rows (until another program that
+    // held the database lets go of it). Asked when the map opens, and again
+    // when it moves to another database file.
     void CheckAttributeDatabase();
+    // The measuring seam of that check: false opens every map without
+    // looking at its attribute database. Only the benchmark that prices the
+    // check turns it off.
+    static void UseDatabaseCheck(bool use);
     // The map window's favourites; nullptr when there are none.
     void SetFavorites(MapFavorites* favorites) { m_pFavorites = favorites; }
 
@@ -186,6 +206,13 @@ public:
     // ---- framework operations -----------------------------------------------
 
     BOOL OnNewDocument() override;
+    // The file name, with "(read-only)" after it for a read-only map.
+    void SetTitle(LPCSTR lpszTitle) override;
+    // A read-only map is never offered for saving.
+    BOOL SaveModified() override;
+    // A map's save reports its own failures: the layer's box with the path
+    // after them is left out.
+    BOOL DoSave(LPCTSTR lpszPathName, BOOL bReplace = TRUE) override;
     // Saves the modified layers and the record and entries (into a copy of
     // the map list for a new path) as one step, then commits the attribute
     // rows and begins a new transaction. TRUE only when everything was
@@ -280,9 +307,21 @@ protected:
 
 private:
     void BeginMapTransaction();
-    // Takes the lock file beside the map list; when another running program
-    // holds the map, asks whether to open it read-only. FALSE when not.
+    // Takes the lock file beside the map list; when another program holds
+    // the map, asks whether to open it read-only, or for writing with the
+    // lock taken over. FALSE when it is not to be opened.
     BOOL TakeMapLock(const CString& mapList);
+    // FALSE, after a message naming the map list, for a map with more layers
+    // than the program can show.
+    BOOL HasLayersToShow(const CString& mapList) const;
+    // Tells that memory ran out while the map was opened.
+    void ReportOutOfMemory() const;
+    // What the attribute database is now, for the tables of the layers; its
+    // notice of rules of its own that the program does not run.
+    CString FindDatabaseProblem();
+    // A folder that a save of the map writes into and that this user cannot
+    // write makes the map read-only, which is said once, naming the folder.
+    void CheckFoldersWritable();
     // The path a layer is saved through (a road graph's ".glt").
     CString SavePathOf(int layer) const;
     // The files (paths of this machine) a save into `target` writes: the map
@@ -309,11 +348,27 @@ private:
     // entries or they cannot be read.
     BOOL GetEntry(int layer, MAP_LAYER_ENTRY* out);
     CString CurrentTableName();
-    // Runs `edit` on the current layer's attribute table in the map's
-    // workspace and claims the database for this map; FALSE when there is
-    // no table, another map holds the database, a database call fails or
-    // `edit` answers false.
-    BOOL EditAttributeTable(const std::function<bool(CDaoDatabase&, CDaoTableDef&)>& edit);
+    // Runs `edit` on an attribute table in the map's workspace and claims
+    // the database for this map; FALSE when there is no table, another map
+    // holds the database, a database call fails or `edit` answers false.
+    BOOL EditAttributeTable(const CString& table, const std::function<bool(CDaoDatabase&, CDaoTableDef&)>& edit);
+    // A row added or deleted since the map was last saved, kept so that rows
+    // the engine undid when their commit failed can be made again.
+    struct RowChange {
+        bool added;
+        CString table;
+        DWORD id;
+        CString texts[4]; // of an added row
+    };
+    // Makes one change (into `deletedItem` the text a deleted row showed
+    // as); FALSE as EditAttributeTable.
+    BOOL ApplyRowChange(const RowChange& change, CString* deletedItem);
+    // Begins a transaction and makes every unsaved change again in it;
+    // false, with no transaction left open, when one cannot be made.
+    bool ReplayUnsavedRows();
+    // The engine undid rows that cannot be made again: the map can no
+    // longer be saved whole.
+    void LoseUnsavedRows();
     // Saves the modified layers in array order, up to the first that fails
     // (reported with its path); TRUE when every layer was saved.
     BOOL SaveLayers();
@@ -338,9 +393,24 @@ private:
     // file holds.
     bool CommitRows(std::uint32_t number, std::uint32_t before);
     bool HoldsUnsavedRows() const;
-    // Finishes or undoes a save of the map list that a crash interrupted;
-    // FALSE (reported) when its journal cannot be read or finished.
-    BOOL RecoverInterruptedSave(const CString& mapList);
+    // What the program does when it looks for an interrupted save; the
+    // messages say what it does not do.
+    enum class SaveStep { Opening, Saving, Closing };
+    // Finishes or undoes a save of the map list that a crash interrupted,
+    // and a save of another map list that replaces this map's files; FALSE
+    // (reported) when a journal cannot be read or finished.
+    BOOL RecoverInterruptedSave(const CString& mapList, SaveStep step);
+    // One journal; `own` when it is this map's, whose committed save this
+    // program may know of.
+    BOOL RecoverJournal(const std::string& journal, bool own, SaveStep step);
+    // Reports a save that recovery left as it was; TRUE when there is none.
+    BOOL ReportUnfinishedSave(const std::string& journal, ReplacementBatch::Recovery recovery,
+                              const std::string& file, SaveStep step);
+    static CString StepLeavesFiles(SaveStep step);
+    // The new files of the save vanished under it (another program).
+    void ReportVanishedFile(const std::string& file);
+    // The permission bits of the save's journal: those of the map list.
+    unsigned JournalMode(const CString& target) const;
     // Deletes the temporary files that an ended process left in the folders
     // of the map list and of its layers.
     void RemoveStaleSaveFiles();
@@ -362,11 +432,16 @@ private:
     void StoredForm(MAP_RECORD& record, MAP_LAYER_ENTRY* entries, int count) const;
 
     std::vector<RelocatedField> m_relocated;
+    std::vector<RowChange> m_unsavedRows;
     bool m_bInTransaction = false;
     // The engine undid rows of this map that were not saved: the map can no
     // longer be saved whole.
     bool m_bRowsLost = false;
     CString m_strDatabaseProblem;
+    bool m_bDatabaseInUse = false;
+    // The connection the check read a usable database through; the map
+    // window's database opens on it.
+    std::shared_ptr<SqliteConnection> m_checkedDatabase;
     // A save of this map committed whose files could not all be put in place
     // (its map list and number): its journal is finished whatever number the
     // database holds by then, as another map's save on the same file changes
@@ -377,8 +452,10 @@ private:
     // failed commit, and the number the file holds meanwhile.
     std::pair<std::uint32_t, std::uint32_t> m_waitingSave{0, 0};
     MapLockFile m_lock;
-    // Another program held the map when it opened: nothing of it is written.
+    // Another program held the map when it opened, or a folder of it cannot
+    // be written (that folder): nothing of it is written.
     bool m_bReadOnly = false;
+    std::string m_unwritableFolder;
     std::map<std::string, FileStamp> m_stamps;
     MapFavorites* m_pFavorites = nullptr;
 };

@@ -1,7 +1,6 @@
 #include "app/CMapListView.h"
 
 #include "app/CMapListDoc.h"
-#include "app/CPageSetupDlg.h"
 #include "app/mapattribution.h"
 #include "app/maplist.h"
 
@@ -12,10 +11,8 @@
 #include "engine/geometry.h"
 #include "engine/units.h"
 
-#include "platform/base/globalmem.h"
 #include "platform/gdi/framework/CDC.h"
 #include "platform/gdi/framework/CFont.h"
-#include "platform/gdi/winapi/printing.h"
 #include "platform/ui/framework/CCmdUI.h"
 #include "platform/ui/framework/CWinApp.h"
 
@@ -171,60 +168,6 @@ void CMapListView::CenterOnRect(double minX, double minY, double maxX, double ma
     Invalidate(FALSE);
 }
 
-// ---- page setup -------------------------------------------------------------------------
-
-void CMapListView::InitPageSetup()
-{
-    CPageSetupDlg dialog(PSD_RETURNDEFAULT | PSD_NOWARNING | PSD_INTHOUSANDTHSOFINCHES | PSD_MARGINS, nullptr);
-    if (dialog.DoModal() != IDOK)
-        return;
-    m_psd = dialog.m_psd;
-    m_rcMinMargin = m_psd.rtMinMargin;
-    m_rcMargin.left = MaxByValue(m_psd.rtMargin.left, m_rcMinMargin.left);
-    m_rcMargin.top = MaxByValue(m_psd.rtMargin.top, m_rcMinMargin.top);
-    m_rcMargin.right = MaxByValue(m_psd.rtMargin.right, m_rcMinMargin.right);
-    m_rcMargin.bottom = MaxByValue(m_psd.rtMargin.bottom, m_rcMinMargin.bottom);
-}
-
-void CMapListView::OnFilePageSetup()
-{
-    CPageSetupDlg dialog(PSD_MARGINS | PSD_INTHOUSANDTHSOFINCHES, nullptr);
-    dialog.m_psd.rtMargin = m_rcMargin;
-    dialog.m_psd.rtMinMargin = m_rcMinMargin;
-    dialog.m_psd.hDevMode = m_psd.hDevMode;
-    dialog.m_psd.hDevNames = m_psd.hDevNames;
-    dialog.m_pPrintOptions = &m_printOptions;
-    if (dialog.DoModal() != IDOK)
-        return;
-    // The dialog keeps the blocks it was given (it changes them in place)
-    // and makes new ones only where there were none.
-    m_psd = dialog.m_psd;
-    m_rcMargin = m_psd.rtMargin;
-    m_rcMinMargin = m_psd.rtMinMargin;
-}
-
-void CMapListView::ReleasePrinterHandles()
-{
-    HGLOBAL engineMode = 0;
-    HGLOBAL engineNames = 0;
-    JX_GetPrinterMode(&engineMode, &engineNames);
-    const bool engineHolds = (m_psd.hDevMode && engineMode == m_psd.hDevMode)
-        || (m_psd.hDevNames && engineNames == m_psd.hDevNames);
-    if (engineHolds) {
-        // The engine goes on printing with this window's printer after the
-        // window is gone, on copies of its blocks.
-        HGLOBAL mode = CopyGlobalBlock(engineMode);
-        HGLOBAL names = CopyGlobalBlock(engineNames);
-        JX_SetPrinterMode(&mode, &names);
-    }
-    if (m_psd.hDevMode)
-        GlobalFree(m_psd.hDevMode);
-    if (m_psd.hDevNames)
-        GlobalFree(m_psd.hDevNames);
-    m_psd.hDevMode = 0;
-    m_psd.hDevNames = 0;
-}
-
 // ---- printing and preview ------------------------------------------------------------------
 
 void CMapListView::OnFilePrintPreview() { RunPrint(TRUE); }
@@ -246,6 +189,7 @@ CDoubleRect CMapListView::GetPrintRouteRect()
 
 void CMapListView::RunPrint(BOOL preview)
 {
+    TakeMapPageSetup();
     const CDoubleRect route = GetPrintRouteRect();
     if (m_psd.hDevMode && m_psd.hDevNames)
         JX_SetPrinterMode(&m_psd.hDevMode, &m_psd.hDevNames);
@@ -263,7 +207,14 @@ void CMapListView::RunPrint(BOOL preview)
     // An empty area (the view beyond the map's edge) puts no map on the pages.
     if (factor > 0.0 && width > 0 && height > 0) {
         SetScale(factor);
-        JX_AddGisClass(0, 0, 0, 0, width, height, PrintDrawCallback, this);
+        // The map takes the pages asked for, whole; a fixed scale takes the
+        // pages its image needs.
+        const bool fit = m_printOptions.nScaleMode != MAP_PRINT_FIXED_SCALE;
+        SIZE page{0, 0};
+        JX_GetPageSize(&page);
+        m_printLayout = LayOutMapPages(width, height, page, fit ? m_printOptions.nPagesAcross : 1,
+                                       fit ? m_printOptions.nPagesDown : 1);
+        JX_AddGisClass(0, 0, 0, 0, m_printLayout.grid.cx, m_printLayout.grid.cy, PrintDrawCallback, this);
     }
     CRect frame(0, 0, 0, 0);
     if (CWnd* main = AfxGetMainWnd())
@@ -276,6 +227,7 @@ void CMapListView::RunPrint(BOOL preview)
         JX_DoPrint();
 
     m_rcWorld = window;
+    m_printLayout = MapPageLayout{};
     MarkVisibleObjects(nullptr);
     SetScale(scale);
     Invalidate(TRUE);
@@ -350,15 +302,21 @@ int CMapListView::PrintDrawCallback(void* pUserData, CDC* pDC, int left, int top
 void CMapListView::DrawPrintPage(CDC* pDC, int left, int top, int right, int bottom)
 {
     const double factor = GetScale();
-    m_rcWorld.left = left / factor + m_printOptions.dAreaX;
-    m_rcWorld.top = top / factor + m_printOptions.dAreaY;
+    const CRect& image = m_printLayout.image;
+    m_rcWorld.left = (left - image.left) / factor + m_printOptions.dAreaX;
+    m_rcWorld.top = (top - image.top) / factor + m_printOptions.dAreaY;
     m_rcWorld.right = (right - left) / factor + m_rcWorld.left;
     m_rcWorld.bottom = (bottom - top) / factor + m_rcWorld.top;
     MarkVisibleObjects(nullptr);
-    const int oldMode = pDC->SetBkMode(TRANSPARENT);
+    // The pages around the image stay blank: the print shows the area
+    // chosen, no more.
+    const int saved = pDC->SaveDC();
+    if (!image.IsRectEmpty())
+        pDC->IntersectClipRect(image.left - left, image.top - top, image.right - left, image.bottom - top);
+    pDC->SetBkMode(TRANSPARENT);
     DrawLayer(pDC, nullptr);
     DrawRoute(pDC);
-    pDC->SetBkMode(oldMode);
+    pDC->RestoreDC(saved);
     if (CMapListDoc* map = GetDocument(); map && MapHasOsmAttribution(map->GetPathName()))
         DrawPrintAttribution(pDC, right - left, bottom - top);
 }
@@ -366,7 +324,7 @@ void CMapListView::DrawPrintPage(CDC* pDC, int left, int top, int right, int bot
 void CMapListView::DrawPrintAttribution(CDC* pDC, int width, int height)
 {
     // In page units (0.1 mm): a 3 mm line in the bottom right corner of the
-    // page's piece of the map, on white so that it reads over the streets.
+    // page, on white so that it reads over the streets.
     constexpr int kTextHeight = 30;
     constexpr int kInset = 15;
     LOGFONT look{};

@@ -15,9 +15,11 @@
 // that falls on each page the engine asks for. Page setup uses the page
 // setup dialog with an "Option" button for the map print options (pages
 // across and down, the whole map or the screen area). The print options and
-// the page setup live as long as the view and are not saved.
+// the page setup the user chooses are kept with the map (MapPageSetup.h),
+// and come back in the map's next window.
 
 #include "app/MapCentering.h"
+#include "app/mappagelayout.h"
 #include "app/mapprint.h"
 
 #include "routing/CTopoLayerProcessView.h"
@@ -30,6 +32,7 @@ class CCmdUI;
 class CDC;
 class CLayerDoc;
 class CMapListDoc;
+struct MapPageSetup;
 
 class CMapListView : public CTopoLayerProcessView, public MapCentering {
     DECLARE_DYNCREATE(CMapListView)
@@ -70,11 +73,12 @@ public:
     // rectangle (page units), on the view given as user data.
     static int PrintDrawCallback(void* pUserData, CDC* pDC, int left, int top, int right, int bottom, int reserved);
     // Draws the part of the map that falls on one page: the world window
-    // from the page rectangle and the run's factor (the view's scale during
-    // a run), then every visible layer and the route overlay.
+    // from the page rectangle, the image's place on the pages and the run's
+    // factor (the view's scale during a run), then every visible layer and
+    // the route overlay, cut at the image's edges; then the notice.
     void DrawPrintPage(CDC* pDC, int left, int top, int right, int bottom);
     // The map data's source (mapattribution.h) in the bottom right corner of
-    // a page's piece of the map, width x height page units.
+    // a page, width x height page units.
     void DrawPrintAttribution(CDC* pDC, int width, int height);
     // The printed area into the print options (the route's surroundings when
     // a route rectangle is given, else by the area mode) and its width and
@@ -91,11 +95,15 @@ public:
     void RunPrint(BOOL preview);
 
     MAP_PRINT_OPTIONS m_printOptions{};
+    // Where a run lays the map over the pages; empty outside a run.
+    MapPageLayout m_printLayout{};
     // The last accepted page setup; its handles name the printer and paper.
     PAGESETUPDLG m_psd{};
     // In thousandths of an inch.
     RECT m_rcMargin{0, 0, 0, 0};
     RECT m_rcMinMargin{0, 0, 0, 0};
+    // The map's kept page setup has been taken, or replaced by the user's.
+    bool m_bTookMapPageSetup = false;
 
 protected:
     CMapListView();
@@ -112,6 +120,13 @@ protected:
 
     // Asks the default printer for its page setup, without a dialog.
     void InitPageSetup();
+    // The page setup kept with the map, once, in place of the window's own
+    // (the map's file is read after the window is made).
+    void TakeMapPageSetup();
+    // The window's page setup and print options, to be kept with the map.
+    void KeepPageSetupWithMap();
+    // The map's kept page setup; nullptr for a document that keeps none.
+    MapPageSetup* GetMapPageSetup() const;
     // The printer handles go with the view; the engine keeps copies when it
     // still prints with them.
     void ReleasePrinterHandles();

@@ -10,6 +10,7 @@
 #include "platform/gdi/framework/CPaintDC.h"
 #include "platform/gdi/framework/CPen.h"
 #include "platform/ui/framework/CView.h"
+#include "platform/ui/framework/CWinApp.h"
 #include "platform/ui/winapi/cursors.h"
 #include "platform/ui/winapi/dialogtypes.h"
 #include "platform/ui/winapi/windowapi.h"
@@ -17,6 +18,10 @@
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(CQuickViewBar, CDialogBar)
+
+// Posted to the bar to start or stop its animation once a show or hide has
+// taken effect.
+static constexpr UINT WM_QUICKVIEW_UPDATE_ANIMATION = WM_APP + 1;
 
 BEGIN_MESSAGE_MAP(CQuickViewBar, CDialogBar)
     ON_WM_PAINT()
@@ -30,6 +35,8 @@ BEGIN_MESSAGE_MAP(CQuickViewBar, CDialogBar)
     ON_WM_CLOSE()
     ON_WM_DESTROY()
     ON_WM_WINDOWPOSCHANGED()
+    ON_WM_SHOWWINDOW()
+    ON_MESSAGE(WM_QUICKVIEW_UPDATE_ANIMATION, OnUpdateAnimation)
 END_MESSAGE_MAP()
 
 namespace {
@@ -116,8 +123,30 @@ void CQuickViewBar::InitOverview()
     m_rcLimit = rect;
     m_rcFrame = rect;
 
-    SetTimer(QUICKVIEW_TIMER, QUICKVIEW_TICK_MS, nullptr);
     CreateFrameImage(rect.Width(), rect.Height());
+    UpdateAnimation();
+}
+
+void CQuickViewBar::UpdateAnimation()
+{
+    if (!GetSafeHwnd())
+        return;
+    const CWnd* main = AfxGetMainWnd();
+    const bool mainSeen = !main || !main->GetSafeHwnd() || (main->IsWindowVisible() && !main->IsIconic());
+    const BOOL seen = !m_rcLimit.IsRectEmpty() && (GetStyle() & WS_VISIBLE) && mainSeen;
+    if (seen == m_bAnimating)
+        return;
+    if (seen)
+        SetTimer(QUICKVIEW_TIMER, QUICKVIEW_TICK_MS, nullptr);
+    else
+        KillTimer(QUICKVIEW_TIMER);
+    m_bAnimating = seen;
+}
+
+void CQuickViewBar::UpdateAnimationLater()
+{
+    if (GetSafeHwnd())
+        PostMessage(WM_QUICKVIEW_UPDATE_ANIMATION);
 }
 
 void CQuickViewBar::SetView(CView* pView)
@@ -364,6 +393,7 @@ void CQuickViewBar::EndDrag(BOOL bDrop)
 void CQuickViewBar::OnClose()
 {
     KillTimer(QUICKVIEW_TIMER);
+    m_bAnimating = FALSE;
     FreeFrameImage();
     CDialogBar::OnClose();
 }
@@ -371,8 +401,21 @@ void CQuickViewBar::OnClose()
 void CQuickViewBar::OnDestroy()
 {
     KillTimer(QUICKVIEW_TIMER);
+    m_bAnimating = FALSE;
     FreeFrameImage();
     CDialogBar::OnDestroy();
+}
+
+void CQuickViewBar::OnShowWindow(BOOL bShow, UINT nStatus)
+{
+    CDialogBar::OnShowWindow(bShow, nStatus);
+    UpdateAnimationLater();
+}
+
+LRESULT CQuickViewBar::OnUpdateAnimation(WPARAM, LPARAM)
+{
+    UpdateAnimation();
+    return 0;
 }
 
 void CQuickViewBar::OnWindowPosChanged(WINDOWPOS* lpwndpos)

@@ -8,6 +8,8 @@
 // moves it, and the map window follows when the button is released (Escape
 // or the right button puts the frame back and leaves the map where it was).
 // The frame never leaves the part of the overview that the bitmap covers.
+// Its animation ticks only while the overview can be seen (the bar shown,
+// the main window neither hidden nor minimised).
 //
 // The bitmap belongs to the view (QuickViewTarget); the bar keeps only
 // where it shows it. The views reach the bar as their QuickViewPanel, the
@@ -61,6 +63,12 @@ public:
     BOOL IsDragging() const { return m_bDragging; }
     // The pattern step of the animated frame, shared by the program.
     static int GetPatternStep();
+    // Starts or stops the animation's timer as the overview can be seen or
+    // not: the overview set up and the bar shown over a main window that is
+    // neither hidden nor minimised. Later: once the window messages being
+    // handled (a show or hide) have taken effect.
+    void UpdateAnimation();
+    void UpdateAnimationLater();
 
     // Painting: the target's overview bitmap at the overview's top-left,
     // and the animated frame (kept inside the overview).
@@ -87,6 +95,8 @@ public:
     void OnClose();
     void OnDestroy();
     void OnWindowPosChanged(WINDOWPOS* lpwndpos);
+    void OnShowWindow(BOOL bShow, UINT nStatus);
+    LRESULT OnUpdateAnimation(WPARAM wParam, LPARAM lParam);
 
 protected:
     // The target while its window lives: a view that is gone (its map
@@ -114,6 +124,7 @@ protected:
     CRect m_rcConfine{0, 0, 0, 0};
     HWND m_hWndFocusBeforeDrag = nullptr;
     HWND m_hWndView = nullptr;
+    BOOL m_bAnimating = FALSE;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -71,8 +71,10 @@ BOOL CSplashWnd::Create(CWnd* pParentWnd)
     BITMAP bm{};
     m_bitmap.GetBitmap(&bm);
     LPCSTR windowClass = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW));
-    return CreateEx(0, windowClass, nullptr, WS_POPUP | WS_VISIBLE, 0, 0, bm.bmWidth, bm.bmHeight,
-                    HwndOf(pParentWnd), nullptr);
+    // Clicks go through to the program under it, which takes them once it
+    // has started.
+    return CreateEx(WS_EX_LAYERED | WS_EX_TRANSPARENT, windowClass, nullptr, WS_POPUP | WS_VISIBLE, 0, 0,
+                    bm.bmWidth, bm.bmHeight, HwndOf(pParentWnd), nullptr);
 }
 
 void CSplashWnd::HideSplashScreen()

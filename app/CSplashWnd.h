@@ -1,12 +1,15 @@
 #pragma once
 
 // The splash window: a borderless popup showing bitmap 179, centred on the
-// screen while the main frame is made, and gone 1500 ms later. There is at
-// most one; it is made with new and deletes itself once destroyed.
+// screen while the main frame is made, and gone once the start-up has drawn
+// the main window and its map (at the latest 1500 ms after it came, when
+// the start-up waits for the user meanwhile). There is at most one; it is
+// made with new and deletes itself once destroyed.
 //
-// The command line's show-splash flag enables it. A key or mouse button
-// pressed while it shows would hide it through PreTranslateAppMessage, but
-// the program passes no messages there, so only the timer closes it.
+// The command line's show-splash flag enables it. The mouse goes through it
+// to the program under it. A key or mouse button pressed while it shows
+// would hide it through PreTranslateAppMessage, but the program passes no
+// messages there.
 
 #include "platform/gdi/framework/CBitmap.h"
 #include "platform/ui/framework/CWnd.h"

@@ -94,6 +94,9 @@ BOOL CTovrinApp::InitInstance()
     if (!pMainFrame->LoadFrame(IDR_MAINFRAME, MAIN_FRAME_STYLE))
         return FALSE;
     m_pMainWnd = pMainFrame;
+    // Maximised before a map opens, so that the map's first fit is made in
+    // the window it is shown in, as it is when the map is opened again.
+    pMainFrame->ShowWindow(SW_SHOWMAXIMIZED);
 
     ReadFolderSettings();
     LoadCursors();
@@ -107,6 +110,9 @@ BOOL CTovrinApp::InitInstance()
     m_KeyboardManager.LoadState(KEYBOARD_STATE_KEY);
     pMainFrame->ShowWindow(SW_SHOWMAXIMIZED);
     pMainFrame->UpdateWindow();
+    // The map is drawn: the splash has nothing more to cover.
+    if (CSplashWnd::c_pSplashWnd)
+        CSplashWnd::c_pSplashWnd->HideSplashScreen();
     return TRUE;
 }
 

@@ -3,9 +3,10 @@
 // The program's application object. Its start-up registers the one
 // document template (resource 129: the map document in a map window),
 // restores the toolbar library's managers, makes the main frame (which
-// shows the splash), reads the four folder settings, loads the tool
-// cursors and the line-style library file, and opens the map list named on
-// the command line (a start without one opens no map). Its exit saves the
+// shows the splash) and shows it maximised, reads the four folder settings,
+// loads the tool cursors and the line-style library file, opens the map
+// list named on the command line (a start without one opens no map) and,
+// once the window and its map are drawn, closes the splash. Its exit saves the
 // context-menu and mouse managers' states; the main frame saves the
 // keyboard manager's through SaveKeyboardState when it closes.
 //

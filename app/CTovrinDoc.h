@@ -25,6 +25,7 @@
 // none of these lists.
 
 #include "app/CTopoMapListDoc.h"
+#include "app/MapPageSetup.h"
 
 #include "platform/base/CByteArray.h"
 #include "platform/base/CString.h"
@@ -43,6 +44,8 @@ public:
     int m_nInterfaceType = 0;
     // Index 0-13 of the display units (unit code = index + 2).
     int m_nUnitType = 0;
+    // The page setup chosen for the map, kept in the same file.
+    MapPageSetup m_pageSetup;
 
     // ---- layers named by the ".ini" -------------------------------------------
     // The layer holding the road graph; 0 for none.

@@ -123,28 +123,31 @@ std::vector<MenuResourceItem> MethodItems()
 
 MenuResourceItem HelpMenu()
 {
-    return Popup("&Help", {Item(ID_HELP_FINDER, "&Help Topics"), kSeparator, Item(ID_APP_ABOUT, "&About Tovrin...")});
+    return Popup("&Help",
+                 {Item(ID_HELP_FINDER, "&Help Topics\tF1"), kSeparator, Item(ID_APP_ABOUT, "&About Tovrin...")});
 }
 
 void RegisterMenus()
 {
     RegisterMenuResource(IDR_MAINFRAME, {
         Popup("&File", {Item(ID_FILE_OPEN, "&Open Map...\tCtrl+O"), kSeparator, Item(ID_FILE_MRU_FILE1, "Recent File"),
-                        kSeparator, Item(ID_APP_EXIT, "E&xit")}),
+                        kSeparator, Item(ID_APP_EXIT, "E&xit\tCtrl+Q")}),
         Popup("&View", {Item(ID_VIEW_TOOLBAR, "Standard Toolbar"), Item(ID_VIEW_QUICKVIEW, "&Quick View"), kSeparator,
                         Item(ID_VIEW_CUSTOMIZE, "&Customize...")}),
         HelpMenu(),
     });
     RegisterMenuResource(IDR_MAPLISTTYPE, {
-        Popup("&File", {Item(ID_FILE_OPEN, "&Open Map...\tCtrl+O"), Item(ID_FILE_CLOSE, "&Close Map"),
+        Popup("&File", {Item(ID_FILE_OPEN, "&Open Map...\tCtrl+O"), Item(ID_FILE_CLOSE, "&Close Map\tCtrl+W"),
                         Item(ID_FILE_SAVE, "&Save Map\tCtrl+S"), kSeparator, Item(ID_OPEN_WAY, "Open Way..."),
                         Item(ID_SAVE_WAY, "Save Way ..."), kSeparator, Item(ID_FILE_PRINT_SETUP, "Page Set&up..."),
                         Item(ID_FILE_PRINT_PREVIEW, "Print Pre&view"), Item(ID_FILE_PRINT, "&Print...\tCtrl+P"),
-                        kSeparator, Item(ID_FILE_MRU_FILE1, "Recent File"), kSeparator, Item(ID_APP_EXIT, "E&xit")}),
+                        kSeparator, Item(ID_FILE_MRU_FILE1, "Recent File"), kSeparator,
+                        Item(ID_APP_EXIT, "E&xit\tCtrl+Q")}),
         Popup("&View", {Item(ID_VIEW_TOOLBAR, "Standard Toolbar"), Item(ID_VIEW_STATUS_BAR, "&Status Bar"),
                         Item(ID_TOGGLE_SEARCH_BAR, "&Search"), Item(ID_VIEW_QUICKVIEW, "&Quick View"), kSeparator,
-                        Item(ID_VIEW_FIT_IN_WINDOW, "&Fit in Window"), Item(ID_VIEW_ZOOM_IN, "Zoom &In"),
-                        Item(ID_VIEW_ZOOM_OUT, "Zoom &Out"), kSeparator, Item(ID_VIEW_CUSTOMIZE, "&Customize...")}),
+                        Item(ID_VIEW_FIT_IN_WINDOW, "&Fit in Window\tCtrl+0"),
+                        Item(ID_VIEW_ZOOM_IN, "Zoom &In\tCtrl++"), Item(ID_VIEW_ZOOM_OUT, "Zoom &Out\tCtrl+-"),
+                        kSeparator, Item(ID_VIEW_CUSTOMIZE, "&Customize...")}),
         Popup("&Map", {Item(ID_ZOOM_IN_RECT, "&Zoom in rect"), Item(ID_MOVE_MAP, "&Move map"),
                        Item(ID_OBJECT_INFORMATION, "Object &Information"), kSeparator,
                        Item(ID_SELECT_POINT_OR_TEXT, "&Select point or text"), Item(ID_ADD_POINT, "Add &point"),
@@ -187,10 +190,23 @@ void RegisterMenus()
 
 void RegisterAccelerators()
 {
-    RegisterAcceleratorResource(IDR_MAINFRAME, {{FVIRTKEY | FCONTROL, 'O', static_cast<WORD>(ID_FILE_OPEN)}});
-    RegisterAcceleratorResource(IDR_MAPLISTTYPE, {{FVIRTKEY | FCONTROL, 'O', static_cast<WORD>(ID_FILE_OPEN)},
-                                                  {FVIRTKEY | FCONTROL, 'S', static_cast<WORD>(ID_FILE_SAVE)},
-                                                  {FVIRTKEY | FCONTROL, 'P', static_cast<WORD>(ID_FILE_PRINT)}});
+    const auto key = [](BYTE modifiers, UINT vk, UINT command) {
+        return ACCEL{static_cast<BYTE>(FVIRTKEY | modifiers), static_cast<WORD>(vk), static_cast<WORD>(command)};
+    };
+    // Without a map: open one, help, exit.
+    const std::vector<ACCEL> program = {key(FCONTROL, 'O', ID_FILE_OPEN), key(0, VK_F1, ID_HELP_FINDER),
+                                        key(FCONTROL, 'Q', ID_APP_EXIT)};
+    RegisterAcceleratorResource(IDR_MAINFRAME, program);
+    // With a map besides: save, print, close, and the zoom of the map.
+    // Ctrl++ is the key of = and + with Ctrl, with or without Shift (the
+    // plus needs Shift on some keyboards), or the keypad's +.
+    std::vector<ACCEL> map = program;
+    map.insert(map.end(), {key(FCONTROL, 'S', ID_FILE_SAVE), key(FCONTROL, 'P', ID_FILE_PRINT),
+                           key(FCONTROL, 'W', ID_FILE_CLOSE), key(FCONTROL, VK_OEM_PLUS, ID_VIEW_ZOOM_IN),
+                           key(FCONTROL | FSHIFT, VK_OEM_PLUS, ID_VIEW_ZOOM_IN), key(FCONTROL, VK_ADD, ID_VIEW_ZOOM_IN),
+                           key(FCONTROL, VK_OEM_MINUS, ID_VIEW_ZOOM_OUT), key(FCONTROL, VK_SUBTRACT, ID_VIEW_ZOOM_OUT),
+                           key(FCONTROL, '0', ID_VIEW_FIT_IN_WINDOW)});
+    RegisterAcceleratorResource(IDR_MAPLISTTYPE, map);
 }
 
 // ---- Toolbar button images ---------------------------------------------------------------

@@ -91,11 +91,12 @@ void CMapPrintView::OnSize(UINT nType, int cx, int cy)
     CScrollView::OnSize(nType, cx, cy);
     if (nType != SIZE_MINIMIZED) {
         CWaitCursor wait;
-        // The bars are sized against the client area this resize gives.
-        // Showing or hiding one changes that area again, and the WM_SIZE
-        // saying so is ignored while this one runs: the bars are sized once
-        // more against what they leave, until it holds still.
-        CSize size(cx, cy);
+        // The bars are sized against the client area they will leave, decided
+        // against the area without them (bars shown now must not keep
+        // themselves). Showing or hiding one changes that area again, and the
+        // WM_SIZE saying so is ignored while this one runs: the bars are sized
+        // once more against what they leave, until it holds still.
+        CSize size = SettledClientSize(cx, cy);
         for (int pass = 0; pass < 3; ++pass) {
             FollowClientSize(size.cx, size.cy);
             CRect client;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -22,14 +23,19 @@ constexpr int kMaxAcross = 8;
 constexpr int kMaxDown = 4;
 constexpr int kGap = 10;  // pixels between cells and around the grid
 
-// The buttons of the bar, left to right.
+// The buttons of the bar, left to right, with their tips.
 constexpr UINT kButtonIds[] = {ID_JX_PREVIEW_PRINT,     ID_JX_PREVIEW_PREV_COLUMN, ID_JX_PREVIEW_NEXT_COLUMN,
                                ID_JX_PREVIEW_PREV_ROW,  ID_JX_PREVIEW_NEXT_ROW,    IDC_JX_ZOOM_IN,
                                IDC_JX_ZOOM_OUT,         ID_JX_PREVIEW_EXIT};
+constexpr const char* kButtonTips[] = {"Print",    "Previous Column", "Next Column", "Previous Row",
+                                       "Next Row", "Zoom In",         "Zoom Out",    "Close"};
+static_assert(std::size(kButtonTips) == std::size(kButtonIds));
 
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CPrintPreviewDlg, CDialog)
+    ON_WM_DESTROY()
+    ON_WM_TIMER()
     ON_WM_PAINT()
     ON_WM_SIZE()
     ON_WM_VSCROLL()
@@ -100,6 +106,26 @@ BOOL CPrintPreviewDlg::OnInitDialog()
     return TRUE;
 }
 
+BOOL CPrintPreviewDlg::PreTranslateMessage(MSG* pMsg)
+{
+    m_tips.Relay(this, *pMsg);
+    return CDialog::PreTranslateMessage(pMsg);
+}
+
+void CPrintPreviewDlg::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent == ButtonTips::kTimer)
+        m_tips.OnTimer(this);
+    else
+        CDialog::OnTimer(nIDEvent);
+}
+
+void CPrintPreviewDlg::OnDestroy()
+{
+    m_tips.Hide(this);
+    CDialog::OnDestroy();
+}
+
 void CPrintPreviewDlg::OnPaint()
 {
     CPaintDC dc(this);
@@ -134,8 +160,10 @@ void CPrintPreviewDlg::SetUpButtonBar()
     int x = 4;
     for (int i = 0; i < kButtons; ++i) {
         m_buttons[i].SubclassDlgItem(kButtonIds[i], this);
-        if (m_buttons[i].GetSafeHwnd())
+        if (m_buttons[i].GetSafeHwnd()) {
             m_buttons[i].MoveWindow(x, 4, PreviewButton::kWidth, PreviewButton::kHeight);
+            m_tips.Add(&m_buttons[i], kButtonTips[i]);
+        }
         x += PreviewButton::kWidth + 2;
     }
     x += 10;

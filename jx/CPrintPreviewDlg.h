@@ -10,6 +10,7 @@
 // The window lives for one JX_DoPrintPreview call, which returns the
 // print-request flag as the window leaves it.
 
+#include "jx/ButtonTips.h"
 #include "jx/CScaledDC.h"
 #include "jx/PreviewButton.h"
 #include "platform/base/CPoint.h"
@@ -84,8 +85,13 @@ public:
     BOOL m_bPainted = FALSE;
     CPoint m_ptPress;
 
+    // The buttons' tips follow the pointer, then the dialog's own handling.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
 protected:
     BOOL OnInitDialog() override;
+    void OnDestroy();
+    void OnTimer(UINT_PTR nIDEvent);
     void OnPaint();
     void OnSize(UINT nType, int cx, int cy);
     void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
@@ -126,5 +132,6 @@ private:
 
     CMenu m_menu;
     PreviewButton m_buttons[kButtons];
+    ButtonTips m_tips;
     HDC m_hPrinterDC = nullptr;  // made for the print info when it had none
 };

@@ -8,6 +8,7 @@
 #include "engine/geometry.h"
 #include "engine/objectgeometry.h"
 #include "engine/stringutil.h"
+#include "engine/unreadablefile.h"
 
 #include "platform/base/CException.h"
 #include "platform/base/CFile.h"
@@ -135,8 +136,8 @@ CTopoLayerDoc::CTopoLayerDoc()
     std::memset(&m_tempNodeBlock, 0, sizeof m_tempNodeBlock);
     std::memset(&m_tempLinkBlock, 0, sizeof m_tempLinkBlock);
     try {
-        CMemBlock::Init(&m_nodeBlock);
-        CMemBlock::Init(&m_linkBlock);
+        CMemBlock::Reset(&m_nodeBlock);
+        CMemBlock::Reset(&m_linkBlock);
         CTopoLayerDoc::InitHeader();
     } catch (CMemoryException&) {
         CMemBlock::Free(&m_nodeBlock);
@@ -208,15 +209,19 @@ BOOL CTopoLayerDoc::OnOpenDocument(LPCTSTR lpszPathName)
 BOOL CTopoLayerDoc::OnSaveDocument(LPCTSTR lpszPathName)
 {
     BeginWaitCursor();
-    const bool topologyWritten = WriteTopology(lpszPathName) == 0;
-    const WORD writable = m_header.wWritable;
-    m_header.wWritable = 1;
-    const BOOL layerWritten = CEditLayerDoc::OnSaveDocument(WithExtension(lpszPathName, ".GLB"));
-    m_header.wWritable = writable;
-    EndWaitCursor();
     // A write that failed has been reported; the caller hears of it too, so
-    // that a map does not take the layer for saved.
-    return topologyWritten && layerWritten;
+    // that a map does not take the layer for saved. Once the road graph has
+    // failed the layer is not written: the save has failed already, and its
+    // cause (a full disk) would only be told a second time.
+    BOOL written = WriteTopology(lpszPathName) == 0;
+    if (written) {
+        const WORD writable = m_header.wWritable;
+        m_header.wWritable = 1;
+        written = CEditLayerDoc::OnSaveDocument(WithExtension(lpszPathName, ".GLB"));
+        m_header.wWritable = writable;
+    }
+    EndWaitCursor();
+    return written;
 }
 
 int CTopoLayerDoc::ReadTopology(LPCTSTR lpszPathName)
@@ -234,7 +239,7 @@ int CTopoLayerDoc::ReadTopology(LPCTSTR lpszPathName)
         return -2;
     }
     BeginWaitCursor();
-    auto refuse = [&](CException* e) {
+    auto refuse = [&](CException* e, const char* why = nullptr) {
         CMemBlock::Unlock(&m_nodeBlock);
         CMemBlock::Unlock(&m_linkBlock);
         file.Abort();
@@ -243,6 +248,8 @@ int CTopoLayerDoc::ReadTopology(LPCTSTR lpszPathName)
         EndWaitCursor();
         if (e)
             ReportSaveLoadException(lpszPathName, e, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
+        if (why)
+            ReportUnreadableFile(lpszPathName, "road graph", why);
         return -2;
     };
     try {
@@ -262,10 +269,8 @@ int CTopoLayerDoc::ReadTopology(LPCTSTR lpszPathName)
         const unsigned long long linkEnd
             = sizeof header + static_cast<unsigned long long>(nodes) * TOPO_RECORD_SIZE + linkBytes;
         if (nodes > m_header.dwPointCount || nodes > 0xffffffffu / TOPO_RECORD_SIZE
-            || linkBytes % TOPO_RECORD_SIZE != 0 || (linkBytes != 0 && linkEnd > file.GetLength())) {
-            CFileException broken(CFileException::invalidFile, -1, lpszPathName);
-            return refuse(&broken);
-        }
+            || linkBytes % TOPO_RECORD_SIZE != 0 || (linkBytes != 0 && linkEnd > file.GetLength()))
+            return refuse(nullptr, "its counts of nodes and links do not fit the file or the layer beside it");
         for (auto [block, bytes] : {std::pair{&m_nodeBlock, nodes * TOPO_RECORD_SIZE}, std::pair{&m_linkBlock, linkBytes}}) {
             if (bytes == 0)
                 continue;
@@ -287,10 +292,8 @@ int CTopoLayerDoc::ReadTopology(LPCTSTR lpszPathName)
         return refuse(nullptr);
     }
     file.Abort();
-    if (!GraphHoldsTogether()) {
-        CFileException broken(CFileException::invalidFile, -1, lpszPathName);
-        return refuse(&broken);
-    }
+    if (!GraphHoldsTogether())
+        return refuse(nullptr, "its nodes and links do not hold together, so the file is damaged");
     m_bTopologyUnread = false;
     LinksChanged();
     EndWaitCursor();
@@ -506,8 +509,8 @@ int CTopoLayerDoc::WriteTopology(LPCTSTR lpszPathName)
             BlockLock lock(block);
             if (!lock.Ok() || lock.Size() < bytes)
                 AfxThrowFileException(CFileException::generic, -1, lpszPathName);
-            if (WriteInChunks(file, lock.Data(), bytes) != 0)
-                AfxThrowFileException(CFileException::hardIO, -1, lpszPathName);
+            // A failed write keeps its cause: a full disk is told as one.
+            WriteChunks(file, lock.Data(), bytes);
         }
         // The old file is replaced only here, once every byte is written.
         file.Close();

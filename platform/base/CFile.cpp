@@ -1,6 +1,7 @@
 #include "platform/base/CFile.h"
 
 #include "platform/base/faultpoint.h"
+#include "platform/base/fileapi.h"
 #include "platform/base/winpath.h"
 
 #include <fcntl.h>
@@ -246,21 +247,10 @@ CString CFile::GetFileTitle() const
 
 void CFile::Rename(const char* lpszOldName, const char* lpszNewName)
 {
-    std::string from = ResolvePath(lpszOldName);
-    std::string to = ResolvePath(lpszNewName);
     // As on Windows, an existing file under the new name is not replaced.
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    if (RenameNoReplace(ResolvePath(lpszOldName), ResolvePath(lpszNewName)))
         return;
-    int osError = errno;
-    if (osError == EINVAL || osError == ENOSYS) { // a file system without the no-replace rename
-        struct stat st;
-        if (lstat(to.c_str(), &st) == 0)
-            osError = EEXIST;
-        else if (::rename(from.c_str(), to.c_str()) == 0)
-            return;
-        else
-            osError = errno;
-    }
+    const int osError = errno;
     AfxThrowFileException(CFileException::OsErrorToException(osError), osError, lpszOldName);
 }
 

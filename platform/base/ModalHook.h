@@ -42,6 +42,7 @@ struct ModalRecord {
     UINT type = 0;       // a box's MB_ flags
     UINT dialogId = 0;   // a dialog's resource id
     bool hasOwner = false;
+    HWND owner = nullptr; // the window a box belongs to
     int result = 0;
     bool scripted = false; // the result came from a queued answer
 };

@@ -1,6 +1,7 @@
 #include "platform/base/ReplacementBatch.h"
 
 #include "platform/base/CException.h"
+#include "platform/base/SaveJournal.h"
 #include "platform/base/faultpoint.h"
 #include "platform/base/fileapi.h"
 #include "platform/base/winpath.h"
@@ -36,179 +37,16 @@ std::string FolderOf(const std::string& path)
     AfxThrowFileException(CFileException::OsErrorToException(error), error, path.c_str());
 }
 
-// The save journal, little-endian:
-//
-// OFFSET SIZE DESCRIPTION
-//      0    8 "TVSAVEJ2"
-//      8    4 save number
-//     12    4 the number the database held before the save
-//     16    4 n: the number of new files
-//     20    4 d: length of the database path
-//     24    d database path (empty: the journal alone is the commit point)
-//   then n times:
-//           4 length of the new file's path, then the path
-//           4 length of its target's path, then the path
-//   last    4 FNV-1a checksum of every byte before it
-//
-// A path inside the journal's folder is stored relative to it, so that the
-// journal still holds when the folder is reached through another mount point
-// or was moved; only a file outside it is named by its absolute path. The
-// first form ("TVSAVEJ1") named every file by its absolute path, which the
-// same reading takes, and lacked the number before the save.
-constexpr char kJournalMagic[8] = {'T', 'V', 'S', 'A', 'V', 'E', 'J', '2'};
-constexpr char kFirstJournalMagic[8] = {'T', 'V', 'S', 'A', 'V', 'E', 'J', '1'};
-constexpr std::uint32_t kMaxJournalPath = 4096;
-constexpr std::uint32_t kMaxJournalFiles = 65536;
-
-std::uint32_t Checksum(const std::string& bytes)
-{
-    std::uint32_t hash = 2166136261u;
-    for (const unsigned char c : bytes)
-        hash = (hash ^ c) * 16777619u;
-    return hash;
-}
-
-void PutNumber(std::string& out, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xff);
-}
-
-void PutText(std::string& out, const std::string& text)
-{
-    PutNumber(out, static_cast<std::uint32_t>(text.size()));
-    out += text;
-}
-
-// The folder of `journal` as an absolute path.
-std::filesystem::path JournalFolder(const std::string& journal)
-{
-    return std::filesystem::absolute(journal).lexically_normal().parent_path();
-}
-
-// How the journal in `folder` names `path`.
-std::string JournalName(const std::filesystem::path& folder, const std::string& path)
-{
-    if (path.empty())
-        return path;
-    const std::filesystem::path full = std::filesystem::absolute(path).lexically_normal();
-    const std::filesystem::path inside = full.lexically_relative(folder);
-    if (inside.empty() || *inside.begin() == "..")
-        return full.string();
-    return inside.string();
-}
-
-// The path a journal in `folder` means by `name`; false for a relative name
-// that leaves the folder (or names it, or an empty component), which no
-// journal of ours holds.
-bool PathOfJournalName(const std::filesystem::path& folder, const std::string& name, std::string& path)
-{
-    if (name.empty() || name.front() == '/') {
-        path = name;
-        return true;
-    }
-    for (std::size_t at = 0; at <= name.size();) {
-        const std::size_t end = std::min(name.find('/', at), name.size());
-        const std::string part = name.substr(at, end - at);
-        if (part.empty() || part == "." || part == "..")
-            return false;
-        at = end + 1;
-    }
-    path = (folder / name).string();
-    return true;
-}
-
-// Whether `temp` can be the new file of `target`: a file of ours beside it.
-bool IsNewFileOf(const std::string& temp, const std::string& target)
-{
-    const std::size_t name = FileNamePosition(temp);
-    return name == FileNamePosition(target) && temp.compare(0, name, target, 0, name) == 0 &&
-           temp.compare(name, 8, ".tovrin-") == 0 && target.size() > name;
-}
-
-struct JournalContents {
-    std::uint32_t number = 0;
-    std::optional<std::uint32_t> before;
-    std::string database;
-    std::vector<std::pair<std::string, std::string>> files; // new file, target
-};
-
-// Reads journal bytes; false when they do not hold together.
-class JournalReader {
-public:
-    JournalReader(const std::string& bytes, const std::filesystem::path& folder) : m_bytes(bytes), m_folder(folder)
-    {
-    }
-
-    bool Read(JournalContents& out)
-    {
-        if (m_bytes.size() < sizeof kJournalMagic + 16 ||
-            (std::memcmp(m_bytes.data(), kJournalMagic, sizeof kJournalMagic) != 0 &&
-             std::memcmp(m_bytes.data(), kFirstJournalMagic, sizeof kFirstJournalMagic) != 0))
-            return false;
-        const std::size_t body = m_bytes.size() - 4;
-        m_end = body;
-        m_at = sizeof kJournalMagic;
-        std::uint32_t stored = 0, count = 0, before = 0;
-        const bool first = std::memcmp(m_bytes.data(), kFirstJournalMagic, sizeof kFirstJournalMagic) == 0;
-        if (!Number(out.number) || (!first && !Number(before)) || !Number(count) || count > kMaxJournalFiles ||
-            !Path(out.database))
-            return false;
-        for (std::uint32_t i = 0; i < count; ++i) {
-            std::string temp, target;
-            if (!Path(temp) || !Path(target) || !IsNewFileOf(temp, target))
-                return false;
-            out.files.emplace_back(std::move(temp), std::move(target));
-        }
-        if (!first)
-            out.before = before;
-        m_end = m_bytes.size();
-        return m_at == body && Number(stored) && stored == Checksum(m_bytes.substr(0, body));
-    }
-
-private:
-    bool Number(std::uint32_t& value)
-    {
-        if (m_end - m_at < 4)
-            return false;
-        value = 0;
-        for (int i = 0; i < 4; ++i)
-            value |= static_cast<std::uint32_t>(static_cast<unsigned char>(m_bytes[m_at + i])) << (8 * i);
-        m_at += 4;
-        return true;
-    }
-
-    bool Text(std::string& text)
-    {
-        std::uint32_t length = 0;
-        if (!Number(length) || length > kMaxJournalPath || m_end - m_at < length)
-            return false;
-        text = m_bytes.substr(m_at, length);
-        m_at += length;
-        return true;
-    }
-
-    bool Path(std::string& path)
-    {
-        std::string name;
-        return Text(name) && PathOfJournalName(m_folder, name, path);
-    }
-
-    const std::string& m_bytes;
-    const std::filesystem::path m_folder;
-    std::size_t m_at = 0;
-    std::size_t m_end = 0;
-};
-
-// Writes `bytes` to a new file and syncs it, then gives it the name `path`
-// unless a file has that name already; 0 or the errno value.
-int WriteNewFileSynced(const std::string& path, const std::string& bytes)
+// Writes `bytes` to a new file with the permission bits `mode` and syncs it,
+// then gives it the name `path` unless a file has that name already; 0 or
+// the errno value.
+int WriteNewFileSynced(const std::string& path, const std::string& bytes, unsigned mode)
 {
     std::string temp;
     const int fd = FaultPoint() ? -1 : MakePrivateTempFile(FolderOf(path), temp);
     if (fd < 0)
         return errno;
-    int error = 0;
+    int error = SetFileMode(fd, mode);
     for (std::size_t done = 0; !error && done < bytes.size();) {
         const ssize_t n = FaultPoint() ? -1 : ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
@@ -222,23 +60,37 @@ int WriteNewFileSynced(const std::string& path, const std::string& bytes)
         error = errno;
     if (::close(fd) != 0 && !error)
         error = errno;
-    if (!error && (FaultPoint() || !HardLink(temp, path)))
+    if (!error && (FaultPoint() || !RenameNoReplace(temp, path)))
         error = errno;
-    ::unlink(temp.c_str());
-    if (!error)
+    if (error)
+        ::unlink(temp.c_str());
+    else
         SyncFolderOf(path);
     return error;
 }
 
-// Puts one new file of a journal in place; a new file that is gone was put
-// in place already. 0 or the errno value.
+// Puts one new file in place: 0 or the errno value (ENOENT: it is gone).
 int PutInPlace(const std::string& temp, const std::string& target)
 {
     if (FaultPoint())
         return errno;
-    if (::rename(temp.c_str(), target.c_str()) == 0 || errno == ENOENT)
-        return 0;
-    return errno;
+    if (::rename(temp.c_str(), target.c_str()) != 0)
+        return errno;
+    NoteFolderOperation(FolderOperation::Rename, target);
+    return 0;
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Whether the file at `path` holds what the journal says its new file held.
+bool Holds(const std::string& path, const SaveJournalFile& file)
+{
+    std::uint64_t size = 0, checksum = 0;
+    return FileChecksum(path, size, checksum) && size == file.size && checksum == file.checksum;
 }
 
 // Syncs the folder of every file once.
@@ -259,7 +111,7 @@ void RemoveJournal(const std::string& path)
 
 } // namespace
 
-ReplacementBatch::ReplacementBatch()
+ReplacementBatch::ReplacementBatch(bool checksums) : m_checksums(checksums)
 {
     assert(!OpenBatch() && "only one replacement batch may be open");
     OpenBatch() = this;
@@ -277,36 +129,59 @@ ReplacementBatch* ReplacementBatch::Current()
     return OpenBatch();
 }
 
-void ReplacementBatch::Hold(const std::string& tempPath, const std::string& target)
+void ReplacementBatch::Hold(const std::string& tempPath, const std::string& target, const ContentChecksum* written)
 {
+    std::optional<ContentChecksum> sum;
+    if (written)
+        sum = *written;
     for (Pending& pending : m_pending) {
         if (pending.target == target) {
             ::unlink(pending.temp.c_str());
             pending.temp = tempPath;
+            pending.written = sum;
             return;
         }
     }
-    m_pending.push_back({tempPath, target, std::string()});
+    m_pending.push_back({tempPath, target, std::string(), sum});
 }
 
 void ReplacementBatch::WriteJournal(const std::string& journalPath, std::uint32_t number,
-                                    const std::string& database, std::uint32_t before)
+                                    const std::string& database, std::uint32_t before, unsigned mode)
 {
     assert(m_journal.empty() && "a batch writes one journal");
-    std::string bytes(kJournalMagic, sizeof kJournalMagic);
-    PutNumber(bytes, number);
-    PutNumber(bytes, before);
-    PutNumber(bytes, static_cast<std::uint32_t>(m_pending.size()));
-    const std::filesystem::path folder = JournalFolder(journalPath);
-    PutText(bytes, JournalName(folder, database));
+    SaveJournal journal;
+    journal.number = number;
+    journal.before = before;
+    journal.database = database;
     for (const Pending& pending : m_pending) {
-        PutText(bytes, JournalName(folder, pending.temp));
-        PutText(bytes, JournalName(folder, pending.target));
+        SaveJournalFile file{pending.temp, pending.target};
+        if (pending.written) {
+            file.size = pending.written->Size();
+            file.checksum = pending.written->Value();
+        } else if (!FileChecksum(pending.temp, file.size, file.checksum)) {
+            ThrowFileError(errno ? errno : EIO, pending.target);
+        }
+        journal.files.push_back(std::move(file));
     }
-    PutNumber(bytes, Checksum(bytes));
-    if (const int error = WriteNewFileSynced(journalPath, bytes))
+    if (const int error = WriteNewFileSynced(journalPath, EncodeSaveJournal(journal, journalPath), mode))
         ThrowFileError(error, journalPath);
     m_journal = journalPath;
+    m_database = database;
+}
+
+bool ReplacementBatch::StillWhole(std::string& missing) const
+{
+    if (!m_journal.empty() && !Exists(m_journal)) {
+        missing = m_journal;
+        return false;
+    }
+    for (const Pending& pending : m_pending) {
+        if (!Exists(pending.temp)) {
+            missing = pending.target;
+            return false;
+        }
+    }
+    return true;
 }
 
 bool ReplacementBatch::KeepOldFile(Pending& pending, int& error)
@@ -382,11 +257,27 @@ void ReplacementBatch::CommitWithBackups()
 
 void ReplacementBatch::CommitJournalled()
 {
+    // The database's commit is durable before any file is replaced: a power
+    // loss must not keep a rename and lose the commit.
+    if (!m_database.empty())
+        SyncFolderOf(m_database);
     // Past the commit point nothing is undone: a file that cannot be put in
-    // place now is put in place by the next Recover.
+    // place now is put in place by the next Recover. The file held last goes
+    // first: a map list, written after the layers it names, is then there to
+    // be opened (and its save finished) even when a crash ends a Save As.
     std::vector<std::string> targets;
-    for (Pending& pending : m_pending) {
-        if (const int error = PutInPlace(pending.temp, pending.target)) {
+    std::string vanished;
+    for (auto it = m_pending.rbegin(); it != m_pending.rend(); ++it) {
+        Pending& pending = *it;
+        const int error = PutInPlace(pending.temp, pending.target);
+        if (error == ENOENT) {
+            // Another program removed it: there is nothing left to put in
+            // place, and the save is not whole.
+            if (vanished.empty())
+                vanished = pending.target;
+            continue;
+        }
+        if (error) {
             // The journal and the new files not in place stay for Recover.
             const std::string target = pending.target;
             m_pending.clear();
@@ -399,6 +290,8 @@ void ReplacementBatch::CommitJournalled()
     m_pending.clear();
     RemoveJournal(m_journal);
     m_journal.clear();
+    if (!vanished.empty())
+        ThrowFileError(ENOENT, vanished);
 }
 
 std::string ReplacementBatch::RestoreOldFiles(std::size_t replaced)
@@ -440,34 +333,27 @@ void ReplacementBatch::Discard()
     m_pending.clear();
 }
 
-ReplacementBatch::Recovery ReplacementBatch::Recover(
-    const std::string& journalPath, const std::function<std::uint32_t(const std::string&)>& numberIn)
+ReplacementBatch::Outcome ReplacementBatch::Recover(
+    const std::string& journalPath, const std::function<std::uint32_t(const std::string&)>& numberIn,
+    const std::function<bool(const std::string&)>& isMapFile)
 {
-    std::error_code missing;
-    if (!std::filesystem::exists(journalPath, missing))
-        return Recovery::NoJournal;
-    const std::string bytes = [&] {
-        std::string all;
-        const int fd = ::open(journalPath.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            ThrowFileError(errno, journalPath);
-        char buf[65536];
-        for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) != 0;) {
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                const int error = errno;
-                ::close(fd);
-                ThrowFileError(error, journalPath);
-            }
-            all.append(buf, static_cast<std::size_t>(n));
-        }
-        ::close(fd);
-        return all;
-    }();
-    JournalContents journal;
-    if (!JournalReader(bytes, JournalFolder(journalPath)).Read(journal))
-        AfxThrowFileException(CFileException::invalidFile, -1, journalPath.c_str());
+    SaveJournal journal;
+    int error = 0;
+    switch (ReadSaveJournal(journalPath, journal, error)) {
+    case SaveJournalRead::Missing:
+        return {Recovery::NoJournal, {}};
+    case SaveJournalRead::NotAJournal:
+        if (error && error != EISDIR)
+            ThrowFileError(error, journalPath);
+        return {Recovery::Unreadable, {}};
+    case SaveJournalRead::Read:
+        break;
+    }
+    if (!journal.database.empty() && !isMapFile(journal.database))
+        return {Recovery::Foreign, journal.database};
+    for (const SaveJournalFile& file : journal.files)
+        if (!isMapFile(file.target))
+            return {Recovery::Foreign, file.target};
 
     bool made = journal.database.empty();
     if (!made) {
@@ -475,20 +361,29 @@ ReplacementBatch::Recovery ReplacementBatch::Recover(
         // database came in between, which tells nothing of this one.
         const std::uint32_t found = numberIn(journal.database);
         made = found == journal.number;
-        if (!made && journal.before && found != *journal.before)
-            return Recovery::Undecided;
+        if (!made && found != journal.before)
+            return {Recovery::Undecided, {}};
     }
     std::vector<std::string> targets;
-    for (const auto& [temp, target] : journal.files) {
-        if (made) {
-            if (const int error = PutInPlace(temp, target))
-                ThrowFileError(error, target);
-        } else {
-            ::unlink(temp.c_str());
+    if (made) {
+        // Every file is checked before any is moved: a save that cannot be
+        // finished whole is not finished at all.
+        for (const SaveJournalFile& file : journal.files)
+            if (!Holds(Exists(file.temp) ? file.temp : file.target, file))
+                return {Recovery::Lost, Exists(file.temp) ? file.temp : file.target};
+        for (const SaveJournalFile& file : journal.files) {
+            if (Exists(file.temp))
+                if (const int failed = PutInPlace(file.temp, file.target))
+                    ThrowFileError(failed, file.target);
+            targets.push_back(file.target);
         }
-        targets.push_back(target);
+    } else {
+        for (const SaveJournalFile& file : journal.files) {
+            ::unlink(file.temp.c_str());
+            targets.push_back(file.target);
+        }
     }
     SyncFoldersOf(targets);
     RemoveJournal(journalPath);
-    return made ? Recovery::Finished : Recovery::Undone;
+    return {made ? Recovery::Finished : Recovery::Undone, {}};
 }

@@ -95,7 +95,7 @@ BOOL SafeFileWriter::Open(const char* lpszFileName, UINT nOpenFlags, CFileExcept
         FillError(pError, errno, lpszFileName);
         return FALSE;
     }
-    int failure = ::fchmod(fd, exists ? (st.st_mode & 07777) : NewFileMode()) == 0 ? 0 : errno;
+    int failure = SetFileMode(fd, exists ? (st.st_mode & 07777) : NewFileMode());
     if (!failure && exists && (nOpenFlags & modeNoTruncate))
         failure = CopyInto(target, fd);
     if (failure) {
@@ -110,7 +110,30 @@ BOOL SafeFileWriter::Open(const char* lpszFileName, UINT nOpenFlags, CFileExcept
     }
     m_targetPath = target;
     m_tempPath = temp;
+    m_written = ContentChecksum();
+    // Only a batch that writes a journal needs to know the bytes.
+    m_inOrder = !(exists && (nOpenFlags & modeNoTruncate)) && ReplacementBatch::Current() &&
+                ReplacementBatch::Current()->TakesChecksums();
     return TRUE;
+}
+
+void SafeFileWriter::Write(const void* lpBuf, UINT nCount)
+{
+    CFile::Write(lpBuf, nCount);
+    if (m_inOrder)
+        m_written.Add(lpBuf, nCount);
+}
+
+LONG SafeFileWriter::Seek(LONG lOff, UINT nFrom)
+{
+    m_inOrder = false;
+    return CFile::Seek(lOff, nFrom);
+}
+
+void SafeFileWriter::SetLength(DWORD dwNewLen)
+{
+    m_inOrder = false;
+    CFile::SetLength(dwNewLen);
 }
 
 void SafeFileWriter::Commit(bool replace)
@@ -122,23 +145,15 @@ void SafeFileWriter::Commit(bool replace)
         failure = closeFailure;
     if (!failure && replace && ReplacementBatch::Current()) {
         // The open batch puts the file in place together with the others.
-        ReplacementBatch::Current()->Hold(m_tempPath, m_targetPath);
+        ReplacementBatch::Current()->Hold(m_tempPath, m_targetPath, m_inOrder ? &m_written : nullptr);
         m_tempPath.clear();
         m_targetPath.clear();
         return;
     }
     if (!failure) {
-        int renamed = FaultPoint() ? -1
-                      : replace    ? ::rename(m_tempPath.c_str(), m_targetPath.c_str())
-                              : ::renameat2(AT_FDCWD, m_tempPath.c_str(), AT_FDCWD, m_targetPath.c_str(),
-                                            RENAME_NOREPLACE);
-        if (renamed != 0 && !replace && (errno == EINVAL || errno == ENOSYS)) {
-            // A file system without the no-replace rename: a hard link refuses an existing name too.
-            renamed = HardLink(m_tempPath, m_targetPath) ? 0 : -1;
-            if (renamed == 0)
-                ::unlink(m_tempPath.c_str());
-        }
-        failure = renamed == 0 ? 0 : errno;
+        const bool renamed = !FaultPoint() && (replace ? ::rename(m_tempPath.c_str(), m_targetPath.c_str()) == 0
+                                                       : RenameNoReplace(m_tempPath, m_targetPath));
+        failure = renamed ? 0 : errno;
     }
     if (failure) {
         Discard();

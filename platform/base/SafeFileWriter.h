@@ -17,9 +17,11 @@
 // file it points at replaced. With modeNoTruncate the temporary file starts
 // as a copy of the target, for writers that change a file in place. The file
 // is always open for reading and writing. While a ReplacementBatch is open,
-// Close leaves the new file to the batch, which puts it in place.
+// Close leaves the new file to the batch, which puts it in place, with the
+// checksum of its bytes when they were written in order from the start.
 
 #include "platform/base/CFile.h"
+#include "platform/base/ContentChecksum.h"
 
 #include <string>
 
@@ -40,6 +42,9 @@ public:
     void CloseNoReplace();
     // Deletes what was written; the target stays as it was.
     void Abort() override;
+    void Write(const void* lpBuf, UINT nCount) override;
+    LONG Seek(LONG lOff, UINT nFrom) override;
+    void SetLength(DWORD dwNewLen) override;
 
     // The path of this machine that Close replaces.
     const std::string& TargetPath() const { return m_targetPath; }
@@ -51,4 +56,8 @@ private:
 
     std::string m_targetPath;
     std::string m_tempPath;
+    ContentChecksum m_written;
+    // The bytes are taken into m_written: an open batch takes checksums, and
+    // every byte so far was written once, from the start.
+    bool m_inOrder = false;
 };

@@ -6,11 +6,16 @@
 // or the process ends there at once, as it would on a crash or power loss.
 // Unarmed, FaultPoint() costs one comparison.
 
+#include <functional>
+
 enum class FaultAction { Fail, Kill };
 
 // Arms the seam for the n-th call from now (1 for the next one); with Fail,
 // `calls` calls in a row fail from there.
 void ArmFaultPoint(int n, FaultAction action, int calls = 1);
+// Arms the seam to run `meanwhile` at the n-th call from now, as another
+// program acting between two calls of a save; the call itself goes through.
+void ArmFaultPoint(int n, std::function<void()> meanwhile);
 void DisarmFaultPoint();
 // The calls that passed the seam since it was last armed.
 int FaultPointsPassed();

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -105,7 +106,62 @@ std::string ThisHostName()
 
 bool ProcessRunsHere(long pid)
 {
+    // Cut to a pid_t, a larger number would name another process, and 0 or
+    // a negative one a whole group.
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+        return false;
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+namespace {
+
+// The first line of a small file of /proc, without its line end.
+std::string ProcLine(const char* path)
+{
+    char text[512];
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0)
+        return {};
+    const std::string line(text, static_cast<std::size_t>(n));
+    return line.substr(0, line.find('\n'));
+}
+
+} // namespace
+
+std::string ThisBootId()
+{
+    return ProcLine("/proc/sys/kernel/random/boot_id");
+}
+
+std::string ThisPidNamespace()
+{
+    char link[64] = {};
+    const ssize_t n = ::readlink("/proc/self/ns/pid", link, sizeof link - 1);
+    return n > 0 ? std::string(link, static_cast<std::size_t>(n)) : std::string();
+}
+
+unsigned long long ProcessStartTime(long pid)
+{
+    if (!ProcessRunsHere(pid))
+        return 0;
+    // A /proc mounted for another namespace numbers its processes otherwise.
+    char self[32] = {};
+    if (::readlink("/proc/self", self, sizeof self - 1) <= 0 || std::to_string(::getpid()) != self)
+        return 0;
+    const std::string stat = ProcLine(("/proc/" + std::to_string(pid) + "/stat").c_str());
+    // The command name (field 2, in parentheses) may hold spaces and
+    // parentheses; the start time is field 22.
+    const std::size_t name = stat.rfind(')');
+    if (name == std::string::npos)
+        return 0;
+    std::size_t at = name + 1; // the space before field 3
+    for (int field = 3; field < 22 && at != std::string::npos; ++field)
+        at = stat.find(' ', at + 1);
+    return at == std::string::npos ? 0 : std::strtoull(stat.c_str() + at + 1, nullptr, 10);
 }
 
 namespace {
@@ -124,6 +180,33 @@ bool HardLink(const std::string& existing, const std::string& newName)
 void SimulateNoHardLinks(int error)
 {
     g_hardLinkError = error;
+}
+
+int SetFileMode(int fd, unsigned mode)
+{
+    if (::fchmod(fd, static_cast<mode_t>(mode & 07777)) == 0)
+        return 0;
+    return errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP ? 0 : errno;
+}
+
+bool RenameNoReplace(const std::string& from, const std::string& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    if (HardLink(from, to)) {
+        ::unlink(from.c_str());
+        return true;
+    }
+    if (errno == EEXIST)
+        return false;
+    struct stat st;
+    if (::lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 int MakePrivateTempFile(const std::string& folder, std::string& path)
@@ -149,9 +232,31 @@ void SyncFolderOf(const std::string& path)
         ::fsync(fd);
         ::close(fd);
     }
+    NoteFolderOperation(FolderOperation::Sync, folder);
 }
 
-int RemoveStaleTempFiles(const std::string& folder)
+namespace {
+
+std::function<void(FolderOperation, const std::string&)>& FolderWatcher()
+{
+    static std::function<void(FolderOperation, const std::string&)> watcher;
+    return watcher;
+}
+
+} // namespace
+
+void WatchFolderOperations(std::function<void(FolderOperation, const std::string& path)> watcher)
+{
+    FolderWatcher() = std::move(watcher);
+}
+
+void NoteFolderOperation(FolderOperation operation, const std::string& path)
+{
+    if (FolderWatcher())
+        FolderWatcher()(operation, path);
+}
+
+int RemoveStaleTempFiles(const std::string& folder, const std::function<bool(const std::string& path)>& keep)
 {
     const std::string ours = TempNameOwner(0);
     const std::string prefix = ours.substr(0, ours.size() - 2); // ".tovrin-host-"
@@ -165,7 +270,7 @@ int RemoveStaleTempFiles(const std::string& folder)
         const long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
         if (pid <= 0 || *end != '-')
             continue; // not one of ours
-        if (ProcessRunsHere(pid))
+        if (ProcessRunsHere(pid) || (keep && keep(entry.path().string())))
             continue;
         if (::unlink(entry.path().c_str()) == 0)
             ++removed;
@@ -325,4 +430,27 @@ DWORD GetFileAttributes(LPCSTR lpFileName)
     if (S_ISDIR(st.st_mode))
         return FILE_ATTRIBUTE_DIRECTORY;
     return ::access(path.c_str(), W_OK) == 0 ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
+}
+
+namespace {
+std::string g_unwritableFolder;
+} // namespace
+
+bool CanWriteFolder(const std::string& folder)
+{
+    auto same = [](const std::string& a, const std::string& b) {
+        auto normal = [](const std::string& path) {
+            std::filesystem::path p = std::filesystem::path(path).lexically_normal();
+            return p.has_filename() ? p : p.parent_path();
+        };
+        return normal(a) == normal(b);
+    };
+    if (!g_unwritableFolder.empty() && same(folder, g_unwritableFolder))
+        return false;
+    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+void SimulateUnwritableFolder(const std::string& folder)
+{
+    g_unwritableFolder = folder;
 }

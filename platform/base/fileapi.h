@@ -16,12 +16,13 @@
 // DeleteFile, MoveFile and MoveFileEx (replace, copy across file systems),
 // OpenFile with OF_EXIST (the existence test of the program: a regular file
 // that can be opened for reading), GetFileAttributes (directory, read-only,
-// normal).
+// normal), and whether a folder takes new files (CanWriteFolder).
 // Left out: other OpenFile styles (they give HFILE_ERROR), GetLastError,
 // hidden and system attributes.
 
 #include "platform/base/wintypes.h"
 
+#include <functional>
 #include <string>
 
 inline constexpr DWORD MAX_PATH = 260;
@@ -80,11 +81,30 @@ BOOL MoveFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags);
 HFILE OpenFile(LPCSTR lpFileName, OFSTRUCT* lpReOpenBuff, UINT uStyle);
 DWORD GetFileAttributes(LPCSTR lpFileName);
 
+// Whether this process may make, rename and delete files in the folder at
+// `folder` (a path of this machine): write and search access, on a file
+// system that is not mounted read-only.
+bool CanWriteFolder(const std::string& folder);
+// Tests make CanWriteFolder answer false for that one folder, as it does for
+// a user without write access there ("" lets every folder through again).
+void SimulateUnwritableFolder(const std::string& folder);
+
 // This machine's name, as files shared with other machines name it.
 std::string ThisHostName();
 // Whether a process of this machine with that id runs (one of another user
-// counts too).
+// counts too); an id outside the range of process ids names none.
 bool ProcessRunsHere(long pid);
+// What tells this process apart from the processes of another machine with
+// the same name, of this machine before it was restarted, and of another
+// process-id namespace (a container): the kernel's id of this boot and the
+// namespace of this process's id. "" when the system does not tell.
+std::string ThisBootId();
+std::string ThisPidNamespace();
+// When the process of this namespace with that id started, in clock ticks
+// since the machine booted, so that a process that took over an ended one's
+// id can be told from it; 0 when it cannot be told (no such process, or
+// /proc shows the processes of another namespace).
+unsigned long long ProcessStartTime(long pid);
 
 // Gives the file at `existing` a second name `newName` (a hard link); false
 // with errno set when `newName` exists or the file system has no hard links
@@ -93,6 +113,15 @@ bool HardLink(const std::string& existing, const std::string& newName);
 // Tests make every HardLink fail with `error`, as a file system without hard
 // links does; 0 lets them through again.
 void SimulateNoHardLinks(int error);
+// Gives the open file the permission bits `mode`: 0, or the errno value. A
+// file system that keeps no permission bits (FAT) refuses the change and
+// gives every file the same ones; that is no failure.
+int SetFileMode(int fd, unsigned mode);
+// Renames `from` to `to` unless a file has that name already: false with
+// errno set (EEXIST when the name is taken). Works on file systems without
+// the no-replace rename, with a hard link where there are links and, where
+// there are none either, with a test for the name before a plain rename.
+bool RenameNoReplace(const std::string& from, const std::string& to);
 
 // Tests point the temporary folder elsewhere ("" goes back to the private one).
 void SetTempFolder(const std::string& folder);
@@ -104,7 +133,14 @@ int MakePrivateTempFile(const std::string& folder, std::string& path);
 // Makes the renames and deletions in the folder of the file at `path` durable;
 // file systems that cannot sync a folder are fine.
 void SyncFolderOf(const std::string& path);
+// Tests follow the order in which a save makes its folder operations durable:
+// every folder sync and every rename of a new file into place is told to the
+// watcher once made (an empty watcher stops it).
+enum class FolderOperation { Sync, Rename };
+void WatchFolderOperations(std::function<void(FolderOperation, const std::string& path)> watcher);
+void NoteFolderOperation(FolderOperation operation, const std::string& path);
 // Deletes the temporary files in `folder` that processes of this machine left
 // behind when they ended; those of running processes and of other machines
-// are kept. The number deleted.
-int RemoveStaleTempFiles(const std::string& folder);
+// are kept, and so is every file (by its path) that `keep` answers true for.
+// The number deleted.
+int RemoveStaleTempFiles(const std::string& folder, const std::function<bool(const std::string& path)>& keep = {});

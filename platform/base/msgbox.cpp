@@ -12,14 +12,9 @@
 
 namespace {
 
-struct BoxWindows {
-    QWidget* (*widgetOf)(HWND) = nullptr;
-    HWND (*mainWindow)() = nullptr;
-};
-
-BoxWindows& Windows()
+MessageBoxWindows& Windows()
 {
-    static BoxWindows windows;
+    static MessageBoxWindows windows;
     return windows;
 }
 
@@ -119,6 +114,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     r.caption = caption ? caption : "Error";
     r.type = type;
     r.hasOwner = owner != nullptr;
+    r.owner = owner;
     if (std::optional<int> answer = ModalHook::TakeMessageBoxAnswer()) {
         r.result = *answer;
         r.scripted = true;
@@ -143,7 +139,7 @@ int AfxMessageBox(LPCSTR text, UINT type, UINT)
         default: break;
         }
     }
-    HWND owner = Windows().mainWindow ? Windows().mainWindow() : nullptr;
+    HWND owner = Windows().ownerOfUnowned ? Windows().ownerOfUnowned() : nullptr;
     return MessageBox(owner, text, GetAppTitle(), type);
 }
 
@@ -153,8 +149,10 @@ int AfxMessageBox(UINT idPrompt, UINT type, UINT helpId)
     return AfxMessageBox(text ? text : "", type, helpId);
 }
 
-void SetMessageBoxWindows(QWidget* (*widgetOf)(HWND), HWND (*mainWindow)())
+MessageBoxWindows SetMessageBoxWindows(QWidget* (*widgetOf)(HWND), HWND (*ownerOfUnowned)())
 {
+    const MessageBoxWindows before = Windows();
     Windows().widgetOf = widgetOf;
-    Windows().mainWindow = mainWindow;
+    Windows().ownerOfUnowned = ownerOfUnowned;
+    return before;
 }

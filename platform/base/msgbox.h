@@ -65,8 +65,9 @@ inline constexpr int IDNO = 7;
 // box has an owner window (and parents the Qt box, see SetMessageBoxWindows).
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
-// The framework's application box: owned by the main window (when the
-// window layer names one), captioned with the application title.
+// The framework's application box: owned by the window the window layer
+// names (the dialog the user works in, else the main window), captioned
+// with the application title.
 int AfxMessageBox(LPCSTR text, UINT type = MB_OK, UINT helpId = 0);
 // The same with the text of a string resource (an empty text when it has none).
 int AfxMessageBox(UINT idPrompt, UINT type = MB_OK, UINT helpId = 0xFFFFFFFF);
@@ -75,5 +76,10 @@ int AfxMessageBox(UINT idPrompt, UINT type = MB_OK, UINT helpId = 0xFFFFFFFF);
 int DefaultMessageBoxButton(UINT type);
 
 // Set by the window layer: the widget of a window (to parent a box) and the
-// main window (the owner of AfxMessageBox). Either may be nullptr.
-void SetMessageBoxWindows(QWidget* (*widgetOf)(HWND), HWND (*mainWindow)());
+// owner of a box that names none (AfxMessageBox's). Either may be nullptr.
+// The hooks set before come back, for a caller that puts them back.
+struct MessageBoxWindows {
+    QWidget* (*widgetOf)(HWND) = nullptr;
+    HWND (*ownerOfUnowned)() = nullptr;
+};
+MessageBoxWindows SetMessageBoxWindows(QWidget* (*widgetOf)(HWND), HWND (*ownerOfUnowned)());

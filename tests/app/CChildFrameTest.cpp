@@ -21,9 +21,13 @@
 #include "platform/ui/framework/CDialog.h"
 #include "platform/ui/framework/CMenu.h"
 #include "platform/ui/framework/CMDIChildWnd.h"
+#include "platform/ui/winapi/shellapi.h"
+#include "platform/ui/winapi/windowapi.h"
+#include "tests/platform/ui/WindowTestSupport.h"
 #include "tests/support/AttributeDatabase.h"
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -168,6 +172,118 @@ TEST_F(MapWindowTest, MapAndRouteCommandsReachTheMapViewWhileTheSearchFormIsActi
     EXPECT_TRUE(StateOf(window, 32914).enabled);
     Command(32914);
     EXPECT_FALSE(CChildFrame::IsMapViewCommand(32915));
+}
+
+// The keys reach the map where Qt delivers them: the map has the keyboard
+// once it has opened, and a click on it gives it the keyboard, also back
+// from the search box.
+TEST_F(MapWindowTest, TheMapHasTheKeysWhenItOpensAndAfterAClickOnIt)
+{
+    OpenCity();
+    ProcessEvents();
+    CScrollMapView* view = MapView();
+    CEdit& keyword = Window()->GetSearchBar().GetFormSearch()->m_edtKeyword;
+    auto clickMap = [&] {
+        SendMouse(view->m_hWnd, QEvent::MouseButtonPress, POINT{60, 60}, Qt::LeftButton, Qt::LeftButton);
+        SendMouse(view->m_hWnd, QEvent::MouseButtonRelease, POINT{60, 60}, Qt::LeftButton, Qt::NoButton);
+        ProcessEvents();
+    };
+    const struct {
+        const char* after;
+        std::function<void()> before;
+        int key;
+        double down; // the sign of the map's move down
+    } steps[] = {
+        {"the map opened", [] {}, Qt::Key_PageDown, 1},
+        {"a click on the map", clickMap, Qt::Key_Up, -1},
+        {"a click from the search box", [&] { keyword.SetFocus(); clickMap(); }, Qt::Key_Down, 1},
+    };
+    for (const auto& step : steps) {
+        step.before();
+        EXPECT_EQ(::GetFocus(), view->m_hWnd) << step.after;
+        const double top = view->m_rcWorld.top;
+        ASSERT_TRUE(PressKeyAtQtFocus(step.key)) << step.after;
+        EXPECT_GT((view->m_rcWorld.top - top) * step.down, 0.0) << step.after;
+    }
+}
+
+// The wheel turns the map under the pointer while the search box keeps the
+// keyboard: it scrolls, and with Ctrl it zooms.
+TEST_F(MapWindowTest, TheWheelTurnsTheMapUnderThePointerWhileTheSearchBoxHasTheKeys)
+{
+    OpenCity();
+    CScrollMapView* view = MapView();
+    CEdit& keyword = Window()->GetSearchBar().GetFormSearch()->m_edtKeyword;
+    keyword.SetFocus();
+    const double top = view->m_rcWorld.top;
+    const double scale = view->GetScale();
+    SendWheel(view->m_hWnd, POINT{60, 60}, -120);
+    EXPECT_GT(view->m_rcWorld.top, top);
+    SendWheel(view->m_hWnd, POINT{60, 60}, 120, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(view->GetScale(), scale * 2);
+    EXPECT_EQ(::GetFocus(), keyword.m_hWnd);
+}
+
+// The menus show the shortcuts, and the keys run their commands wherever
+// the map window has the keyboard.
+TEST_F(MapWindowTest, TheShortcutsShownInTheMenusRunTheirCommands)
+{
+    OpenCity();
+    ProcessEvents();
+    CScrollMapView* view = MapView();
+    const double opened = view->GetScale();
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const struct {
+        const char* keys;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        double scale; // the scale after the keys, as a share of the opening one
+    } zooms[] = {
+        {"Ctrl+-", Qt::Key_Minus, ctrl, 0.5},
+        {"Ctrl++", Qt::Key_Plus, ctrl | Qt::ShiftModifier, 1},
+        {"Ctrl+=", Qt::Key_Equal, ctrl, 2},
+        {"Ctrl+- on the keypad", Qt::Key_Minus, ctrl | Qt::KeypadModifier, 1},
+        {"Ctrl++ on the keypad", Qt::Key_Plus, ctrl | Qt::KeypadModifier, 2},
+    };
+    for (const auto& zoom : zooms) {
+        ASSERT_TRUE(PressKeyAtQtFocus(zoom.key, zoom.modifiers)) << zoom.keys;
+        EXPECT_DOUBLE_EQ(view->GetScale(), opened * zoom.scale) << zoom.keys;
+    }
+    ASSERT_TRUE(PressKeyAtQtFocus(Qt::Key_0, ctrl));
+    EXPECT_LT(view->GetScale(), opened / 4) << "Ctrl+0 fits the whole map in the window";
+
+    ResetShellExecuteCalls();
+    ASSERT_TRUE(PressKeyAtQtFocus(Qt::Key_F1));
+    EXPECT_EQ(ShellExecuteCalls().size(), 1u) << "F1 opens the help page";
+
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_MAPLISTTYPE));
+    auto itemText = [&](UINT id) {
+        CString text;
+        for (int i = 0; i < menu.GetMenuItemCount(); ++i)
+            if (CMenu* popup = menu.GetSubMenu(i); popup && popup->GetMenuString(id, text, MF_BYCOMMAND) > 0)
+                return std::string(text);
+        return std::string();
+    };
+    const struct {
+        UINT command;
+        const char* shown;
+    } items[] = {
+        {ID_VIEW_ZOOM_IN, "Zoom &In\tCtrl++"},        {ID_VIEW_ZOOM_OUT, "Zoom &Out\tCtrl+-"},
+        {ID_VIEW_FIT_IN_WINDOW, "&Fit in Window\tCtrl+0"}, {ID_HELP_FINDER, "&Help Topics\tF1"},
+        {ID_FILE_CLOSE, "&Close Map\tCtrl+W"},         {ID_APP_EXIT, "E&xit\tCtrl+Q"},
+        {ID_FILE_OPEN, "&Open Map...\tCtrl+O"},        {ID_FILE_SAVE, "&Save Map\tCtrl+S"},
+        {ID_FILE_PRINT, "&Print...\tCtrl+P"},
+    };
+    for (const auto& item : items)
+        EXPECT_EQ(itemText(item.command), item.shown);
+
+    ASSERT_TRUE(PressKeyAtQtFocus(Qt::Key_W, ctrl));
+    ProcessEvents();
+    EXPECT_EQ(OpenDocumentCount(), 0) << "Ctrl+W closes the map";
+    ASSERT_TRUE(PressKeyAtQtFocus(Qt::Key_Q, ctrl));
+    ProcessEvents();
+    EXPECT_TRUE(!m_app->m_pMainWnd || !m_app->m_pMainWnd->GetSafeHwnd()) << "Ctrl+Q ends the program";
 }
 
 TEST_F(MapWindowTest, TheSearchBarIsToggledAndStaysHiddenForTheNextWindow)

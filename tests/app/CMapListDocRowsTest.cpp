@@ -16,10 +16,14 @@
 #include "platform/dao/CDaoWorkspace.h"
 #include "tests/support/AttributeDatabase.h"
 #include "tests/support/LayerFixture.h"
+#include "tests/support/LimitedChild.h"
 #include "tests/support/OutsideWriter.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UnwritableFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <sqlite3.h>
@@ -27,6 +31,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -184,6 +191,130 @@ TEST_F(AttributeRows, ACommitThatFailsFailsTheSave)
     EXPECT_TRUE(doc->OnSaveDocument(nullptr));
     EXPECT_EQ(Committed(*doc), Rows({{"4"}, {"8"}, {"12"}}));
     doc->OnCloseDocument();
+}
+
+// The engine undoes the rows when their commit fails (as on a full disk):
+// the save says so and that nothing was lost, and the next save, once the
+// commit can be made, commits the rows together with the layers.
+TEST_F(AttributeRows, RowsUndoneByAFailedCommitAreCommittedByTheNextSave)
+{
+    for (int at = 1; at < 200; ++at) {
+        const std::string name = "m" + std::to_string(at);
+        CMapListDoc* doc = Open(MakeMap(name, "Banks", {Banks()}));
+        Edit(*doc);
+        ASSERT_TRUE(doc->AddAttributeRecord(8, "Vietcombank", "Q1", "", ""));
+        ASSERT_TRUE(doc->DeleteAttributeRecord(4));
+        ModalHook::Reset();
+        ArmFaultPoint(at, FaultAction::Fail);
+        const BOOL saved = doc->OnSaveDocument(nullptr);
+        DisarmFaultPoint();
+        const auto shown = ModalHook::Shown();
+        if (saved || shown.size() != 1 || shown[0].text.find("could not be saved") == std::string::npos) {
+            doc->OnCloseDocument();
+            continue;
+        }
+        EXPECT_NE(shown[0].text.find("Nothing was lost"), std::string::npos) << shown[0].text;
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(Committed(*doc), Rows({{"4"}}));
+
+        ModalHook::Reset();
+        EXPECT_TRUE(doc->OnSaveDocument(nullptr));
+        EXPECT_TRUE(ModalHook::Shown().empty());
+        EXPECT_EQ(Committed(*doc), Rows({{"8"}}));
+        CEditLayerDoc layer;
+        ASSERT_TRUE(layer.OnOpenDocument(m_dir.File(name + "/points.GLB").c_str()));
+        EXPECT_EQ(layer.GetPointCount(), 2);
+        doc->OnCloseDocument();
+        return;
+    }
+    FAIL() << "no call of the save is its commit";
+}
+
+// A full disk on a small file system of its own (mounted where the machine
+// lets the tests mount one): the layers fit, the database's commit does not.
+// The save says so, naming the database as this machine names it, and keeps
+// every change; once space is freed the next save commits the rows with the
+// layers.
+TEST_F(AttributeRows, AFullDiskAtTheCommitLosesNothing)
+{
+    const std::string disk = m_dir.Path() + "/disk";
+    std::filesystem::create_directory(disk);
+    if (::mount("tovrin-test", disk.c_str(), "tmpfs", 0, "size=4m") != 0)
+        GTEST_SKIP() << "no file system of its own can be mounted here";
+    struct Unmount {
+        std::string at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{disk};
+    struct Session {
+        const char* name;
+        std::function<void(CMapListDoc&)> edit;
+        std::size_t rowsSaved;
+    };
+    const Session sessions[] = {
+        {"rows added",
+         [](CMapListDoc& doc) {
+             for (DWORD id = 8; id < 408; id += 4)
+                 ASSERT_TRUE(doc.AddAttributeRecord(id, CString(std::string(200, 'x').c_str()), "Q1", "", ""));
+         },
+         101},
+        {"a row deleted", [](CMapListDoc& doc) { ASSERT_TRUE(doc.DeleteAttributeRecord(4)); }, 0},
+    };
+    int made = 0;
+    for (const Session& session : sessions) {
+        bool found = false;
+        for (int at = 1; at < 200 && !found; ++at) {
+            for (const auto& entry : std::filesystem::directory_iterator(disk))
+                std::filesystem::remove_all(entry.path());
+            const std::string filler = disk + "/filler";
+            const std::string name = "disk/m" + std::to_string(++made);
+            std::filesystem::create_directory(m_dir.File(name));
+            ASSERT_TRUE(WriteLayerFile(m_dir.File(name + "/points.GLB"), {{1, 1}}, {}, {}, {}));
+            CreateAttributeDatabase(m_dir.File(name + "/city.db"), {Banks()});
+            // Found beside the map list, as the delivered maps' databases are.
+            FixtureMap map = NewFixtureMap("city", "C:\\Gone\\city.db");
+            map.record.nCurrentLayer = 0;
+            map.entries.push_back(NewLayerEntry(m_dir.File(name + "/points.GLB"), "Banks"));
+            CMapListDoc* doc = Open(m_dir.Write(name + "/city.QLM", MapListBytes({map})));
+            Edit(*doc);
+            session.edit(*doc);
+            ModalHook::Reset();
+            ArmFaultPoint(at, [&] {
+                // Everything that is left, as another program's download takes it.
+                FILE* f = std::fopen(filler.c_str(), "wb");
+                const std::string block(4096, 'f');
+                while (f && std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
+                }
+                if (f)
+                    std::fclose(f);
+            });
+            const BOOL saved = doc->OnSaveDocument(nullptr);
+            DisarmFaultPoint();
+            const auto shown = ModalHook::Shown();
+            std::filesystem::remove(filler);
+            // A fill that came before the commit is told as the full disk of
+            // the file being written.
+            if (saved || shown.size() != 1 || shown[0].text.find("Disk full") != std::string::npos) {
+                doc->OnCloseDocument();
+                continue;
+            }
+            found = true;
+            const std::string& said = shown[0].text;
+            EXPECT_NE(said.find(m_dir.File(name + "/city.db")), std::string::npos) << session.name << ": " << said;
+            EXPECT_EQ(said.find('\\'), std::string::npos) << session.name << ": " << said;
+            EXPECT_NE(said.find("Nothing was lost"), std::string::npos) << session.name << ": " << said;
+            EXPECT_TRUE(doc->IsModified()) << session.name;
+            ModalHook::Reset();
+            EXPECT_TRUE(doc->OnSaveDocument(nullptr)) << session.name;
+            EXPECT_TRUE(ModalHook::Shown().empty()) << session.name;
+            EXPECT_EQ(ReadStoredRows(m_dir.File(name + "/city.db"), "SELECT 1 FROM \"Banks\"").size(), session.rowsSaved)
+                << session.name;
+            CEditLayerDoc layer;
+            ASSERT_TRUE(layer.OnOpenDocument(m_dir.File(name + "/points.GLB").c_str()));
+            EXPECT_EQ(layer.GetPointCount(), 2) << session.name;
+            doc->OnCloseDocument();
+        }
+        EXPECT_TRUE(found) << session.name << ": the disk never filled at the database's commit";
+    }
 }
 
 TEST_F(AttributeRows, ClosingEndsTheTransactionEitherWay)
@@ -644,6 +775,190 @@ TEST_F(AttributeRows, ADamagedDatabaseIsNamedAndTakesNoRows)
     EXPECT_EQ(doc->AttributeRowsRefusal().str().rfind(doc->GetAttributeDatabasePath().str(), 0), 0u);
     EXPECT_FALSE(doc->AddAttributeRecord(8, "x", "", "", ""));
     EXPECT_FALSE(doc->DeleteAttributeRecord(4));
+    doc->OnCloseDocument();
+}
+
+// A database the program cannot use as it stands, made from the map's own
+// database file; what it returns lives while the map is open (a lock held by
+// another program, permissions taken away).
+// What a case's fixture gives where this machine cannot make its database.
+const std::shared_ptr<void> kNotHere = std::make_shared<int>(0);
+
+struct HostileCase {
+    const char* name;
+    std::function<std::shared_ptr<void>(const std::string& database)> make;
+    const char* said; // part of the one message at open; nullptr: the open says nothing
+    bool takesRows;
+};
+
+// What the program's own open of a map did, in a process of its own under
+// the limits of a user's session.
+struct OpenedMap {
+    LimitedRun run;
+    std::vector<std::string> said; // the messages shown, in order
+    bool rowAdded = false;
+    bool saved = false;
+};
+
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
+
+class HostileDatabase : public AttributeRows, public ::testing::WithParamInterface<HostileCase> {
+protected:
+    // Opens the map, then adds a place with its row and saves, as a user
+    // does; the messages go to a file the test reads.
+    OpenedMap OpenAndAddAPlace(const std::string& path)
+    {
+        const std::string said = m_dir.File("said.txt");
+        OpenedMap opened;
+        opened.run = RunLimited(
+            [&] {
+                ModalHook::Reset();
+                auto* doc = new CMapListDoc;
+                const bool open = doc->OpenMap(path.c_str(), 0);
+                GRAPHIC_OBJECT point;
+                std::memset(&point, 0, sizeof point);
+                point.record.wType = TYPE_POINT;
+                const bool row = open && doc->AddObject(&point, FALSE) == 1 &&
+                                 doc->AddAttributeRecord(point.record.dwId, "Kiosk", "Q1", "", "");
+                const bool saved = row && doc->OnSaveDocument(nullptr);
+                std::ofstream out(said);
+                for (const ModalRecord& shown : ModalHook::Shown())
+                    out << shown.text << '\x1e';
+                return (open ? 1 : 0) | (row ? 2 : 0) | (saved ? 4 : 0);
+            },
+            10, 1024u << 20);
+        const std::string text = TempDir::Read(said);
+        for (std::size_t at = 0, end; (end = text.find('\x1e', at)) != std::string::npos; at = end + 1)
+            opened.said.push_back(text.substr(at, end - at));
+        opened.rowAdded = opened.run.finished && (opened.run.status & 2);
+        opened.saved = opened.run.finished && (opened.run.status & 4);
+        return opened;
+    }
+};
+
+TEST_P(HostileDatabase, IsNamedOnceAtOpenAndPlacesGetRowsOrNone)
+{
+    const HostileCase& c = GetParam();
+    const std::string path = MakeMap("map", "Places", {Banks("Places"), AttributeTable("Streets")
+                                                                            .Row({1, "a", "A", "Q1"})
+                                                                            .Row({2, "b", "B", "Q1"})});
+    const std::string database = m_dir.File("map/map.db");
+    const std::shared_ptr<void> kept = c.make(database);
+    if (kept == kNotHere)
+        GTEST_SKIP() << "this machine cannot make the database";
+    const OpenedMap opened = OpenAndAddAPlace(path);
+    ASSERT_TRUE(opened.run.finished) << "the open did not end in time";
+    ASSERT_EQ(opened.run.status & 1, 1) << "the map did not open: status " << opened.run.status;
+    if (c.said) {
+        ASSERT_EQ(opened.said.size(), 1u);
+        EXPECT_NE(opened.said[0].find(database), std::string::npos) << opened.said[0];
+        EXPECT_NE(opened.said[0].find(c.said), std::string::npos) << opened.said[0];
+    } else {
+        EXPECT_TRUE(opened.said.empty()) << opened.said[0];
+    }
+    EXPECT_EQ(opened.rowAdded, c.takesRows);
+    if (c.takesRows) {
+        EXPECT_TRUE(opened.saved);
+        EXPECT_EQ(ReadStoredRows(database, "SELECT \"VemOra_GraphicID\" FROM \"Places\" ORDER BY 1").size(), 2u);
+        EXPECT_EQ(ReadStoredRows(database, "SELECT \"VemOra_GraphicID\" FROM \"Streets\""),
+                  Rows({{"1"}, {"2"}}));
+    }
+}
+
+// Permissions taken away from the database file, or kNotHere where they
+// cannot be.
+std::shared_ptr<void> Unwritable(const std::string& path)
+{
+    auto unwritable = std::make_shared<UnwritableFile>(path);
+    return unwritable->Refuses() ? unwritable : kNotHere;
+}
+
+// What the open says of a schema whose rules the program does not run.
+const char* const kNotRun = "does not run them for the places it adds and deletes";
+
+// Statements run on the database before the map opens.
+std::function<std::shared_ptr<void>(const std::string&)> SchemaChange(std::string sql)
+{
+    return [sql](const std::string& db) {
+        ExecuteOnFile(db, sql);
+        return std::shared_ptr<void>();
+    };
+}
+
+// The places' table made again with a constraint after its fields and the
+// table's options, with its index and its row.
+std::string PlacesTable(const std::string& constraint, const std::string& options = "")
+{
+    return "DROP TABLE Places; CREATE TABLE Places (\"VemOra_GraphicID\" LONG, \"Key\" TEXT(255), "
+           "\"Name\" TEXT(255), \"District\" TEXT(255), \"Picture\" TEXT(255), \"Media\" TEXT(255), " +
+           constraint + ") " + options +
+           "; CREATE INDEX \"VemORA_GraphicID_Places\" ON Places (\"VemOra_GraphicID\");"
+           "INSERT INTO Places VALUES (4, 'acb', 'ACB', 'Q1', NULL, NULL);";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, HostileDatabase,
+    ::testing::Values(
+        HostileCase{"Usable", [](const std::string&) { return std::shared_ptr<void>(); }, nullptr, true},
+        HostileCase{"Missing",
+                    [](const std::string& db) {
+                        std::filesystem::remove(db);
+                        return std::shared_ptr<void>();
+                    },
+                    "is missing", false},
+        HostileCase{"NamedPipe",
+                    [](const std::string& db) {
+                        std::filesystem::remove(db);
+                        mkfifo(db.c_str(), 0600);
+                        return std::shared_ptr<void>();
+                    },
+                    "is not an attribute database", false},
+        HostileCase{"ReadOnly", Unwritable, "cannot be written", false},
+        HostileCase{"LockedByAnotherProgram",
+                    [](const std::string& db) -> std::shared_ptr<void> {
+                        auto other = std::make_shared<HeldDatabase>(db, "BEGIN EXCLUSIVE;");
+                        return other->Holds() ? other : kNotHere;
+                    },
+                    "in use by another program", false},
+        // The file's schema does not act on the program's rows, and the open
+        // says so.
+        HostileCase{"TriggerThatEmptiesAnotherTable",
+                    SchemaChange("CREATE TRIGGER t AFTER INSERT ON Places BEGIN DELETE FROM Streets; END"),
+                    kNotRun, true},
+        HostileCase{"TriggerThatRefusesRows",
+                    SchemaChange("CREATE TRIGGER t BEFORE INSERT ON Places BEGIN SELECT RAISE(ABORT, 'no'); END"),
+                    kNotRun, true},
+        HostileCase{"TriggerThatDoublesRows",
+                    SchemaChange("CREATE TRIGGER t AFTER INSERT ON Places BEGIN "
+                                 "INSERT INTO Places SELECT * FROM Places; END"),
+                    kNotRun, true},
+        HostileCase{"CheckThatNewRowsFail", SchemaChange(PlacesTable("CHECK (\"Name\" = 'ACB')")), kNotRun, true},
+        HostileCase{"WithoutRowIds",
+                    SchemaChange(PlacesTable("PRIMARY KEY (\"VemOra_GraphicID\")", "WITHOUT ROWID")),
+                    "has no row ids", false}),
+    [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+
+// A database another program holds locked at open is in use, not damaged:
+// the next place tries it again.
+TEST_F(AttributeRows, ADatabaseInUseAtOpenTakesRowsOnceItIsFree)
+{
+    const std::string path = MakeMap("hanoi", "Banks", {Banks()});
+    auto* doc = new CMapListDoc;
+    {
+        HeldDatabase other(m_dir.File("hanoi/hanoi.db"), "BEGIN EXCLUSIVE;");
+        ASSERT_TRUE(other.Holds());
+        ModalHook::Reset();
+        ASSERT_TRUE(doc->OpenMap(path.c_str(), 0));
+        ASSERT_EQ(ModalHook::Shown().size(), 1u);
+        EXPECT_NE(ModalHook::Shown()[0].text.find("in use by another program"), std::string::npos)
+            << ModalHook::Shown()[0].text;
+        EXPECT_FALSE(doc->AddAttributeRecord(8, "x", "", "", ""));
+        EXPECT_NE(doc->AttributeRowsRefusal().str().find("in use by another program"), std::string::npos);
+        EXPECT_EQ(other.Release(), 0);
+    }
+    EXPECT_TRUE(doc->AttributeRowsRefusal().IsEmpty());
+    EXPECT_TRUE(doc->AddAttributeRecord(8, "x", "", "", ""));
+    EXPECT_TRUE(doc->DeleteAttributeRecord(4));
     doc->OnCloseDocument();
 }
 

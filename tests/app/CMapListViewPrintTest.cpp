@@ -28,16 +28,26 @@
 
 namespace {
 
-// Pixels of one colour on a printed page.
-int CountPixels(const QImage& page, COLORREF colour)
+// Where one colour lies on a printed page: its pixels and their bounds.
+struct ColourSpread {
+    int count = 0;
+    QRect bounds;
+};
+
+ColourSpread Spread(const QImage& page, COLORREF colour)
 {
     const QRgb wanted = qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour));
-    int count = 0;
+    ColourSpread spread;
     for (int y = 0; y < page.height(); ++y)
         for (int x = 0; x < page.width(); ++x)
-            count += (page.pixel(x, y) & 0xffffff) == (wanted & 0xffffff);
-    return count;
+            if ((page.pixel(x, y) & 0xffffff) == (wanted & 0xffffff)) {
+                ++spread.count;
+                spread.bounds |= QRect(x, y, 1, 1);
+            }
+    return spread;
 }
+
+int CountPixels(const QImage& page, COLORREF colour) { return Spread(page, colour).count; }
 
 } // namespace
 
@@ -72,7 +82,9 @@ TEST_F(MapPrintTest, ANewViewPrintsTheScreenAreaOnOnePageOfTheDefaultPrinter)
     EXPECT_EQ(o.nPagesDown, 1);
     EXPECT_EQ(ByValue(o.dScaleDenominator), 20000.0);
     EXPECT_EQ(ReadDevNames(m_view->m_psd.hDevNames).value_or(DeviceNames{}).device, kPdfPrinterName);
-    // Each margin at least its minimum.
+    // The A4 paper's 25 mm on every side, in thousandths of an inch, each
+    // margin at least its minimum.
+    EXPECT_EQ(CRect(m_view->m_rcMargin), CRect(984, 984, 984, 984));
     EXPECT_GE(m_view->m_rcMargin.left, m_view->m_rcMinMargin.left);
     EXPECT_GE(m_view->m_rcMargin.bottom, m_view->m_rcMinMargin.bottom);
 }
@@ -153,6 +165,52 @@ TEST_F(MapPrintTest, APageOfAnOpenStreetMapMapNamesTheSourceInItsCorner)
         ASSERT_EQ(pages.size(), 1u);
         EXPECT_EQ(CountPixels(pages[0], RGB(0, 0, 0)) > 20, notice);
     }
+}
+
+// Over several pages each page holds its own part of the map, all at the
+// run's one scale, and every page carries the whole notice in the corner of
+// its printable area, wherever the map's image ends.
+TEST_F(MapPrintTest, EveryPageHoldsItsOwnPartOfTheMapAndTheWholeNoticeInItsCorner)
+{
+    Open();
+    ChooseImagePrinter();
+    m_dir.Write(ATTRIBUTION_FILE_NAME, "OpenStreetMap");
+    // The printable area's bottom right corner in pixels of the 100 dpi
+    // image printer (margins in thousandths of an inch), less the notice's
+    // 1.5 mm inset.
+    auto expectNoticeInCorner = [this](const QImage& page, const char* which) {
+        const ColourSpread notice = Spread(page, RGB(0, 0, 0));
+        const int right = page.width() - m_view->m_rcMargin.right / 10 - 6;
+        const int bottom = page.height() - m_view->m_rcMargin.bottom / 10 - 6;
+        EXPECT_GT(notice.count, 100) << which;
+        EXPECT_NEAR(notice.bounds.right(), right, 3) << which;
+        EXPECT_NEAR(notice.bounds.bottom(), bottom, 3) << which;
+        return notice.count;
+    };
+
+    // The square (20, 20)-(120, 120) across the top of a screen area a
+    // little higher than wide, over two portrait pages: the height sets the
+    // scale, and the square falls half on each page.
+    m_view->m_rcWorld.SetRect(20, 20, 120, 140);
+    Options().nPagesAcross = 2;
+    Command(ID_FILE_PRINT);
+    std::vector<QImage> pages = TakePrintedPages();
+    ASSERT_EQ(pages.size(), 2u);
+    const ColourSpread left = Spread(pages[0], PLACES_FILL);
+    const ColourSpread right = Spread(pages[1], PLACES_FILL);
+    EXPECT_NEAR(left.count, right.count, (left.count + right.count) / 20);
+    EXPECT_EQ(left.bounds.top(), right.bounds.top());
+    EXPECT_EQ(left.bounds.height(), right.bounds.height()) << "one scale";
+    EXPECT_EQ(expectNoticeInCorner(pages[0], "page 1"), expectNoticeInCorner(pages[1], "page 2"));
+
+    // A landscape area on one portrait page: the image ends mid-page, the
+    // notice does not.
+    m_view->m_rcWorld.SetRect(0, 0, 400, 300);
+    Options().nPagesAcross = 1;
+    Command(ID_FILE_PRINT);
+    pages = TakePrintedPages();
+    ASSERT_EQ(pages.size(), 1u);
+    expectNoticeInCorner(pages[0], "one page");
 }
 
 TEST_F(MapPrintTest, AfterARunTheViewShowsItsWindowAndScaleAgain)
@@ -242,9 +300,10 @@ TEST_F(MapPrintTest, PageSetupKeepsWhatOkAccepts)
 {
     Open();
     const RECT before = m_view->m_rcMargin;
-    PageSetup([](CPageSetupDlg& dialog) { dialog.SetDlgItemText(IDC_PSD_MARGIN_LEFT, "1.5"); }, IDCANCEL);
+    // Millimetres on the A4 paper of the default printer.
+    PageSetup([](CPageSetupDlg& dialog) { dialog.SetDlgItemText(IDC_PSD_MARGIN_LEFT, "38.1"); }, IDCANCEL);
     EXPECT_EQ(m_view->m_rcMargin.left, before.left);
-    PageSetup([](CPageSetupDlg& dialog) { dialog.SetDlgItemText(IDC_PSD_MARGIN_LEFT, "1.5"); });
+    PageSetup([](CPageSetupDlg& dialog) { dialog.SetDlgItemText(IDC_PSD_MARGIN_LEFT, "38.1"); });
     EXPECT_EQ(m_view->m_rcMargin.left, 1500);
     EXPECT_EQ(m_view->m_psd.rtMargin.left, 1500);
     EXPECT_EQ(m_view->m_rcMargin.top, before.top);

@@ -300,6 +300,16 @@ TEST_F(QuickViewBarTest, DraggingTheFrameMovesTheMapOnlyWhenDropped)
 #include "app/CMainFrame.h"
 #include "app/CTovrinView.h"
 
+#include "platform/ui/qt/WindowWidget.h"
+#include "platform/ui/qt/windowhandle.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QTimer>
+
+#include <functional>
+
 namespace {
 
 class QuickViewMapTest : public MapWindowTest {
@@ -399,6 +409,59 @@ TEST_F(QuickViewMapTest, DroppingTheDraggedFrameMovesTheMapWindowThere)
     EXPECT_DOUBLE_EQ(view->m_rcWorld.top, 0.0 + dropped.top / k);
     EXPECT_LT(view->m_rcWorld.left, before.left);
     EXPECT_EQ(view->GetQuickViewRect(), dropped);
+}
+
+// The quick view wakes up only while it can be seen: no tick of its timer
+// while the bar is closed or the main window is minimised, the 100 ms tick
+// again once they are back.
+TEST_F(QuickViewMapTest, TheFrameTicksOnlyWhileTheOverviewCanBeSeen)
+{
+    // The wake-ups of the bar's timers while the program's loop runs.
+    class WakeUps : public QObject {
+    public:
+        explicit WakeUps(QObject* bar) : m_bar(bar) {}
+        int m_count = 0;
+
+    protected:
+        bool eventFilter(QObject* object, QEvent* event) override
+        {
+            if (event->type() == QEvent::Timer && qobject_cast<QTimer*>(object) && object->parent() == m_bar)
+                ++m_count;
+            return false;
+        }
+
+    private:
+        QObject* m_bar;
+    };
+    auto wakeUpsIn = [&](int ms) {
+        WakeUps wakeUps(LookupWindow(bar->m_hWnd)->m_widget);
+        QCoreApplication::instance()->installEventFilter(&wakeUps);
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        QCoreApplication::instance()->removeEventFilter(&wakeUps);
+        return wakeUps.m_count;
+    };
+    const struct {
+        const char* state;
+        std::function<void()> make;
+        bool ticking;
+    } states[] = {
+        {"shown", [] {}, true},
+        {"closed", [&] { Frame()->ShowControlBar(bar, FALSE, FALSE); }, false},
+        {"shown again", [&] { Frame()->ShowControlBar(bar, TRUE, FALSE); }, true},
+        {"the main window minimised", [&] { Frame()->ShowWindow(SW_MINIMIZE); }, false},
+        {"the main window restored", [&] { Frame()->ShowWindow(SW_SHOWMAXIMIZED); }, true},
+    };
+    for (const auto& state : states) {
+        state.make();
+        Idle();
+        if (state.ticking)
+            EXPECT_GE(wakeUpsIn(350), 2) << state.state;
+        else
+            EXPECT_EQ(wakeUpsIn(350), 0) << state.state;
+    }
 }
 
 } // namespace

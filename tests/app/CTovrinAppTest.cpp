@@ -12,6 +12,7 @@
 #include "routing/CTopoLayerProcessView.h"
 
 #include "engine/CEditLayerView.h"
+#include "engine/CScrollMapView.h"
 #include "engine/toolcursors.h"
 
 #include "kavel/kavel.h"
@@ -21,6 +22,7 @@
 #include "platform/base/SettingsStore.h"
 #include "platform/base/appinfo.h"
 #include "platform/ui/framework/CFileDialog.h"
+#include "platform/ui/framework/CDocTemplate.h"
 #include "platform/ui/framework/CMDIChildWnd.h"
 #include "platform/ui/framework/CMultiDocTemplate.h"
 #include "platform/ui/winapi/accelerators.h"
@@ -28,10 +30,13 @@
 #include "platform/ui/qt/WindowWidget.h"
 #include "platform/ui/qt/windowhandle.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -135,6 +140,29 @@ TEST_F(TovrinAppTest, AMapListOnTheCommandLineOpensAndOneThatCannotOpenEndsTheSt
     EXPECT_FALSE(ModalHook::Shown().empty()) << "the failed open was reported";
 }
 
+// The main window is maximised before the command line's map opens, so the
+// map opens at the scale that opening it again gives.
+TEST_F(TovrinAppTest, TheMapOnTheCommandLineOpensAtTheScaleOfALaterOpening)
+{
+    WriteDefaultSettings();
+    const std::string map = WriteMap("city", "city");
+    ASSERT_TRUE(Start({"/nologo", map}));
+    Idle();
+    auto scaleOfTheMap = [this] {
+        POSITION tp = m_app->GetFirstDocTemplatePosition();
+        CDocTemplate* docTemplate = m_app->GetNextDocTemplate(tp);
+        POSITION dp = docTemplate->GetFirstDocPosition();
+        auto* view = dynamic_cast<CScrollMapView*>(ViewOf(dynamic_cast<CTovrinDoc*>(docTemplate->GetNextDoc(dp))));
+        return view ? view->GetScale() : 0.0;
+    };
+    const double first = scaleOfTheMap();
+    m_app->CloseAllDocuments(FALSE);
+    ASSERT_NE(Open(map), nullptr);
+    Idle();
+    EXPECT_GT(first, 0.0);
+    EXPECT_DOUBLE_EQ(first, scaleOfTheMap());
+}
+
 // The main window's caption and icons: the program's icon on the main
 // window and the map list's on a map window; the caption names the map as
 // the framework does, in brackets after the program while the map window
@@ -187,17 +215,18 @@ TEST_F(TovrinAppTest, PromptsShowInTheActiveMapWindowsStatusBar)
     EXPECT_EQ(shown, "Change Direction of the street clicked (choose the street layer in the Layer list first)");
 }
 
-// The map list of the command line opens once the frame is made, the
-// folders are read and the line styles and cursors are loaded; the window
-// shows only after it.
-TEST_F(TovrinAppTest, TheCommandLinesMapOpensAfterTheSetUpAndBeforeTheWindowShows)
+// The map list of the command line opens once the frame is made and shown
+// maximised, the folders are read and the line styles and cursors are
+// loaded.
+TEST_F(TovrinAppTest, TheCommandLinesMapOpensAfterTheSetUpInTheMaximisedWindow)
 {
     WriteDefaultSettings();
     QLFreeStyleLib();
     ModalHook::QueueMessageBoxAnswer(IDOK);
     ASSERT_FALSE(Start({"/nologo", m_dir.File("maps/missing.QLM")}, true));
     ASSERT_NE(Frame(), nullptr);
-    EXPECT_FALSE(Frame()->IsWindowVisible());
+    EXPECT_TRUE(Frame()->IsWindowVisible());
+    EXPECT_TRUE(Frame()->IsZoomed());
     EXPECT_EQ(std::string(g_szMapDir), m_dir.File("maps/"));
     EXPECT_GT(QLGetNumUseStyles(), 0);
     EXPECT_NE(m_app->m_hRouteInfoCursor, nullptr);
@@ -283,10 +312,54 @@ TEST_F(TovrinAppTest, ADoubleClickRunsTheCommandBoundToItsViewOrBeeps)
     EXPECT_EQ(Frame()->GetMethodButtonText(), "Relation");
 }
 
-TEST_F(TovrinAppTest, TheSplashShowsOverTheStartAndOnlyItsTimerClosesIt)
+// The splash shows over the start and goes once the map is drawn, with or
+// without a map to open.
+TEST_F(TovrinAppTest, TheSplashShowsOverTheStartUntilTheMapIsDrawn)
+{
+    // Whether the splash showed, and whether it still showed when the map
+    // was first drawn.
+    class Watch : public QObject {
+    public:
+        bool m_splashShown = false;
+        int m_mapPaints = 0;
+        bool m_splashOverFirstPaint = false;
+
+    protected:
+        bool eventFilter(QObject* object, QEvent* event) override
+        {
+            auto* widget = dynamic_cast<WindowWidget*>(object);
+            CWnd* wnd = widget && widget->Window() ? CWnd::FromHandlePermanent(widget->Window()) : nullptr;
+            if (dynamic_cast<CSplashWnd*>(wnd) && event->type() == QEvent::Show)
+                m_splashShown = true;
+            if (dynamic_cast<CScrollMapView*>(wnd) && event->type() == QEvent::Paint && m_mapPaints++ == 0)
+                m_splashOverFirstPaint = CSplashWnd::c_pSplashWnd && CSplashWnd::c_pSplashWnd->IsWindowVisible();
+            return false;
+        }
+    };
+    WriteDefaultSettings();
+    const std::string map = WriteMap("city", "city");
+    for (const std::vector<std::string>& args : {std::vector<std::string>{map}, std::vector<std::string>{}}) {
+        const char* start = args.empty() ? "without a map" : "with a map";
+        Watch watch;
+        QCoreApplication::instance()->installEventFilter(&watch);
+        ASSERT_TRUE(Start(args)) << start;
+        QCoreApplication::instance()->removeEventFilter(&watch);
+        EXPECT_TRUE(watch.m_splashShown) << start;
+        EXPECT_EQ(CSplashWnd::c_pSplashWnd, nullptr) << start;
+        if (!args.empty()) {
+            EXPECT_GT(watch.m_mapPaints, 0);
+            EXPECT_TRUE(watch.m_splashOverFirstPaint);
+        }
+        Stop();
+    }
+}
+
+TEST_F(TovrinAppTest, TheSplashShowsItsPictureCentredAndItsTimerClosesIt)
 {
     WriteDefaultSettings();
-    ASSERT_TRUE(Start({}));
+    ASSERT_TRUE(Start());
+    CSplashWnd::EnableSplashScreen(TRUE);
+    CSplashWnd::ShowSplashScreen(Frame());
     CSplashWnd* splash = CSplashWnd::c_pSplashWnd;
     ASSERT_NE(splash, nullptr);
     CRect rect;
@@ -328,7 +401,9 @@ TEST_F(TovrinAppTest, TheSplashHidesForAKeyOrButtonPassedToIt)
 {
     EXPECT_FALSE(CSplashWnd::PreTranslateAppMessage(nullptr)) << "no splash, nothing to do";
     WriteDefaultSettings();
-    ASSERT_TRUE(Start({}));
+    ASSERT_TRUE(Start());
+    CSplashWnd::EnableSplashScreen(TRUE);
+    CSplashWnd::ShowSplashScreen(Frame());
     ASSERT_NE(CSplashWnd::c_pSplashWnd, nullptr);
     MSG move{};
     move.message = WM_MOUSEMOVE;

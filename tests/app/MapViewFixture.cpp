@@ -17,6 +17,7 @@
 #include "platform/ui/framework/CCreateContext.h"
 #include "platform/ui/winapi/messagepump.h"
 #include "platform/ui/winapi/windowapi.h"
+#include "tests/support/AttributeDatabase.h"
 #include "tests/support/LayerFixture.h"
 #include "tests/support/TopologyFixture.h"
 
@@ -85,15 +86,7 @@ void MapViewTest::SetUp()
 {
     ModalHook::Reset();
     TakePrintedPages();
-    PrinterDescription pdf;
-    pdf.name = kPdfPrinterName;
-    pdf.kind = PrinterKind::Pdf;
-    pdf.port = m_dir.File("map.pdf");
-    PrinterDescription image;
-    image.name = "Test Image Printer";
-    image.kind = PrinterKind::Image;
-    image.dpi = 100;
-    SetPrintersForTesting({pdf, image});
+    UseTestPrinters(m_dir.File("map.pdf"));
     JX_ResetEngine();
 
     LayerFixture places("places");
@@ -127,6 +120,9 @@ void MapViewTest::SetUp()
     parks.AddRegion({{200, 150}, {260, 150}, {260, 210}, {200, 210}});
     ASSERT_TRUE(parks.Save(m_dir.File("parks.GLB")));
 
+    CreateAttributeDatabase(m_dir.File("test.db"),
+                            {AttributeTable("Places", {{"Picture", "TEXT(255)"}, {"Media", "TEXT(255)"}}),
+                             AttributeTable("Roads")});
     m_entries = {NewLayerEntry(m_dir.File("places.GLB"), "Places"), NewLayerEntry(m_dir.File("roads.glt"), "Roads"),
                  NewLayerEntry(m_dir.File("parks.GLB"), "", false)};
     m_app.m_pMainWnd = &m_main;
@@ -151,7 +147,7 @@ void MapViewTest::TearDown()
 
 void MapViewTest::Open(bool initialUpdate)
 {
-    FixtureMap map = NewFixtureMap("test");
+    FixtureMap map = NewFixtureMap("test", m_dir.File("test.db").c_str());
     map.entries = m_entries;
     const std::string path = m_dir.Write("test.QLM", MapListBytes({map}));
     m_dir.Write("test.ini", m_ini);
@@ -222,6 +218,19 @@ COLORREF MapViewTest::BufferPixel(CPoint at) const
     const COLORREF pixel = m_view->m_pMemDC->GetPixel(at.x, at.y);
     m_view->m_pMemDC->SelectObject(old);
     return pixel;
+}
+
+void UseTestPrinters(const std::string& pdfFile)
+{
+    PrinterDescription pdf;
+    pdf.name = kPdfPrinterName;
+    pdf.kind = PrinterKind::Pdf;
+    pdf.port = pdfFile;
+    PrinterDescription image;
+    image.name = "Test Image Printer";
+    image.kind = PrinterKind::Image;
+    image.dpi = 100;
+    SetPrintersForTesting({pdf, image});
 }
 
 int PdfPageCount(const std::string& path)

@@ -118,5 +118,9 @@ protected:
     DWORD m_placeText = 0;
 };
 
+// The printers of the tests in place of the machine's: the PDF printer
+// (the default, writing `pdfFile`) and "Test Image Printer" (100 dots per
+// inch), which keeps its pages as images.
+void UseTestPrinters(const std::string& pdfFile);
 // The number of pages of a PDF file (0 when it cannot be read).
 int PdfPageCount(const std::string& path);

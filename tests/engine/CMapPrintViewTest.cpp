@@ -167,7 +167,7 @@ TEST_F(MapPrintViewTest, TheBarsFollowTheClientAreaTheResizeLeaves)
     ASSERT_FALSE(hasBar(WS_HSCROLL) || hasBar(WS_VSCROLL));
 
     // Smaller: both bars, each page the part of the map the window shows.
-    m_host->Resize(320, 180);
+    m_host->Resize(200, 150);
     ProcessEvents();
     ASSERT_TRUE(hasBar(WS_HSCROLL));
     ASSERT_TRUE(hasBar(WS_VSCROLL));
@@ -177,7 +177,17 @@ TEST_F(MapPrintViewTest, TheBarsFollowTheClientAreaTheResizeLeaves)
     EXPECT_EQ(m_view->m_rcWorld.Width(), shrunk.Width() / m_view->GetScale());
     ExpectBufferIsClientSized();
 
-    // Larger than the map again: no bar.
+    // Back to the size the map fits exactly: no bar, though the bars that
+    // are there leave less than the map.
+    m_host->Resize(400, 300);
+    ProcessEvents();
+    EXPECT_FALSE(hasBar(WS_HSCROLL));
+    EXPECT_FALSE(hasBar(WS_VSCROLL));
+    EXPECT_EQ(m_host->Client().Width(), 400);
+    EXPECT_EQ(m_host->Client().Height(), 300);
+    ExpectBufferIsClientSized();
+
+    // Larger than the map: no bar.
     m_host->Resize(500, 400);
     ProcessEvents();
     EXPECT_FALSE(hasBar(WS_HSCROLL));

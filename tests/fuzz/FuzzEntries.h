@@ -38,3 +38,5 @@ void FuzzFavoritesAndConfiguration(const std::uint8_t* data, std::size_t size);
 void FuzzRouteDataFile(const std::uint8_t* data, std::size_t size);
 void FuzzPatternBitmap(const std::uint8_t* data, std::size_t size);
 void FuzzSearchKeyword(const std::uint8_t* data, std::size_t size);
+void FuzzSaveJournal(const std::uint8_t* data, std::size_t size);
+void FuzzLockFile(const std::uint8_t* data, std::size_t size);

@@ -15,6 +15,8 @@ constexpr FuzzEntry Entries[] = {
     {"routedata", FuzzRouteDataFile},
     {"pattern", FuzzPatternBitmap},
     {"search", FuzzSearchKeyword},
+    {"journal", FuzzSaveJournal},
+    {"lock", FuzzLockFile},
 };
 
 } // namespace

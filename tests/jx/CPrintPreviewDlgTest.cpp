@@ -12,6 +12,10 @@
 #include "platform/ui/winapi/dialogtypes.h"
 #include "platform/ui/winapi/windowapi.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QToolTip>
+
 #include <functional>
 #include <set>
 #include <utility>
@@ -31,6 +35,16 @@ int RecordPage(void*, CDC* dc, int left, int top, int right, int bottom, int)
     dc->LPtoDP(p, 2);
     g_pixelsPer1000 = p[1].x - p[0].x;
     return 0;
+}
+
+// Lets the desktop run until `done` holds, for at most two seconds.
+bool WaitUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
 }
 
 }  // namespace
@@ -460,5 +474,69 @@ TEST_F(CPrintPreviewDlgTest, TheButtonsShowTheirImages)
         dlg.GetDlgItem(ID_JX_PREVIEW_PRINT)->GetWindowRect(&r);
         dlg.ScreenToClient(&r);
         EXPECT_LE(r.bottom, 31) << "the buttons stay above the bar's line";
+    });
+}
+
+// Each button names itself in a tip under the pointer; the tip goes when
+// the pointer leaves the buttons or a button is pressed.
+TEST_F(CPrintPreviewDlgTest, TheButtonsNameThemselvesInATipUnderThePointer)
+{
+    LayOut(3, 3);
+    // One page at a time, moved to the middle one and zoomed in: every
+    // button can be used.
+    Run(1, [](CPrintPreviewDlg& dlg) {
+        Press(dlg, ID_JX_PREVIEW_NEXT_COLUMN);
+        Press(dlg, ID_JX_PREVIEW_NEXT_ROW);
+        Press(dlg, IDC_JX_ZOOM_IN);
+        // A message as the desktop hands it to the program: to the window
+        // under the pointer, with the pointer's place on the screen.
+        auto relay = [](HWND to, UINT message, CPoint screen) {
+            ::SetCursorPos(screen.x, screen.y);
+            MSG msg{to, message, 0, 0, 0, screen};
+            CWnd::WalkPreTranslateTree(nullptr, &msg);
+        };
+        auto moveOnto = [&](UINT id) {
+            CWnd* button = dlg.GetDlgItem(id);
+            CRect rect;
+            button->GetWindowRect(&rect);
+            relay(button->m_hWnd, WM_MOUSEMOVE, rect.CenterPoint());
+            return button->m_hWnd;
+        };
+        auto tipShown = [] { return WaitUntil([] { return QToolTip::isVisible(); }); };
+        auto tipGone = [] { return WaitUntil([] { return !QToolTip::isVisible(); }); };
+
+        struct Row {
+            UINT id;
+            const char* tip;
+        } rows[] = {
+            {ID_JX_PREVIEW_PRINT, "Print"},        {ID_JX_PREVIEW_PREV_COLUMN, "Previous Column"},
+            {ID_JX_PREVIEW_NEXT_COLUMN, "Next Column"}, {ID_JX_PREVIEW_PREV_ROW, "Previous Row"},
+            {ID_JX_PREVIEW_NEXT_ROW, "Next Row"},  {IDC_JX_ZOOM_IN, "Zoom In"},
+            {IDC_JX_ZOOM_OUT, "Zoom Out"},         {ID_JX_PREVIEW_EXIT, "Close"},
+        };
+        for (const Row& row : rows) {
+            ASSERT_TRUE(Enabled(dlg, row.id)) << row.tip;
+            moveOnto(row.id);
+            EXPECT_TRUE(tipShown()) << row.tip;
+            EXPECT_EQ(QToolTip::text(), QString::fromLatin1(row.tip));
+        }
+
+        CRect client;
+        dlg.GetClientRect(&client);
+        CPoint page = client.CenterPoint();
+        dlg.ClientToScreen(&page);
+        relay(dlg.m_hWnd, WM_MOUSEMOVE, page);
+        EXPECT_TRUE(tipGone()) << "off the buttons";
+        moveOnto(ID_JX_PREVIEW_EXIT);
+        ASSERT_TRUE(tipShown());
+        ::SetCursorPos(client.right + 500, client.bottom + 500);
+        EXPECT_TRUE(tipGone()) << "out of the window, where it hears of no move";
+
+        const HWND zoom = moveOnto(IDC_JX_ZOOM_IN);
+        ASSERT_TRUE(tipShown());
+        CRect rect;
+        ::GetWindowRect(zoom, &rect);
+        relay(zoom, WM_LBUTTONDOWN, rect.CenterPoint());
+        EXPECT_TRUE(tipGone()) << "pressed";
     });
 }

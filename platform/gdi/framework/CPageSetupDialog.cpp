@@ -186,11 +186,12 @@ void CPageSetupDialog::FillPapers()
 
 void CPageSetupDialog::ShowMargins()
 {
-    SetDlgItemText(IDC_PSD_MARGINS_GROUP, InMillimetres() ? "Margins (millimeters)" : "Margins (inches)");
-    const double perUnit = InMillimetres() ? 0.01 : 0.001;
+    m_bShownInMillimetres = ShowsMarginsInMillimetres(m_psd);
+    SetDlgItemText(IDC_PSD_MARGINS_GROUP, m_bShownInMillimetres ? "Margins (millimeters)" : "Margins (inches)");
     for (int i = 0; i < 4; ++i) {
         CString text;
-        text.Format(InMillimetres() ? "%.1f" : "%.2f", *MarginField(m_psd.rtMargin, i) * perUnit);
+        text.Format(m_bShownInMillimetres ? "%.1f" : "%.2f",
+                    MarginAsShown(m_psd, *MarginField(m_psd.rtMargin, i), m_bShownInMillimetres));
         SetDlgItemText(kMarginIds[i], text);
         m_strStartMargins[i] = text;
     }
@@ -200,7 +201,6 @@ BOOL CPageSetupDialog::TakeControls()
 {
     // Margins first: a field without a number keeps the dialog open and
     // changes nothing.
-    const double perUnit = InMillimetres() ? 0.01 : 0.001;
     RECT margins = m_psd.rtMargin;
     for (int i = 0; i < 4; ++i) {
         CString text;
@@ -216,7 +216,7 @@ BOOL CPageSetupDialog::TakeControls()
             GotoDlgCtrl(GetDlgItem(kMarginIds[i]));
             return FALSE;
         }
-        *MarginField(margins, i) = static_cast<LONG>(std::lround(value / perUnit));
+        *MarginField(margins, i) = MarginFromShown(m_psd, value, m_bShownInMillimetres);
     }
 
     std::optional<ChosenPrinter> chosen = RecordChoice(m_psd);

@@ -26,8 +26,9 @@
 // Kept: m_psd, the constructor's flags (it adds PSD_MARGINS and
 // PSD_INTHOUSANDTHSOFINCHES as the framework does only where the caller
 // asks for them), GetMargins, GetPaperSize, CreatePrinterDC and the
-// device-name accessors; margins shown in inches or millimetres as the
-// record counts them; the PSD_DISABLE flags.
+// device-name accessors; margins shown in the measure of the paper the
+// window starts with (millimetres on A4, inches on Letter), whatever units
+// the record counts them in; the PSD_DISABLE flags.
 // Left out: the paper-source box, the page sample (OnDrawPage and the paint
 // hooks), the "Printer..." button (the printer is chosen in the dialog
 // itself), help.
@@ -77,8 +78,6 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
-    // The record's units shown in the margin fields: inches or millimetres.
-    bool InMillimetres() const { return (m_psd.Flags & PSD_INHUNDREDTHSOFMILLIMETERS) != 0; }
     void FillPrinters();
     void FillPapers();
     void ShowMargins();
@@ -94,6 +93,8 @@ private:
     int m_nStartPrinter = -1;
     int m_nStartPaper = -1;
     BOOL m_bStartLandscape = FALSE;
+    // The margin fields' measure, from the paper the window started with.
+    BOOL m_bShownInMillimetres = FALSE;
     CString m_strStartMargins[4];
 };
 

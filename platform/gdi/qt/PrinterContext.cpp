@@ -180,7 +180,7 @@ int PrinterContext::StartDocument(const char* docName, const char* output)
         return SP_ERROR;
     std::string file;
     if (m_printer.kind == PrinterKind::Pdf) {
-        file = output && *output ? std::string(output) : !m_output.empty() ? m_output : m_printer.port;
+        file = output && *output ? std::string(output) : !m_output.empty() ? m_output : PrinterPort(m_printer);
         if (file.empty())
             return SP_ERROR;
     }

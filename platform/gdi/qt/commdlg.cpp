@@ -99,7 +99,7 @@ void ConfigurePrinter(QPrinter& printer, const ChosenPrinter& chosen)
         printer.setPrinterName(QString::fromStdString(chosen.printer.name));
     } else {
         printer.setOutputFormat(QPrinter::PdfFormat);
-        const std::string& file = chosen.output.empty() ? chosen.printer.port : chosen.output;
+        const std::string file = chosen.output.empty() ? PrinterPort(chosen.printer) : chosen.output;
         printer.setOutputFileName(QString::fromStdString(file));
     }
     const PrintSettings& s = chosen.settings;
@@ -212,9 +212,8 @@ BOOL RunPageSetupDialog(PAGESETUPDLG* psd, const ChosenPrinter& before)
     portrait->setEnabled(!(psd->Flags & PSD_DISABLEORIENTATION));
     landscape->setEnabled(!(psd->Flags & PSD_DISABLEORIENTATION));
 
-    // Margins are shown in inches or millimetres as the record counts them.
-    const bool mm = InMillimetres(*psd);
-    const double perUnit = mm ? 0.01 : 0.001;
+    // Margins are shown in the measure of the paper the window starts with.
+    const BOOL mm = ShowsMarginsInMillimetres(*psd);
     const RECT start = psd->rtMargin;
     QDoubleSpinBox* margin[4];
     const LONG values[4] = {start.left, start.top, start.right, start.bottom};
@@ -224,7 +223,7 @@ BOOL RunPageSetupDialog(PAGESETUPDLG* psd, const ChosenPrinter& before)
         margin[i]->setSingleStep(mm ? 1.0 : 0.1);
         margin[i]->setSuffix(mm ? QStringLiteral(" mm") : QStringLiteral(" in"));
         margin[i]->setRange(0, 1000);
-        margin[i]->setValue(values[i] * perUnit);
+        margin[i]->setValue(MarginAsShown(*psd, values[i], mm));
         margin[i]->setEnabled(!(psd->Flags & PSD_DISABLEMARGINS));
     }
 
@@ -261,7 +260,8 @@ BOOL RunPageSetupDialog(PAGESETUPDLG* psd, const ChosenPrinter& before)
                                  probe.rtMinMargin.bottom};
         const LONG paper[4] = {probe.ptPaperSize.x, probe.ptPaperSize.y, probe.ptPaperSize.x, probe.ptPaperSize.y};
         for (int i = 0; i < 4; ++i)
-            margin[i]->setRange(minimum[i] * perUnit, std::max(minimum[i], paper[i] / 2 - 1) * perUnit);
+            margin[i]->setRange(MarginAsShown(probe, minimum[i], mm),
+                                MarginAsShown(probe, std::max(minimum[i], paper[i] / 2 - 1), mm));
     };
     limitMargins();
     QObject::connect(printerBox, &QComboBox::currentIndexChanged, &dialog, limitMargins);
@@ -294,7 +294,7 @@ BOOL RunPageSetupDialog(PAGESETUPDLG* psd, const ChosenPrinter& before)
         return Fail(PDERR_PRINTERNOTFOUND);
     if (!StoreChosenPrinter(&psd->hDevNames, &psd->hDevMode, *chosen))
         return Fail(CDERR_MEMALLOCFAILURE);
-    auto units = [&](int i) { return static_cast<LONG>(std::lround(margin[i]->value() / perUnit)); };
+    auto units = [&](int i) { return MarginFromShown(*psd, margin[i]->value(), mm); };
     psd->rtMargin = {units(0), units(1), units(2), units(3)};
     return CompletePageSetupDlg(psd);
 }
@@ -370,8 +370,34 @@ void StartPageSetupDlg(PAGESETUPDLG* psd)
 {
     if (psd->Flags & PSD_MARGINS)
         return;
-    const LONG inch = InMillimetres(*psd) ? 2540 : 1000;
-    psd->rtMargin = {inch, inch, inch, inch};
+    psd->rtMargin = DefaultPageMargins(*psd);
+}
+
+BOOL ShowsMarginsInMillimetres(const PAGESETUPDLG& psd)
+{
+    DWORD error = 0;
+    const std::optional<ChosenPrinter> chosen = CurrentChoice(psd.hDevNames, psd.hDevMode, &error);
+    const PrintSettings paper = chosen ? chosen->settings : PrintSettings{};
+    return IsMetricPaper(paper.paperWidth, paper.paperLength);
+}
+
+double MarginAsShown(const PAGESETUPDLG& psd, LONG margin, BOOL millimetres)
+{
+    const double mm = InMillimetres(psd) ? margin / 100.0 : margin * 0.0254;
+    return millimetres ? mm : mm / 25.4;
+}
+
+LONG MarginFromShown(const PAGESETUPDLG& psd, double shown, BOOL millimetres)
+{
+    const double mm = millimetres ? shown : shown * 25.4;
+    return static_cast<LONG>(std::lround(InMillimetres(psd) ? mm * 100.0 : mm / 0.0254));
+}
+
+RECT DefaultPageMargins(const PAGESETUPDLG& psd)
+{
+    const BOOL millimetres = ShowsMarginsInMillimetres(psd);
+    const LONG margin = MarginFromShown(psd, millimetres ? 25.0 : 1.0, millimetres);
+    return RECT{margin, margin, margin, margin};
 }
 
 BOOL CompletePageSetupDlg(PAGESETUPDLG* psd)

@@ -3,6 +3,7 @@
 #include "platform/base/appinfo.h"
 #include "platform/gdi/winapi/printing.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -34,23 +35,11 @@ PrinterTable& Table()
 
 bool HaveGuiApp() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
 
-std::string DefaultPdfFile()
-{
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
-    std::string title = GetAppTitle();
-    if (title.empty())
-        title = "print";
-    return folder.toStdString() + "/" + title + ".pdf";
-}
-
 PrinterDescription PdfPrinter()
 {
     PrinterDescription p;
     p.name = kPdfPrinterName;
     p.kind = PrinterKind::Pdf;
-    p.port = DefaultPdfFile();
     return p;
 }
 
@@ -109,6 +98,26 @@ void ReadSystemPrinters(PrinterTable& t)
 }
 
 }  // namespace
+
+std::string DefaultPdfFile()
+{
+    // The folder is made only now, when a document or a dialog needs it,
+    // not whenever the printers are listed.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        folder = QDir::homePath();
+    std::string title = GetAppTitle();
+    if (title.empty())
+        title = "print";
+    return folder.toStdString() + "/" + title + ".pdf";
+}
+
+std::string PrinterPort(const PrinterDescription& printer)
+{
+    if (printer.kind == PrinterKind::Pdf && printer.port.empty())
+        return DefaultPdfFile();
+    return printer.port;
+}
 
 const std::vector<PrinterDescription>& GetPrinters()
 {

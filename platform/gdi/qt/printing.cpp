@@ -141,6 +141,8 @@ BOOL GetPaperSize(SHORT paperCode, int* width, int* length)
     return FALSE;
 }
 
+bool IsMetricPaper(int width, int length) { return width % 10 == 0 && length % 10 == 0; }
+
 std::vector<SHORT> GetPaperCodes()
 {
     std::vector<SHORT> codes;

@@ -115,9 +115,21 @@ BOOL PageSetupDlg(PAGESETUPDLG* psd);
 DWORD CommDlgExtendedError();
 
 // Where the page-setup dialog starts: without PSD_MARGINS the record's
-// margins are not read and the dialog starts from 1 inch (25.4 mm) on every
-// side.
+// margins are not read and the dialog starts from DefaultPageMargins.
 void StartPageSetupDlg(PAGESETUPDLG* psd);
+// The margins a page starts from, in the record's units: 25 mm on every side
+// of a paper measured in millimetres (printing.h: IsMetricPaper), 1 inch on
+// others. The paper is the one of the record's blocks, or the default
+// printer's.
+RECT DefaultPageMargins(const PAGESETUPDLG& psd);
+// Whether the page-setup window shows the record's margins in millimetres
+// (on a paper measured in them) rather than inches, whatever units the
+// record counts them in.
+BOOL ShowsMarginsInMillimetres(const PAGESETUPDLG& psd);
+// A margin of the record in millimetres or inches, and such a value back in
+// the record's units.
+double MarginAsShown(const PAGESETUPDLG& psd, LONG margin, BOOL millimetres);
+LONG MarginFromShown(const PAGESETUPDLG& psd, double shown, BOOL millimetres);
 // What OK does (see above); FALSE with CommDlgExtendedError set when the
 // record names no printer or memory cannot be had.
 BOOL CompletePrintDlg(PRINTDLG* pd);

@@ -30,7 +30,7 @@ struct PrinterDescription {
     std::string name;
     PrinterKind kind = PrinterKind::Pdf;
     // PDF printer: the file a document goes to when neither the DOCINFO nor
-    // the DEVNAMES port names one.
+    // the DEVNAMES port names one; empty for DefaultPdfFile().
     std::string port;
     // The default paper: its DMPAPER_ code (0 for none) and its portrait
     // size in 0.1 mm.
@@ -51,6 +51,14 @@ std::optional<PrinterDescription> GetDefaultPrinter();
 std::optional<PrinterDescription> FindPrinter(const std::string& name);
 // Reads the system's queues again.
 void RefreshPrinters();
+
+// The file of the machine's PDF printer: "<program title>.pdf" in the
+// user's documents folder, which is made when it is missing, or in the home
+// folder when it cannot be made.
+std::string DefaultPdfFile();
+// The file a document of the printer goes to when nothing else names one:
+// its port, or DefaultPdfFile() for a PDF printer without one.
+std::string PrinterPort(const PrinterDescription& printer);
 
 // The name of the PDF printer.
 inline constexpr const char* kPdfPrinterName = "Print to PDF";

@@ -291,6 +291,10 @@ HGLOBAL CopyGlobalBlock(HGLOBAL block);
 BOOL GetPaperSize(SHORT paperCode, int* width, int* length);
 // The code of the paper of that portrait size (within 1 mm); 0 when none.
 SHORT FindPaperCode(int width, int length);
+// Whether a paper (portrait width and length in 0.1 mm) is measured in
+// millimetres, as A4 is with its sides of whole millimetres; Letter and the
+// other papers of inches are not.
+bool IsMetricPaper(int width, int length);
 // The paper codes that printing knows, and their names ("A4", "Letter").
 std::vector<SHORT> GetPaperCodes();
 const char* GetPaperName(SHORT paperCode);

@@ -31,6 +31,7 @@ BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
     ON_UPDATE_COMMAND_UI_RANGE(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_VERT, OnUpdateWindowCommand)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
     ON_WM_INITMENUPOPUP()
+    ON_WM_SETFOCUS()
 END_MESSAGE_MAP()
 
 CMDIFrameWnd::CMDIFrameWnd() = default;
@@ -108,6 +109,18 @@ void CMDIFrameWnd::MDIIconArrange()
     ::SendMessage(m_hWndMDIClient, WM_MDIICONARRANGE, 0, 0);
 }
 
+void CMDIFrameWnd::OnSetFocus(CWnd* pOldWnd)
+{
+    // The keyboard goes on to the active document window, which gives it to
+    // its view: activating the main window (a click on a map) leaves the
+    // keys with the map.
+    if (CMDIChildWnd* child = MDIGetActive(); child && child->IsWindowVisible()) {
+        child->SetFocus();
+        return;
+    }
+    CFrameWnd::OnSetFocus(pOldWnd);
+}
+
 CFrameWnd* CMDIFrameWnd::GetActiveFrame()
 {
     CMDIChildWnd* child = MDIGetActive();
@@ -122,6 +135,14 @@ CWnd* CMDIFrameWnd::GetMessageBar()
     return child ? child->GetMessageBar() : nullptr;
 }
 
+void CMDIFrameWnd::GetMessageString(UINT nID, CString& rMessage) const
+{
+    if (const CMDIChildWnd* child = MDIGetActive())
+        child->GetMessageString(nID, rMessage);
+    else
+        CFrameWnd::GetMessageString(nID, rMessage);
+}
+
 BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
     // A window of the Window menu's list: the MDI client activates it.
@@ -129,10 +150,10 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
         ::SendMessage(m_hWndMDIClient, WM_COMMAND, nID, 0);
         return TRUE;
     }
-    // The active document window first (its view, its document, itself),
-    // then this frame and the application.
+    // The active document window first, along its own route, then this
+    // frame and the application.
     if (CMDIChildWnd* child = MDIGetActive())
-        if (child->RouteCommand(nID, nCode, pExtra, pHandlerInfo, FALSE))
+        if (child->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
             return TRUE;
     return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }

@@ -359,7 +359,11 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
         if (topLevel) {
             w->m_style |= WS_MAXIMIZE;
             w->m_style &= ~WS_MINIMIZE;
+            const bool wasMaximized = outer->isMaximized() && wasVisible;
+            const QSize before = outer->size();
             outer->showMaximized();
+            if (!wasMaximized && !w->m_mdiFrame)
+                windowsystem::WaitForNewSize(outer, before);
         } else {
             outer->show();
         }
@@ -382,6 +386,14 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
         w->m_style &= ~(WS_MAXIMIZE | WS_MINIMIZE);
         if (topLevel)
             outer->showNormal();
+        else
+            outer->show();
+        break;
+    case SW_SHOWNOACTIVATE:
+    case SW_SHOWNA:
+        w->m_style |= WS_VISIBLE;
+        if (topLevel)
+            windowsystem::ShowWithoutActivating(outer);
         else
             outer->show();
         break;

@@ -2,6 +2,7 @@
 
 #include "platform/base/msgbox.h"
 #include "platform/ui/winapi/WindowClassProc.h"
+#include "platform/ui/winapi/dialogapi.h"
 #include "platform/ui/winapi/frameworkhooks.h"
 #include "platform/ui/qt/DisabledInput.h"
 #include "platform/ui/qt/WindowWidget.h"
@@ -33,10 +34,21 @@ HWND MainWindowHandle()
     return mainWindow ? mainWindow() : nullptr;
 }
 
-// Message boxes of the base layer find their owner's widget and the main
-// window through the window layer.
+// A box that names no owner belongs to the dialog the user works in, when a
+// dialog is the active window, so that the window manager gives that dialog
+// the keyboard back when the box closes; otherwise to the main window.
+HWND OwnerOfUnownedBox()
+{
+    HWND active = ::GetActiveWindow();
+    if (active && ::IsDialogWindow(active) && ::IsWindowVisible(active) && ::IsWindowEnabled(active))
+        return active;
+    return MainWindowHandle();
+}
+
+// Message boxes of the base layer find their owner's widget and the owner
+// of a box that names none through the window layer.
 const bool g_messageBoxesWired = [] {
-    SetMessageBoxWindows(&WidgetOfWindow, &MainWindowHandle);
+    SetMessageBoxWindows(&WidgetOfWindow, &OwnerOfUnownedBox);
     return true;
 }();
 
@@ -191,6 +203,10 @@ HWND CreatePlatformWindow(WindowObject* pWnd, const CREATESTRUCT& cs)
         w->m_widget = new WindowWidget(w, nullptr, {});
         QMdiSubWindow* frame = mdiArea->addSubWindow(w->m_widget);
         frame->setAttribute(Qt::WA_DeleteOnClose, false);
+        // Qt gives the keyboard to a sub-window it activates (the main
+        // window coming forward, a click on a caption); the document window
+        // takes it and passes it on to its view, as on the platform.
+        frame->setFocusProxy(w->m_widget);
         frame->hide();
         w->m_mdiFrame = frame;
         w->m_outer = frame;
@@ -203,6 +219,10 @@ HWND CreatePlatformWindow(WindowObject* pWnd, const CREATESTRUCT& cs)
             flags |= Qt::FramelessWindowHint;
         if (cs.dwExStyle & WS_EX_TOOLWINDOW)
             flags |= Qt::Tool;
+        // A layered, transparent window lets the mouse through to the
+        // windows under it.
+        if ((cs.dwExStyle & (WS_EX_LAYERED | WS_EX_TRANSPARENT)) == (WS_EX_LAYERED | WS_EX_TRANSPARENT))
+            flags |= Qt::WindowTransparentForInput;
         QWidget* ownerWidget = parent ? parent->m_widget : nullptr;
         w->m_widget = new WindowWidget(w, ownerWidget, flags);
         w->m_outer = w->m_widget;

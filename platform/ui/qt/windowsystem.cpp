@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
 #include <QWheelEvent>
 #include <QWindow>
@@ -54,6 +55,27 @@ bool CanGrabMouse()
     return platform != "offscreen" && platform != "minimal";
 }
 
+// Gives the activation back to a window once another, shown without
+// activation, is activated all the same.
+class ActivationReturn : public QObject {
+public:
+    ActivationReturn(QWidget* shown, QWidget* active) : QObject(shown), m_active(active) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::WindowActivate)
+            return false;
+        if (m_active && m_active->isVisible())
+            m_active->activateWindow();
+        deleteLater();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_active;
+};
+
 bool Alive(HWND__* w)
 {
     return LookupWindow(w) != nullptr && w->m_pWnd != nullptr;
@@ -65,8 +87,9 @@ LPARAM PackPoint(QPoint p)
 }
 
 // The virtual key of a Qt key; 0 for keys that have none here.
-UINT VirtualKey(int key)
+UINT VirtualKey(int key, Qt::KeyboardModifiers modifiers)
 {
+    const bool keypad = (modifiers & Qt::KeypadModifier) != 0;
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
         return static_cast<UINT>('A' + (key - Qt::Key_A));
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
@@ -96,6 +119,10 @@ UINT VirtualKey(int key)
     case Qt::Key_Down: return VK_DOWN;
     case Qt::Key_Insert: return VK_INSERT;
     case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: return keypad ? VK_ADD : VK_OEM_PLUS;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore: return keypad ? VK_SUBTRACT : VK_OEM_MINUS;
     default: return 0;
     }
 }
@@ -594,10 +621,12 @@ void WheelInput(HWND__* w, QWheelEvent* event)
     int delta = event->angleDelta().y();
     if (delta == 0)
         return;
-    HWND__* target = LookupWindow(S().focus) ? S().focus : w;
+    // The wheel turns what the pointer is over, as on current Windows, not
+    // what has the keyboard; a window that does not take it hands it to
+    // its parent.
     WPARAM wParam = MAKEWPARAM(static_cast<WORD>(MouseKeyFlags()), static_cast<WORD>(static_cast<SHORT>(delta)));
-    if (!PreTranslate(target, WM_MOUSEWHEEL, wParam, PackPoint(global)) && Alive(target))
-        ::SendMessage(target, WM_MOUSEWHEEL, wParam, PackPoint(global));
+    if (!PreTranslate(w, WM_MOUSEWHEEL, wParam, PackPoint(global)) && Alive(w))
+        ::SendMessage(w, WM_MOUSEWHEEL, wParam, PackPoint(global));
 }
 
 namespace {
@@ -619,7 +648,7 @@ KeyOutcome KeyInput(HWND__* w, QKeyEvent* event, bool press)
     KeyOutcome outcome;
     State& s = S();
     RecordInputState(s.buttons, event->modifiers(), s.pointerPos);
-    UINT vk = VirtualKey(event->key());
+    UINT vk = VirtualKey(event->key(), event->modifiers());
     if (vk) {
         if (press && !s.keys[vk] && vk < s.toggled.size())
             s.toggled[vk] = !s.toggled[vk];
@@ -780,6 +809,31 @@ void WindowGone(HWND__* w)
         scrollbarinput::EndTracking(w);
     caretdrawing::WindowGone(w);
     RebindSurfaceDCs(w, true);
+}
+
+void WaitForNewSize(QWidget* outer, QSize before)
+{
+    QPointer<QWidget> watched(outer);
+    QElapsedTimer waited;
+    waited.start();
+    while (watched && watched->isVisible() && watched->size() == before && waited.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+}
+
+void ShowWithoutActivating(QWidget* outer)
+{
+    // The activation stays where it is, or, while the program has none yet
+    // (its main window is still coming up), goes to the owner.
+    QWidget* active = QApplication::activeWindow();
+    if (!active && outer->parentWidget())
+        active = outer->parentWidget()->window();
+    outer->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    // Window managers keep the activation where it is; the offscreen
+    // platform activates whatever it shows.
+    if (active && active != outer && QGuiApplication::platformName() == "offscreen")
+        outer->installEventFilter(new ActivationReturn(outer, active));
+    outer->show();
+    outer->setAttribute(Qt::WA_ShowWithoutActivating, false);
 }
 
 void KeepOwnedWindowsAbove(HWND__* owner)

@@ -57,6 +57,15 @@ void SetNonClientInsets(HWND__* w, const RECT& insets);
 // shows them once more through this, so that they keep above it.
 void KeepOwnedWindowsAbove(HWND__* owner);
 
+// Waits a little for the window system to give a top-level window the new
+// size it was asked for (maximised), holding input back, so that the
+// window has it when the call that asked returns, as on Windows.
+void WaitForNewSize(QWidget* outer, QSize before);
+
+// Shows a top-level window's widget without taking the activation from the
+// window that has it (SW_SHOWNOACTIVATE).
+void ShowWithoutActivating(QWidget* outer);
+
 // ---- Painting ---------------------------------------------------------------------
 void Invalidate(HWND__* w, const QRegion& region, bool erase);
 // Sends WM_PAINT at once when the update region is not empty.

@@ -165,6 +165,10 @@ CString AcceleratorText(const ACCEL& entry)
     case VK_RIGHT: return text + "Right";
     case VK_UP: return text + "Up";
     case VK_DOWN: return text + "Down";
+    case VK_OEM_PLUS: return text + "+";
+    case VK_OEM_MINUS: return text + "-";
+    case VK_ADD: return text + "Num +";
+    case VK_SUBTRACT: return text + "Num -";
     default: {
         CString code;
         code.Format("#%u", key);

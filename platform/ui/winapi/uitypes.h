@@ -151,6 +151,8 @@ inline constexpr DWORD WS_CHILDWINDOW = WS_CHILD;
 
 inline constexpr DWORD WS_EX_DLGMODALFRAME = 0x00000001;
 inline constexpr DWORD WS_EX_TOPMOST = 0x00000008;
+inline constexpr DWORD WS_EX_TRANSPARENT = 0x00000020;
+inline constexpr DWORD WS_EX_LAYERED = 0x00080000;
 inline constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
 inline constexpr DWORD WS_EX_WINDOWEDGE = 0x00000100;
 inline constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;
@@ -309,6 +311,8 @@ inline constexpr UINT VK_RIGHT = 0x27;
 inline constexpr UINT VK_DOWN = 0x28;
 inline constexpr UINT VK_INSERT = 0x2D;
 inline constexpr UINT VK_DELETE = 0x2E;
+inline constexpr UINT VK_ADD = 0x6B;      // the keypad's +
+inline constexpr UINT VK_SUBTRACT = 0x6D; // the keypad's -
 inline constexpr UINT VK_F1 = 0x70;
 inline constexpr UINT VK_F2 = 0x71;
 inline constexpr UINT VK_F3 = 0x72;
@@ -321,6 +325,8 @@ inline constexpr UINT VK_F9 = 0x78;
 inline constexpr UINT VK_F10 = 0x79;
 inline constexpr UINT VK_F11 = 0x7A;
 inline constexpr UINT VK_F12 = 0x7B;
+inline constexpr UINT VK_OEM_PLUS = 0xBB;  // the key of = and +
+inline constexpr UINT VK_OEM_MINUS = 0xBD; // the key of - and _
 
 // ---- Standard cursors, named by resource numbers as the platform names them -
 // LoadCursor(NULL, IDC_ARROW) takes these in place of a resource name.

@@ -2,6 +2,7 @@
 
 #include "platform/base/SafeFileWriter.h"
 #include "platform/base/faultpoint.h"
+#include "tests/support/JournalFixture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ void WriteJournalAndEnd(const std::string& journal, const std::vector<std::pair<
         auto* batch = new ReplacementBatch;
         for (const auto& [path, bytes] : files)
             Save(path, bytes);
-        batch->WriteJournal(journal, number, database, before);
+        batch->WriteJournal(journal, number, database, before, 0644);
         _exit(0);
     }
     int status = 0;
@@ -40,32 +41,9 @@ void WriteJournalAndEnd(const std::string& journal, const std::vector<std::pair<
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
-// Journal bytes as a save writes them, naming `files` (new file, target)
-// as given.
-std::string JournalBytes(const std::vector<std::pair<std::string, std::string>>& files)
+bool AnyFile(const std::string&)
 {
-    std::string bytes = "TVSAVEJ2";
-    const auto number = [&](std::uint32_t value) {
-        for (int i = 0; i < 4; ++i)
-            bytes += static_cast<char>((value >> (8 * i)) & 0xff);
-    };
-    const auto text = [&](const std::string& t) {
-        number(static_cast<std::uint32_t>(t.size()));
-        bytes += t;
-    };
-    number(5);
-    number(0);
-    number(static_cast<std::uint32_t>(files.size()));
-    text("");
-    for (const auto& [temp, target] : files) {
-        text(temp);
-        text(target);
-    }
-    std::uint32_t hash = 2166136261u;
-    for (const unsigned char c : bytes)
-        hash = (hash ^ c) * 16777619u;
-    number(hash);
-    return bytes;
+    return true;
 }
 
 } // namespace
@@ -186,11 +164,14 @@ TEST(ReplacementBatch, RecoverFinishesOrUndoesByTheDatabase)
         WriteJournalAndEnd(journal, {{a, "new a"}, {b, "new b"}}, 77, database, 5);
         ASSERT_TRUE(std::filesystem::exists(journal)) << c.name;
         const std::string bytes = TempDir::Read(journal);
-        const auto result = ReplacementBatch::Recover(journal, [&](const std::string& named) {
-            EXPECT_EQ(named, database);
-            return c.found;
-        });
-        EXPECT_EQ(result, c.result) << c.name;
+        const auto result = ReplacementBatch::Recover(
+            journal,
+            [&](const std::string& named) {
+                EXPECT_EQ(named, database);
+                return c.found;
+            },
+            AnyFile);
+        EXPECT_EQ(result.recovery, c.result) << c.name;
         const bool finished = c.result == Recovery::Finished;
         EXPECT_EQ(TempDir::Read(a), finished ? "new a" : "old a") << c.name;
         EXPECT_EQ(std::filesystem::exists(b), finished) << c.name;
@@ -210,18 +191,19 @@ TEST(ReplacementBatch, AJournalThatDoesNotHoldTogetherIsReportedAndKept)
     const std::string journal = dir.File("map.QLM-journal");
     WriteJournalAndEnd(journal, {{a, "new a"}}, 5, "");
     std::string bytes = TempDir::Read(journal);
+    std::vector<std::string> spoiled;
     for (const std::size_t at : {std::size_t{9}, bytes.size() - 1}) {
-        std::string spoiled = bytes;
-        spoiled[at] ^= 0x40;
-        dir.Write("map.QLM-journal", spoiled);
-        EXPECT_THROW(ReplacementBatch::Recover(journal, [](const std::string&) { return 0u; }),
-                     CFileException);
-        EXPECT_EQ(TempDir::Read(journal), spoiled);
+        spoiled.push_back(bytes);
+        spoiled.back()[at] ^= 0x40;
+    }
+    spoiled.push_back(bytes.substr(0, bytes.size() / 2));
+    for (const std::string& journalBytes : spoiled) {
+        dir.Write("map.QLM-journal", journalBytes);
+        EXPECT_EQ(ReplacementBatch::Recover(journal, [](const std::string&) { return 0u; }, AnyFile).recovery,
+                  ReplacementBatch::Recovery::Unreadable);
+        EXPECT_EQ(TempDir::Read(journal), journalBytes);
         EXPECT_EQ(TempDir::Read(a), "old a");
     }
-    dir.Write("map.QLM-journal", bytes.substr(0, bytes.size() / 2));
-    EXPECT_THROW(ReplacementBatch::Recover(journal, [](const std::string&) { return 0u; }),
-                 CFileException);
 }
 
 TEST(ReplacementBatch, AJournalStillHoldsAfterItsFolderMoved)
@@ -238,10 +220,13 @@ TEST(ReplacementBatch, AJournalStillHoldsAfterItsFolderMoved)
                            77, before + "/map.db");
         std::filesystem::rename(before, after);
         std::string asked;
-        ReplacementBatch::Recover(after + "/map.QLM-journal", [&](const std::string& database) {
-            asked = database;
-            return held ? 77u : 0u;
-        });
+        ReplacementBatch::Recover(
+            after + "/map.QLM-journal",
+            [&](const std::string& database) {
+                asked = database;
+                return held ? 77u : 0u;
+            },
+            AnyFile);
         EXPECT_EQ(asked, after + "/map.db");
         EXPECT_EQ(TempDir::Read(after + "/a.GLB"), held ? "new a" : "old a");
         EXPECT_EQ(TempDir::Read(after + "/layers/b.GLB"), held ? "new b" : "");
@@ -252,36 +237,75 @@ TEST(ReplacementBatch, AJournalStillHoldsAfterItsFolderMoved)
     }
 }
 
-TEST(ReplacementBatch, AJournalWhoseNamesLeaveItsFolderOrDoNotPairIsRefused)
+// A journal may come with the folder from someone else: one whose names
+// reach out of its folder, are cut at a NUL, do not pair a new file with its
+// target, or name a file of no map is refused, and nothing is touched.
+TEST(ReplacementBatch, AJournalWhoseNamesAreNotItsMapsIsRefused)
 {
+    using Recovery = ReplacementBatch::Recovery;
     struct Case {
         const char* name;
         std::string temp, target;
+        Recovery refused = Recovery::Unreadable;
     };
-    TempDir dir;
+    TempDir dir, elsewhere;
     const std::string victim = dir.Write("a.GLB", "old a");
+    const std::string outsider = elsewhere.Write("b.GLB", "old b");
     dir.Write(".tovrin-new", "new a");
+    elsewhere.Write(".tovrin-new", "new a");
+    const std::string folder = dir.Path();
+    const std::string out = elsewhere.Path();
     for (const Case& c : {Case{"up and out", "../.tovrin-new", "../a.GLB"},
                           Case{"out and back", "x/../.tovrin-new", "x/../a.GLB"},
                           Case{"through .", "./.tovrin-new", "./a.GLB"},
                           Case{"empty component", "x//.tovrin-new", "x//a.GLB"},
                           Case{"not beside its target", ".tovrin-new", "x/a.GLB"},
                           Case{"not a file of ours", "a.GLB", "b.GLB"},
-                          Case{"no target name", ".tovrin-new", ""}}) {
-        const std::string bytes = JournalBytes({{c.temp, c.target}});
+                          Case{"no target name", ".tovrin-new", ""},
+                          Case{"cut at a NUL", std::string(".tovrin-new"), std::string("hanoi.ini\0.GLB", 14)},
+                          Case{"absolute inside the folder", folder + "/.tovrin-new", folder + "/a.GLB"},
+                          Case{"absolute through the folder and out", folder + "/../" + out.substr(out.rfind('/') + 1) +
+                                                                          "/.tovrin-new",
+                               folder + "/../" + out.substr(out.rfind('/') + 1) + "/b.GLB"},
+                          Case{"absolute, of no map", out + "/.tovrin-new", out + "/b.GLB", Recovery::Foreign}}) {
+        const std::string bytes = JournalBytes({{c.temp, c.target, "new a"}});
         const std::string journal = dir.Write("map.QLM-journal", bytes);
-        try {
-            ReplacementBatch::Recover(journal, [](const std::string&) { return 0u; });
-            ADD_FAILURE() << c.name << " was taken";
-        } catch (CFileException& e) {
-            EXPECT_EQ(e.m_cause, CFileException::invalidFile) << c.name;
-        }
+        const auto outcome = ReplacementBatch::Recover(
+            journal, [](const std::string&) { return 0u; }, [&](const std::string& path) { return path == victim; });
+        EXPECT_EQ(outcome.recovery, c.refused) << c.name;
         EXPECT_EQ(TempDir::Read(journal), bytes) << c.name;
         EXPECT_EQ(TempDir::Read(victim), "old a") << c.name;
+        EXPECT_EQ(TempDir::Read(outsider), "old b") << c.name;
         EXPECT_EQ(TempDir::Read(dir.File(".tovrin-new")), "new a") << c.name;
+        EXPECT_EQ(TempDir::Read(elsewhere.File(".tovrin-new")), "new a") << c.name;
     }
     // The same journal with names that stay beside each other is taken.
-    dir.Write("map.QLM-journal", JournalBytes({{".tovrin-new", "a.GLB"}}));
-    ReplacementBatch::Recover(dir.File("map.QLM-journal"), [](const std::string&) { return 0u; });
+    dir.Write("map.QLM-journal", JournalBytes({{".tovrin-new", "a.GLB", "new a"}}));
+    ReplacementBatch::Recover(
+        dir.File("map.QLM-journal"), [](const std::string&) { return 0u; }, AnyFile);
     EXPECT_EQ(TempDir::Read(victim), "new a");
+}
+
+// Finishing a save whose new file is gone: the file was put in place when its
+// target holds it (the journal's size and checksum), and is lost when not;
+// a lost one stops the whole recovery, touching nothing.
+TEST(ReplacementBatch, ANewFileThatIsGoneIsInPlaceOnlyWhenItsTargetHoldsIt)
+{
+    using Recovery = ReplacementBatch::Recovery;
+    for (const bool inPlace : {true, false}) {
+        TempDir dir;
+        const std::string a = dir.Write("a.GLB", inPlace ? "new a" : "old a");
+        dir.Write("b.GLB", "old b");
+        dir.Write(".tovrin-b", "new b");
+        const std::string bytes = JournalBytes({{".tovrin-b", "b.GLB", "new b"}, {".tovrin-a", "a.GLB", "new a"}});
+        const std::string journal = dir.Write("map.QLM-journal", bytes);
+        const auto outcome = ReplacementBatch::Recover(journal, [](const std::string&) { return 0u; }, AnyFile);
+        EXPECT_EQ(outcome.recovery, inPlace ? Recovery::Finished : Recovery::Lost) << inPlace;
+        EXPECT_EQ(TempDir::Read(dir.File("b.GLB")), inPlace ? "new b" : "old b") << inPlace;
+        if (!inPlace) {
+            EXPECT_EQ(outcome.file, a);
+            EXPECT_EQ(TempDir::Read(journal), bytes);
+            EXPECT_EQ(TempDir::Read(dir.File(".tovrin-b")), "new b");
+        }
+    }
 }

@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -113,6 +117,26 @@ TEST(FileFunctions, DeleteAndMove)
     EXPECT_FALSE(DeleteFile(dir.File("c").c_str()));
 }
 
+// Root may write every folder of a writable file system, so the test of a
+// folder without write access takes the seam there.
+TEST(FileFunctions, AFolderTakesNewFilesUnlessThisUserCannotWriteIt)
+{
+    TempDir dir;
+    dir.Write("held/.keep", "");
+    dir.Write("free/.keep", "");
+    EXPECT_TRUE(CanWriteFolder(dir.File("held")));
+    EXPECT_FALSE(CanWriteFolder(dir.File("missing")));
+    std::filesystem::permissions(dir.File("held"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    EXPECT_EQ(CanWriteFolder(dir.File("held")), ::geteuid() == 0);
+    std::filesystem::permissions(dir.File("held"), std::filesystem::perms::owner_all);
+
+    SimulateUnwritableFolder(dir.File("held") + "/");
+    EXPECT_FALSE(CanWriteFolder(dir.File("held")));
+    EXPECT_TRUE(CanWriteFolder(dir.File("free")));
+    SimulateUnwritableFolder("");
+    EXPECT_TRUE(CanWriteFolder(dir.File("held")));
+}
+
 TEST(FileFunctions, AHardLinkNamesTheSameFileUnlessTheFileSystemHasNone)
 {
     TempDir dir;
@@ -161,6 +185,44 @@ TEST(FileFunctions, ExistenceTests)
     EXPECT_STREQ(of.szPathName, dir.File("Maps/Hanoi/streets.GLB").c_str());
     EXPECT_EQ(of.cBytes, sizeof of);
     EXPECT_EQ(OpenFile(stored.c_str(), &of, OF_READ), HFILE_ERROR) << "only the existence test is offered";
+}
+
+TEST(Processes, AProcessIdOutsideTheRangeOfIdsNamesNoProcess)
+{
+    EXPECT_TRUE(ProcessRunsHere(getpid()));
+    // Cut to 32 bits, the first two would name this process and its group.
+    for (long pid : {(1L << 32) + getpid(), 1L << 32, 0L, -1L, -static_cast<long>(getpid())})
+        EXPECT_FALSE(ProcessRunsHere(pid)) << pid;
+}
+
+TEST(Processes, AProcessHasOneStartTimeNoEarlierThanItsParents)
+{
+    const unsigned long long mine = ProcessStartTime(getpid());
+    std::ifstream uptime("/proc/uptime");
+    double seconds = 0;
+    uptime >> seconds;
+    const double now = seconds * static_cast<double>(sysconf(_SC_CLK_TCK));
+    EXPECT_GT(mine, 0u);
+    EXPECT_LE(static_cast<double>(mine), now + 1);
+
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        char c;
+        _exit(read(go[0], &c, 1) == 1 ? 0 : 1);
+    }
+    const unsigned long long childs = ProcessStartTime(child);
+    EXPECT_GE(childs, mine);
+    EXPECT_EQ(ProcessStartTime(child), childs) << "a process starts once";
+    EXPECT_EQ(write(go[1], "x", 1), 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(go[0]);
+    close(go[1]);
+    EXPECT_EQ(ProcessStartTime(child), 0u) << "an ended process";
+    EXPECT_EQ(ThisBootId().size(), 36u) << ThisBootId();
+    EXPECT_FALSE(ThisPidNamespace().empty());
 }
 
 } // namespace

@@ -99,10 +99,11 @@ TEST_F(MessageBoxTest, FrameworkBoxCarriesTheApplicationTitleAndADefaultIcon)
     EXPECT_EQ(ModalHook::LastShown()->text, "Media path is invalid.\nPlease choose configuration.");
 
     static int mainWindow;
-    SetMessageBoxWindows(nullptr, [] { return reinterpret_cast<HWND>(&mainWindow); });
+    const MessageBoxWindows wired =
+        SetMessageBoxWindows(nullptr, [] { return reinterpret_cast<HWND>(&mainWindow); });
     AfxMessageBox("owned");
     EXPECT_TRUE(ModalHook::LastShown()->hasOwner);
-    SetMessageBoxWindows(nullptr, nullptr);
+    SetMessageBoxWindows(wired.widgetOf, wired.ownerOfUnowned);
 }
 
 class FakeDialog : public CObject {

@@ -5,10 +5,12 @@
 #include "platform/ui/winapi/windowapi.h"
 #include "platform/ui/qt/windowhandle.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 LRESULT RecordingWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -67,6 +69,19 @@ void SendMouse(HWND hwnd, QEvent::Type type, POINT client, Qt::MouseButton butto
     SendMouseAtWidget(hwnd, type, w->m_widget->mapFromGlobal(QPoint(screen.x, screen.y)), button, buttons, modifiers);
 }
 
+void SendWheel(HWND hwnd, POINT client, int delta, Qt::KeyboardModifiers modifiers)
+{
+    HWND__* w = LookupWindow(hwnd);
+    if (!w || !w->m_widget)
+        return;
+    POINT screen = client;
+    ::ClientToScreen(hwnd, &screen);
+    const QPoint global(screen.x, screen.y);
+    QWheelEvent event(QPointF(w->m_widget->mapFromGlobal(global)), QPointF(global), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w->m_widget, &event);
+}
+
 void SendKey(HWND hwnd, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString& text)
 {
     HWND__* w = LookupWindow(hwnd);
@@ -74,6 +89,24 @@ void SendKey(HWND hwnd, QEvent::Type type, int key, Qt::KeyboardModifiers modifi
         return;
     QKeyEvent event(type, key, modifiers, text);
     QCoreApplication::sendEvent(w->m_widget, &event);
+}
+
+bool PressKeyAtQtFocus(int key, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    auto receiver = [] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus ? focus : QApplication::activeWindow();
+    };
+    QWidget* focus = receiver();
+    if (!focus)
+        return false;
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(focus, &press);
+    if (QWidget* now = receiver()) {
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+        QCoreApplication::sendEvent(now, &release);
+    }
+    return true;
 }
 
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)

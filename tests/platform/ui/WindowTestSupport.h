@@ -45,9 +45,17 @@ void SendMouse(HWND hwnd, QEvent::Type type, POINT client, Qt::MouseButton butto
 // The same at a point of the window's widget (client and non-client area).
 void SendMouseAtWidget(HWND hwnd, QEvent::Type type, QPoint widgetPoint, Qt::MouseButton button,
                        Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// A turn of the wheel (delta in eighths of a degree, 120 a notch) with the
+// pointer at a point of the window's client area.
+void SendWheel(HWND hwnd, POINT client, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // A key press or release for the window that has the focus.
 void SendKey(HWND hwnd, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
              const QString& text = QString());
+
+// A key pressed and released where Qt delivers keys: to the widget that has
+// Qt's focus, or without one to the active window. FALSE when there is
+// neither.
+bool PressKeyAtQtFocus(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QString());
 
 // Runs Qt's event loop until the condition holds or the time is up.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 2000);

@@ -137,7 +137,9 @@ TEST_F(commdlgTest, ThePageSetupWindowTakesWhatTheUserChangedInIt)
         shownPortrait = dialog.IsDlgButtonChecked(IDC_PSD_PORTRAIT);
         dialog.SetDlgItemText(IDC_PSD_MARGIN_TOP, "one");
     });
-    // The user picks another printer, Letter paper, landscape and a left margin of half an inch.
+    // The user picks another printer, Letter paper, landscape and a left
+    // margin of half an inch, in the millimetres of the A4 paper the window
+    // started with.
     ModalHook::QueueDialogAnswer(PAGESETUPDLGORD, IDOK, [](CObject& d) {
         auto& dialog = static_cast<CPageSetupDialog&>(d);
         ::SendMessage(dialog.GetDlgItem(IDC_PSD_PRINTER)->m_hWnd, CB_SELECTSTRING, static_cast<WPARAM>(-1),
@@ -145,11 +147,11 @@ TEST_F(commdlgTest, ThePageSetupWindowTakesWhatTheUserChangedInIt)
         ::SendMessage(dialog.GetDlgItem(IDC_PSD_PAPER)->m_hWnd, CB_SELECTSTRING, static_cast<WPARAM>(-1),
                       reinterpret_cast<LPARAM>("Letter"));
         dialog.CheckRadioButton(IDC_PSD_PORTRAIT, IDC_PSD_LANDSCAPE, IDC_PSD_LANDSCAPE);
-        dialog.SetDlgItemText(IDC_PSD_MARGIN_TOP, "1.00");
-        dialog.SetDlgItemText(IDC_PSD_MARGIN_LEFT, "0.5");
+        dialog.SetDlgItemText(IDC_PSD_MARGIN_TOP, "25.4");
+        dialog.SetDlgItemText(IDC_PSD_MARGIN_LEFT, "12.7");
     });
     ASSERT_EQ(dlg.DoModal(), IDOK);
-    EXPECT_EQ(shownLeft, "1.00");
+    EXPECT_EQ(shownLeft, "25.4");
     EXPECT_EQ(shownPortrait, BST_CHECKED);
     ASSERT_GE(ModalHook::Shown().size(), 2u);
     EXPECT_EQ(ModalHook::Shown()[0].text, "Please enter a number.");
@@ -157,6 +159,46 @@ TEST_F(commdlgTest, ThePageSetupWindowTakesWhatTheUserChangedInIt)
     EXPECT_EQ(CRect(dlg.m_psd.rtMargin), CRect(500, 1000, 1000, 1000));
     EXPECT_EQ(dlg.GetPaperSize(), CSize(11000, 8500));
     FreeHandles(dlg.m_psd.hDevMode, dlg.m_psd.hDevNames);
+}
+
+// Margins are shown, and start, in the measure of the paper: millimetres
+// on A4, inches on Letter, whatever units the record counts them in.
+TEST_F(commdlgTest, MarginsAreInTheMeasureOfThePaper)
+{
+    struct Row {
+        const char* name;
+        SHORT paper;
+        DWORD units;
+        LONG start;       // the default margin, in the record's units
+        const char* shown;
+        const char* caption;
+    } rows[] = {
+        {"A4, thousandths of an inch", DMPAPER_A4, PSD_INTHOUSANDTHSOFINCHES, 984, "25.0", "Margins (millimeters)"},
+        {"A4, hundredths of a millimetre", DMPAPER_A4, PSD_INHUNDREDTHSOFMILLIMETERS, 2500, "25.0",
+         "Margins (millimeters)"},
+        {"Letter, thousandths of an inch", DMPAPER_LETTER, PSD_INTHOUSANDTHSOFINCHES, 1000, "1.00", "Margins (inches)"},
+        {"Letter, hundredths of a millimetre", DMPAPER_LETTER, PSD_INHUNDREDTHSOFMILLIMETERS, 2540, "1.00",
+         "Margins (inches)"},
+    };
+    for (const Row& row : rows) {
+        CPageSetupDialog dlg(row.units);
+        ChosenPrinter chosen{*FindPrinter(kPdfPrinterName), {}, ""};
+        chosen.settings.paperCode = row.paper;
+        ASSERT_TRUE(GetPaperSize(row.paper, &chosen.settings.paperWidth, &chosen.settings.paperLength));
+        ASSERT_TRUE(StoreChosenPrinter(&dlg.m_psd.hDevNames, &dlg.m_psd.hDevMode, chosen));
+        EXPECT_EQ(CRect(DefaultPageMargins(dlg.m_psd)), CRect(row.start, row.start, row.start, row.start)) << row.name;
+        CString shown;
+        CString caption;
+        ModalHook::QueueDialogAnswer(PAGESETUPDLGORD, IDCANCEL, [&](CObject& d) {
+            auto& dialog = static_cast<CPageSetupDialog&>(d);
+            dialog.GetDlgItemText(IDC_PSD_MARGIN_BOTTOM, shown);
+            dialog.GetDlgItemText(IDC_PSD_MARGINS_GROUP, caption);
+        });
+        dlg.DoModal();
+        EXPECT_EQ(shown, row.shown) << row.name;
+        EXPECT_EQ(caption, row.caption) << row.name;
+        FreeHandles(dlg.m_psd.hDevMode, dlg.m_psd.hDevNames);
+    }
 }
 
 TEST_F(commdlgTest, ThePrintDialogReturnsADCOfTheChosenPrinter)

@@ -174,7 +174,9 @@ TEST_F(DialogTest, AValueThatFailsKeepsTheDialogOpenWithTheFocusOnItsControl)
     ParamsDlg dlg;
     HWND focusAfterFailure = nullptr;
     HWND levelEdit = nullptr;
+    HWND dialog = nullptr;
     ModalHook::QueueDialogAnswer(kParamsDialog, IDOK, [&](CObject& d) {
+        dialog = AsParams(d).m_hWnd;
         AsParams(d).SetDlgItemText(156, "abc");
     });
     // The second answer sees the dialog as the failure left it, then fixes it.
@@ -189,8 +191,12 @@ TEST_F(DialogTest, AValueThatFailsKeepsTheDialogOpenWithTheFocusOnItsControl)
 
     std::vector<std::string> boxes;
     for (const ModalRecord& r : ModalHook::Shown())
-        if (r.kind == ModalRecord::messageBox)
+        if (r.kind == ModalRecord::messageBox) {
             boxes.push_back(r.text);
+            // The dialog, not the main window, gets the keyboard back
+            // when the box closes.
+            EXPECT_EQ(r.owner, dialog) << "the box belongs to the dialog";
+        }
     EXPECT_EQ(boxes, std::vector<std::string>{"Please enter a number."});
 }
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QPaintEvent>
 #include <QRegion>
@@ -127,6 +128,53 @@ TEST_F(InputTest, KeysGoToTheFocusWindowAsKeyDownCharAndKeyUp)
     EXPECT_EQ(m_wnd.Of(WM_KILLFOCUS).size(), 1u);
     EXPECT_EQ(reinterpret_cast<HWND>(m_wnd.Of(WM_KILLFOCUS)[0].wParam), other.m_hWnd);
     other.DestroyWindow();
+}
+
+// The wheel turns the window under the pointer, whoever has the keyboard,
+// with the keys held in its flags and the pointer on the screen; a child
+// that does not take it hands it to its parent.
+TEST_F(InputTest, TheWheelGoesToTheWindowUnderThePointerNotToTheFocus)
+{
+    RecordingWnd other;
+    ASSERT_TRUE(CreateTestWindow(other, 50, 50));
+    other.SetFocus();
+    m_wnd.Clear();
+
+    SendWheel(m_wnd.m_hWnd, POINT{30, 40}, -120, Qt::ControlModifier);
+    EXPECT_TRUE(other.Of(WM_MOUSEWHEEL).empty());
+    ASSERT_EQ(m_wnd.Of(WM_MOUSEWHEEL).size(), 1u);
+    const RecordedMessage wheel = m_wnd.Of(WM_MOUSEWHEEL)[0];
+    EXPECT_EQ(LOWORD(wheel.wParam), MK_CONTROL);
+    EXPECT_EQ(static_cast<short>(HIWORD(wheel.wParam)), -120);
+    CPoint screen(30, 40);
+    m_wnd.ClientToScreen(&screen);
+    EXPECT_EQ(CPoint(wheel.lParam), screen);
+
+    RecordingWnd child;
+    ASSERT_TRUE(child.Create(nullptr, "child", WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 20), &m_wnd, 1));
+    m_wnd.Clear();
+    SendWheel(child.m_hWnd, POINT{5, 5}, 120);
+    EXPECT_EQ(child.Of(WM_MOUSEWHEEL).size(), 1u);
+    EXPECT_EQ(m_wnd.Of(WM_MOUSEWHEEL).size(), 1u);
+    EXPECT_TRUE(other.Of(WM_MOUSEWHEEL).empty());
+    other.DestroyWindow();
+}
+
+// A window shown without activation (a floating bar) leaves the activation,
+// and with it the keyboard, with the window that had it.
+TEST_F(InputTest, AWindowShownWithoutActivationLeavesTheActivationWhereItWas)
+{
+    QWidget* active = LookupWindow(m_wnd.m_hWnd)->m_widget;
+    active->activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == active; }));
+    RecordingWnd bar;
+    ASSERT_TRUE(bar.CreateEx(WS_EX_TOOLWINDOW, nullptr, "bar", WS_POPUP, 10, 10, 40, 40, m_wnd.m_hWnd, nullptr));
+    bar.ShowWindow(SW_SHOWNOACTIVATE);
+    for (int round = 0; round < 5; ++round)
+        ProcessEvents();
+    EXPECT_TRUE(bar.IsWindowVisible());
+    EXPECT_EQ(QApplication::activeWindow(), active);
+    bar.DestroyWindow();
 }
 
 // Enter gives a carriage return, Ctrl+Enter a line feed, as on Windows,
