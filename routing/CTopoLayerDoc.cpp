@@ -4,6 +4,7 @@
 #include "routing/RouteWorkspace.h"
 
 #include "engine/BlockLock.h"
+#include "engine/editlayerrecords.h"
 #include "engine/geometry.h"
 #include "engine/objectgeometry.h"
 #include "engine/stringutil.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,26 @@ const GRAPHIC_VERTEX* LineVertices(const OBJECT_RECORD& record, const BlockLock&
     if (end > vertices.Size())
         return nullptr;
     return reinterpret_cast<const GRAPHIC_VERTEX*>(vertices.Data() + record.dwOffset);
+}
+
+// Where a position splits a line: on vertex k + 1 when it falls on it,
+// otherwise after vertex k on whose segment it lies (end points included),
+// for the first k from 0 where either holds; none when it lies on no segment.
+struct SplitPlace {
+    std::size_t k = 0;
+    bool onVertex = false;
+};
+
+std::optional<SplitPlace> FindSplitPlace(const GRAPHIC_VERTEX* v, std::size_t count, double x, double y)
+{
+    const GRAPHIC_VERTEX at{VERTEX_SPLIT, x, y};
+    for (std::size_t k = 0; k + 1 < count; ++k) {
+        if (VerticesEqual(at, v[k + 1]))
+            return SplitPlace{k, true};
+        if (IsPointOnSegment(x, y, v[k].x, v[k].y, v[k + 1].x, v[k + 1].y))
+            return SplitPlace{k, false};
+    }
+    return std::nullopt;
 }
 
 // A line of the layer that holds positions, on its way to being split.
@@ -346,13 +368,14 @@ const CTopoLayerDoc::CompactGraph& CTopoLayerDoc::Compact()
     try {
         m_compact.links.resize(links);
         m_compact.spans.resize(nodes);
+        for (DWORD k = 0; k < links; ++k)
+            m_compact.links[k] = MakeRouteLink(linkLock.As<TOPO_LINK>()[k]);
+        for (DWORD i = 0; i < nodes; ++i)
+            m_compact.spans[i] = ClampSpan(nodeLock.As<TOPO_NODE>()[i], links);
+        m_compact.travel.Build(m_compact.links, m_compact.spans, 0);
     } catch (std::bad_alloc&) {
         AfxThrowMemoryException();
     }
-    for (DWORD k = 0; k < links; ++k)
-        m_compact.links[k] = MakeRouteLink(linkLock.As<TOPO_LINK>()[k]);
-    for (DWORD i = 0; i < nodes; ++i)
-        m_compact.spans[i] = ClampSpan(nodeLock.As<TOPO_NODE>()[i], links);
     m_compact.linesPaired = LinesArePaired();
     m_compact.linksMirrored = LinksAreMirrored();
     // Built spliced, the test cannot see the redirected links: it counts as
@@ -441,8 +464,15 @@ void CTopoLayerDoc::RefreshCompactLink(DWORD k)
         return;
     BlockLock linkLock(&m_linkBlock);
     if (k < linkLock.Size() / TOPO_RECORD_SIZE) {
+        const RouteLink before = m_compact.links[k];
         m_compact.links[k] = MakeRouteLink(linkLock.As<TOPO_LINK>()[k]);
         m_compact.largestCost = std::max(m_compact.largestCost, m_compact.links[k].cost);
+        try {
+            m_compact.travel.Refresh(k, before, m_compact.links, m_compact.spans);
+        } catch (std::bad_alloc&) {
+            // Built again, and its memory asked for again, by the next search.
+            m_compact.built = false;
+        }
     }
 }
 
@@ -574,20 +604,17 @@ void CTopoLayerDoc::InsertRoutePositions(RoutePositionArray* positions)
                 continue;
             const ROUTE_POSITION& p = positions->ElementAt(i);
             SplitLine& s = splits[static_cast<std::size_t>(splitOf[i])];
-            const GRAPHIC_VERTEX at{VERTEX_SPLIT, p.x, p.y};
-            for (std::size_t k = 0; k + 1 < s.vertices.size(); ++k) {
-                if (VerticesEqual(at, s.vertices[k + 1])) {
-                    s.vertices[k + 1].wFlags = VERTEX_SPLIT;
-                    s.split[k + 1] = 1;
-                    break;
-                }
-                const GRAPHIC_VERTEX& a = s.vertices[k];
-                const GRAPHIC_VERTEX& b = s.vertices[k + 1];
-                if (IsPointOnSegment(p.x, p.y, a.x, a.y, b.x, b.y)) {
-                    s.vertices.insert(s.vertices.begin() + static_cast<std::ptrdiff_t>(k + 1), at);
-                    s.split.insert(s.split.begin() + static_cast<std::ptrdiff_t>(k + 1), 1);
-                    break;
-                }
+            const std::optional<SplitPlace> place = FindSplitPlace(s.vertices.data(), s.vertices.size(), p.x, p.y);
+            if (!place)
+                continue;
+            const std::size_t k = place->k + 1;
+            if (place->onVertex) {
+                s.vertices[k].wFlags = VERTEX_SPLIT;
+                s.split[k] = 1;
+            } else {
+                s.vertices.insert(s.vertices.begin() + static_cast<std::ptrdiff_t>(k),
+                                  GRAPHIC_VERTEX{VERTEX_SPLIT, p.x, p.y});
+                s.split.insert(s.split.begin() + static_cast<std::ptrdiff_t>(k), 1);
             }
         }
 
@@ -757,6 +784,43 @@ void CTopoLayerDoc::InsertRoutePositions(RoutePositionArray* positions)
     m_dwLineCountWithTemp = L + static_cast<DWORD>(pieces.size());
     m_dwNodeCountWithTemp = n + static_cast<DWORD>(tempNodes.size());
     m_dwTempLinkCount = 2 * static_cast<DWORD>(tempNodes.size());
+}
+
+BOOL CTopoLayerDoc::HoldsRoutePosition(const ROUTE_POSITION& p, CString* why)
+{
+    if (p.nNode >= 0) {
+        BlockLock pointLock(&m_blocks[BLOCK_POINTS]);
+        const DWORD points = std::min(m_header.dwPointCount, pointLock.Size() / DWORD(sizeof(OBJECT_RECORD)));
+        const DWORD node = static_cast<DWORD>(p.nNode);
+        if (node >= GetNodeCount() || node >= points) {
+            why->Format("a route position on node %lu of a road graph of %lu nodes", static_cast<unsigned long>(node),
+                        static_cast<unsigned long>(GetNodeCount()));
+            return FALSE;
+        }
+        const OBJECT_RECORD& record = pointLock.As<OBJECT_RECORD>()[node];
+        if (!DoublesEqual(record.x1, p.x) || !DoublesEqual(record.y1, p.y)) {
+            why->Format("a route position at (%.3f, %.3f) on node %lu, which lies at (%.3f, %.3f)", p.x, p.y,
+                        static_cast<unsigned long>(node), record.x1, record.y1);
+            return FALSE;
+        }
+        return TRUE;
+    }
+    BlockLock lineLock(&m_blocks[BLOCK_LINES]);
+    BlockLock vertexLock(&m_blocks[BLOCK_LINE_VERTICES]);
+    const DWORD lines = std::min(m_header.dwLineCount, lineLock.Size() / DWORD(sizeof(OBJECT_RECORD)));
+    const DWORD line = static_cast<DWORD>(p.nLine);
+    if (p.nLine < 0 || line >= lines || IsDeleted(lineLock.As<OBJECT_RECORD>()[line])) {
+        why->Format("a route position on line %ld, which the layer of %lu lines does not hold",
+                    static_cast<long>(p.nLine), static_cast<unsigned long>(lines));
+        return FALSE;
+    }
+    const OBJECT_RECORD& record = lineLock.As<OBJECT_RECORD>()[line];
+    const GRAPHIC_VERTEX* v = LineVertices(record, vertexLock);
+    if (!v || !FindSplitPlace(v, record.dwCount, p.x, p.y)) {
+        why->Format("a route position at (%.3f, %.3f) off its line %lu", p.x, p.y, static_cast<unsigned long>(line));
+        return FALSE;
+    }
+    return TRUE;
 }
 
 void CTopoLayerDoc::RemoveRoutePositions(RoutePositionArray* positions)

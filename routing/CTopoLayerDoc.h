@@ -23,6 +23,7 @@
 // the positions copies back every base record the splice changed, so the
 // base graph is byte for byte what it was.
 
+#include "routing/TravelLinks.h"
 #include "routing/routelinks.h"
 #include "routing/toporecords.h"
 
@@ -111,6 +112,11 @@ public:
     // Copies back every base record the insertion changed, frees the
     // temporary blocks and gives positions on temporary nodes node -1 again.
     void RemoveRoutePositions(RoutePositionArray* positions);
+    // TRUE when a position read from a file lies on this road graph: on a
+    // node, at that node's point; on a line, on a segment of a line that the
+    // layer holds (not deleted), where an insertion would split it. FALSE
+    // otherwise, with *why saying how it misses the graph.
+    BOOL HoldsRoutePosition(const ROUTE_POSITION& position, CString* why);
     // The cheapest link a to b with bit 0 over the base and temporary graph:
     // TRUE with its cost and line record index, FALSE with cost 0; a equal
     // to b gives FALSE and leaves the outputs alone.
@@ -168,6 +174,8 @@ public:
         // The largest link cost (never below a link's cost, even after
         // links were refreshed).
         double largestCost = 0.0;
+        // The links as each side of a shortest path travels them.
+        TravelLinks travel;
         bool built = false;
         // Built while route positions were spliced in: the two tests above
         // then did not see the links the splice had redirected.

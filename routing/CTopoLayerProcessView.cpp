@@ -1414,13 +1414,11 @@ BOOL CTopoLayerProcessView::ReadWayFile(const CString& path)
         why = "it could not be read to its end";
     }
     WayFileContent content;
-    WayGraphBounds bounds{0, 0};
     CTopoLayerProcessDoc* topo = GetTopoLayerDoc();
-    if (topo) {
-        bounds.nodes = topo->GetNodeCount();
-        bounds.lines = static_cast<DWORD>(std::max(0, topo->GetLineRecordCount()));
-    }
-    if (!whole || !ParseWayFile(bytes.data(), bytes.size(), topo ? &bounds : nullptr, &content, &why)) {
+    WayPositionCheck onGraph;
+    if (topo)
+        onGraph = [topo](const ROUTE_POSITION& p, CString* reason) { return topo->HoldsRoutePosition(p, reason); };
+    if (!whole || !ParseWayFile(bytes.data(), bytes.size(), onGraph, &content, &why)) {
         file.Abort();
         ShowErrorMessage(-7, path + "\nThe file is no way file of this map: " + why + ".", nullptr,
                          MB_OK | MB_ICONSTOP);

@@ -19,6 +19,7 @@ RouteGraph::RouteGraph(CTopoLayerDoc& doc, bool withTemporary)
     const CTopoLayerDoc::CompactGraph& compact = doc.Compact();
     m_baseLinks = compact.links.data();
     m_baseSpans = compact.spans.data();
+    m_baseTravel = &compact.travel;
     if (withTemporary) {
         m_tempNodeCount = m_tempNodeLock.Size() / TOPO_RECORD_SIZE;
         m_tempLinkCount = m_tempLinkLock.Size() / TOPO_RECORD_SIZE;
@@ -30,6 +31,8 @@ RouteGraph::RouteGraph(CTopoLayerDoc& doc, bool withTemporary)
         m_tempSpans.reserve(m_tempNodeCount);
         for (DWORD i = 0; i < m_tempNodeCount; ++i)
             m_tempSpans.push_back(ClampSpan(m_tempNodes[i], m_tempLinkCount));
+        if (m_tempNodeCount != 0)
+            m_tempTravel.Build(m_tempLinks, m_tempSpans, m_baseLinkCount);
     }
     m_nodeCount = m_baseNodeCount + m_tempNodeCount;
     m_lineSlots = std::min(doc.GetLineSlotCount(), ROUTE_LINE_LIMIT);

@@ -19,6 +19,7 @@
 // link is; the test keeps a base-only search away from the temporary nodes
 // that a spliced base link leads to.
 
+#include "routing/TravelLinks.h"
 #include "routing/routelinks.h"
 #include "routing/toporecords.h"
 
@@ -74,6 +75,14 @@ public:
             return {m_baseLinks + span.first, span.count, span.first};
         return {m_tempLinks.data() + span.first, span.count, m_baseLinkCount + span.first};
     }
+    // The links of node u (u < NodeCount()) along which a side travels
+    // (TravelLinks.h), in link order. Their targets still need the test
+    // against NodeCount(): a spliced base link of a graph without the
+    // temporary nodes leads out of it.
+    TravelLinks::Span Travel(int side, DWORD u) const
+    {
+        return u < m_baseNodeCount ? m_baseTravel->Of(side, u) : m_tempTravel.Of(side, u - m_baseNodeCount);
+    }
     const RouteLink& LinkAt(DWORD position) const
     {
         return position < m_baseLinkCount ? m_baseLinks[position] : m_tempLinks[position - m_baseLinkCount];
@@ -109,6 +118,8 @@ private:
     const RouteSpan* m_baseSpans = nullptr;
     std::vector<RouteLink> m_tempLinks;
     std::vector<RouteSpan> m_tempSpans;
+    const TravelLinks* m_baseTravel = nullptr;
+    TravelLinks m_tempTravel;
     DWORD m_baseNodeCount = 0;
     DWORD m_baseLinkCount = 0;
     DWORD m_tempNodeCount = 0;

@@ -24,6 +24,7 @@ template void GrowZeroed<DWORD>(std::vector<DWORD>&, std::size_t);
 template void GrowZeroed<BYTE>(std::vector<BYTE>&, std::size_t);
 template void GrowZeroed<WORD>(std::vector<WORD>&, std::size_t);
 template void GrowZeroed<FastNode>(std::vector<FastNode>&, std::size_t);
+template void GrowZeroed<FastSource>(std::vector<FastSource>&, std::size_t);
 
 void RouteWorkspace::Prepare(DWORD nodes, DWORD lineSlots)
 {
@@ -37,7 +38,8 @@ void RouteWorkspace::Prepare(DWORD nodes, DWORD lineSlots)
 void RouteWorkspace::PrepareFast(DWORD nodes)
 {
     GrowZeroed(fastNodes, nodes);
-    GrowZeroed(pred, nodes);
+    GrowZeroed(fastSources[0], nodes);
+    GrowZeroed(fastSources[1], nodes);
 }
 
 void RouteWorkspace::PrepareSearchSlots(DWORD nodes, int searches)

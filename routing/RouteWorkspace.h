@@ -26,6 +26,14 @@ struct FastNode {
 };
 static_assert(sizeof(FastNode) == 16);
 
+// What the best candidate of a shortest path's side into a node came from:
+// the node whose link it is (once the side labels the node, its
+// predecessor) and the link's position.
+struct FastSource {
+    DWORD owner;
+    DWORD position;
+};
+
 class RouteWorkspace {
 public:
     // The per-node and per-line arrays of the literal forms, the nearest-node
@@ -74,8 +82,9 @@ public:
     // The fast forms.
     std::vector<RouteHeapEntry> candidates;        // the nearest-node search's heap
     std::vector<FastNode> fastNodes;               // the shortest path's nodes
-    std::vector<RouteHeapEntry> forwardNodes;       // and its node heaps
-    std::vector<RouteHeapEntry> backwardNodes;
+    std::vector<FastSource> fastSources[2];        // per side and node: its candidate's source
+    std::vector<NodeHeapEntry> forwardNodes;        // and its node heaps
+    std::vector<NodeHeapEntry> backwardNodes;
     // The stop search keeps one heap place per node and search (the rank once
     // the search has labelled the node), search-major, and what it learns of
     // a labelled node by rank, beside the node itself in stopFrontiers: 4

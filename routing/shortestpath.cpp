@@ -5,6 +5,7 @@
 #include "routing/RouteWorkspace.h"
 #include "routing/predchain.h"
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <optional>
@@ -41,9 +42,9 @@ struct PackedLabels {
 };
 
 // The place of a node in the forward (side 0) or backward (side 1) node heap.
+template <int side>
 struct PackedSlots {
     FastNode* nodes;
-    int side;
     DWORD& operator()(DWORD t) const { return nodes[t].slot[side]; }
 };
 
@@ -59,6 +60,8 @@ struct Search {
     BYTE* used;
 
     bool Used(const RouteLink& link) const { return used && used[link.line]; }
+    // The node a side's search reached x from.
+    DWORD Pred(int, DWORD x) const { return pred[x]; }
 
     // Side 0 is the forward search, side 1 the backward one: whether the
     // side has taken x (labelled it, or its own end).
@@ -122,13 +125,13 @@ Choice JoinScan(const Search<Labels>& s, const std::vector<DWORD>& frontier, con
 }
 
 // The path a ... first, second ... b where the two searches met, and its cost.
-template <class Labels>
-BOOL FinishJoin(const Search<Labels>& s, DWORD first, DWORD second, double joinCost, CDWordArray* path,
-                double* cost)
+template <class S>
+BOOL FinishJoin(const S& s, DWORD first, DWORD second, double joinCost, CDWordArray* path, double* cost)
 {
     std::vector<DWORD> toStart, toEnd;
     const DWORD n = s.graph.NodeCount();
-    if (!FollowChain(s.pred, 1, 0, first, s.a, n, toStart) || !FollowChain(s.pred, 1, 0, second, s.b, n, toEnd))
+    if (!FollowChainOf([&](DWORD x) { return s.Pred(0, x); }, first, s.a, n, toStart)
+        || !FollowChainOf([&](DWORD x) { return s.Pred(1, x); }, second, s.b, n, toEnd))
         return FALSE;
     AppendJoinedRoute(toStart, toEnd, path);
     *cost = joinCost;
@@ -137,8 +140,8 @@ BOOL FinishJoin(const Search<Labels>& s, DWORD first, DWORD second, double joinC
 
 // The path of a side's join: a ... u*, t* ... b of a forward join, a ... t*,
 // u* ... b of a backward one, whose value is negated.
-template <int side, class Labels>
-BOOL FinishSide(const Search<Labels>& s, const Choice& join, CDWordArray* path, double* cost)
+template <int side, class S>
+BOOL FinishSide(const S& s, const Choice& join, CDWordArray* path, double* cost)
 {
     if (side == 0)
         return FinishJoin(s, join.u, join.t, join.value, path, cost);
@@ -209,7 +212,8 @@ std::optional<BOOL> LiteralTurn(LiteralSearch& s, RouteWorkspace& workspace, std
 
 // ---- the fast form ------------------------------------------------------------
 
-using FastHeap = RouteHeap<PackedSlots>;
+template <int side>
+using FastHeap = RouteHeap<PackedSlots<side>, NodeHeapEntry>;
 
 // The fast form keeps no used lines: with a != b and every line's links
 // joining one pair of nodes, a line is used only by the extension that
@@ -227,59 +231,71 @@ using FastHeap = RouteHeap<PackedSlots>;
 // the links into each through its links back (every link has one, the graph
 // being mirrored). Likewise for the backward join. A node a search has
 // labelled keeps its rank in its heap place, which it no longer needs.
+//
+// A heap entry holds the candidate's value, the number of candidates its
+// side met before it and its target; the node it came from and its link's
+// position wait beside the nodes (FastSource), as each node has at most
+// one entry a side.
 class FastSearch : public Search<PackedLabels> {
 public:
     FastSearch(const RouteGraph& graph, RouteWorkspace& work, DWORD a, DWORD b)
-        : Search<PackedLabels>{graph, a, b, PackedLabels{work.fastNodes.data()}, work.pred.data(), nullptr},
-          m_nodes(work.fastNodes.data())
+        : Search<PackedLabels>{graph, a, b, PackedLabels{work.fastNodes.data()}, nullptr, nullptr},
+          m_nodes(work.fastNodes.data()), m_sources{work.fastSources[0].data(), work.fastSources[1].data()}
     {
     }
+
+    const FastSource& Source(int side, DWORD t) const { return m_sources[side][t]; }
+    // The source of the candidate that labelled x stays its predecessor.
+    DWORD Pred(int side, DWORD x) const { return m_sources[side][x].owner; }
 
     DWORD Rank(int side, DWORD x) const { return m_nodes[x].slot[side]; }
 
-    void Label(int side, DWORD t, double value, DWORD u, DWORD rank)
+    void Label(int side, DWORD t, double value, DWORD rank)
     {
         label[t] = value;
-        pred[t] = u;
         m_nodes[t].slot[side] = rank;
     }
 
-    // Offers node u's links as candidates of its side (u just labelled, with
-    // this rank): links into nodes this side has not labelled (a link that
-    // fails this test fails it for good).
+    // Offers the links u's side travels (RouteGraph::Travel) as candidates
+    // of that side (u just labelled, with this rank): links into nodes this
+    // side has not labelled (a link that fails this test fails it for good).
     template <int side>
-    void Queue(FastHeap& heap, DWORD u, DWORD rank) const
+    void Queue(FastHeap<side>& heap, DWORD u, DWORD rank)
     {
-        constexpr WORD bit = SideBit(side);
         const DWORD near = side == 0 ? a : b;
         const DWORD nodeCount = graph.NodeCount();
-        const DWORD lineSlots = graph.LineSlotCount();
         const FastNode* nodes = label.nodes;
-        const RouteGraph::LinkSpan span = graph.Links(u);
+        FastSource* sources = m_sources[side];
+        const TravelLinks::Span links = graph.Travel(side, u);
         const double base = nodes[u].label;
-        for (DWORD k = 0; k < span.count; ++k) {
-            const RouteLink& link = span.links[k];
-            if (!RouteGraph::Usable(link, nodeCount, lineSlots) || !(link.bits & bit))
+        DWORD met = m_met[side]; // in a register through the heap's writes
+        for (const TravelLink* link = links.begin; link != links.end; ++link) {
+            const DWORD t = link->target;
+            if (t >= nodeCount)
                 continue;
-            const DWORD t = link.target;
             const double far = nodes[t].label;
             if (t == near || (side == 0 ? far > 0.0 : far < 0.0))
                 continue;
-            const double value = side == 0 ? base + link.cost : base - link.cost;
-            if (Better(side, value, Worst(side)))
-                heap.Offer(side == 0 ? value : -value, u, rank, span.position + k, t);
+            const double value = side == 0 ? base + link->cost : base - link->cost;
+            if (!Better(side, value, Worst(side)))
+                continue;
+            const NodeHeapEntry e{std::bit_cast<uint64_t>(side == 0 ? value : -value), met++, t};
+            if (heap.Offer(e))
+                sources[t] = FastSource{u, link->position};
         }
+        m_met[side] = met;
     }
 
     // The joining link of a side's join: the smallest value (forward) or
     // largest (backward), ties going to the smaller (rank, position) as in
     // the literal scan. Only a value that overflows to infinity leaves
     // nothing, and the trigger is taken then.
-    Choice Join(int side, const FastHeap& heap, const Choice& trigger) const
+    template <int side>
+    Choice Join(const FastHeap<side>& heap, const Choice& trigger) const
     {
         JoinScan state{*this, side, Choice{}};
         state.Into(trigger.t);
-        heap.ForEach([&](const RouteHeapEntry& e) {
+        heap.ForEach([&](const NodeHeapEntry& e) {
             if (Taken(1 - side, e.target))
                 state.Into(e.target);
         });
@@ -338,18 +354,22 @@ private:
     }
 
     FastNode* m_nodes;
+    FastSource* m_sources[2];
+    DWORD m_met[2] = {0, 0}; // candidates met by each side
 };
 
-// The candidate on top of a node heap, as a literal step would choose it.
-// Its link is read only when a join needs its cost (Completed).
-Choice TakeBest(FastHeap& heap, double sign, DWORD* position)
+// The candidate on top of a side's node heap, as a literal step would
+// choose it. Its link is read only when a join needs its cost (Completed).
+template <int side>
+Choice TakeBest(const FastSearch& s, FastHeap<side>& heap, DWORD* position)
 {
     if (heap.Empty())
         return Choice{};
-    const RouteHeapEntry top = heap.Top();
+    const NodeHeapEntry top = heap.Top();
     heap.Pop();
-    *position = top.Position();
-    return Choice{true, sign * top.Value(), top.owner, top.target, 0, 0.0};
+    const FastSource& source = s.Source(side, top.target);
+    *position = source.position;
+    return Choice{true, side == 0 ? top.Value() : -top.Value(), source.owner, top.target, 0, 0.0};
 }
 
 Choice Completed(const FastSearch& s, Choice c, DWORD position)
@@ -364,17 +384,17 @@ Choice Completed(const FastSearch& s, Choice c, DWORD position)
 // or it ends the search in a join; the labelled list gives each node its
 // rank.
 template <int side>
-std::optional<BOOL> FastTurn(FastSearch& s, FastHeap& heap, std::vector<DWORD>& labelled, CDWordArray* path,
+std::optional<BOOL> FastTurn(FastSearch& s, FastHeap<side>& heap, std::vector<DWORD>& labelled, CDWordArray* path,
                              double* cost)
 {
     DWORD position = 0;
-    const Choice c = TakeBest(heap, side == 0 ? 1.0 : -1.0, &position);
+    const Choice c = TakeBest<side>(s, heap, &position);
     if (!c.found)
         return FALSE;
     if (s.Taken(1 - side, c.t))
-        return FinishSide<side>(s, s.Join(side, heap, Completed(s, c, position)), path, cost);
+        return FinishSide<side>(s, s.template Join<side>(heap, Completed(s, c, position)), path, cost);
     const DWORD rank = static_cast<DWORD>(labelled.size());
-    s.Label(side, c.t, c.value, c.u, rank);
+    s.Label(side, c.t, c.value, rank);
     labelled.push_back(c.t);
     s.Queue<side>(heap, c.t, rank);
     return std::nullopt;
@@ -385,7 +405,7 @@ std::optional<BOOL> FastTurn(FastSearch& s, FastHeap& heap, std::vector<DWORD>& 
 // list) or still queued.
 class FastCleanup {
 public:
-    FastCleanup(FastNode* nodes, FastHeap& forward, FastHeap& backward, std::vector<DWORD>& forwardNodes,
+    FastCleanup(FastNode* nodes, FastHeap<0>& forward, FastHeap<1>& backward, std::vector<DWORD>& forwardNodes,
                 std::vector<DWORD>& backwardNodes)
         : m_nodes(nodes), m_forward(forward), m_backward(backward), m_labelled{&forwardNodes, &backwardNodes}
     {
@@ -403,8 +423,8 @@ public:
 
 private:
     FastNode* m_nodes;
-    FastHeap& m_forward;
-    FastHeap& m_backward;
+    FastHeap<0>& m_forward;
+    FastHeap<1>& m_backward;
     std::vector<DWORD>* m_labelled[2];
 };
 
@@ -439,15 +459,13 @@ BOOL FindShortestPathFast(const RouteGraph& graph, RouteWorkspace& workspace, DW
     workspace.PrepareFast(graph.NodeCount());
     FastNode* nodes = workspace.fastNodes.data();
     FastSearch s(graph, workspace, a, b);
-    s.pred[a] = a;
-    s.pred[b] = b;
     // Every node each search has labelled, in labelling order: its rank.
     std::vector<DWORD>& forward = workspace.forwardFrontier;
     std::vector<DWORD>& backward = workspace.backwardFrontier;
     forward.assign(1, a);
     backward.assign(1, b);
-    FastHeap forwardHeap(workspace.forwardNodes, PackedSlots{nodes, 0});
-    FastHeap backwardHeap(workspace.backwardNodes, PackedSlots{nodes, 1});
+    FastHeap<0> forwardHeap(workspace.forwardNodes, PackedSlots<0>{nodes});
+    FastHeap<1> backwardHeap(workspace.backwardNodes, PackedSlots<1>{nodes});
     FastCleanup cleanup(nodes, forwardHeap, backwardHeap, forward, backward);
     s.Queue<0>(forwardHeap, a, 0);
     s.Queue<1>(backwardHeap, b, 0);

@@ -64,8 +64,8 @@ private:
 bool IsFinite(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
 
 // A position of a known kind, on exactly one node or one line (of the graph,
-// when one is given), at a finite point.
-bool PositionHoldsTogether(const ROUTE_POSITION& p, const WayGraphBounds* graph, CString* why)
+// when a check is given), at a finite point.
+bool PositionHoldsTogether(const ROUTE_POSITION& p, const WayPositionCheck& onGraph, CString* why)
 {
     if (p.bKind < ROUTE_START || p.bKind > ROUTE_RELATION) {
         why->Format("a route position of unknown kind %d", p.bKind);
@@ -78,21 +78,11 @@ bool PositionHoldsTogether(const ROUTE_POSITION& p, const WayGraphBounds* graph,
                     static_cast<long>(p.nLine));
         return false;
     }
-    if (graph && onNode && static_cast<DWORD>(p.nNode) >= graph->nodes) {
-        why->Format("a route position on node %ld of a road graph of %lu nodes", static_cast<long>(p.nNode),
-                    static_cast<unsigned long>(graph->nodes));
-        return false;
-    }
-    if (graph && onLine && static_cast<DWORD>(p.nLine) >= graph->lines) {
-        why->Format("a route position on line %ld of a layer of %lu lines", static_cast<long>(p.nLine),
-                    static_cast<unsigned long>(graph->lines));
-        return false;
-    }
     if (!IsFinite(p.x, p.y)) {
         *why = "a route position without a finite point";
         return false;
     }
-    return true;
+    return !onGraph || onGraph(p, why);
 }
 
 } // namespace
@@ -114,7 +104,7 @@ std::vector<BYTE> FormatWayFile(const WayFileContent& content)
     return out;
 }
 
-BOOL ParseWayFile(const BYTE* data, std::size_t size, const WayGraphBounds* graph, WayFileContent* out,
+BOOL ParseWayFile(const BYTE* data, std::size_t size, const WayPositionCheck& onGraph, WayFileContent* out,
                   CString* why)
 {
     WayReader reader(data, size);
@@ -137,7 +127,7 @@ BOOL ParseWayFile(const BYTE* data, std::size_t size, const WayGraphBounds* grap
     }
     // Bytes after the counted data (other writers leave some) are ignored.
     for (const ROUTE_POSITION& p : content.positions)
-        if (!PositionHoldsTogether(p, graph, why))
+        if (!PositionHoldsTogether(p, onGraph, why))
             return FALSE;
     for (const CDoublePoint& p : content.points) {
         if (!IsFinite(p.x, p.y)) {

@@ -35,7 +35,8 @@
 // Reading takes nothing from a file that does not hold together: it must be
 // at least as long as its counts say, every position must be of a known
 // kind and lie on a node or on a line (and, when the road graph is given,
-// on one of its nodes or lines), and every coordinate must be finite.
+// at one of its nodes or on one of its lines, so that a file of another map
+// is refused), and every coordinate must be finite.
 
 #include "routing/toporecords.h"
 
@@ -46,6 +47,7 @@
 #include "platform/base/wintypes.h"
 
 #include <cstddef>
+#include <functional>
 #include <type_traits>
 #include <vector>
 
@@ -85,14 +87,12 @@ constexpr bool WayMethodHasBody(LONG method) { return method >= 3 && method <= 6
 // The bytes of a way file.
 std::vector<BYTE> FormatWayFile(const WayFileContent& content);
 
-// The road graph that the positions of a way file must lie on.
-struct WayGraphBounds {
-    DWORD nodes;
-    DWORD lines;
-};
+// Whether a position lies on the road graph of the map that reads the file
+// (CTopoLayerDoc::HoldsRoutePosition); FALSE with *why saying how it misses.
+using WayPositionCheck = std::function<BOOL(const ROUTE_POSITION& position, CString* why)>;
 
 // Reads a way file from its bytes into *out. TRUE when it holds together
-// (checked against the graph when one is given); otherwise FALSE, *out left
-// alone and *why saying what is wrong.
-BOOL ParseWayFile(const BYTE* data, std::size_t size, const WayGraphBounds* graph, WayFileContent* out,
+// (every position checked against the graph when a check is given);
+// otherwise FALSE, *out left alone and *why saying what is wrong.
+BOOL ParseWayFile(const BYTE* data, std::size_t size, const WayPositionCheck& onGraph, WayFileContent* out,
                   CString* why);

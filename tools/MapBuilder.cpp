@@ -4,6 +4,7 @@
 #include "tools/StreetLabels.h"
 #include "tools/StreetNetwork.h"
 #include "tools/attributes.h"
+#include "tools/caraccess.h"
 #include "tools/maplayers.h"
 #include "tools/maplistfile.h"
 #include "tools/mapsettings.h"
@@ -33,10 +34,14 @@ const char* const kLabelFile = "labels.GLB";
 const char* const kStreetFile = "streets.glt";
 // Where the street layer saves its vector part: its path with ".GLB".
 const char* const kStreetLayerFile = "streets.GLB";
+const char* const kWalkwayFile = "walkways.GLB";
 const char* const kPlaceFile = "places.GLB";
 const char* const kDrawingFile = "drawings.GLB";
-constexpr short kPlaceLayerIndex = 2;
+constexpr short kPlaceLayerIndex = 3;
 const char* const kStreetTable = "Streets";
+// The program makes current the layer whose table comes first by name: the
+// places, which must come before this.
+const char* const kWalkwayTable = "Walkways";
 const char* const kPlaceTable = "Places";
 
 // Place names are written in letters of this height at the start scale.
@@ -66,36 +71,80 @@ AttributeValue TextOrNull(const std::string& text)
     return text.empty() ? AttributeValue() : AttributeValue(text);
 }
 
+// A network with the stored name and the look of each of its segments.
+struct NamedNetwork {
+    StreetNetwork network;
+    std::vector<std::string> names;
+    std::vector<RoadStyle> styles;
+};
+
+// The names and looks of a network's segments; one-way segments of a
+// routed network are drawn with the arrows of their direction.
+void NameSegments(const SourceData& data, bool routed, NamedNetwork& named)
+{
+    const std::vector<StreetSegment>& segments = named.network.Segments();
+    named.names.reserve(segments.size());
+    named.styles.reserve(segments.size());
+    for (const StreetSegment& s : segments) {
+        const FeatureTags& tags = data.tags[data.ways[s.way].tags];
+        named.names.push_back(Utf8ToVni(tags.name));
+        const RoadStyle& style = RoadStyleFor(tags.kind);
+        named.styles.push_back(routed ? SegmentStyle(style, s.directions) : style);
+    }
+}
+
 // The labels of the map: the street names first, as on a map without
 // places (a street is named where it has room, a place's symbol or not),
-// then the places' names where they keep clear of the street names and of
+// then the names of the ways for walking where they keep clear of them,
+// then the places' names where they keep clear of all those names and of
 // every symbol.
-std::vector<MapLabel> PlaceLabels(const StreetNetwork& network, const std::vector<std::string>& segmentNames,
-                                  const std::vector<RoadStyle>& styles, const std::vector<std::string>& placeNames,
+std::vector<MapLabel> PlaceLabels(const std::vector<const NamedNetwork*>& networks,
+                                  const std::vector<MapPoint>& placePoints, const std::vector<std::string>& placeNames,
                                   const std::vector<PlaceSymbol>& symbols, double startScale)
 {
-    LabelRules rules;
-    for (const RoadStyle& style : styles)
-        rules.ranks.push_back(style.rank);
-    rules.size = [&](const std::string& text, int segment) {
-        return MeasureLabel(text, styles[segment].labelPixels, startScale);
-    };
     std::vector<MapLabel> labels;
     std::vector<LabelBox> taken;
-    for (const LabelPlacement& label : PlaceStreetLabels(network, segmentNames, rules)) {
-        labels.push_back({label, styles[label.segment].labelPixels});
-        taken.push_back({label.centre, label.angle, label.size});
+    for (const NamedNetwork* named : networks) {
+        LabelRules rules;
+        for (const RoadStyle& style : named->styles)
+            rules.ranks.push_back(style.rank);
+        rules.size = [&](const std::string& text, int segment) {
+            return MeasureLabel(text, named->styles[segment].labelPixels, startScale);
+        };
+        rules.taken = taken;
+        for (const LabelPlacement& label : PlaceStreetLabels(named->network, named->names, rules)) {
+            labels.push_back({label, named->styles[label.segment].labelPixels});
+            taken.push_back({label.centre, label.angle, label.size});
+        }
     }
     std::vector<PointLabelRequest> places;
     for (std::size_t i = 0; i < placeNames.size(); ++i) {
-        const MapPoint& p = network.Places()[i];
+        const MapPoint& p = placePoints[i];
         const double half = symbols[i].radius / startScale;
         taken.push_back({p, 0.0, {2.0 * half, 2.0 * half}});
         places.push_back({placeNames[i], p, MeasureLabel(placeNames[i], kPlaceLabelPixels, startScale), half});
     }
-    for (const LabelPlacement& label : PlacePointLabels(places, taken, network.Width(), network.Height()))
+    for (const LabelPlacement& label : PlacePointLabels(places, taken))
         labels.push_back({label, kPlaceLabelPixels});
     return labels;
+}
+
+// The attribute table of a layer of lines: a row per named segment.
+AttributeTable LineTable(const char* name, const SourceData& data, const NamedNetwork& named,
+                         const std::vector<DWORD>& lineIds)
+{
+    AttributeTable table{name, {{"Kind", "TEXT(50)"}, {"Ref", "TEXT(50)"}, {"Length", "DOUBLE"}}, false, {}};
+    const std::vector<StreetSegment>& segments = named.network.Segments();
+    for (std::size_t k = 0; k < segments.size(); ++k) {
+        if (named.names[k].empty())
+            continue;
+        const FeatureTags& tags = data.tags[data.ways[segments[k].way].tags];
+        const double length = std::round(segments[k].length * 100.0) / 100.0;
+        table.rows.push_back({lineIds[k], SearchKey(named.names[k]), named.names[k], "",
+                              {TextOrNull(Utf8ToVni(tags.kind)), TextOrNull(Utf8ToVni(tags.ref)),
+                               AttributeValue::Double(length)}});
+    }
+    return table;
 }
 
 // A layer document saved at its staged path; what it reported otherwise.
@@ -173,22 +222,19 @@ bool MapBuilder::BuildMap(const MapBuildOptions& options, std::string& error)
     }
     m_messages = data.messages;
     KeepToProjectionZone(data, m_messages);
-    StreetNetwork network;
-    if (!network.Build(data, m_messages, error))
+    // The road graph holds the ways a car may use; the others are drawn
+    // in a layer of their own.
+    NamedNetwork roads, walkways;
+    const auto forCars = [&](const SourceWay& way) { return CarMayUse(data.tags[way.tags]); };
+    const auto forOthers = [&](const SourceWay& way) { return !CarMayUse(data.tags[way.tags]); };
+    if (!roads.network.Build(data, m_messages, error, forCars) ||
+        !walkways.network.Build(data, m_messages, error, forOthers))
         return false;
+    const StreetNetwork& network = roads.network;
+    NameSegments(data, true, roads);
+    NameSegments(data, false, walkways);
 
-    // Names as the map stores them, one per segment and one per place, and
-    // the look of each segment's class.
-    const std::vector<StreetSegment>& segments = network.Segments();
-    std::vector<std::string> segmentNames;
-    std::vector<RoadStyle> styles;
-    segmentNames.reserve(segments.size());
-    styles.reserve(segments.size());
-    for (const StreetSegment& s : segments) {
-        const FeatureTags& tags = data.tags[data.ways[s.way].tags];
-        segmentNames.push_back(Utf8ToVni(tags.name));
-        styles.push_back(SegmentStyle(RoadStyleFor(tags.kind), s.directions));
-    }
+    // Names as the map stores them, one per place, and the symbol of each.
     std::vector<std::string> placeNames;
     std::vector<PlaceSymbol> symbols;
     for (const SourcePlace& place : data.places) {
@@ -197,7 +243,8 @@ bool MapBuilder::BuildMap(const MapBuildOptions& options, std::string& error)
     }
 
     const double startScale = StartScale(network.Width(), network.Height());
-    const std::vector<MapLabel> labels = PlaceLabels(network, segmentNames, styles, placeNames, symbols, startScale);
+    const std::vector<MapLabel> labels =
+        PlaceLabels({&roads, &walkways}, network.Places(), placeNames, symbols, startScale);
 
     MapFolder folder(paths.folder);
     if (!folder.Begin(error))
@@ -212,11 +259,22 @@ bool MapBuilder::BuildMap(const MapBuildOptions& options, std::string& error)
     if (!SaveLayer(drawingLayer, folder.StagedPath(kDrawingFile), error))
         return false;
 
-    // Layer 1: the streets, one-way streets with their arrows, and their
+    // Layer 1: the ways for walking, below the streets.
+    CEditLayerDoc walkwayLayer;
+    std::vector<DWORD> walkwayIds;
+    if (FillLineLayer(walkwayLayer, {"Walkways", WALKWAY_LAYER_KEY}, walkways.network, RoadStyleFor("footway"),
+                      walkways.styles, &walkwayIds) != 1) {
+        error = "out of memory while making the walkway layer";
+        return false;
+    }
+    if (!SaveLayer(walkwayLayer, folder.StagedPath(kWalkwayFile), error))
+        return false;
+
+    // Layer 2: the streets, one-way streets with their arrows, and their
     // road graph.
     CTopoLayerProcessDoc streetLayer;
     std::vector<DWORD> lineIds;
-    if (FillStreetLayer(streetLayer, {"Streets", STREET_LAYER_KEY}, network, styles, &lineIds) != 1) {
+    if (FillStreetLayer(streetLayer, {"Streets", STREET_LAYER_KEY}, network, roads.styles, &lineIds) != 1) {
         error = "out of memory while making the street layer";
         return false;
     }
@@ -225,7 +283,7 @@ bool MapBuilder::BuildMap(const MapBuildOptions& options, std::string& error)
     if (!SaveLayer(streetLayer, streetPath, error))
         return false;
 
-    // Layer 2: the places over the streets, with the named points of the
+    // Layer 3: the places over the streets, with the named points of the
     // data; Edit Point adds the user's places here.
     CEditLayerDoc placeLayer;
     std::vector<DWORD> placeIds;
@@ -236,7 +294,7 @@ bool MapBuilder::BuildMap(const MapBuildOptions& options, std::string& error)
     if (!SaveLayer(placeLayer, folder.StagedPath(kPlaceFile), error))
         return false;
 
-    // Layer 3: the labels, drawn last, over everything else.
+    // Layer 4: the labels, drawn last, over everything else.
     CEditLayerDoc labelLayer;
     std::vector<DWORD> textIds;
     if (FillLabelLayer(labelLayer, {"Street names", LABEL_LAYER_KEY}, labels, startScale, &textIds) != 1) {
@@ -247,21 +305,12 @@ bool MapBuilder::BuildMap(const MapBuildOptions& options, std::string& error)
         return false;
 
     // The attribute tables: one row per named segment and per place. The
-    // street layer's table has no picture and media fields; the places'
-    // table has the fields the point dialog fills and the information dialog
-    // shows.
+    // tables of the line layers have no picture and media fields; the
+    // places' table has the fields the point dialog fills and the
+    // information dialog shows.
     std::vector<AttributeTable> tables;
-    AttributeTable streets{kStreetTable, {{"Kind", "TEXT(50)"}, {"Ref", "TEXT(50)"}, {"Length", "DOUBLE"}}, false, {}};
-    for (std::size_t k = 0; k < segments.size(); ++k) {
-        if (segmentNames[k].empty())
-            continue;
-        const FeatureTags& tags = data.tags[data.ways[segments[k].way].tags];
-        const double length = std::round(segments[k].length * 100.0) / 100.0;
-        streets.rows.push_back({lineIds[k], SearchKey(segmentNames[k]), segmentNames[k], "",
-                                {TextOrNull(Utf8ToVni(tags.kind)), TextOrNull(Utf8ToVni(tags.ref)),
-                                 AttributeValue::Double(length)}});
-    }
-    tables.push_back(std::move(streets));
+    tables.push_back(LineTable(kStreetTable, data, roads, lineIds));
+    tables.push_back(LineTable(kWalkwayTable, data, walkways, walkwayIds));
     AttributeTable places{kPlaceTable, {{"Telephone", "TEXT(255)"}, {"Comment", "TEXT(255)"}}, true, {}, "Address"};
     for (std::size_t i = 0; i < placeNames.size(); ++i) {
         const FeatureTags& tags = data.tags[data.places[i].tags];
@@ -284,6 +333,7 @@ bool MapBuilder::BuildMap(const MapBuildOptions& options, std::string& error)
     map.folderName = paths.folderName;
     map.databaseFile = databaseFile;
     map.layers.push_back({kDrawingFile, "", &drawingLayer});
+    map.layers.push_back({kWalkwayFile, kWalkwayTable, &walkwayLayer});
     map.layers.push_back({kStreetFile, kStreetTable, &streetLayer});
     map.layers.push_back({kPlaceFile, kPlaceTable, &placeLayer});
     map.layers.push_back({kLabelFile, "", &labelLayer});
@@ -298,7 +348,8 @@ bool MapBuilder::BuildMap(const MapBuildOptions& options, std::string& error)
     m_summary.ways = data.ways.size();
     m_summary.places = data.places.size();
     m_summary.nodes = network.Nodes().size();
-    m_summary.segments = segments.size();
+    m_summary.segments = network.Segments().size();
+    m_summary.walkwaySegments = walkways.network.Segments().size();
     m_summary.links = network.Links().size();
     m_summary.labels = labels.size();
     for (const AttributeTable& t : tables)

@@ -6,20 +6,23 @@
 //   <stem>.QLM     the map list: one map of the layers below, drawn in
 //                  this order
 //   drawings.GLB   layer 0: the user's drawings, empty, below the streets
-//   streets.glt    layer 1: the road graph of the street layer, which is
-//   streets.GLB      beside it: a point per junction, a line per segment
-//                    drawn in the style of its class, one-way streets with
-//                    their arrows (roadstyles.h)
-//   places.GLB     layer 2: the places, over the streets: the named points
+//   walkways.GLB   layer 1: the ways a car may not use (footways, paths,
+//                  steps, cycleways ..., caraccess.h), a line per segment
+//                  drawn in the style of its class, outside the road graph
+//   streets.glt    layer 2: the road graph of the street layer, which is
+//   streets.GLB      beside it: the ways a car may use, a point per
+//                    junction, a line per segment drawn in the style of its
+//                    class, one-way streets with their arrows (roadstyles.h)
+//   places.GLB     layer 3: the places, over the streets: the named points
 //                  of the data (of both files when there are two), each
 //                  drawn with the symbol of its kind (places.h); Edit Point
 //                  adds to it (it is the current layer)
-//   labels.GLB     layer 3: street names and place names as texts
-//   <stem>.db      the attribute database: table "Streets", a row per
-//                  named segment, and "Places" with a row per place in the
-//                  fields of the point dialog: name, address, telephone and
-//                  a comment of its kind and opening hours, no picture or
-//                  media; every text in VNI
+//   labels.GLB     layer 4: street, walkway and place names as texts
+//   <stem>.db      the attribute database: tables "Streets" and "Walkways",
+//                  a row per named segment of their layers, and "Places"
+//                  with a row per place in the fields of the point dialog:
+//                  name, address, telephone and a comment of its kind and
+//                  opening hours, no picture or media; every text in VNI
 //   <stem>.ini     names the topology layer and the street layer
 //   <stem>.cfg     empty: the program's default settings
 //
@@ -49,7 +52,8 @@ struct MapBuildSummary {
     std::size_t ways = 0;
     std::size_t places = 0;
     std::size_t nodes = 0;
-    std::size_t segments = 0;
+    std::size_t segments = 0;          // of the street layer
+    std::size_t walkwaySegments = 0;
     std::size_t links = 0;
     std::size_t labels = 0;
     std::size_t rows = 0;
@@ -85,5 +89,6 @@ private:
 // and the street layer.
 inline constexpr const char* STREET_LAYER_KEY = "VemORA STREETS";
 inline constexpr const char* LABEL_LAYER_KEY = "VemORA LABELS";
+inline constexpr const char* WALKWAY_LAYER_KEY = "VemORA WALKWAYS";
 inline constexpr const char* PLACE_LAYER_KEY = "VemORA PLACES";
 inline constexpr const char* DRAWING_LAYER_KEY = "VemORA DRAWINGS";

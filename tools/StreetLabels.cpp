@@ -1,5 +1,7 @@
 #include "tools/StreetLabels.h"
 
+#include "tools/PlacedBoxes.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -204,83 +206,6 @@ void Project(const LabelBox& b, double ax, double ay, double& low, double& high)
     high = c + r;
 }
 
-// Labels placed so far, found by the cells of a grid they cover. The work a
-// box costs is bounded whatever its size: the cells are sized to the map, and
-// a box wider than a few cells (a long name, a map of huge extent) is kept
-// apart and tested against every new box without the grid.
-class PlacedBoxes {
-public:
-    PlacedBoxes(double mapWidth, double mapHeight)
-        : m_cell(std::max(kSmallestCell, std::max(mapWidth, mapHeight) / kCellsAcross))
-    {
-    }
-
-    bool Free(const LabelBox& box) const
-    {
-        auto overlaps = [&](int i) { return LabelBoxesOverlap(m_boxes[i], box); };
-        if (std::any_of(m_large.begin(), m_large.end(), overlaps))
-            return false;
-        if (IsLarge(box))
-            return std::none_of(m_small.begin(), m_small.end(), overlaps);
-        bool free = true;
-        ForCells(box, [&](long long key) {
-            auto it = m_cells.find(key);
-            if (free && it != m_cells.end())
-                free = std::none_of(it->second.begin(), it->second.end(), overlaps);
-        });
-        return free;
-    }
-
-    void Add(const LabelBox& box)
-    {
-        const int index = static_cast<int>(m_boxes.size());
-        m_boxes.push_back(box);
-        if (IsLarge(box)) {
-            m_large.push_back(index);
-            return;
-        }
-        m_small.push_back(index);
-        ForCells(box, [&](long long key) { m_cells[key].push_back(index); });
-    }
-
-private:
-    // Cells of at least 100 m, and no more than 256 across the map.
-    static constexpr double kSmallestCell = 100.0;
-    static constexpr double kCellsAcross = 256.0;
-    // A box reaching over more cells than this on a side is not put in the grid.
-    static constexpr double kMostCellsPerSide = 8.0;
-    static constexpr double kFarthestCell = 1e6;
-
-    static double Radius(const LabelBox& box) { return std::hypot(box.size.width, box.size.height) / 2.0; }
-
-    // Large, too, is a box whose cell numbers would not fit the grid's keys.
-    bool IsLarge(const LabelBox& box) const
-    {
-        const double reach = kFarthestCell * m_cell;
-        return !(2.0 * Radius(box) <= kMostCellsPerSide * m_cell) || !(std::fabs(box.centre.x) < reach) ||
-               !(std::fabs(box.centre.y) < reach);
-    }
-
-    template <class F>
-    void ForCells(const LabelBox& box, F f) const
-    {
-        const double r = Radius(box);
-        const long long x0 = static_cast<long long>(std::floor((box.centre.x - r) / m_cell));
-        const long long x1 = static_cast<long long>(std::floor((box.centre.x + r) / m_cell));
-        const long long y0 = static_cast<long long>(std::floor((box.centre.y - r) / m_cell));
-        const long long y1 = static_cast<long long>(std::floor((box.centre.y + r) / m_cell));
-        for (long long x = x0; x <= x1; ++x)
-            for (long long y = y0; y <= y1; ++y)
-                f(x * 1000003LL + y);
-    }
-
-    double m_cell;
-    std::vector<LabelBox> m_boxes;
-    std::vector<int> m_small;
-    std::vector<int> m_large;
-    std::unordered_map<long long, std::vector<int>> m_cells;
-};
-
 LabelBox WithMargin(LabelBox box)
 {
     box.size.width += 2.0 * kMargin * box.size.height;
@@ -355,7 +280,7 @@ std::vector<LabelPlacement> PlaceStreetLabels(const StreetNetwork& network, cons
         return a->stretches.front().length > b->stretches.front().length;
     });
 
-    PlacedBoxes placed(network.Width(), network.Height());
+    PlacedBoxes placed;
     for (const LabelBox& box : rules.taken)
         placed.Add(WithMargin(box));
     std::map<std::string, std::vector<MapPoint>> kept;
@@ -388,9 +313,9 @@ std::vector<LabelPlacement> PlaceStreetLabels(const StreetNetwork& network, cons
 }
 
 std::vector<LabelPlacement> PlacePointLabels(const std::vector<PointLabelRequest>& points,
-                                             const std::vector<LabelBox>& taken, double mapWidth, double mapHeight)
+                                             const std::vector<LabelBox>& taken)
 {
-    PlacedBoxes placed(mapWidth, mapHeight);
+    PlacedBoxes placed;
     for (const LabelBox& box : taken)
         placed.Add(WithMargin(box));
     std::vector<LabelPlacement> labels;

@@ -71,7 +71,7 @@ struct PointLabelRequest {
 // The labels of those points that have room, in the order of `points`;
 // `taken` holds the boxes already on the map. Their segment is -1.
 std::vector<LabelPlacement> PlacePointLabels(const std::vector<PointLabelRequest>& points,
-                                             const std::vector<LabelBox>& taken, double mapWidth, double mapHeight);
+                                             const std::vector<LabelBox>& taken);
 
 // Whether two label boxes overlap (touching edges do not).
 bool LabelBoxesOverlap(const LabelBox& a, const LabelBox& b);

@@ -46,7 +46,8 @@ double Distance(const MapPoint& a, const MapPoint& b)
 
 } // namespace
 
-bool StreetNetwork::Build(const SourceData& data, std::vector<SourceMessage>& messages, std::string& error)
+bool StreetNetwork::Build(const SourceData& data, std::vector<SourceMessage>& messages, std::string& error,
+                          const WaySelection& selected)
 {
     *this = StreetNetwork();
 
@@ -88,12 +89,18 @@ bool StreetNetwork::Build(const SourceData& data, std::vector<SourceMessage>& me
                 ways[w].push_back(g);
         }
         if (ways[w].size() < 2) {
-            messages.push_back({data.ways[w].feature, "a line shrinks to one position at millimetre precision; skipped"});
+            if (!selected || selected(data.ways[w]))
+                messages.push_back(
+                    {data.ways[w].feature, "a line shrinks to one position at millimetre precision; skipped"});
             ways[w].clear();
             continue;
         }
         std::for_each(ways[w].begin(), ways[w].end(), widenGrid);
     }
+    // The other ways widened the map; only the selected ones are split.
+    for (std::size_t w = 0; w < data.ways.size(); ++w)
+        if (selected && !selected(data.ways[w]))
+            ways[w].clear();
     for (const SourcePlace& place : data.places) {
         places.push_back(ToGrid(projection, place.position));
         widenGrid(places.back());

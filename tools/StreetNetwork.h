@@ -19,11 +19,13 @@
 
 #include "platform/base/wintypes.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 struct SourceData;
 struct SourceMessage;
+struct SourceWay;
 
 struct MapPoint {
     double x = 0.0;
@@ -52,12 +54,19 @@ struct StreetLink {
     double cost = 0.0;
 };
 
+// The ways of the data a network is made of (all of them when empty).
+using WaySelection = std::function<bool(const SourceWay& way)>;
+
 class StreetNetwork {
 public:
-    // Projects and splits the ways and places of `data`. Ways that shrink to
-    // a single position at millimetre precision are skipped with a message.
-    // Returns false with `error` when there is nothing to build a map from.
-    bool Build(const SourceData& data, std::vector<SourceMessage>& messages, std::string& error);
+    // Projects and splits the ways and places of `data`: of the ways only
+    // those selected, so that networks of several selections of one data
+    // lie in the same coordinates (the projection and the extent are those
+    // of all the data). Selected ways that shrink to a single position at
+    // millimetre precision are skipped with a message. Returns false with
+    // `error` when there is nothing to build a map from.
+    bool Build(const SourceData& data, std::vector<SourceMessage>& messages, std::string& error,
+               const WaySelection& selected = {});
 
     const std::vector<MapPoint>& Nodes() const { return m_nodes; }
     const std::vector<StreetSegment>& Segments() const { return m_segments; }

@@ -68,6 +68,8 @@ FeatureTags ReadTags(const json& feature)
     tags.ref = TagOf(properties, "ref");
     tags.oneway = TagOf(properties, "oneway");
     tags.junction = TagOf(properties, "junction");
+    // The most particular of the access tags that apply to a car.
+    tags.carAccess = FirstTagOf(properties, {"motorcar", "motor_vehicle", "vehicle", "access"});
     tags.amenity = FirstTagOf(properties, {"amenity", "healthcare"});
     tags.cuisine = TagOf(properties, "cuisine");
     tags.houseNumber = TagOf(properties, "addr:housenumber");

@@ -9,7 +9,9 @@
 //   end on it and can be walked and routed along; areas are not filled.
 // - Point and MultiPoint: places, kept when they have a name.
 // - Properties: "name", "highway" (the street's kind), "ref", "oneway" and
-//   "junction" (for the direction bits), and the feature's "id"; of places
+//   "junction" (for the direction bits), the first of "motorcar",
+//   "motor_vehicle", "vehicle" and "access" that it has (whether a car may
+//   use the way), and the feature's "id"; of places
 //   also "amenity" (or "healthcare" where it has none), "cuisine",
 //   "addr:housenumber", "addr:street", "phone" (or "contact:phone") and
 //   "opening_hours".
@@ -46,6 +48,7 @@ struct FeatureTags {
     std::string ref;
     std::string oneway;
     std::string junction;
+    std::string carAccess;
     std::string amenity;
     std::string cuisine;
     std::string houseNumber;

@@ -60,10 +60,10 @@ bool ParseArguments(int argc, char** argv, MapBuildOptions& options)
 void PrintSummary(const MapBuildOptions& options, const MapBuildSummary& s, double seconds)
 {
     const std::filesystem::path folder = std::filesystem::absolute(options.mapList).parent_path();
-    std::printf("%s: %zu ways, %zu places: %zu nodes, %zu segments, %zu links, %zu labels, %zu rows; "
-                "%.0f m by %.0f m about %.7f, %.7f\n",
-                options.mapList.c_str(), s.ways, s.places, s.nodes, s.segments, s.links, s.labels, s.rows, s.width,
-                s.height, s.centreLon, s.centreLat);
+    std::printf("%s: %zu ways, %zu places: %zu nodes, %zu segments, %zu links, %zu walkway segments, %zu labels, "
+                "%zu rows; %.0f m by %.0f m about %.7f, %.7f\n",
+                options.mapList.c_str(), s.ways, s.places, s.nodes, s.segments, s.links, s.walkwaySegments, s.labels,
+                s.rows, s.width, s.height, s.centreLon, s.centreLat);
     std::uintmax_t total = 0;
     for (const std::string& file : s.files) {
         std::error_code ec;

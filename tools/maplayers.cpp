@@ -266,6 +266,27 @@ int FillStreetLayer(CTopoLayerDoc& doc, const LayerIdentity& identity, const Str
     return 1;
 }
 
+int FillLineLayer(CEditLayerDoc& doc, const LayerIdentity& identity, const StreetNetwork& network,
+                  const RoadStyle& own, const std::vector<RoadStyle>& styles, std::vector<DWORD>* lineIds)
+{
+    try {
+        StartLayer(doc, identity);
+        doc.m_header.lineStyle = LineStyle(own, 0);
+        lineIds->clear();
+        lineIds->reserve(network.Segments().size());
+        for (const StreetSegment& segment : network.Segments()) {
+            const DWORD id = AddLine(doc, segment.vertices);
+            if (id == 0)
+                return -2;
+            lineIds->push_back(id);
+        }
+        SetLineStyles(doc, styles, *lineIds);
+    } catch (CMemoryException&) {
+        return -2;
+    }
+    return 1;
+}
+
 int FillEmptyLayer(CEditLayerDoc& doc, const LayerIdentity& identity)
 {
     try {

@@ -8,6 +8,8 @@
 //   line record k is street segment k (its vertices, direction bits, the ids
 //   of its end points and its end nodes), and the road graph over them with
 //   the links of each node consecutive and the segment lengths as costs;
+// - a layer of lines without a graph, such as the ways for walking: line
+//   record k is segment k;
 // - the label layer: one text per street label or place, centred on its
 //   position and turned along its street, its letters sized against the
 //   map's start scale (roadstyles.h);
@@ -48,6 +50,12 @@ struct LayerIdentity {
 // one per segment.
 int FillStreetLayer(CTopoLayerDoc& doc, const LayerIdentity& identity, const StreetNetwork& network,
                     const std::vector<RoadStyle>& styles, std::vector<DWORD>* lineIds);
+
+// The segments of a network as lines of a plain layer, each drawn in its
+// style (`styles`, one per segment), the layer's own line style `own`. The
+// ids the line records receive come back in `lineIds`, one per segment.
+int FillLineLayer(CEditLayerDoc& doc, const LayerIdentity& identity, const StreetNetwork& network,
+                  const RoadStyle& own, const std::vector<RoadStyle>& styles, std::vector<DWORD>* lineIds);
 
 // A layer with no objects.
 int FillEmptyLayer(CEditLayerDoc& doc, const LayerIdentity& identity);

@@ -15,30 +15,33 @@ struct ClassStyle {
 };
 
 // Main roads wide and coloured, streets medium grey, service ways thin,
-// ways for walking dotted.
+// ways for walking dotted. A route is drawn over the streets in red, masked
+// into their colours (the street's red stays, its green and blue go), so no
+// class is red: the route shows on every one of them by the green and blue
+// it takes away.
 constexpr ClassStyle kClasses[] = {
-    {"motorway", {0, kSolid, 6, RGB(200, 70, 60), 12}},
-    {"trunk", {0, kSolid, 6, RGB(215, 90, 60), 12}},
-    {"primary", {0, kSolid, 5, RGB(225, 110, 60), 12}},
-    {"secondary", {1, kSolid, 4, RGB(235, 160, 50), 12}},
-    {"motorway_link", {2, kSolid, 3, RGB(200, 70, 60), 11}},
-    {"trunk_link", {2, kSolid, 3, RGB(215, 90, 60), 11}},
-    {"primary_link", {2, kSolid, 3, RGB(225, 110, 60), 11}},
-    {"secondary_link", {2, kSolid, 3, RGB(235, 160, 50), 11}},
-    {"tertiary", {2, kSolid, 3, RGB(190, 160, 40), 11}},
-    {"tertiary_link", {3, kSolid, 2, RGB(190, 160, 40), 11}},
+    {"motorway", {0, kSolid, 6, RGB(60, 110, 200), 12}},
+    {"trunk", {0, kSolid, 6, RGB(40, 150, 110), 12}},
+    {"primary", {0, kSolid, 5, RGB(230, 160, 40), 12}},
+    {"secondary", {1, kSolid, 4, RGB(245, 200, 60), 12}},
+    {"motorway_link", {2, kSolid, 3, RGB(60, 110, 200), 11}},
+    {"trunk_link", {2, kSolid, 3, RGB(40, 150, 110), 11}},
+    {"primary_link", {2, kSolid, 3, RGB(230, 160, 40), 11}},
+    {"secondary_link", {2, kSolid, 3, RGB(245, 200, 60), 11}},
+    {"tertiary", {2, kSolid, 3, RGB(180, 170, 70), 11}},
+    {"tertiary_link", {3, kSolid, 2, RGB(180, 170, 70), 11}},
     {"residential", {3, kSolid, 2, RGB(110, 110, 110), 11}},
     {"unclassified", {3, kSolid, 2, RGB(110, 110, 110), 11}},
     {"living_street", {3, kSolid, 2, RGB(110, 110, 110), 11}},
     {"road", {3, kSolid, 2, RGB(110, 110, 110), 11}},
     {"pedestrian", {4, kSolid, 2, RGB(170, 140, 170), 10}},
     {"service", {5, kSolid, 1, RGB(140, 140, 140), 10}},
-    {"track", {6, kShortDashes, 1, RGB(140, 110, 80), 10}},
-    {"steps", {6, kShortDashes, 1, RGB(150, 90, 80), 10}},
-    {"footway", {6, kDotted, 1, RGB(150, 90, 80), 10}},
-    {"path", {6, kDotted, 1, RGB(150, 90, 80), 10}},
+    {"track", {6, kShortDashes, 1, RGB(140, 120, 90), 10}},
+    {"steps", {6, kShortDashes, 1, RGB(150, 120, 110), 10}},
+    {"footway", {6, kDotted, 1, RGB(150, 120, 110), 10}},
+    {"path", {6, kDotted, 1, RGB(150, 120, 110), 10}},
     {"cycleway", {6, kDotted, 1, RGB(60, 90, 170), 10}},
-    {"bridleway", {6, kDotted, 1, RGB(150, 90, 80), 10}},
+    {"bridleway", {6, kDotted, 1, RGB(150, 120, 110), 10}},
 };
 
 constexpr RoadStyle kOther = {5, kSolid, 1, RGB(140, 140, 140), 10};

@@ -8,7 +8,7 @@
 //                        against the Boost Graph Library's Dijkstra on a
 //                        compressed sparse row graph of the same links,
 //                        stopped when the target is taken from its queue; each
-//                        pair is run by both in turn. Goal: ratio <= 1.0. The
+//                        pair is run by both in turn. Goal: ratio <= 0.9. The
 //                        counter "longer_routes" counts the pairs whose route
 //                        the system found longer than Dijkstra's (for
 //                        information: its searches stop at the first meeting).

@@ -33,7 +33,7 @@ protected:
     // (as `look`) that runs straight for at least 100 m: its record.
     OBJECT_RECORD StraightTwoWayStreet(const LINE_STYLE& look)
     {
-        CTopoLayerProcessDoc* streets = m_doc->GetTopologyLayer(1);
+        CTopoLayerProcessDoc* streets = m_doc->GetTopologyLayer(2);
         BlockLock lines(&streets->m_blocks[BLOCK_LINES]);
         BlockLock vertices(&streets->m_blocks[BLOCK_LINE_VERTICES]);
         for (int i = 0; i < streets->GetLineCount(); ++i) {
@@ -116,13 +116,14 @@ protected:
 TEST_F(HanoiDirection, AChangedStreetStaysDrawnWithArrowsOfItsNewDirection)
 {
     OpenHanoi();
-    CTopoLayerProcessDoc* streets = m_doc->GetTopologyLayer(1);
+    CTopoLayerProcessDoc* streets = m_doc->GetTopologyLayer(2);
     LINE_STYLE normal, closed, oneWay;
     streets->GetRouteStyles(&normal, &closed, &oneWay);
     const OBJECT_RECORD street = StraightTwoWayStreet(oneWay);
-    // The street alone: no names or places over it.
-    m_doc->SetLayerVisible(2, FALSE);
+    // The street alone: no walkways below it, no names or places over it.
+    m_doc->SetLayerVisible(1, FALSE);
     m_doc->SetLayerVisible(3, FALSE);
+    m_doc->SetLayerVisible(4, FALSE);
     View().ZoomToRect(std::min(m_from.x, m_to.x), std::min(m_from.y, m_to.y), std::max(m_from.x, m_to.x),
                       std::max(m_from.y, m_to.y));
     const Look before = LookOfStreet(oneWay.crColor);
@@ -131,7 +132,7 @@ TEST_F(HanoiDirection, AChangedStreetStaysDrawnWithArrowsOfItsNewDirection)
 
     // Change Direction works on the road graph: the user makes the streets
     // the current layer first.
-    m_doc->SetCurrentLayer(1);
+    m_doc->SetCurrentLayer(2);
     Command(ID_CHANGE_DIRECTION);
     const ClientPoint middle = ToClient({(m_from.x + m_to.x) / 2, (m_from.y + m_to.y) / 2});
     const struct {

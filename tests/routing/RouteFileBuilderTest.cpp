@@ -194,13 +194,18 @@ TEST_F(RouteFileBuild, AGraphTooLargeForTheFormatIsRefusedBeforeAnythingIsAlloca
     }
 }
 
-TEST_F(RouteFileBuild, TheDeliveredCityIsTooLargeForARouteDataFile)
+TEST_F(RouteFileBuild, AGraphTooLargeForTheFileIsRefusedBeforeItsMatrices)
 {
-    // 33,696 nodes would need some 13.6 GB of matrices.
+    // 18,919 nodes would need 4.3 GB of matrices, beyond what the file's
+    // offsets reach; nodes without links are enough to show it.
     doc = std::make_unique<CTopoLayerProcessDoc>();
-    ASSERT_TRUE(doc->OnOpenDocument(TOVRIN_SOURCE_DIR "/maps/gothenburg/streets.glt"));
-    ASSERT_GT(doc->GetNodeCount(), 18918u);
-    const std::string path = dir.File("gothenburg.GLF");
+    const DWORD nodes = 18919;
+    CMemBlock::Free(&doc->m_nodeBlock);
+    CMemBlock::SetUsedSize(&doc->m_nodeBlock, nodes * TOPO_RECORD_SIZE);
+    CMemBlock::Alloc(&doc->m_nodeBlock);
+    doc->m_topoHeader.dwNodeCount = nodes;
+    doc->LinksChanged();
+    const std::string path = dir.File("city.GLF");
     EXPECT_EQ(Build(false, path), -6);
     EXPECT_FALSE(Exists(path));
     EXPECT_EQ(progress.begun, 0);

@@ -1,12 +1,14 @@
 // The fast form of every route search against its literal form on many
 // random graphs: small integer costs and grids of equal street lengths (so
 // that ties are frequent), one-way, closed and parallel streets, loops,
-// temporary positions on lines, starts equal to ends. Paths, the bits of
+// temporary positions on lines, streets whose direction changed after a
+// search, starts equal to ends. Paths, the bits of
 // costs, chosen targets and reached lines must be the same.
 
 #include "routing/CTopoLayerProcessDoc.h"
 #include "routing/RouteGraph.h"
 
+#include "engine/BlockLock.h"
 #include "engine/units.h"
 
 #include "tests/support/TempDir.h"
@@ -154,6 +156,22 @@ protected:
         }
     }
 
+    // A few streets given new directions, as Change Direction gives them,
+    // after the searches have read the graph.
+    void TurnSomeStreets()
+    {
+        std::vector<OBJECT_RECORD> lines;
+        {
+            BlockLock block(&doc->m_blocks[BLOCK_LINES]);
+            lines.assign(block.As<OBJECT_RECORD>(), block.As<OBJECT_RECORD>() + doc->GetLineCount());
+        }
+        for (int i = 0; i < 3 && !lines.empty(); ++i) {
+            const OBJECT_RECORD& line = lines[static_cast<std::size_t>(Pick(static_cast<int>(lines.size())))];
+            const int bits = Pick(4);
+            doc->SetLineDirection(line.dwFromNode, line.dwToNode, line.dwId, bits & 1, bits >> 1);
+        }
+    }
+
     // Any node of the graph the searches see, temporary ones included.
     DWORD AnyNode()
     {
@@ -278,6 +296,8 @@ TEST_F(Differential, FastFormsGiveTheLiteralResults)
         doc->InsertRoutePositions(&positions);
         RunSearches();
         doc->RemoveRoutePositions(&positions);
+        TurnSomeStreets();
+        RunSearches();
         if (HasFatalFailure())
             return;
     }

@@ -8,6 +8,9 @@
 
 #include "tests/routing/RouteViewFixture.h"
 
+#include "engine/BlockLock.h"
+#include "engine/records.h"
+
 #include "platform/base/CFile.h"
 #include "platform/base/ModalHook.h"
 #include "platform/base/msgbox.h"
@@ -254,6 +257,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileRow{"KindZero", OnePosition(0, 0, -1), "kind"},
         BadFileRow{"NodeBeyondTheGraph", OnePosition(1, 5, -1), "node 5"},
         BadFileRow{"LineBeyondTheLayer", OnePosition(1, -1, 5), "line 5"},
+        // A file of another map: its indexes may fall inside this graph, but
+        // its points do not lie there.
+        BadFileRow{"NodeOfAnotherMap", OnePosition(1, 0, -1, 50, 60), "(50.000, 60.000) on node 0"},
+        BadFileRow{"LineOfAnotherMap", OnePosition(1, -1, 1, 275, 60), "(275.000, 60.000) off its line 1"},
+        BadFileRow{"PointOnAnotherLine", OnePosition(1, -1, 0, 275, 50), "off its line 0"},
         BadFileRow{"NeitherNodeNorLine", OnePosition(1, -1, -1), "node -1 and line -1"},
         BadFileRow{"BothNodeAndLine", OnePosition(1, 0, 0), "node 0 and line 0"},
         BadFileRow{"PointNotFinite", OnePosition(1, 0, -1, std::numeric_limits<double>::quiet_NaN()), "finite"},
@@ -261,9 +269,28 @@ INSTANTIATE_TEST_SUITE_P(
                    PathHeader(0).I32(1).F64(std::numeric_limits<double>::infinity()).F64(0).str(), "finite"}),
     [](const testing::TestParamInfo<BadFileRow>& info) { return std::string(info.param.name); });
 
+// A route saved while its line was on the map does not come back once the
+// line is gone, and one at the line's end point does.
+TEST_F(WayFileTest, APositionOnALineIsTakenOnlyWhileTheLineIsThere)
+{
+    SearchARoute();
+    const std::string path = m_dir.File("route.way");
+    ASSERT_TRUE(m_view->WriteWayFile(path.c_str()));
+    const std::string atEnd = m_dir.Write("end.way", OnePosition(1, -1, s1, 350, 50));
+    EXPECT_TRUE(m_view->ReadWayFile(atEnd.c_str()));
+    {
+        BlockLock lines(&m_topo->m_blocks[BLOCK_LINES]);
+        lines.As<OBJECT_RECORD>()[s1].wType |= OBJ_DELETED;
+    }
+    EXPECT_FALSE(m_view->ReadWayFile(path.c_str()));
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0].find("line 1, which the layer of 5 lines does not hold"), std::string::npos)
+        << Messages()[0];
+}
+
 // The format on its own: a graph is optional, and what is written parses
 // back to the same bytes.
-TEST(WayFileFormat, ParsesWhatItFormatsAndChecksIndexesOnlyAgainstAGivenGraph)
+TEST(WayFileFormat, ParsesWhatItFormatsAndChecksPositionsOnlyAgainstAGivenGraph)
 {
     WayFileContent content;
     content.header = {6, 2, 8};
@@ -276,18 +303,23 @@ TEST(WayFileFormat, ParsesWhatItFormatsAndChecksIndexesOnlyAgainstAGivenGraph)
 
     WayFileContent read;
     CString why;
-    ASSERT_TRUE(ParseWayFile(bytes.data(), bytes.size(), nullptr, &read, &why)) << static_cast<const char*>(why);
+    ASSERT_TRUE(ParseWayFile(bytes.data(), bytes.size(), {}, &read, &why)) << static_cast<const char*>(why);
     EXPECT_EQ(FormatWayFile(read), bytes);
-    const WayGraphBounds small{40, 8};
-    EXPECT_FALSE(ParseWayFile(bytes.data(), bytes.size(), &small, &read, &why));
-    const WayGraphBounds enough{41, 8};
-    EXPECT_TRUE(ParseWayFile(bytes.data(), bytes.size(), &enough, &read, &why));
+    std::vector<LONG> asked;
+    const WayPositionCheck onGraph = [&](const ROUTE_POSITION& p, CString* reason) {
+        asked.push_back(LONG{p.nNode}); // a copy: the packed field has no alignment to refer to
+        *reason = "not here";
+        return p.nNode != 40;
+    };
+    EXPECT_FALSE(ParseWayFile(bytes.data(), bytes.size(), onGraph, &read, &why));
+    EXPECT_EQ(why, "not here");
+    EXPECT_EQ(asked, std::vector<LONG>{40});
 
     // Bytes that another writer leaves after the counted data are ignored.
     std::vector<BYTE> longer = bytes;
     longer.insert(longer.end(), {'x', 'y', 0, 7});
     WayFileContent padded;
-    ASSERT_TRUE(ParseWayFile(longer.data(), longer.size(), nullptr, &padded, &why)) << static_cast<const char*>(why);
+    ASSERT_TRUE(ParseWayFile(longer.data(), longer.size(), {}, &padded, &why)) << static_cast<const char*>(why);
     EXPECT_EQ(FormatWayFile(padded), bytes);
 }
 

@@ -4,11 +4,15 @@
 
 #include "engine/BlockLock.h"
 
+#include "routing/CTopoLayerProcessView.h"
+
 #include "platform/base/ModalHook.h"
 #include "platform/dao/CDaoDatabase.h"
 #include "platform/dao/CDaoRecordset.h"
 
+#include <cmath>
 #include <filesystem>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -33,8 +37,11 @@ void DeliveredMap::OpenMap(const char* folder)
     ModalHook::Reset();
     ASSERT_TRUE(m_map.OpenMap((s_folder + "/" + folder + ".QLM").c_str(), 0));
     ASSERT_TRUE(ModalHook::Shown().empty()) << ModalHook::Shown()[0].text;
-    m_streets = m_map.GetTopologyLayer(1);
+    m_streets = m_map.GetTopologyLayer(2);
     ASSERT_NE(m_streets, nullptr);
+    m_walkways = m_map.GetVectorLayer(1);
+    ASSERT_NE(m_walkways, nullptr);
+    ASSERT_EQ(m_map.GetTopologyLayer(1), nullptr);
 }
 
 std::vector<DWORD> DeliveredMap::StreetLines(const char* typed)
@@ -109,4 +116,60 @@ double DeliveredMap::LinkedLength(const CDWordArray& path)
         total += step;
     }
     return total;
+}
+
+namespace {
+
+// The classes of OpenStreetMap "highway" found in a table's Kind field.
+std::set<std::string> KindsOf(CMapListDoc& map, const char* table)
+{
+    CDaoDatabase db;
+    db.Open(map.GetAttributeDatabasePath(), FALSE, TRUE);
+    CDaoRecordset rs(&db);
+    rs.Open(dbOpenDynaset, (std::string("SELECT [Kind] FROM [") + table + "]").c_str());
+    std::set<std::string> kinds;
+    for (; !rs.IsEOF(); rs.MoveNext())
+        kinds.insert(VariantToString(rs.GetFieldValue(0)).str());
+    rs.Close();
+    return kinds;
+}
+
+// Every line style override of a layer, and its own line style.
+std::vector<LINE_STYLE> LineStylesOf(CEditLayerDoc& layer)
+{
+    std::vector<LINE_STYLE> styles{layer.m_header.lineStyle};
+    BlockLock block(&layer.m_blocks[BLOCK_LINE_STYLES]);
+    for (DWORD i = 0; i < layer.m_header.dwLineStyleCount; ++i)
+        styles.push_back(block.As<LINE_STYLE>()[i]);
+    return styles;
+}
+
+} // namespace
+
+void DeliveredMap::ExpectOnlyRoadsInTheGraph()
+{
+    const std::set<std::string> roads = {
+        "motorway",       "trunk",        "primary",       "secondary",     "tertiary", "motorway_link",
+        "trunk_link",     "primary_link", "secondary_link", "tertiary_link", "unclassified",
+        "residential",    "living_street", "service",      "road"};
+    for (const std::string& kind : KindsOf(m_map, "Streets"))
+        EXPECT_TRUE(roads.count(kind)) << kind;
+    const std::set<std::string> walkways = KindsOf(m_map, "Walkways");
+    EXPECT_TRUE(walkways.count("footway") && walkways.count("steps"));
+    EXPECT_GT(m_walkways->GetLineCount(), 3000);
+}
+
+void DeliveredMap::ExpectTheRouteToStandOutFromEveryLine()
+{
+    std::set<COLORREF> colours;
+    for (CEditLayerDoc* layer : {static_cast<CEditLayerDoc*>(m_streets), m_walkways})
+        for (const LINE_STYLE& style : LineStylesOf(*layer))
+            colours.insert(style.crColor);
+    EXPECT_GT(colours.size(), 5u);
+    for (const COLORREF line : colours) {
+        const COLORREF route = line & ROUTE_RED;
+        const double apart = std::hypot(GetRValue(line) - GetRValue(route), GetGValue(line) - GetGValue(route),
+                                        GetBValue(line) - GetBValue(route));
+        EXPECT_GE(apart, 128.0) << "a line of colour " << std::hex << line;
+    }
 }

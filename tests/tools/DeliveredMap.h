@@ -23,7 +23,8 @@ protected:
     static void CopyMap(const char* folder);
     static void RemoveCopy();
 
-    // Opens <folder>/<folder>.QLM; its street layer is layer 1.
+    // Opens <folder>/<folder>.QLM; its walkways are layer 1, its street
+    // layer layer 2.
     void OpenMap(const char* folder);
 
     // The attribute row's graphic id of every segment whose key matches the
@@ -40,9 +41,18 @@ protected:
     // The length of a path of nodes, each step along the cheapest link
     // between its two nodes; a step without a link fails the test.
     double LinkedLength(const CDWordArray& path);
+    // The road graph holds the ways a car may use, by the class in each
+    // named segment's row: every street is a road, and the walkway layer
+    // holds the footways and steps.
+    void ExpectOnlyRoadsInTheGraph();
+    // The route view draws a route in red masked into what lies below
+    // (R2_MASKPEN): over every colour a line of the map is drawn in, the
+    // route's pixels differ from the line's by at least half the range.
+    void ExpectTheRouteToStandOutFromEveryLine();
 
     static TempDir* s_dir;
     static std::string s_folder;
     CMapListDoc m_map;
     CTopoLayerProcessDoc* m_streets = nullptr;
+    CEditLayerDoc* m_walkways = nullptr;
 };

@@ -59,7 +59,7 @@ protected:
 
 TEST_P(DeliveredMapLabels, ReadAtTheStartScaleAndNeverOverlap)
 {
-    CEditLayerDoc* labels = m_map.GetVectorLayer(3);
+    CEditLayerDoc* labels = m_map.GetVectorLayer(4);
     ASSERT_NE(labels, nullptr);
     const double scale = StartScale(m_map.GetMaxX() - m_map.GetMinX(), m_map.GetMaxY() - m_map.GetMinY());
     std::vector<Quad> boxes;

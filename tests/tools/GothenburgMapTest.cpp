@@ -25,13 +25,15 @@ TEST_F(GothenburgMap, OpensWithItsLayersInMetres)
 {
     EXPECT_EQ(m_map.GetLayerName(), "Gothenburg");
     EXPECT_EQ(m_map.GetUnitCode(), 4);
-    // The user's drawings, the streets, the places and the names.
-    ASSERT_EQ(m_map.GetLayerArray()->GetSize(), 4);
-    ASSERT_NE(m_map.GetVectorLayer(3), nullptr);
-    EXPECT_EQ(m_map.GetTopologyLayer(3), nullptr);
-    EXPECT_GT(m_map.GetVectorLayer(3)->GetTextCount(), 500);
-    EXPECT_EQ(m_map.GetAttributeTableName(1), "Streets");
-    EXPECT_EQ(m_map.GetAttributeTableName(2), "Places");
+    // The user's drawings, the walkways, the streets, the places and the
+    // names.
+    ASSERT_EQ(m_map.GetLayerArray()->GetSize(), 5);
+    ASSERT_NE(m_map.GetVectorLayer(4), nullptr);
+    EXPECT_EQ(m_map.GetTopologyLayer(4), nullptr);
+    EXPECT_GT(m_map.GetVectorLayer(4)->GetTextCount(), 500);
+    EXPECT_EQ(m_map.GetAttributeTableName(1), "Walkways");
+    EXPECT_EQ(m_map.GetAttributeTableName(2), "Streets");
+    EXPECT_EQ(m_map.GetAttributeTableName(3), "Places");
     EXPECT_EQ(m_streets->m_topoHeader.bUnit, 4);
     // About 14 by 13 km of the city, from the origin.
     EXPECT_NEAR(m_map.GetMaxX() - m_map.GetMinX(), 13943, 100);
@@ -42,13 +44,17 @@ TEST_F(GothenburgMap, OpensWithItsLayersInMetres)
     EXPECT_EQ(GetFieldText(m_streets->m_topoHeader.szFamily).CompareNoCase(topo), 0);
 }
 
-// Every node is its point, every link runs along its line between the line's
-// end nodes with the line's direction bits, and costs the line's length.
-TEST_F(GothenburgMap, ItsGraphHoldsTogether)
+// The roads of the source, split where they meet: 13,947 junctions and
+// 17,241 segments. Every node is its point, every link runs along its line
+// between the line's end nodes with the line's direction bits, and costs
+// the line's length.
+TEST_F(GothenburgMap, ItsGraphOfRoadsHoldsTogether)
 {
+    ExpectOnlyRoadsInTheGraph();
     const DWORD nodeCount = m_streets->GetNodeCount();
     ASSERT_EQ(nodeCount, static_cast<DWORD>(m_streets->GetPointCount()));
-    ASSERT_GT(nodeCount, 30000u);
+    ASSERT_EQ(nodeCount, 13947u);
+    ASSERT_EQ(m_streets->GetLineCount(), 17241);
     BlockLock nodes(&m_streets->m_nodeBlock);
     BlockLock links(&m_streets->m_linkBlock);
     BlockLock points(&m_streets->m_blocks[BLOCK_POINTS]);
@@ -87,11 +93,11 @@ TEST_F(GothenburgMap, ItsGraphHoldsTogether)
     EXPECT_GT(oneWay, 1000);
 }
 
-// From Kungsportsavenyn to Linnégatan: a route longer than the straight line
+// From Engelbrektsgatan to Linnégatan: a route longer than the straight line
 // and not absurdly so, each step along a link open in its direction.
 TEST_F(GothenburgMap, FindsAShortestPathBetweenTwoNamedStreets)
 {
-    const DWORD a = StreetNode("Kungsportsavenyn");
+    const DWORD a = StreetNode("Engelbrektsgatan");
     const DWORD b = StreetNode("Linne\xf9gatan");
     CDWordArray path;
     double cost = 0.0;
@@ -112,6 +118,11 @@ TEST_F(GothenburgMap, FindsAShortestPathBetweenTwoNamedStreets)
 TEST_F(GothenburgMap, OneWayStreetsAreDrawnWithTheArrowsOfTheirDirection)
 {
     ExpectArrowsFollowTheGraph();
+}
+
+TEST_F(GothenburgMap, ARouteStandsOutFromEveryStreetAndWalkway)
+{
+    ExpectTheRouteToStandOutFromEveryLine();
 }
 
 } // namespace

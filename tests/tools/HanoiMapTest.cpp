@@ -1,5 +1,5 @@
 // The delivered map of central Hanoi, opened as the program opens it: its
-// OpenStreetMap ways split into a road graph that holds together as the
+// OpenStreetMap roads split into a road graph that holds together as the
 // data does, and routes along it as long as the data says.
 #include "DeliveredMap.h"
 
@@ -35,29 +35,50 @@ protected:
         EXPECT_TRUE(m_streets->GetNodePoint(static_cast<int>(n), &p));
         return p;
     }
+
+    struct Route {
+        DWORD from, to;
+        double metres;
+    };
+    // Each route is found, as long as the data says within half a percent,
+    // along links that add up to its cost.
+    void ExpectRoutes(const std::vector<Route>& routes)
+    {
+        for (const Route& r : routes) {
+            CDWordArray path;
+            double cost = 0.0;
+            ASSERT_TRUE(m_streets->FindShortestPath(r.from, r.to, &path, &cost));
+            EXPECT_NEAR(cost, r.metres, 0.005 * r.metres) << r.from << " to " << r.to;
+            EXPECT_NEAR(LinkedLength(path), cost, 1e-6 * cost);
+        }
+    }
 };
 
 TEST_F(HanoiMap, OpensWithItsLayersInMetres)
 {
     EXPECT_EQ(m_map.GetLayerName(), "Hanoi");
     EXPECT_EQ(m_map.GetUnitCode(), 4);
-    ASSERT_EQ(m_map.GetLayerArray()->GetSize(), 4);
-    ASSERT_NE(m_map.GetVectorLayer(3), nullptr);
-    EXPECT_GT(m_map.GetVectorLayer(3)->GetTextCount(), 300);
-    EXPECT_EQ(m_map.GetAttributeTableName(1), "Streets");
-    EXPECT_EQ(m_map.GetAttributeTableName(2), "Places");
+    ASSERT_EQ(m_map.GetLayerArray()->GetSize(), 5);
+    ASSERT_NE(m_map.GetVectorLayer(4), nullptr);
+    EXPECT_GT(m_map.GetVectorLayer(4)->GetTextCount(), 300);
+    EXPECT_EQ(m_map.GetAttributeTableName(1), "Walkways");
+    EXPECT_EQ(m_map.GetAttributeTableName(2), "Streets");
+    EXPECT_EQ(m_map.GetAttributeTableName(3), "Places");
     // About 5.6 by 3.8 km of the city.
     EXPECT_NEAR(m_map.GetMaxX() - m_map.GetMinX(), 5555, 50);
     EXPECT_NEAR(m_map.GetMaxY() - m_map.GetMinY(), 3758, 50);
 }
 
-// The source's 5,074 ways cross at 1,534 positions inside ways; split there,
-// the graph joins 97% of its junctions in one piece, as the data's own
-// ways do (the rest lie in pieces that share no position with it).
-TEST_F(HanoiMap, ItsWaysAreSplitWhereTheyMeetIntoOneConnectedGraph)
+// The source's 5,074 ways cross at positions inside ways; its roads, split
+// where they meet, give a graph of 4,794 junctions and 5,768 segments that
+// joins 99% of its junctions in one piece, as the data's own roads do (the
+// rest lie in pieces that share no position with it).
+TEST_F(HanoiMap, ItsRoadsAreSplitWhereTheyMeetIntoOneConnectedGraph)
 {
+    ExpectOnlyRoadsInTheGraph();
     const DWORD nodeCount = m_streets->GetNodeCount();
-    EXPECT_EQ(nodeCount, 8979u);
+    EXPECT_EQ(nodeCount, 4794u);
+    EXPECT_EQ(m_streets->GetLineCount(), 5768);
     EXPECT_EQ(m_streets->GetLinkCount(), 2 * static_cast<DWORD>(m_streets->GetLineCount()));
     std::vector<DWORD> piece(nodeCount);
     std::iota(piece.begin(), piece.end(), 0u);
@@ -79,7 +100,7 @@ TEST_F(HanoiMap, ItsWaysAreSplitWhereTheyMeetIntoOneConnectedGraph)
     for (DWORD n = 0; n < nodeCount; ++n)
         ++size[find(n)];
     const DWORD largest = *std::max_element(size.begin(), size.end());
-    EXPECT_EQ(largest, 8725u);
+    EXPECT_EQ(largest, 4734u);
 }
 
 // From the west end of Phố Hàng Gai to the north end of Phố Đinh Tiên Hoàng
@@ -97,17 +118,21 @@ TEST_F(HanoiMap, RoutesBetweenTwoNamedStreetsAreAsLongAsTheDataSays)
                                          [&](DWORD a, DWORD b) { return Node(a).x < Node(b).x; });
     const DWORD north = *std::min_element(dinhTienHoang.begin(), dinhTienHoang.end(),
                                           [&](DWORD a, DWORD b) { return Node(a).y < Node(b).y; });
-    const struct {
-        DWORD from, to;
-        double metres;
-    } routes[] = {{west, north, 632.66}, {north, west, 261.65}};
-    for (const auto& r : routes) {
-        CDWordArray path;
-        double cost = 0.0;
-        ASSERT_TRUE(m_streets->FindShortestPath(r.from, r.to, &path, &cost));
-        EXPECT_NEAR(cost, r.metres, 0.005 * r.metres) << r.from << " to " << r.to;
-        EXPECT_NEAR(LinkedLength(path), cost, 1e-6 * cost);
-    }
+    ExpectRoutes({{west, north, 632.66}, {north, west, 261.65}});
+}
+
+// Phố Lê Thái Tổ runs one way southward along the lake: northward a car
+// goes round by the streets, 1,095 m, where the lakeside footways would
+// make it 853 m. The lengths are those of the shortest paths over the
+// source's roads split at shared positions, measured on the sphere.
+TEST_F(HanoiMap, AOneWayStreetIsNotBypassedOverAFootway)
+{
+    const std::vector<DWORD> leThaiTo = StreetNodes("Le\xe2 Tha\xf9i To\xe5");
+    ASSERT_FALSE(leThaiTo.empty());
+    auto byY = [&](DWORD a, DWORD b) { return Node(a).y < Node(b).y; };
+    const DWORD north = *std::min_element(leThaiTo.begin(), leThaiTo.end(), byY);
+    const DWORD south = *std::max_element(leThaiTo.begin(), leThaiTo.end(), byY);
+    ExpectRoutes({{south, north, 1095.08}, {north, south, 734.85}});
 }
 
 // What the street layer draws as one-way agrees with the road graph, so a
@@ -117,12 +142,17 @@ TEST_F(HanoiMap, OneWayStreetsAreDrawnWithTheArrowsOfTheirDirection)
     ExpectArrowsFollowTheGraph();
 }
 
+TEST_F(HanoiMap, ARouteStandsOutFromEveryStreetAndWalkway)
+{
+    ExpectTheRouteToStandOutFromEveryLine();
+}
+
 // The 558 named points of the places file, each a row of the places table
 // in the fields of the point dialog and a symbol of its kind: 302 places to
 // eat, 249 to drink, 7 hospitals.
 TEST_F(HanoiMap, ItsPlacesHaveTheirRowsAndTheSymbolsOfTheirKinds)
 {
-    CEditLayerDoc* places = m_map.GetVectorLayer(2);
+    CEditLayerDoc* places = m_map.GetVectorLayer(3);
     ASSERT_NE(places, nullptr);
     ASSERT_EQ(places->GetPointCount(), 558);
     std::map<COLORREF, int> kinds;

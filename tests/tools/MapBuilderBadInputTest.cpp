@@ -1,7 +1,9 @@
 // The map builder program on input made to break it: numbers beyond a
-// double, lines across the globe, names of a hundred thousand letters, and
-// more data than its memory holds. Each run ends within 10 s and 500 MB,
-// with a map or with exit status 1 and a message, never with an abort.
+// double, lines across the globe, names of a hundred thousand letters, places
+// crowded a metre apart, and more data than its memory holds. Each run ends
+// within 10 s and 500 MB, with a map or with exit status 1 and a message,
+// never with an abort. Under the address sanitizer, which makes the builder
+// some four times slower, it has four times as long.
 #include "tests/support/LimitedChild.h"
 #include "tests/support/TempDir.h"
 
@@ -10,6 +12,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +21,11 @@
 namespace {
 
 constexpr int kSecondsAllowed = 10;
+
+int SecondsAllowed()
+{
+    return UnderAddressSanitizer() ? 4 * kSecondsAllowed : kSecondsAllowed;
+}
 constexpr rlim_t kMemoryAllowed = rlim_t(500) << 20;
 
 struct BuilderRun {
@@ -40,7 +49,7 @@ BuilderRun RunBuilder(const TempDir& dir, const std::string& input, rlim_t memor
             execl(TOVRIN_MAPBUILDER, TOVRIN_MAPBUILDER, input.c_str(), list.c_str(), static_cast<char*>(nullptr));
             return 127;
         },
-        kSecondsAllowed, memory);
+        SecondsAllowed(), memory);
     result.messages = TempDir::Read(messages);
     return result;
 }
@@ -81,6 +90,28 @@ std::string HugeLine()
     return Town({Feature("LineString", coordinates + "]", R"({"name": "Long"})")});
 }
 
+// Named places in rows a metre apart from the town's south-west corner,
+// as the features of a collection. Written in whole units of 1e-7 degrees,
+// the precision of OpenStreetMap, as there may be millions of them.
+std::string PlacesAMetreApart(int count)
+{
+    const int side = static_cast<int>(std::ceil(std::sqrt(count)));
+    const int metreNorth = 90;  // 1e-7 degrees
+    const int metreEast = 168;  // at 57.7 degrees north
+    std::string features;
+    features.reserve(static_cast<std::size_t>(count) * 140);
+    char feature[200];
+    for (int i = 0; i < count; ++i) {
+        const int length = std::snprintf(
+            feature, sizeof feature,
+            R"(%s{"type": "Feature", "properties": {"name": "Place %d", "amenity": "cafe"}, )"
+            R"("geometry": {"type": "Point", "coordinates": [11.%07d, 57.%07d]}})",
+            i ? ", " : "", i, 9500000 + metreEast * (i % side), 7000000 + metreNorth * (i / side));
+        features.append(feature, static_cast<std::size_t>(length));
+    }
+    return features;
+}
+
 struct BadInput {
     const char* name;
     std::function<std::string()> text;
@@ -103,7 +134,7 @@ TEST_P(MapBuilderBadInput, EndsInTimeWithAMapOrAMessage)
         GTEST_SKIP() << "the address sanitizer cannot run in a small address space";
     TempDir dir;
     const BuilderRun run = RunBuilder(dir, dir.Write("input.geojson", c.text()), c.memory);
-    ASSERT_TRUE(run.run.finished) << "still running after " << kSecondsAllowed << " s";
+    ASSERT_TRUE(run.run.finished) << "still running after " << SecondsAllowed() << " s";
     EXPECT_EQ(run.run.signal, 0) << run.messages;
     EXPECT_EQ(run.run.status, c.status) << run.messages;
     for (const char* m : c.messages)
@@ -141,6 +172,9 @@ const BadInput kBadInputs[] = {
      },
      kMemoryAllowed, 0, {}},
     {"MoreThanMemoryHolds", HugeLine, rlim_t(200) << 20, 1, {"out of memory"}},
+    // Each place's name is tried against the names and symbols near it only.
+    {"FortyThousandPlacesAMetreApart", [] { return Town({PlacesAMetreApart(40000)}); }, kMemoryAllowed, 0, {}},
+    {"MillionsOfPlaces", [] { return Town({PlacesAMetreApart(2300000)}); }, rlim_t(400) << 20, 1, {"out of memory"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Inputs, MapBuilderBadInput, ::testing::ValuesIn(kBadInputs),

@@ -50,14 +50,15 @@ std::string Way(const std::vector<std::string>& positions, const std::string& pr
            R"(, "geometry": {"type": "LineString", "coordinates": [)" + coordinates + "]}}";
 }
 
-// Four junctions (nodes in the order the ways reach them):
+// Two streets and two footways; the streets' four junctions (nodes in the
+// order the ways reach them):
 //
 //     n0 = P(0,0)   n1 = P(2,0)   n2 = P(5,0)   n3 = P(2,1)
 //
-//   P(0,1) ----- n3 --------- P(5,1)       0 Storgatan    n0 - n1 - n2 (two segments)
-//     |  unnamed ^ Caféstigen    |         1 Kyrkogatan   n1 -> n3, one way north
-//     |          | Kyrkogatan    |         2 Caféstigen   n3 - P(5,1) - n2
-//    n0 ------- n1 ------------ n2         3 unnamed      n0 - P(0,1) - n3
+//   P(0,1) ...... n3 ......... P(5,1)      0 Storgatan    n0 - n1 - n2 (two segments)
+//     :  unnamed  ^ Caféstigen    :        1 Kyrkogatan   n1 -> n3, one way north
+//     :           | Kyrkogatan    :        2 Caféstigen   footway n3 - P(5,1) - n2
+//    n0 ------- n1 ------------ n2         3 unnamed      footway n0 - P(0,1) - n3
 //           Storgatan
 //
 // and a place, Domkyrkan, at P(3,2); then two features that cannot be used.
@@ -168,40 +169,55 @@ TEST_F(MapBuilderTest, TheMapOpensWithItsLayersGraphAndRows)
     EXPECT_TRUE(ModalHook::Shown().empty());
     EXPECT_EQ(map.GetLayerName(), "Lilla staden");
     EXPECT_EQ(map.GetUnitCode(), 4);
-    EXPECT_EQ(map.GetCurrentLayer(), 2) << "Edit Point adds to the places";
+    EXPECT_EQ(map.GetCurrentLayer(), 3) << "Edit Point adds to the places";
 
-    // Layer 0 the user's drawings, empty; 1 the streets with their road
-    // graph; 2 the places over them; 3 the labels over them all.
-    ASSERT_EQ(map.GetLayerArray()->GetSize(), 4);
+    // Layer 0 the user's drawings, empty; 1 the footways; 2 the streets with
+    // their road graph; 3 the places over them; 4 the labels over them all.
+    ASSERT_EQ(map.GetLayerArray()->GetSize(), 5);
     CEditLayerDoc* drawings = map.GetVectorLayer(0);
-    CTopoLayerProcessDoc* streets = map.GetTopologyLayer(1);
-    CEditLayerDoc* places = map.GetVectorLayer(2);
-    CEditLayerDoc* labels = map.GetVectorLayer(3);
-    ASSERT_TRUE(labels && streets && places && drawings);
-    EXPECT_FALSE(map.GetTopologyLayer(0) || map.GetTopologyLayer(2) || map.GetTopologyLayer(3));
+    CEditLayerDoc* walkways = map.GetVectorLayer(1);
+    CTopoLayerProcessDoc* streets = map.GetTopologyLayer(2);
+    CEditLayerDoc* places = map.GetVectorLayer(3);
+    CEditLayerDoc* labels = map.GetVectorLayer(4);
+    ASSERT_TRUE(labels && streets && places && walkways && drawings);
+    EXPECT_FALSE(map.GetTopologyLayer(0) || map.GetTopologyLayer(1) || map.GetTopologyLayer(3) ||
+                 map.GetTopologyLayer(4));
     EXPECT_EQ(map.GetAttributeTableName(0), "");
-    EXPECT_EQ(map.GetAttributeTableName(1), "Streets");
-    EXPECT_EQ(map.GetAttributeTableName(2), "Places");
-    EXPECT_EQ(map.GetAttributeTableName(3), "");
+    EXPECT_EQ(map.GetAttributeTableName(1), "Walkways");
+    EXPECT_EQ(map.GetAttributeTableName(2), "Streets");
+    EXPECT_EQ(map.GetAttributeTableName(3), "Places");
+    EXPECT_EQ(map.GetAttributeTableName(4), "");
     EXPECT_EQ(drawings->GetObjectCount(), 0);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
         EXPECT_TRUE(map.IsLayerVisible(static_cast<short>(i))) << i;
         EXPECT_EQ(map.GetVectorLayer(i)->GetUnitCode(), 4) << i;
     }
     EXPECT_EQ(streets->m_topoHeader.bUnit, 4);
-    EXPECT_EQ(labels->GetTextCount(), 4);   // three street names and the place
+    EXPECT_EQ(labels->GetTextCount(), 4);   // two street names, the footway's and the place
     EXPECT_EQ(places->GetPointCount(), 1);
+    // The footways, drawn dotted, one line each: they meet nothing of their kind.
+    ASSERT_EQ(walkways->GetLineCount(), 2);
+    ASSERT_EQ(walkways->GetPointCount(), 0);
+    {
+        BlockLock lines(&walkways->m_blocks[BLOCK_LINES]);
+        for (int i = 0; i < 2; ++i) {
+            OBJECT_STYLE style;
+            ASSERT_GE(walkways->GetObjectStyle(&style, lines.As<OBJECT_RECORD>()[i].dwId), 0);
+            EXPECT_LT(style.line.nPenStyle, 0) << i;
+            EXPECT_NE(style.line.nPenStyle, -76) << i;
+        }
+    }
 
     // The graph: node i at point record i, the links of each node in a row,
     // the one-way street open only northward, costs the segment lengths.
     ASSERT_EQ(streets->GetNodeCount(), 4u);
     ASSERT_EQ(streets->GetPointCount(), 4);
-    ASSERT_EQ(streets->GetLineCount(), 5);
+    ASSERT_EQ(streets->GetLineCount(), 3);
     const std::vector<std::vector<ExpectedLink>> expected = {
-        {{1, 0, 3}, {3, 4, 3}},
+        {{1, 0, 3}},
         {{0, 0, 3}, {2, 1, 3}, {3, 2, DIR_FORWARD}},
-        {{1, 1, 3}, {3, 3, 3}},
-        {{1, 2, DIR_BACKWARD}, {2, 3, 3}, {0, 4, 3}},
+        {{1, 1, 3}},
+        {{1, 2, DIR_BACKWARD}},
     };
     DWORD kyrkogatan = 0, storgatan = 0;
     {
@@ -261,7 +277,8 @@ TEST_F(MapBuilderTest, TheMapOpensWithItsLayersGraphAndRows)
     }
     EXPECT_GE(closed.nWidth, 1);
 
-    // North along Kyrkogatan; back south it is closed, so round by the west.
+    // North along Kyrkogatan; back south it is closed, and no car goes round
+    // by the footways.
     CDWordArray path;
     double cost = 0.0;
     ASSERT_TRUE(streets->FindShortestPath(1, 3, &path, &cost));
@@ -269,12 +286,7 @@ TEST_F(MapBuilderTest, TheMapOpensWithItsLayersGraphAndRows)
     EXPECT_EQ(path[1], 3u);
     EXPECT_NEAR(cost, kNorth, 0.01);
     path.RemoveAll();
-    ASSERT_TRUE(streets->FindShortestPath(3, 1, &path, &cost));
-    ASSERT_EQ(path.GetSize(), 3);
-    EXPECT_EQ(path[0], 3u);
-    EXPECT_EQ(path[1], 0u);
-    EXPECT_EQ(path[2], 1u);
-    EXPECT_NEAR(cost, kNorth + 4 * kEast, 0.05);
+    EXPECT_FALSE(streets->FindShortestPath(3, 1, &path, &cost));
 
     // The rows: one per named segment, found by the folded key.
     const CString database = map.GetAttributeDatabasePath();
@@ -284,14 +296,17 @@ TEST_F(MapBuilderTest, TheMapOpensWithItsLayersGraphAndRows)
     EXPECT_EQ(Search(database, "Streets", "gatan"),
               (Rows{{LONG(line[2].dwId), "Kyrkogatan"}, {LONG(line[0].dwId), "Storgatan"},
                     {LONG(line[1].dwId), "Storgatan"}}));
+    EXPECT_EQ(Search(database, "Streets", ""/*every named segment*/).size(), 3u);
     // "Caf\xe9" typed in VNI as e and its acute byte finds the acute name.
-    EXPECT_EQ(Search(database, "Streets", "Cafe\xf9s"), (Rows{{LONG(line[3].dwId), "Cafe\xf9stigen"}}));
-    EXPECT_EQ(Search(database, "Streets", ""/*every named segment*/).size(), 4u);
+    BlockLock walkwayLines(&walkways->m_blocks[BLOCK_LINES]);
+    EXPECT_EQ(Search(database, "Walkways", "Cafe\xf9s"),
+              (Rows{{LONG(walkwayLines.As<OBJECT_RECORD>()[0].dwId), "Cafe\xf9stigen"}}));
+    EXPECT_EQ(Search(database, "Walkways", "").size(), 1u);
     BlockLock placePoints(&places->m_blocks[BLOCK_POINTS]);
     EXPECT_EQ(Search(database, "Places", "kyrk"),
               (Rows{{LONG(placePoints.As<OBJECT_RECORD>()[0].dwId), "Domkyrkan"}}));
 
-    // The .ini names layer 1 as both the road graph and the street layer;
+    // The .ini names layer 2 as both the road graph and the street layer;
     // no other layer answers to that name.
     const std::string ini = m_folder + "/city.ini";
     char topo[128] = {}, road[128] = {};
@@ -301,6 +316,7 @@ TEST_F(MapBuilderTest, TheMapOpensWithItsLayersGraphAndRows)
     EXPECT_EQ(GetFieldText(streets->m_header.szFamily).CompareNoCase(road), 0);
     EXPECT_NE(GetFieldText(labels->m_header.szFamily).CompareNoCase(road), 0);
     EXPECT_NE(GetFieldText(places->m_header.szFamily).CompareNoCase(road), 0);
+    EXPECT_NE(GetFieldText(walkways->m_header.szFamily).CompareNoCase(road), 0);
     EXPECT_EQ(TempDir::Read(m_folder + "/city.cfg"), "");
 }
 
@@ -329,7 +345,7 @@ TEST_F(MapBuilderTest, ASecondFileOfPlacesFillsThePlacesTable)
 
     CMapListDoc map;
     ASSERT_TRUE(map.OpenMap(m_list.c_str(), 0));
-    CEditLayerDoc* layer = map.GetVectorLayer(2);
+    CEditLayerDoc* layer = map.GetVectorLayer(3);
     ASSERT_EQ(layer->GetPointCount(), 3);   // Domkyrkan first, then the second file's
     std::vector<DWORD> ids;
     std::vector<COLORREF> colours;
@@ -356,9 +372,9 @@ TEST_F(MapBuilderTest, ASecondFileOfPlacesFillsThePlacesTable)
     EXPECT_EQ(RowOf(database, "Places", ids[2])[3], "Address = NULL") << "no street, no address";
     EXPECT_EQ(RowOf(database, "Places", ids[2])[4], "Telephone = 112");
 
-    // Three street names, then the three places' names, each beside its
-    // symbol and not on it.
-    CEditLayerDoc* labels = map.GetVectorLayer(3);
+    // Three street and footway names, then the three places' names, each
+    // beside its symbol and not on it.
+    CEditLayerDoc* labels = map.GetVectorLayer(4);
     ASSERT_EQ(labels->GetTextCount(), 6);
     for (int i = 0; i < 3; ++i) {
         OBJECT_RECORD place, text;
@@ -404,7 +420,7 @@ TEST_F(MapBuilderTest, RebuildsAreIdenticalAndFailuresKeepTheOldMap)
 {
     ASSERT_TRUE(Build(m_input)) << m_error;
     const auto first = Folder();
-    ASSERT_EQ(first.size(), 9u);
+    ASSERT_EQ(first.size(), 10u);
     ASSERT_TRUE(Build(m_input)) << m_error;
     EXPECT_EQ(Folder(), first);
 

@@ -147,7 +147,7 @@ TEST(PlacePointLabels, TheFirstFreeSideOfTheSymbolWins)
     const std::vector<LabelPlacement> labels =
         PlacePointLabels({request("above", 100.0), request("below", 200.0), request("left", 300.0),
                           request("none", 400.0), request("below the first's", 110.0)},
-                         taken, 1000.0, 1000.0);
+                         taken);
     ASSERT_EQ(labels.size(), 4u);
     EXPECT_EQ(labels[0].text, "above");
     EXPECT_LT(labels[0].centre.y, 100.0 - 4.0 - 5.0);

@@ -150,6 +150,39 @@ TEST_F(StreetNetworkTest, LinesThatShrinkToAPointAreSkipped)
     EXPECT_EQ(m_network.Segments()[0].way, 1);
 }
 
+// Two networks of one data, one of the even ways and one of the odd: each
+// splits its own ways only where they meet each other, both in the
+// coordinates of all the data, and each names its own shrunken lines.
+TEST_F(StreetNetworkTest, ASelectionOfTheWaysLiesWhereTheWholeDataLies)
+{
+    AddWay({P(0, 1), P(1, 1), P(2, 1)});            // 0
+    AddWay({P(1, 0), P(1, 1), P(1, 2)});            // 1, crossing 0 at P(1, 1)
+    AddWay({P(0, 0), P(2, 0)});                     // 2
+    AddWay({P(3, 3), {P(3, 3).lon + 1e-12, P(3, 3).lat}}); // 3, one position at millimetres
+    AddWay({P(5, 5), P(6, 5)});                     // 4, widens the map
+    Build();
+    const StreetNetwork all = m_network;
+    m_messages.clear();
+    std::string error;
+    StreetNetwork even, odd;
+    ASSERT_TRUE(even.Build(m_data, m_messages, error, [](const SourceWay& w) { return w.feature % 2 == 0; }));
+    ASSERT_EQ(m_messages.size(), 0u);
+    ASSERT_TRUE(odd.Build(m_data, m_messages, error, [](const SourceWay& w) { return w.feature % 2 == 1; }));
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].feature, 3);
+
+    for (const StreetNetwork* part : {&even, &odd}) {
+        EXPECT_EQ(part->Width(), all.Width());
+        EXPECT_EQ(part->Height(), all.Height());
+    }
+    ASSERT_EQ(even.Segments().size(), 3u);   // 0, 2 and 4 whole: nothing of theirs meets
+    ASSERT_EQ(odd.Segments().size(), 1u);
+    EXPECT_EQ(even.Segments()[0].vertices, (std::vector<MapPoint>{all.Nodes()[0], all.Segments()[0].vertices.back(),
+                                                                  all.Segments()[1].vertices.back()}));
+    EXPECT_EQ(odd.Segments()[0].way, 1);
+    EXPECT_EQ(odd.Segments()[0].vertices.front(), all.Segments()[2].vertices.front());
+}
+
 TEST_F(StreetNetworkTest, NothingToBuildIsRefused)
 {
     AddWay({P(0, 0), {P(0, 0).lon + 1e-12, P(0, 0).lat}});
