@@ -1,7 +1,7 @@
 // The map builder program on input made to break it: numbers beyond a
 // double, lines across the globe, names of a hundred thousand letters, places
 // crowded a metre apart, and more data than its memory holds. Each run ends
-// within 10 s and 500 MB, with a map or with exit status 1 and a message,
+// within 10 s of processor time and 500 MB, with a map or with exit status 1 and a message,
 // never with an abort. Under the address sanitizer, which makes the builder
 // some four times slower, it has four times as long.
 #include "tests/support/LimitedChild.h"
