@@ -160,7 +160,10 @@ TEST_F(MapLock, TheQuestionNamesTheLockItsHolderAndAgeAndLetsTheUserTakeTheMapBa
                           Case{"Cancel leaves it closed", IDCANCEL, false, false},
                           Case{"No opens it for writing", IDNO, true, false}}) {
         m_dir.Write("city.QLM-lock", lock);
-        std::filesystem::last_write_time(m_lock, std::filesystem::file_time_type::clock::now() - std::chrono::hours(3));
+        // Half an hour past the three, so that the program's clock, which is read
+        // coarser than the file's, still says three.
+        std::filesystem::last_write_time(m_lock, std::filesystem::file_time_type::clock::now() - std::chrono::hours(3) -
+                                                     std::chrono::minutes(30));
         ModalHook::Reset();
         ModalHook::QueueMessageBoxAnswer(c.answer);
         auto* doc = new CMapListDoc;
