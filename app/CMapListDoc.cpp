@@ -1,12 +1,12 @@
 #include "app/CMapListDoc.h"
 
 #include "app/MapFavorites.h"
-#include "app/MapFileSet.h"
-#include "app/MapLockFile.h"
-#include "app/attributecheck.h"
-#include "app/lockquestion.h"
+#include "app/mapfiles/MapFileSet.h"
+#include "app/mapfiles/MapLockFile.h"
+#include "app/mapfiles/attributecheck.h"
+#include "app/mapfiles/lockquestion.h"
 #include "app/placelabels.h"
-#include "app/savejournals.h"
+#include "app/mapfiles/savejournals.h"
 #include "app/searchtext.h"
 
 #include "engine/BlockLock.h"

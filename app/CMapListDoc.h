@@ -26,7 +26,7 @@
 // whose counts, offsets or text fields do not hold together is refused, and
 // every write goes through a new file renamed over the old one.
 
-#include "app/MapLockFile.h"
+#include "app/mapfiles/MapLockFile.h"
 #include "app/maplist.h"
 
 #include "routing/CTopoLayerProcessDoc.h"

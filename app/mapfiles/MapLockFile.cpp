@@ -1,4 +1,4 @@
-#include "app/MapLockFile.h"
+#include "app/mapfiles/MapLockFile.h"
 
 #include "platform/base/fileapi.h"
 #include "platform/base/winpath.h"
