@@ -1094,16 +1094,6 @@ BOOL CMapListDoc::SaveLayers()
     return TRUE;
 }
 
-namespace {
-
-bool& SaveJournalUsed()
-{
-    static bool used = true;
-    return used;
-}
-
-} // namespace
-
 BOOL CMapListDoc::WriteMapFiles(const CString& target)
 {
     std::vector<CEditLayerDoc*> modified;
@@ -1115,7 +1105,7 @@ BOOL CMapListDoc::WriteMapFiles(const CString& target)
     // of them were written are they put in place, together with the rows.
     BOOL written = FALSE;
     if (ConfirmOverwrites(target) && RecoverInterruptedSave(target, SaveStep::Saving)) {
-        ReplacementBatch batch(SaveJournalUsed());
+        ReplacementBatch batch;
         written = SaveLayers() && SaveMapListInto(target) && CommitSave(batch, target);
     }
     if (!written)
@@ -1126,24 +1116,8 @@ BOOL CMapListDoc::WriteMapFiles(const CString& target)
     return written;
 }
 
-
-void CMapListDoc::UseSaveJournal(bool use)
-{
-    SaveJournalUsed() = use;
-}
-
 BOOL CMapListDoc::CommitSave(ReplacementBatch& batch, const CString& target)
 {
-    if (!SaveJournalUsed()) {
-        // The files first, then the rows, with nothing to join the two.
-        try {
-            batch.Commit();
-        } catch (CFileException& e) {
-            ReportSaveLoadException(e.m_strFileName.c_str(), &e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
-            return FALSE;
-        }
-        return !HoldsUnsavedRows() || CommitAndBeginAgain();
-    }
     // The commit point: with unsaved rows it is the database's commit, which
     // records the save's number; without, the journal itself.
     const bool rows = HoldsUnsavedRows();

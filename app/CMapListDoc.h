@@ -220,11 +220,6 @@ public:
     // replaced, the failure names the file, and the map stays modified with
     // its rows still in the open transaction.
     BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
-    // The measuring seam of the save's journal: false makes every save put
-    // its files in place and then commit its rows, with no journal between
-    // them and so no recovery after a crash. Only the benchmark that prices
-    // the journal turns it off.
-    static void UseSaveJournal(bool use);
     // Ends the transaction as EndMapTransaction says, then the framework's
     // close.
     void OnCloseDocument() override;

@@ -111,7 +111,7 @@ void RemoveJournal(const std::string& path)
 
 } // namespace
 
-ReplacementBatch::ReplacementBatch(bool checksums) : m_checksums(checksums)
+ReplacementBatch::ReplacementBatch()
 {
     assert(!OpenBatch() && "only one replacement batch may be open");
     OpenBatch() = this;

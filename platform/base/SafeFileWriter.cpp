@@ -111,9 +111,9 @@ BOOL SafeFileWriter::Open(const char* lpszFileName, UINT nOpenFlags, CFileExcept
     m_targetPath = target;
     m_tempPath = temp;
     m_written = ContentChecksum();
-    // Only a batch that writes a journal needs to know the bytes.
-    m_inOrder = !(exists && (nOpenFlags & modeNoTruncate)) && ReplacementBatch::Current() &&
-                ReplacementBatch::Current()->TakesChecksums();
+    // Only a batch, whose journal names the new file's checksum, needs to
+    // know the bytes.
+    m_inOrder = !(exists && (nOpenFlags & modeNoTruncate)) && ReplacementBatch::Current();
     return TRUE;
 }
 
