@@ -409,6 +409,8 @@ BOOL CMapListDoc::OpenMap(LPCTSTR lpszPathName, int mapIndex)
     // map list as a layer file.
     if (!CScrollMapDoc::OnOpenDocument(lpszPathName))
         return FALSE;
+    // The lock, and a save that a crash interrupted finished or undone,
+    // before anything of the map is read.
     if (!m_files.Open(lpszPathName))
         return FALSE;
     const int read = ReadMapList(lpszPathName, mapIndex);
@@ -974,8 +976,8 @@ BOOL CMapListDoc::WriteMapFiles(const CString& target)
         written = SaveLayers() && SaveMapListInto(target) && save.Commit(*this);
     }
     if (!written)
-        // The layers written into the abandoned batch still differ from
-        // their files.
+        // The layers written for the abandoned save still differ from their
+        // files.
         for (CEditLayerDoc* layer : modified)
             layer->SetModifiedFlag(TRUE);
     return written;
