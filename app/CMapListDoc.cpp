@@ -1,12 +1,9 @@
 #include "app/CMapListDoc.h"
 
 #include "app/MapFavorites.h"
-#include "app/MapFileSet.h"
-#include "app/MapLockFile.h"
-#include "app/attributecheck.h"
-#include "app/lockquestion.h"
+#include "app/mapfiles/MapSave.h"
+#include "app/mapfiles/databaseclaims.h"
 #include "app/placelabels.h"
-#include "app/savejournals.h"
 #include "app/searchtext.h"
 
 #include "engine/BlockLock.h"
@@ -16,7 +13,6 @@
 
 #include "platform/base/CException.h"
 #include "platform/base/CFile.h"
-#include "platform/base/ReplacementBatch.h"
 #include "platform/base/SafeFileWriter.h"
 #include "platform/base/fileapi.h"
 #include "platform/base/msgbox.h"
@@ -34,17 +30,11 @@
 #include <cfloat>
 #include <climits>
 #include <cstring>
-#include <filesystem>
-#include <map>
 #include <memory>
 #include <new>
-#include <optional>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
-
-#include <sys/stat.h>
 
 IMPLEMENT_DYNCREATE(CMapListDoc, CTopoLayerProcessDoc)
 
@@ -53,21 +43,6 @@ namespace {
 // Told when a failed commit's rows were made again for the next save.
 constexpr const char* kRowsMadeAgain = "\nNothing was lost: the map was not saved and keeps every change. Save it "
                                       "again once the cause is mended (on a full disk, once space is freed).";
-
-// The attribute database files in which an open map holds rows it has not
-// saved, by their path on this machine.
-std::map<std::string, const CMapListDoc*>& DatabaseClaims()
-{
-    static std::map<std::string, const CMapListDoc*> claims;
-    return claims;
-}
-
-std::string DatabaseKey(const CString& path)
-{
-    std::error_code ignored;
-    const std::filesystem::path resolved = std::filesystem::weakly_canonical(ResolvePath(path), ignored);
-    return ignored ? ResolvePath(path) : resolved.string();
-}
 
 // The folder part of a document path: before its last backslash or slash,
 // without a trailing separator.
@@ -147,7 +122,7 @@ CMapListDoc::~CMapListDoc()
 {
     EndMapTransaction();
     m_workspace.Close();
-    ReleaseDatabases();
+    ReleaseDatabases(this);
     CMemBlock::Free(&m_entries);
     DeleteLayers();
 }
@@ -434,11 +409,9 @@ BOOL CMapListDoc::OpenMap(LPCTSTR lpszPathName, int mapIndex)
     // map list as a layer file.
     if (!CScrollMapDoc::OnOpenDocument(lpszPathName))
         return FALSE;
-    if (!TakeMapLock(lpszPathName))
-        return FALSE;
-    // A save that a crash interrupted is finished or undone before anything
-    // of the map is read (by the program that holds the map).
-    if (!m_bReadOnly && !RecoverInterruptedSave(lpszPathName, SaveStep::Opening))
+    // The lock, and a save that a crash interrupted finished or undone,
+    // before anything of the map is read.
+    if (!m_files.Open(lpszPathName))
         return FALSE;
     const int read = ReadMapList(lpszPathName, mapIndex);
     if (read == -2)
@@ -446,13 +419,9 @@ BOOL CMapListDoc::OpenMap(LPCTSTR lpszPathName, int mapIndex)
     if (read < 0 || !HasLayersToShow(lpszPathName))
         return FALSE;
     const BOOL loaded = LoadLayers();
-    if (loaded && !m_bReadOnly)
-        CheckFoldersWritable();
-    if (!m_bReadOnly)
-        RemoveStaleSaveFiles();
+    m_files.Loaded(FilesToWrite(GetPathName(), false), MapFolders(), loaded);
     if (loaded)
         CheckAttributeDatabase();
-    StampMapFiles();
 
     m_header.bCoordSys = m_record.bCoordSys;
     m_header.bUnit = m_record.bUnit;
@@ -672,6 +641,48 @@ CString CMapListDoc::GetAttributeDatabasePath() const
     return ResolveAttributeDatabasePath(GetPathName(), GetFieldText(m_record.szDatabase));
 }
 
+std::vector<std::string> CMapListDoc::AttributeTables() const
+{
+    std::vector<std::string> tables;
+    for (int i = 0; i < m_layers.GetSize(); ++i)
+        if (const CString table = const_cast<CMapListDoc*>(this)->GetAttributeTableName(i);
+            GetVectorLayer(i) && !table.IsEmpty())
+            tables.push_back(table.str());
+    return tables;
+}
+
+std::set<std::string> CMapListDoc::MapFolders() const
+{
+    std::set<std::string> folders{ResolvePath(FolderOf(GetPathName()))};
+    for (int i = 0; i < m_layers.GetSize(); ++i)
+        if (const CEditLayerDoc* layer = GetVectorLayer(i))
+            folders.insert(ResolvePath(FolderOf(layer->GetPathName())));
+    return folders;
+}
+
+void CMapListDoc::CheckAttributeDatabase()
+{
+    // A map opened read-only writes no rows: a database it could not write
+    // is no problem of it.
+    if (MapDatabaseCheck::Used())
+        m_database.LookAndTell(ResolvePath(GetAttributeDatabasePath()), AttributeTables(), !IsReadOnly());
+}
+
+CString CMapListDoc::AttributeRowsRefusal()
+{
+    if (IsReadOnly())
+        return CString(DisplayPath(GetPathName().str()).c_str()) + "\n" + ReadOnlyReason();
+    // The program that held the database may have let go of it since.
+    if (m_database.InUse())
+        m_database.Look(ResolvePath(GetAttributeDatabasePath()), AttributeTables(), true);
+    return m_database.Problem();
+}
+
+CString CMapListDoc::ReadOnlyReason() const
+{
+    return m_files.ReadOnlyReason();
+}
+
 // ---- attribute rows ---------------------------------------------------------------
 
 BOOL CMapListDoc::GetSelectedPointId(DWORD& id)
@@ -689,116 +700,6 @@ BOOL CMapListDoc::GetSelectedPointId(DWORD& id)
 CString CMapListDoc::CurrentTableName()
 {
     return GetAttributeTableName(GetCurrentLayer());
-}
-
-bool CMapListDoc::MayWriteDatabase(const CString& path) const
-{
-    const auto& claims = DatabaseClaims();
-    const auto it = claims.find(DatabaseKey(path));
-    return it == claims.end() || it->second == this;
-}
-
-void CMapListDoc::ClaimDatabase(const CString& path)
-{
-    DatabaseClaims().emplace(DatabaseKey(path), this);
-}
-
-void CMapListDoc::ReleaseDatabases()
-{
-    std::erase_if(DatabaseClaims(), [this](const auto& claim) { return claim.second == this; });
-}
-
-namespace {
-
-// Off only while the benchmark that prices the check opens a map without it.
-bool databaseCheckUsed = true;
-
-} // namespace
-
-void CMapListDoc::UseDatabaseCheck(bool use)
-{
-    databaseCheckUsed = use;
-}
-
-void CMapListDoc::CheckAttributeDatabase()
-{
-    if (!databaseCheckUsed)
-        return;
-    const CString notice = FindDatabaseProblem();
-    if (!notice.IsEmpty())
-        AfxMessageBox(notice, MB_OK | MB_ICONINFORMATION);
-    if (m_strDatabaseProblem.IsEmpty())
-        return;
-    AfxMessageBox(m_strDatabaseProblem + (m_bDatabaseInUse
-                                              ? "\nPlaces can be added once that program has let go of it."
-                                              : "\nThe map opens without it: places cannot be added or deleted."),
-                  MB_OK | MB_ICONEXCLAMATION);
-}
-
-CString CMapListDoc::FindDatabaseProblem()
-{
-    std::vector<std::string> tables;
-    for (int i = 0; i < m_layers.GetSize(); ++i)
-        if (const CString table = GetAttributeTableName(i); GetVectorLayer(i) && !table.IsEmpty())
-            tables.push_back(table.str());
-    m_strDatabaseProblem.Empty();
-    m_bDatabaseInUse = false;
-    m_checkedDatabase.reset();
-    if (tables.empty())
-        return CString();
-    // A map opened read-only writes no rows: a database it could not write
-    // is no problem of it.
-    const DatabaseProblem problem =
-        AttributeDatabaseProblem(ResolvePath(GetAttributeDatabasePath()), tables, !m_bReadOnly);
-    m_strDatabaseProblem = problem.text;
-    m_bDatabaseInUse = problem.inUse;
-    m_checkedDatabase = problem.connection;
-    return problem.notice;
-}
-
-CString CMapListDoc::AttributeRowsRefusal()
-{
-    if (m_bReadOnly)
-        return CString(DisplayPath(GetPathName().str()).c_str()) + "\n" + ReadOnlyReason();
-    // The program that held the database may have let go of it since.
-    if (m_bDatabaseInUse)
-        FindDatabaseProblem();
-    return m_strDatabaseProblem;
-}
-
-CString CMapListDoc::ReadOnlyReason() const
-{
-    if (!m_bReadOnly)
-        return CString();
-    if (!m_unwritableFolder.empty())
-        return "This map was opened read-only, because its folder cannot be written.";
-    return "This map was opened read-only, because another program has it open.";
-}
-
-void CMapListDoc::CheckFoldersWritable()
-{
-    std::set<std::string> folders;
-    for (const std::string& file : FilesToWrite(GetPathName(), false)) {
-        const std::string folder = std::filesystem::path(file).parent_path().string();
-        if (!folders.insert(folder).second || CanWriteFolder(folder))
-            continue;
-        m_bReadOnly = true;
-        m_unwritableFolder = folder;
-        // A program that only reads the map keeps nobody else from it.
-        m_lock.Release();
-        AfxMessageBox(CString(DisplayPath(folder).c_str()) +
-                          "\nThis folder cannot be written, so the map opens read-only: it can be looked at and "
-                          "searched, but not changed or saved.",
-                      MB_OK | MB_ICONINFORMATION);
-        return;
-    }
-}
-
-BOOL CMapListDoc::TakeMapLock(const CString& mapList)
-{
-    const int answer = TakeLockAsking(m_lock, mapList.str(), LockQuestion::Open);
-    m_bReadOnly = answer == IDYES;
-    return answer == IDOK || answer == IDYES;
 }
 
 CString CMapListDoc::SavePathOf(int layer) const
@@ -832,47 +733,13 @@ std::vector<std::string> CMapListDoc::FilesToWrite(const CString& target, bool m
     return files;
 }
 
-namespace {
-
-std::optional<CMapListDoc::FileStamp> StampOf(const std::string& path)
-{
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return std::nullopt;
-    return CMapListDoc::FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
-}
-
-} // namespace
-
-void CMapListDoc::StampMapFiles()
-{
-    m_stamps.clear();
-    for (const std::string& file : FilesToWrite(GetPathName(), false))
-        if (const auto stamp = StampOf(file))
-            m_stamps[file] = *stamp;
-}
-
-BOOL CMapListDoc::ConfirmOverwrites(const CString& target)
-{
-    for (const std::string& file : FilesToWrite(target, true)) {
-        const auto read = m_stamps.find(file);
-        if (read == m_stamps.end() || StampOf(file) == read->second)
-            continue;
-        const CString question = CString(file.c_str()) +
-                                 " has been changed by another program since it was opened. Overwrite it?";
-        if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return FALSE;
-    }
-    return TRUE;
-}
-
 BOOL CMapListDoc::EditAttributeTable(const CString& table,
                                      const std::function<bool(CDaoDatabase&, CDaoTableDef&)>& edit)
 {
     if (table.IsEmpty() || !m_workspace.IsOpen() || !AttributeRowsRefusal().IsEmpty())
         return FALSE;
     const CString path = GetAttributeDatabasePath();
-    if (!MayWriteDatabase(path))
+    if (!MayWriteDatabase(path, this))
         return FALSE;
     try {
         CDaoDatabase db(&m_workspace);
@@ -888,7 +755,7 @@ BOOL CMapListDoc::EditAttributeTable(const CString& table,
     } catch (CDaoException&) {
         return FALSE;
     }
-    ClaimDatabase(path);
+    ClaimDatabase(path, this);
     return TRUE;
 }
 
@@ -937,7 +804,7 @@ BOOL CMapListDoc::ApplyRowChange(const RowChange& change, CString* deletedItem)
 
 void CMapListDoc::LoseUnsavedRows()
 {
-    ReleaseDatabases();
+    ReleaseDatabases(this);
     m_unsavedRows.clear();
     m_bRowsLost = true;
 }
@@ -1024,7 +891,7 @@ bool CMapListDoc::CommitMapTransaction(const char* whenRowsWait)
             LoseUnsavedRows();
         return false;
     }
-    ReleaseDatabases();
+    ReleaseDatabases(this);
     m_unsavedRows.clear();
     return true;
 }
@@ -1044,7 +911,7 @@ void CMapListDoc::EndMapTransaction()
             CommitMapTransaction();
         }
     }
-    ReleaseDatabases();
+    ReleaseDatabases(this);
 }
 
 // ---- framework operations ---------------------------------------------------------
@@ -1057,12 +924,12 @@ BOOL CMapListDoc::OnNewDocument()
 
 void CMapListDoc::SetTitle(LPCSTR lpszTitle)
 {
-    CTopoLayerProcessDoc::SetTitle(m_bReadOnly ? CString(lpszTitle) + " (read-only)" : CString(lpszTitle));
+    CTopoLayerProcessDoc::SetTitle(IsReadOnly() ? CString(lpszTitle) + " (read-only)" : CString(lpszTitle));
 }
 
 BOOL CMapListDoc::SaveModified()
 {
-    return m_bReadOnly || CTopoLayerProcessDoc::SaveModified();
+    return IsReadOnly() || CTopoLayerProcessDoc::SaveModified();
 }
 
 BOOL CMapListDoc::DoSave(LPCTSTR lpszPathName, BOOL bReplace)
@@ -1094,16 +961,6 @@ BOOL CMapListDoc::SaveLayers()
     return TRUE;
 }
 
-namespace {
-
-bool& SaveJournalUsed()
-{
-    static bool used = true;
-    return used;
-}
-
-} // namespace
-
 BOOL CMapListDoc::WriteMapFiles(const CString& target)
 {
     std::vector<CEditLayerDoc*> modified;
@@ -1114,96 +971,16 @@ BOOL CMapListDoc::WriteMapFiles(const CString& target)
     // Every file is first written beside the one it replaces; only when all
     // of them were written are they put in place, together with the rows.
     BOOL written = FALSE;
-    if (ConfirmOverwrites(target) && RecoverInterruptedSave(target, SaveStep::Saving)) {
-        ReplacementBatch batch(SaveJournalUsed());
-        written = SaveLayers() && SaveMapListInto(target) && CommitSave(batch, target);
+    if (m_files.ConfirmSave(target, FilesToWrite(target, true))) {
+        MapSave save(*this, m_files.Recovery(), target);
+        written = SaveLayers() && SaveMapListInto(target) && save.Commit(*this);
     }
     if (!written)
-        // The layers written into the abandoned batch still differ from
-        // their files.
+        // The layers written for the abandoned save still differ from their
+        // files.
         for (CEditLayerDoc* layer : modified)
             layer->SetModifiedFlag(TRUE);
     return written;
-}
-
-
-void CMapListDoc::UseSaveJournal(bool use)
-{
-    SaveJournalUsed() = use;
-}
-
-BOOL CMapListDoc::CommitSave(ReplacementBatch& batch, const CString& target)
-{
-    if (!SaveJournalUsed()) {
-        // The files first, then the rows, with nothing to join the two.
-        try {
-            batch.Commit();
-        } catch (CFileException& e) {
-            ReportSaveLoadException(e.m_strFileName.c_str(), &e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
-            return FALSE;
-        }
-        return !HoldsUnsavedRows() || CommitAndBeginAgain();
-    }
-    // The commit point: with unsaved rows it is the database's commit, which
-    // records the save's number; without, the journal itself.
-    const bool rows = HoldsUnsavedRows();
-    const std::string database = rows ? ResolvePath(GetAttributeDatabasePath()) : std::string();
-    std::uint32_t number = 0, before = 0;
-    try {
-        if (rows)
-            number = NextSaveNumber(before);
-        batch.WriteJournal(SaveJournalPath(target), number, database, before, JournalMode(target));
-    } catch (CFileException& e) {
-        ReportSaveLoadException(e.m_strFileName.c_str(), &e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
-        return FALSE;
-    } catch (CDaoException& e) {
-        AfxMessageBox(e.GetErrorText().c_str(), MB_ICONEXCLAMATION);
-        return FALSE;
-    }
-    if (std::string missing; !batch.StillWhole(missing)) {
-        ReportVanishedFile(missing);
-        batch.Discard();
-        return FALSE;
-    }
-    if (rows && !CommitRows(number, before)) {
-        batch.Discard();
-        return FALSE;
-    }
-    try {
-        batch.Commit();
-    } catch (CFileException& e) {
-        if (e.m_lOsError == ENOENT) {
-            // The rows are in; the layers go again with the next save.
-            ReportVanishedFile(e.m_strFileName);
-            return FALSE;
-        }
-        // Saved all the same: the journal puts the file in place when the
-        // map is next opened, saved or closed.
-        m_committedSaveTarget = target;
-        m_nCommittedSave = number;
-        e.m_strFileName = DisplayPath(e.m_strFileName);
-        AfxMessageBox(CString(e.GetErrorText().c_str()) +
-                          "\nThe map was saved; this file is put in place when the map is next opened or saved.",
-                      MB_OK | MB_ICONEXCLAMATION);
-    }
-    return TRUE;
-}
-
-void CMapListDoc::ReportVanishedFile(const std::string& file)
-{
-    AfxMessageBox(CString(DisplayPath(file).c_str()) +
-                      "\nAnother program removed what this save had written for this file before it could be put in "
-                      "place, so the map was not saved whole. The map keeps every change: save it again.",
-                  MB_OK | MB_ICONEXCLAMATION);
-}
-
-unsigned CMapListDoc::JournalMode(const CString& target) const
-{
-    // Whoever may open the map may finish its save.
-    struct stat st;
-    if (::stat(ResolvePath(target).c_str(), &st) == 0 || ::stat(ResolvePath(GetPathName()).c_str(), &st) == 0)
-        return st.st_mode & 07777;
-    return 0600;
 }
 
 std::uint32_t CMapListDoc::NextSaveNumber(std::uint32_t& current)
@@ -1260,141 +1037,12 @@ bool CMapListDoc::CommitRows(std::uint32_t number, std::uint32_t before)
 
 bool CMapListDoc::HoldsUnsavedRows() const
 {
-    return std::any_of(DatabaseClaims().begin(), DatabaseClaims().end(),
-                       [this](const auto& claim) { return claim.second == this; });
+    return HoldsDatabase(this);
 }
 
-BOOL CMapListDoc::RecoverInterruptedSave(const CString& mapList, SaveStep step)
+std::string CMapListDoc::RowsDatabase() const
 {
-    const std::string journal = SaveJournalPath(mapList);
-    if (!RecoverJournal(journal, true, step))
-        return FALSE;
-    // A save of another map list of the same folders (a copy, or a Save As
-    // into it) may be replacing this map's files: it is finished or undone
-    // first, unless the program that saves it still runs.
-    MapFileSet files;
-    files.AddMapList(ResolvePath(mapList));
-    for (const std::string& folder : files.Folders()) {
-        for (const std::string& other : SaveJournalsIn(folder)) {
-            if (other == journal || !JournalReplacesAnyOf(other, files))
-                continue;
-            MapLockFile lock;
-            MapLockFile::Holder holder;
-            if (lock.Take(MapListOfJournal(other), holder) && !RecoverJournal(other, false, step))
-                return FALSE;
-        }
-    }
-    return TRUE;
-}
-
-BOOL CMapListDoc::RecoverJournal(const std::string& journal, bool own, SaveStep step)
-{
-    const bool committedHere =
-        own && !m_committedSaveTarget.IsEmpty() && SaveJournalPath(m_committedSaveTarget) == journal;
-    try {
-        std::optional<MapFileSet> files; // read once a journal names a file
-        const auto outcome = ReplacementBatch::Recover(
-            journal,
-            [&](const std::string& database) {
-                // This program committed that save: its number may have been
-                // replaced since by another map's save on the same database.
-                return committedHere ? m_nCommittedSave : SqliteConnection::Acquire(database)->UserVersion();
-            },
-            [&](const std::string& path) {
-                if (!files)
-                    files = FilesOfJournalsMap(journal);
-                return files->Contains(path);
-            });
-        if (!ReportUnfinishedSave(journal, outcome.recovery, outcome.file, step))
-            return FALSE;
-        if (committedHere)
-            m_committedSaveTarget.Empty();
-    } catch (CFileException& e) {
-        const CString why = e.m_strFileName == journal
-                                ? CString("\nIt is the journal of an interrupted save of this map.")
-                                : CString("\nA save of this map is still pending: this file is put in place from the "
-                                          "journal ") + DisplayPath(journal).c_str() + " once it can be.";
-        e.m_strFileName = DisplayPath(e.m_strFileName);
-        AfxMessageBox(CString(e.GetErrorText().c_str()) + why + StepLeavesFiles(step), MB_OK | MB_ICONSTOP);
-        return FALSE;
-    } catch (CDaoException& e) {
-        AfxMessageBox(CString(DisplayPath(journal).c_str()) +
-                          "\nAn interrupted save of this map cannot be finished, because its attribute database "
-                          "cannot be read:\n" + e.GetErrorText().c_str() + StepLeavesFiles(step),
-                      MB_OK | MB_ICONSTOP);
-        return FALSE;
-    }
-    return TRUE;
-}
-
-CString CMapListDoc::StepLeavesFiles(SaveStep step)
-{
-    switch (step) {
-    case SaveStep::Opening:
-        return "\nThe map is not opened, and its files are left as they are.";
-    case SaveStep::Saving:
-        return "\nThe map is not saved, and its files are left as they are.";
-    case SaveStep::Closing:
-        break;
-    }
-    return "\nThe journal stays beside the map list, to finish the save when the map is next opened.";
-}
-
-BOOL CMapListDoc::ReportUnfinishedSave(const std::string& journal, ReplacementBatch::Recovery recovery,
-                                       const std::string& file, SaveStep step)
-{
-    using Recovery = ReplacementBatch::Recovery;
-    CString cause;
-    switch (recovery) {
-    case Recovery::NoJournal:
-    case Recovery::Finished:
-    case Recovery::Undone:
-        return TRUE;
-    case Recovery::Undecided:
-        cause = "An interrupted save of this map can be neither finished nor undone: another map has saved into the "
-                "same attribute database since, so whether this save's rows were kept cannot be told.";
-        break;
-    case Recovery::Unreadable:
-        cause = "This is no save journal that can be read: the damaged journal of an interrupted save, or no file "
-                "at all.";
-        break;
-    case Recovery::Foreign:
-        cause = CString("The journal of an interrupted save names ") + DisplayPath(file).c_str() +
-                ", which is not a file of this map, so it is not obeyed.";
-        break;
-    case Recovery::Lost:
-        cause = CString("An interrupted save of this map cannot be finished: the new file written for ") +
-                DisplayPath(file).c_str() + " is gone, and that file does not hold it.";
-        break;
-    }
-    const CString remedy = recovery == Recovery::Undecided || recovery == Recovery::Lost
-                               ? "\nRestore the files from a backup, or delete the journal to keep them as they are."
-                               : "\nRestore the map's files from a backup, or delete the journal when no save of "
-                                 "the map was interrupted.";
-    AfxMessageBox(CString(DisplayPath(journal).c_str()) + "\n" + cause + StepLeavesFiles(step) + remedy,
-                  MB_OK | MB_ICONSTOP);
-    return FALSE;
-}
-
-void CMapListDoc::RemoveStaleSaveFiles()
-{
-    std::set<std::string> folders{ResolvePath(FolderOf(GetPathName()))};
-    for (int i = 0; i < m_layers.GetSize(); ++i)
-        if (const CEditLayerDoc* layer = GetVectorLayer(i))
-            folders.insert(ResolvePath(FolderOf(layer->GetPathName())));
-    // What a journal names is what finishes its save; a journal that cannot
-    // be read could name any file.
-    std::set<std::string> named;
-    for (const std::string& folder : folders)
-        if (!AddNewFilesOfJournalsIn(folder, named))
-            return;
-    for (const std::string& folder : folders)
-        RemoveStaleTempFiles(folder, [&](const std::string& file) { return named.count(SameFileKey(file)) != 0; });
-}
-
-std::string CMapListDoc::SaveJournalPath(const CString& mapList)
-{
-    return ResolvePath(mapList) + "-journal";
+    return ResolvePath(GetAttributeDatabasePath());
 }
 
 BOOL CMapListDoc::SaveMapListInto(const CString& target)
@@ -1413,7 +1061,7 @@ BOOL CMapListDoc::SaveMapListInto(const CString& target)
 
 BOOL CMapListDoc::OnSaveDocument(LPCTSTR lpszPathName)
 {
-    if (m_bReadOnly) {
+    if (IsReadOnly()) {
         AfxMessageBox(AttributeRowsRefusal() + "\nIt cannot be saved.", MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
@@ -1432,15 +1080,15 @@ BOOL CMapListDoc::OnSaveDocument(LPCTSTR lpszPathName)
     // map's; the map's own lock goes once the map is the new one.
     const bool moving = target != GetPathName();
     MapLockFile targetLock;
-    if (moving && TakeLockAsking(targetLock, target.str(), LockQuestion::SaveAs) != IDOK)
+    if (moving && !m_files.TakeLockOf(target, targetLock))
         return FALSE;
     if (!WriteMapFiles(target))
         return FALSE;
     if (moving) {
         SetPathName(target, TRUE);
-        m_lock = std::move(targetLock);
+        m_files.MoveTo(std::move(targetLock));
     }
-    StampMapFiles();
+    m_files.Saved(FilesToWrite(GetPathName(), false));
     if (!CommitAndBeginAgain())
         return FALSE;
     SetModifiedFlag(FALSE);
@@ -1451,8 +1099,7 @@ BOOL CMapListDoc::OnSaveDocument(LPCTSTR lpszPathName)
 void CMapListDoc::OnCloseDocument()
 {
     // What only this program knows is saved is put in place while it knows.
-    if (!m_committedSaveTarget.IsEmpty())
-        RecoverInterruptedSave(m_committedSaveTarget, SaveStep::Closing);
+    m_files.Close();
     EndMapTransaction();
     CTopoLayerProcessDoc::OnCloseDocument();
 }

@@ -26,7 +26,9 @@
 // whose counts, offsets or text fields do not hold together is refused, and
 // every write goes through a new file renamed over the old one.
 
-#include "app/MapLockFile.h"
+#include "app/mapfiles/MapDatabaseCheck.h"
+#include "app/mapfiles/MapFiles.h"
+#include "app/mapfiles/SaveRows.h"
 #include "app/maplist.h"
 
 #include "routing/CTopoLayerProcessDoc.h"
@@ -39,25 +41,21 @@
 #include "platform/base/CPtrArray.h"
 #include "platform/base/CString.h"
 #include "platform/base/CStringArray.h"
-#include "platform/base/ReplacementBatch.h"
 #include "platform/dao/CDaoWorkspace.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
-#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 class CDaoDatabase;
-class ReplacementBatch;
-class SqliteConnection;
 class CDaoTableDef;
 class MapFavorites;
 struct PlacePoint;
 
-class CMapListDoc : public CTopoLayerProcessDoc, public MapLayerSource {
+class CMapListDoc : public CTopoLayerProcessDoc, public MapLayerSource, private SaveRows {
     DECLARE_DYNCREATE(CMapListDoc)
 public:
     CMapListDoc();
@@ -172,7 +170,7 @@ public:
     // A read-only map is not saved, and nothing of it is written: not its
     // layers, its map list, its rows, nor the map window's files beside it;
     // the map window has the commands that would change it off.
-    BOOL IsReadOnly() const { return m_bReadOnly ? TRUE : FALSE; }
+    BOOL IsReadOnly() const { return m_files.IsReadOnly() ? TRUE : FALSE; }
     // Why the map is read-only, as a sentence ("This map was opened
     // read-only, because ..."); empty when it is not.
     CString ReadOnlyReason() const;
@@ -181,10 +179,6 @@ public:
     // held the database lets go of it). Asked when the map opens, and again
     // when it moves to another database file.
     void CheckAttributeDatabase();
-    // The measuring seam of that check: false opens every map without
-    // looking at its attribute database. Only the benchmark that prices the
-    // check turns it off.
-    static void UseDatabaseCheck(bool use);
     // The map window's favourites; nullptr when there are none.
     void SetFavorites(MapFavorites* favorites) { m_pFavorites = favorites; }
 
@@ -195,13 +189,6 @@ public:
     void EndMapTransaction();
     BOOL IsSavedSinceOpen() const { return m_nSavedSinceOpen != 0; }
     CDaoWorkspace& GetWorkspace() { return m_workspace; }
-
-    // A file of the map as it was read: another program's change shows.
-    struct FileStamp {
-        unsigned long long device, inode;
-        long long size, seconds, nanoseconds;
-        bool operator==(const FileStamp&) const = default;
-    };
 
     // ---- framework operations -----------------------------------------------
 
@@ -220,11 +207,6 @@ public:
     // replaced, the failure names the file, and the map stays modified with
     // its rows still in the open transaction.
     BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
-    // The measuring seam of the save's journal: false makes every save put
-    // its files in place and then commit its rows, with no journal between
-    // them and so no recovery after a crash. Only the benchmark that prices
-    // the journal turns it off.
-    static void UseSaveJournal(bool use);
     // Ends the transaction as EndMapTransaction says, then the framework's
     // close.
     void OnCloseDocument() override;
@@ -307,42 +289,26 @@ protected:
 
 private:
     void BeginMapTransaction();
-    // Takes the lock file beside the map list; when another program holds
-    // the map, asks whether to open it read-only, or for writing with the
-    // lock taken over. FALSE when it is not to be opened.
-    BOOL TakeMapLock(const CString& mapList);
     // FALSE, after a message naming the map list, for a map with more layers
     // than the program can show.
     BOOL HasLayersToShow(const CString& mapList) const;
     // Tells that memory ran out while the map was opened.
     void ReportOutOfMemory() const;
-    // What the attribute database is now, for the tables of the layers; its
-    // notice of rules of its own that the program does not run.
-    CString FindDatabaseProblem();
-    // A folder that a save of the map writes into and that this user cannot
-    // write makes the map read-only, which is said once, naming the folder.
-    void CheckFoldersWritable();
+    // The attribute tables of the map's layers.
+    std::vector<std::string> AttributeTables() const;
+    // The folders (of this machine) of the map list and its layers.
+    std::set<std::string> MapFolders() const;
     // The path a layer is saved through (a road graph's ".glt").
     CString SavePathOf(int layer) const;
     // The files (paths of this machine) a save into `target` writes: the map
     // list when it is the map's own, every road graph, and every layer, or
     // only the modified ones.
     std::vector<std::string> FilesToWrite(const CString& target, bool modifiedOnly) const;
-    // Notes every file of the map as it is now.
-    void StampMapFiles();
-    // Asks, for each file to be written that changed on disk since it was
-    // read, whether to overwrite it; FALSE at the first No.
-    BOOL ConfirmOverwrites(const CString& target);
     // Commits (reporting a commit that fails, with `whenRowsWait` added when
     // the rows wait in the open transaction) and begins the next
     // transaction; false when the rows could not be kept.
     bool CommitAndBeginAgain(const char* whenRowsWait = nullptr);
     bool CommitMapTransaction(const char* whenRowsWait = nullptr);
-    // FALSE while another open map holds rows it has not saved in the
-    // database file; ClaimDatabase notes that this map now does.
-    bool MayWriteDatabase(const CString& path) const;
-    void ClaimDatabase(const CString& path);
-    void ReleaseDatabases();
     void DeleteLayers();
     // The entry of a layer, copied; FALSE when the index lies outside the
     // entries or they cannot be read.
@@ -381,41 +347,11 @@ private:
     // rows: every file is replaced and the rows committed, or nothing is and
     // the layers stay modified.
     BOOL WriteMapFiles(const CString& target);
-    // After every file was written beside its target: the save's journal,
-    // the rows' commit with the save's number, and the files put in place.
-    // FALSE (reported) when the save did not happen.
-    BOOL CommitSave(ReplacementBatch& batch, const CString& target);
-    // A number for the next save, other than the one the database file
-    // holds (`current`).
-    std::uint32_t NextSaveNumber(std::uint32_t& current);
-    // Records the save's number with the rows and commits them; false
-    // (reported) when they were not committed. `before` is the number the
-    // file holds.
-    bool CommitRows(std::uint32_t number, std::uint32_t before);
-    bool HoldsUnsavedRows() const;
-    // What the program does when it looks for an interrupted save; the
-    // messages say what it does not do.
-    enum class SaveStep { Opening, Saving, Closing };
-    // Finishes or undoes a save of the map list that a crash interrupted,
-    // and a save of another map list that replaces this map's files; FALSE
-    // (reported) when a journal cannot be read or finished.
-    BOOL RecoverInterruptedSave(const CString& mapList, SaveStep step);
-    // One journal; `own` when it is this map's, whose committed save this
-    // program may know of.
-    BOOL RecoverJournal(const std::string& journal, bool own, SaveStep step);
-    // Reports a save that recovery left as it was; TRUE when there is none.
-    BOOL ReportUnfinishedSave(const std::string& journal, ReplacementBatch::Recovery recovery,
-                              const std::string& file, SaveStep step);
-    static CString StepLeavesFiles(SaveStep step);
-    // The new files of the save vanished under it (another program).
-    void ReportVanishedFile(const std::string& file);
-    // The permission bits of the save's journal: those of the map list.
-    unsigned JournalMode(const CString& target) const;
-    // Deletes the temporary files that an ended process left in the folders
-    // of the map list and of its layers.
-    void RemoveStaleSaveFiles();
-    // The save journal beside a map list (a path of this machine).
-    static std::string SaveJournalPath(const CString& mapList);
+    // The rows a save commits with its files.
+    bool HoldsUnsavedRows() const override;
+    std::string RowsDatabase() const override;
+    std::uint32_t NextSaveNumber(std::uint32_t& current) override;
+    bool CommitRows(std::uint32_t number, std::uint32_t before) override;
 
     // What relocation changed, so that saving writes each moved field back
     // as it was read unless it was changed since: the move holds for this
@@ -437,25 +373,11 @@ private:
     // The engine undid rows of this map that were not saved: the map can no
     // longer be saved whole.
     bool m_bRowsLost = false;
-    CString m_strDatabaseProblem;
-    bool m_bDatabaseInUse = false;
-    // The connection the check read a usable database through; the map
-    // window's database opens on it.
-    std::shared_ptr<SqliteConnection> m_checkedDatabase;
-    // A save of this map committed whose files could not all be put in place
-    // (its map list and number): its journal is finished whatever number the
-    // database holds by then, as another map's save on the same file changes
-    // it.
-    CString m_committedSaveTarget;
-    std::uint32_t m_nCommittedSave = 0;
     // The number of a save whose rows wait in the open transaction after a
     // failed commit, and the number the file holds meanwhile.
     std::pair<std::uint32_t, std::uint32_t> m_waitingSave{0, 0};
-    MapLockFile m_lock;
-    // Another program held the map when it opened, or a folder of it cannot
-    // be written (that folder): nothing of it is written.
-    bool m_bReadOnly = false;
-    std::string m_unwritableFolder;
-    std::map<std::string, FileStamp> m_stamps;
+    MapDatabaseCheck m_database;
+    // The lock, the save's journal, stale files, the files' stamps.
+    MapFiles m_files;
     MapFavorites* m_pFavorites = nullptr;
 };

@@ -17,8 +17,8 @@
 // Both opens read the same files, warm in the page cache after a first open
 // that is not counted; which of the two comes first alternates.
 
-#include "app/CMapListDoc.h"
 #include "app/CTovrinDoc.h"
+#include "app/mapfiles/MapDatabaseCheck.h"
 
 #include "bench/support/benchfiles.h"
 
@@ -46,7 +46,7 @@ double Since(Clock::time_point start) { return std::chrono::duration<double>(Clo
 // One open and close of the map; negative times when it did not open.
 OpenTimes TimedOpen(const std::string& mapList, bool check)
 {
-    CMapListDoc::UseDatabaseCheck(check);
+    MapDatabaseCheck::Use(check);
     auto* doc = new CTovrinDoc;
     OpenTimes times;
     const Clock::time_point start = Clock::now();
@@ -62,7 +62,7 @@ OpenTimes TimedOpen(const std::string& mapList, bool check)
         }
         times.window = Since(start);
     }
-    CMapListDoc::UseDatabaseCheck(true);
+    MapDatabaseCheck::Use(true);
     // Closing deletes the document.
     doc->OnCloseDocument();
     return opened ? times : OpenTimes{-1, -1};

@@ -1,13 +1,15 @@
 // Save Map of the delivered Hanoi map, edited as a user edits it (a place
-// with its attribute row, one street made one-way), with the save's journal
-// against the same save without it, side by side in one run.
+// with its attribute row, one street made one-way), against writing the same
+// files plainly, side by side in one run.
 //
-//   SaveMap   the journalled save: every file written and synced beside its
+//   SaveMap   the program's save: every file written and synced beside its
 //             target, the journal written and synced, the rows committed
 //             with the save's number, the files put in place, the folder
-//             synced, the journal removed. The reference is the same save
-//             with the journal turned off: the files put in place, then the
-//             rows committed.
+//             synced, the journal removed. The reference is written here:
+//             each layer and road graph saved on its own (written and synced
+//             beside its file, then renamed over it), the map list written
+//             the same way, then the rows committed, with nothing to join
+//             them.
 //
 // The counter "ratio" is the journalled save's time over the reference's
 // (the goal: at most 1.3). Each iteration saves a fresh copy of the map, so
@@ -20,6 +22,8 @@
 #include "bench/support/benchfiles.h"
 
 #include "engine/records.h"
+
+#include "platform/dao/CDaoException.h"
 
 #include <benchmark/benchmark.h>
 
@@ -84,7 +88,36 @@ CTopoMapListDoc* OpenAndEdit(const std::string& mapList)
     return doc;
 }
 
-// One save of a fresh copy; its time.
+// The map's files written one after the other, each replacing its file on
+// its own, then the rows committed: what the save's journal joins into one
+// step. True when everything was written.
+bool SavePlainly(CTopoMapListDoc& doc)
+{
+    for (int i = 0; i < doc.GetLayerCount(); ++i) {
+        CEditLayerDoc* layer = doc.GetVectorLayer(i);
+        if (!layer || !(layer->IsModified() || doc.GetTopologyLayer(i)))
+            continue;
+        std::string path = layer->GetPathName().str();
+        // A road graph is saved through its ".glt", which writes its layer
+        // beside it.
+        if (doc.GetTopologyLayer(i))
+            path = fs::path(path).replace_extension(".glt").string();
+        if (!layer->OnSaveDocument(path.c_str()))
+            return false;
+    }
+    if (doc.WriteMapList(doc.GetPathName(), -1) != 1)
+        return false;
+    try {
+        doc.GetWorkspace().CommitTrans();
+        doc.GetWorkspace().BeginTrans();
+    } catch (CDaoException&) {
+        return false;
+    }
+    doc.SetModifiedFlag(FALSE);
+    return true;
+}
+
+// One save of a fresh copy, by the program or plainly; its time.
 double TimedSave(benchmark::State& state, bool journal)
 {
     state.PauseTiming();
@@ -95,15 +128,13 @@ double TimedSave(benchmark::State& state, bool journal)
         state.ResumeTiming();
         return 0;
     }
-    CMapListDoc::UseSaveJournal(journal);
     state.ResumeTiming();
     const Clock::time_point t0 = Clock::now();
-    const BOOL saved = doc->OnSaveDocument(nullptr);
+    const bool saved = journal ? doc->OnSaveDocument(nullptr) != FALSE : SavePlainly(*doc);
     const Clock::time_point t1 = Clock::now();
     state.PauseTiming();
     if (!saved)
         state.SkipWithError("the map was not saved");
-    CMapListDoc::UseSaveJournal(true);
     doc->OnCloseDocument();
     state.ResumeTiming();
     return Seconds(t1 - t0);

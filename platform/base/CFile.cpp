@@ -17,17 +17,6 @@ IMPLEMENT_DYNAMIC(CFile, CObject)
 
 namespace {
 
-struct WriteFailures {
-    int skip = 0;
-    int count = 0;
-};
-
-WriteFailures& Failures()
-{
-    static WriteFailures failures;
-    return failures;
-}
-
 int AccessFlags(UINT nOpenFlags)
 {
     switch (nOpenFlags & 3) {
@@ -57,12 +46,6 @@ void CFile::FillError(CFileException* pError, int osError, const char* lpszFileN
     pError->m_cause = CFileException::OsErrorToException(osError);
     pError->m_lOsError = osError;
     pError->m_strFileName = lpszFileName ? lpszFileName : "";
-}
-
-void SetFileWriteFailures(int count, int skip)
-{
-    Failures().count = count;
-    Failures().skip = count > 0 ? skip : 0;
 }
 
 CFile::CFile(int hFile) : m_hFile(static_cast<UINT>(hFile)) {}
@@ -142,19 +125,6 @@ void CFile::ThrowOsError(int osError) const
     AfxThrowFileException(CFileException::OsErrorToException(osError), osError, m_strFileName);
 }
 
-void CFile::CheckInjectedWriteFailure() const
-{
-    WriteFailures& f = Failures();
-    if (f.count <= 0)
-        return;
-    if (f.skip > 0) {
-        --f.skip;
-        return;
-    }
-    --f.count;
-    AfxThrowFileException(CFileException::diskFull, ENOSPC, m_strFileName);
-}
-
 UINT CFile::Read(void* lpBuf, UINT nCount)
 {
     UINT done = 0;
@@ -174,8 +144,7 @@ UINT CFile::Read(void* lpBuf, UINT nCount)
 
 void CFile::Write(const void* lpBuf, UINT nCount)
 {
-    CheckInjectedWriteFailure();
-    if (FaultPoint())
+    if (FaultPoint(FaultCall::Write))
         ThrowOsError(errno);
     UINT done = 0;
     while (done < nCount) {

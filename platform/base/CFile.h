@@ -16,11 +16,12 @@
 // Left out: text mode (typeText reads and writes bytes unchanged), file
 // attributes and GetStatus, LockRange, Duplicate.
 //
-// Tests make writes fail through SetFileWriteFailures.
+// Tests make writes fail through the file layer's fault seam (faultpoint.h).
 
 #include "platform/base/CException.h"
 #include "platform/base/CObject.h"
 #include "platform/base/CString.h"
+#include "platform/base/faultpoint.h"
 
 class CFile : public CObject {
     DECLARE_DYNAMIC(CFile)
@@ -96,8 +97,6 @@ protected:
     // Fills *pError (when given) for a failed open.
     static void FillError(CFileException* pError, int osError, const char* lpszFileName);
     [[noreturn]] void ThrowOsError(int osError) const;
-    // Counts a write for the failure hook; throws when this one fails.
-    void CheckInjectedWriteFailure() const;
     // Closes the descriptor; the errno value of a failed close, or 0.
     int CloseDescriptor();
     // Makes an open descriptor this file's, refusing what is not a regular file.
@@ -105,8 +104,3 @@ protected:
 
     CString m_strFileName;
 };
-
-// Test hook: the next `count` calls of CFile::Write throw CFileException
-// (diskFull) without writing, after `skip` calls that succeed.
-// SetFileWriteFailures(0) ends it.
-void SetFileWriteFailures(int count, int skip = 0);

@@ -4,6 +4,7 @@
 #include "platform/base/SaveJournal.h"
 #include "platform/base/faultpoint.h"
 #include "platform/base/fileapi.h"
+#include "platform/base/newfile.h"
 #include "platform/base/winpath.h"
 
 #include <fcntl.h>
@@ -35,38 +36,6 @@ std::string FolderOf(const std::string& path)
 [[noreturn]] void ThrowFileError(int error, const std::string& path)
 {
     AfxThrowFileException(CFileException::OsErrorToException(error), error, path.c_str());
-}
-
-// Writes `bytes` to a new file with the permission bits `mode` and syncs it,
-// then gives it the name `path` unless a file has that name already; 0 or
-// the errno value.
-int WriteNewFileSynced(const std::string& path, const std::string& bytes, unsigned mode)
-{
-    std::string temp;
-    const int fd = FaultPoint() ? -1 : MakePrivateTempFile(FolderOf(path), temp);
-    if (fd < 0)
-        return errno;
-    int error = SetFileMode(fd, mode);
-    for (std::size_t done = 0; !error && done < bytes.size();) {
-        const ssize_t n = FaultPoint() ? -1 : ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            error = n < 0 ? errno : ENOSPC;
-        else
-            done += static_cast<std::size_t>(n);
-    }
-    if (!error && (FaultPoint() || ::fsync(fd) != 0))
-        error = errno;
-    if (::close(fd) != 0 && !error)
-        error = errno;
-    if (!error && (FaultPoint() || !RenameNoReplace(temp, path)))
-        error = errno;
-    if (error)
-        ::unlink(temp.c_str());
-    else
-        SyncFolderOf(path);
-    return error;
 }
 
 // Puts one new file in place: 0 or the errno value (ENOENT: it is gone).
@@ -111,7 +80,7 @@ void RemoveJournal(const std::string& path)
 
 } // namespace
 
-ReplacementBatch::ReplacementBatch(bool checksums) : m_checksums(checksums)
+ReplacementBatch::ReplacementBatch()
 {
     assert(!OpenBatch() && "only one replacement batch may be open");
     OpenBatch() = this;
@@ -163,7 +132,8 @@ void ReplacementBatch::WriteJournal(const std::string& journalPath, std::uint32_
         }
         journal.files.push_back(std::move(file));
     }
-    if (const int error = WriteNewFileSynced(journalPath, EncodeSaveJournal(journal, journalPath), mode))
+    if (const int error = WriteNewFile(journalPath, EncodeSaveJournal(journal, journalPath), mode,
+                                      NewFilePlacing::NoReplace))
         ThrowFileError(error, journalPath);
     m_journal = journalPath;
     m_database = database;

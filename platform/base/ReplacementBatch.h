@@ -45,9 +45,7 @@
 
 class ReplacementBatch {
 public:
-    // `checksums`: the batch is to write a journal, whose new files are
-    // named with the checksums of their bytes.
-    explicit ReplacementBatch(bool checksums = true);
+    ReplacementBatch();
     // Deletes the new files of a batch that was not committed.
     ~ReplacementBatch();
     ReplacementBatch(const ReplacementBatch&) = delete;
@@ -81,7 +79,6 @@ public:
 
     // The open batch, or nullptr.
     static ReplacementBatch* Current();
-    bool TakesChecksums() const { return m_checksums; }
     // Takes over a new file written for `target` (both paths of this
     // machine), with the checksum of its bytes when the writer knows it.
     // Used by SafeFileWriter.
@@ -129,5 +126,4 @@ private:
     std::vector<Pending> m_pending;
     std::string m_journal; // written by WriteJournal, until the batch ends
     std::string m_database; // the journal's commit point
-    bool m_checksums;
 };

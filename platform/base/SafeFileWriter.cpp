@@ -1,8 +1,8 @@
 #include "platform/base/SafeFileWriter.h"
 
 #include "platform/base/ReplacementBatch.h"
-#include "platform/base/faultpoint.h"
 #include "platform/base/fileapi.h"
+#include "platform/base/newfile.h"
 #include "platform/base/winpath.h"
 
 #include <fcntl.h>
@@ -88,9 +88,8 @@ BOOL SafeFileWriter::Open(const char* lpszFileName, UINT nOpenFlags, CFileExcept
             target = real.string();
     }
 
-    std::size_t at = FileNamePosition(target);
     std::string temp;
-    int fd = FaultPoint() ? -1 : MakePrivateTempFile(at ? target.substr(0, at) : std::string("."), temp);
+    int fd = MakeNewFileBeside(target, temp);
     if (fd < 0) {
         FillError(pError, errno, lpszFileName);
         return FALSE;
@@ -111,9 +110,9 @@ BOOL SafeFileWriter::Open(const char* lpszFileName, UINT nOpenFlags, CFileExcept
     m_targetPath = target;
     m_tempPath = temp;
     m_written = ContentChecksum();
-    // Only a batch that writes a journal needs to know the bytes.
-    m_inOrder = !(exists && (nOpenFlags & modeNoTruncate)) && ReplacementBatch::Current() &&
-                ReplacementBatch::Current()->TakesChecksums();
+    // Only a batch, whose journal names the new file's checksum, needs to
+    // know the bytes.
+    m_inOrder = !(exists && (nOpenFlags & modeNoTruncate)) && ReplacementBatch::Current();
     return TRUE;
 }
 
@@ -140,9 +139,9 @@ void SafeFileWriter::Commit(bool replace)
 {
     if (m_hFile == hFileNull)
         return;
-    int failure = !FaultPoint() && ::fsync(static_cast<int>(m_hFile)) == 0 ? 0 : errno;
-    if (int closeFailure = CloseDescriptor(); !failure)
-        failure = closeFailure;
+    const int fd = static_cast<int>(m_hFile);
+    m_hFile = hFileNull;
+    int failure = SyncNewFile(fd);
     if (!failure && replace && ReplacementBatch::Current()) {
         // The open batch puts the file in place together with the others.
         ReplacementBatch::Current()->Hold(m_tempPath, m_targetPath, m_inOrder ? &m_written : nullptr);
@@ -150,16 +149,13 @@ void SafeFileWriter::Commit(bool replace)
         m_targetPath.clear();
         return;
     }
-    if (!failure) {
-        const bool renamed = !FaultPoint() && (replace ? ::rename(m_tempPath.c_str(), m_targetPath.c_str()) == 0
-                                                       : RenameNoReplace(m_tempPath, m_targetPath));
-        failure = renamed ? 0 : errno;
-    }
+    if (!failure)
+        failure = PutNewFileInPlace(m_tempPath, m_targetPath,
+                                    replace ? NewFilePlacing::Replace : NewFilePlacing::NoReplace);
     if (failure) {
         Discard();
         ThrowOsError(failure);
     }
-    SyncFolderOf(m_targetPath);
     m_tempPath.clear();
     m_targetPath.clear();
 }

@@ -11,6 +11,8 @@ struct Armed {
     int passed = 0;
     FaultAction action = FaultAction::Fail;
     std::function<void()> meanwhile;
+    FaultCall counted = FaultCall::Any; // the calls that count towards `remaining`
+    int error = EIO;
 };
 
 Armed& State()
@@ -31,6 +33,15 @@ void ArmFaultPoint(int n, std::function<void()> meanwhile)
     State() = Armed{n, 0, 0, FaultAction::Fail, std::move(meanwhile)};
 }
 
+void SetFileWriteFailures(int count, int skip)
+{
+    if (count <= 0) {
+        DisarmFaultPoint();
+        return;
+    }
+    State() = Armed{skip + 1, count, 0, FaultAction::Fail, {}, FaultCall::Write, ENOSPC};
+}
+
 void DisarmFaultPoint()
 {
     State().remaining = 0;
@@ -41,10 +52,12 @@ int FaultPointsPassed()
     return State().passed;
 }
 
-bool FaultPoint()
+bool FaultPoint(FaultCall call)
 {
     Armed& armed = State();
     ++armed.passed;
+    if (armed.counted != FaultCall::Any && call != armed.counted)
+        return false;
     if (armed.remaining <= 0 || --armed.remaining > 0)
         return false;
     if (armed.meanwhile) {
@@ -59,6 +72,6 @@ bool FaultPoint()
         std::raise(SIGKILL);
     if (--armed.failing > 0)
         armed.remaining = 1; // the next call fails too
-    errno = EIO;
+    errno = armed.error;
     return true;
 }

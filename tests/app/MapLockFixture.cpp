@@ -3,7 +3,7 @@
 #include "MapListFixture.h"
 
 #include "app/CMapListDoc.h"
-#include "app/MapLockFile.h"
+#include "app/mapfiles/MapLockFile.h"
 #include "platform/base/ModalHook.h"
 #include "platform/base/fileapi.h"
 #include "tests/support/LayerFixture.h"

@@ -6,7 +6,7 @@
 
 #include "app/CChildFrame.h"
 #include "app/CTovrinDoc.h"
-#include "app/MapLockFile.h"
+#include "app/mapfiles/MapLockFile.h"
 #include "app/resource.h"
 
 #include "engine/CEditLayerView.h"

@@ -7,8 +7,8 @@
 
 #include "tests/fuzz/FuzzSession.h"
 
-#include "app/MapLockFile.h"
-#include "app/lockquestion.h"
+#include "app/mapfiles/MapLockFile.h"
+#include "app/mapfiles/lockquestion.h"
 
 #include <ctime>
 

@@ -27,9 +27,9 @@
 // One that names no holder and cannot be moved away (a folder) holds the
 // map for a holder of process 0.
 //
-// Taking: the lock is written whole under a unique name and linked into its
-// place, which fails when a lock is there (without hard links it is made in
-// its place with O_EXCL). A stale lock is moved aside under a unique name,
+// Taking: the lock is written whole and synced under a unique name and
+// linked into its place (newfile.h), which fails when a lock is there
+// (without hard links it is made in its place with O_EXCL). A stale lock is moved aside under a unique name,
 // checked to be the very lock judged stale, and only then deleted, so that
 // of programs that find it stale at once only one can take the map; a lock
 // that turns out to be another's is put back.

@@ -1,7 +1,7 @@
-#include "app/MapFileSet.h"
+#include "app/mapfiles/MapFileSet.h"
 
 #include "app/maplist.h"
-#include "app/savejournals.h"
+#include "app/mapfiles/savejournals.h"
 
 #include "engine/stringutil.h"
 

@@ -2,11 +2,11 @@
 // is taken over, a map another program holds opens read-only or, when the
 // user takes the lock over, for writing; the windows of this program share
 // the lock, and Save As takes the lock of the map list it writes.
-#include "app/MapLockFile.h"
+#include "app/mapfiles/MapLockFile.h"
 
 #include "app/CMapListDoc.h"
 
-#include "MapLockFixture.h"
+#include "tests/app/MapLockFixture.h"
 
 #include "platform/base/ModalHook.h"
 #include "platform/base/fileapi.h"

@@ -3,9 +3,9 @@
 // a file system without hard links; programs of two containers tell each
 // other apart; a lock file that is no lock holds up no program.
 #include "app/CMapListDoc.h"
-#include "app/MapLockFile.h"
+#include "app/mapfiles/MapLockFile.h"
 
-#include "MapLockFixture.h"
+#include "tests/app/MapLockFixture.h"
 
 #include "platform/base/ModalHook.h"
 #include "platform/base/fileapi.h"

@@ -1,4 +1,4 @@
-#include "app/savejournals.h"
+#include "app/mapfiles/savejournals.h"
 
 #include "platform/base/SaveJournal.h"
 

@@ -1,4 +1,4 @@
-#include "app/lockquestion.h"
+#include "app/mapfiles/lockquestion.h"
 
 #include "platform/base/msgbox.h"
 #include "platform/base/winpath.h"

@@ -1,6 +1,6 @@
 // Attribute databases that cannot hold a map's rows, each named with what is
 // wrong with it.
-#include "app/attributecheck.h"
+#include "app/mapfiles/attributecheck.h"
 
 #include "tests/support/AttributeDatabase.h"
 #include "tests/support/TempDir.h"

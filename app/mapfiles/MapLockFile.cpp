@@ -1,6 +1,7 @@
-#include "app/MapLockFile.h"
+#include "app/mapfiles/MapLockFile.h"
 
 #include "platform/base/fileapi.h"
+#include "platform/base/newfile.h"
 #include "platform/base/winpath.h"
 
 #include <fcntl.h>
@@ -211,20 +212,10 @@ Made CreateInPlace(const std::string& path, const std::string& text, FileKey& ma
 // Makes the lock at `path` unless one is there.
 Made Create(const std::string& path, const std::string& text, FileKey& made)
 {
-    std::string temp;
-    const int fd = MakePrivateTempFile(FolderOf(path), temp);
-    if (fd < 0)
-        return Made::Impossible;
-    struct stat st;
-    bool written = ::fstat(fd, &st) == 0 && WriteAll(fd, text) && ::fchmod(fd, 0644) == 0;
-    written = ::close(fd) == 0 && written;
-    const bool linked = written && HardLink(temp, path);
-    const int error = errno;
-    ::unlink(temp.c_str());
-    if (!written)
-        return Made::Impossible;
-    if (linked) {
-        made = {st.st_dev, st.st_ino};
+    NewFileId id;
+    const int error = WriteNewFile(path, text, 0644, NewFilePlacing::Link, &id);
+    if (error == 0) {
+        made = {id.device, id.inode};
         return Made::Created;
     }
     return error == EEXIST ? Made::Exists : CreateInPlace(path, text, made);

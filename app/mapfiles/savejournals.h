@@ -5,7 +5,7 @@
 // into the same folder leaves the journal beside the new map list while it
 // replaces the old map's layers: a map's open looks at every journal there.
 
-#include "app/MapFileSet.h"
+#include "app/mapfiles/MapFileSet.h"
 
 #include <set>
 #include <string>

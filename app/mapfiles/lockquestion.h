@@ -7,7 +7,7 @@
 // lock of another machine, or of this one before a restart, never becomes
 // stale by itself).
 
-#include "app/MapLockFile.h"
+#include "app/mapfiles/MapLockFile.h"
 
 #include <ctime>
 #include <string>

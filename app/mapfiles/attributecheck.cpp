@@ -1,4 +1,4 @@
-#include "app/attributecheck.h"
+#include "app/mapfiles/attributecheck.h"
 
 #include "platform/dao/CDaoException.h"
 #include "platform/dao/SqlStatement.h"
