@@ -62,7 +62,7 @@ void MapFiles::RemoveStaleSaveFiles(const std::set<std::string>& folders)
 
 BOOL MapFiles::ConfirmSave(const CString& target, const std::vector<std::string>& files)
 {
-    return m_stamps.ConfirmOverwrites(files) && m_recovery.Recover(target, SaveStep::Saving);
+    return m_stamps.ConfirmOverwrites(files) && m_recovery.Recover(target, SaveStep::Saving, &files);
 }
 
 BOOL MapFiles::TakeLockOf(const CString& target, MapLockFile& lock)

@@ -10,13 +10,19 @@
 #include "platform/dao/CDaoException.h"
 #include "platform/dao/SqliteConnection.h"
 
+#include <filesystem>
 #include <optional>
+#include <set>
 
-BOOL SaveRecovery::Recover(const CString& mapList, SaveStep step)
+BOOL SaveRecovery::Recover(const CString& mapList, SaveStep step, const std::vector<std::string>* writing)
 {
     const std::string journal = JournalPath(mapList);
     if (!RecoverJournal(journal, true, step))
         return FALSE;
+    // Reading the map's whole file set costs a look-up of every name its map
+    // list holds; a save without another journal beside its files needs none.
+    if (writing && !OtherJournalBeside(*writing, journal))
+        return TRUE;
     // A save of another map list of the same folders (a copy, or a Save As
     // into it) may be replacing this map's files: it is finished or undone
     // first, unless the program that saves it still runs.
@@ -33,6 +39,18 @@ BOOL SaveRecovery::Recover(const CString& mapList, SaveStep step)
         }
     }
     return TRUE;
+}
+
+bool SaveRecovery::OtherJournalBeside(const std::vector<std::string>& files, const std::string& journal)
+{
+    std::set<std::string> folders{std::filesystem::path(journal).parent_path().string()};
+    for (const std::string& file : files)
+        folders.insert(std::filesystem::path(file).parent_path().string());
+    for (const std::string& folder : folders)
+        for (const std::string& other : SaveJournalsIn(folder))
+            if (SameFileKey(other) != SameFileKey(journal))
+                return true;
+    return false;
 }
 
 void SaveRecovery::NoteCommitted(const CString& target, std::uint32_t number)

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // What the program does when it looks for an interrupted save; the messages
 // say what it does not do.
@@ -21,8 +22,11 @@ class SaveRecovery {
 public:
     // Finishes or undoes a save of the map list that a crash interrupted,
     // and a save of another map list that replaces this map's files; FALSE
-    // (reported) when a journal cannot be read or finished.
-    BOOL Recover(const CString& mapList, SaveStep step);
+    // (reported) when a journal cannot be read or finished. A save passes
+    // the files it is about to write (paths of this machine): the journals
+    // of other map lists are then looked for only beside those and the map
+    // list, as only a replacement of those matters to it.
+    BOOL Recover(const CString& mapList, SaveStep step, const std::vector<std::string>* writing = nullptr);
     // A save into `target` committed with `number`, whose files could not
     // all be put in place: its journal finishes it.
     void NoteCommitted(const CString& target, std::uint32_t number);
@@ -41,6 +45,9 @@ private:
     static BOOL ReportUnfinishedSave(const std::string& journal, ReplacementBatch::Recovery recovery,
                                      const std::string& file, SaveStep step);
     static CString StepLeavesFiles(SaveStep step);
+    // Whether a folder of `files` or of `journal` (beside its map list)
+    // holds another journal.
+    static bool OtherJournalBeside(const std::vector<std::string>& files, const std::string& journal);
 
     CString m_committedTarget;
     std::uint32_t m_committedNumber = 0;
