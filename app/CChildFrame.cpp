@@ -50,6 +50,13 @@ const UINT kMapViewCommands[] = {
     ID_TOPO_RELATION,     ID_TOPO_RELATION_PARAMETERS, ID_GET_DIRECTION,
 };
 
+// The commands that change the map: its objects, its road graph's
+// directions, and its files.
+const UINT kMapEditCommands[] = {
+    ID_FILE_SAVE,   ID_ADD_POINT,           ID_ADD_TEXT,         ID_MOVE_POINT_OR_TEXT,
+    ID_ROTATE_TEXT, ID_DELETE_POINT_OR_TEXT, ID_CHANGE_DIRECTION,
+};
+
 // The commands that the frame answers before its view and document do.
 BOOL IsFrameCommand(UINT nID)
 {
@@ -81,6 +88,26 @@ CChildFrame::~CChildFrame() = default;
 BOOL CChildFrame::IsMapViewCommand(UINT nID)
 {
     return std::find(std::begin(kMapViewCommands), std::end(kMapViewCommands), nID) != std::end(kMapViewCommands);
+}
+
+BOOL CChildFrame::IsMapEditCommand(UINT nID)
+{
+    return std::find(std::begin(kMapEditCommands), std::end(kMapEditCommands), nID) != std::end(kMapEditCommands);
+}
+
+void CChildFrame::GetMessageString(UINT nID, CString& rMessage) const
+{
+    CMDIChildWnd::GetMessageString(nID, rMessage);
+    const CTovrinDoc* doc = GetMapDocument();
+    if (!doc || !doc->IsReadOnly() || !IsMapEditCommand(nID))
+        return;
+    // The command's name is the second line of its string resource.
+    const char* text = FindStringResource(nID);
+    CString name = text ? text : "";
+    const int newline = name.Find('\n');
+    if (newline >= 0)
+        name = name.Mid(newline + 1);
+    rMessage = name + " is off. " + doc->ReadOnlyReason();
 }
 
 CView* CChildFrame::GetMapView() const
@@ -174,6 +201,11 @@ CDaoDatabase* CChildFrame::GetAttributeDatabase()
 
 BOOL CChildFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
+    if (nCode == CN_UPDATE_COMMAND_UI && IsMapEditCommand(nID))
+        if (const CTovrinDoc* doc = GetMapDocument(); doc && doc->IsReadOnly()) {
+            static_cast<CCmdUI*>(pExtra)->Enable(FALSE);
+            return TRUE;
+        }
     if (IsFrameCommand(nID) && CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
     if (IsMapViewCommand(nID)) {

@@ -19,7 +19,8 @@
 // without asking to save it (its unsaved changes and attribute rows are
 // rolled back by the document). The map and route commands of the table in
 // the .cpp go to the frame's map view even while another view of the frame
-// (the search form) is the active one.
+// (the search form) is the active one. While the map is read-only, the
+// commands that would change it are off, and their prompts say why.
 
 #include "app/CSearchBar.h"
 #include "app/LayerListHost.h"
@@ -66,6 +67,12 @@ public:
 
     // Whether the command goes to the map view first.
     static BOOL IsMapViewCommand(UINT nID);
+    // Whether the command changes the map or writes it: off while the map
+    // is read-only.
+    static BOOL IsMapEditCommand(UINT nID);
+    // The prompt; for a command that is off because the map is read-only,
+    // the command's name and why.
+    void GetMessageString(UINT nID, CString& rMessage) const override;
 
     // ---- fields, in the frame's order ---------------------------------------------
     CStatusBar m_wndStatusBar;

@@ -41,6 +41,28 @@ int CLayerListCtrl::GetRowLayer(int row, CTovrinDoc* pDoc) const
     return -1;
 }
 
+void CLayerListCtrl::FollowCurrentLayer(CTovrinDoc* pDoc)
+{
+    if (!pDoc || !m_bEnabled || !GetSafeHwnd() || pDoc->GetCurrentLayer() == m_nShownLayer)
+        return;
+    m_nShownLayer = pDoc->GetCurrentLayer();
+    int row = GetItemCount() - 1;
+    while (row >= 0 && GetRowLayer(row, pDoc) != m_nShownLayer)
+        --row;
+    const int chosen = GetNextItem(-1, LVNI_SELECTED);
+    if (row == chosen)
+        return;
+    // The list shows the change; it is no choice of the user's.
+    m_bEnabled = 0;
+    if (row >= 0) {
+        SetItemState(row, kFocusedAndSelected, kFocusedAndSelected);
+        EnsureVisible(row, FALSE);
+    } else {
+        SetItemState(chosen, 0, kFocusedAndSelected);
+    }
+    m_bEnabled = 1;
+}
+
 void CLayerListCtrl::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult)
 {
     *pResult = 0;

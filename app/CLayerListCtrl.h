@@ -28,6 +28,12 @@ public:
     // when it names the row's table, else the first linked layer that does;
     // -1 when no layer names the table or there is no such row.
     int GetRowLayer(int row, CTovrinDoc* pDoc) const;
+    // Once the map's current layer is another than the list last showed (a
+    // route tool made the road graph current, or gave the layer back), the
+    // row of that layer becomes the chosen one, or no row when no row stands
+    // for it; nothing is searched and the map is not changed. A row the user
+    // chose stays chosen while the current layer stays.
+    void FollowCurrentLayer(CTovrinDoc* pDoc);
 
     // 1 once the list has been filled.
     int m_bEnabled = 0;
@@ -37,4 +43,8 @@ protected:
     void OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    // The current layer the list showed last.
+    short m_nShownLayer = -1;
 };

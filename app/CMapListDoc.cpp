@@ -12,6 +12,7 @@
 #include "engine/BlockLock.h"
 #include "engine/errors.h"
 #include "engine/stringutil.h"
+#include "engine/unreadablefile.h"
 
 #include "platform/base/CException.h"
 #include "platform/base/CFile.h"
@@ -35,6 +36,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <new>
 #include <optional>
 #include <random>
@@ -85,27 +87,35 @@ CArchiveException NotAMapList(LPCTSTR path)
 }
 
 // Reads the header, the record of map `index` (clamped) and its entries into
-// `entries` (given fresh memory). FALSE for a file whose counts, offsets or
-// text fields do not hold together; file and memory exceptions pass on.
-BOOL ReadOneMap(CFile& file, MAP_LIST_HEADER& header, int& index, MAP_RECORD& record, CMemBlock& entries)
+// `entries` (given fresh memory). nullptr when they were read; what is wrong
+// with a file whose counts, offsets or text fields do not hold together;
+// file and memory exceptions pass on.
+const char* ReadOneMap(CFile& file, MAP_LIST_HEADER& header, int& index, MAP_RECORD& record, CMemBlock& entries)
 {
+    constexpr const char* cutShort = "it is cut short, ending before the maps and layers it counts";
     const unsigned long long length = file.GetLength();
-    if (file.Read(&header, sizeof header) != sizeof header || !HasMapListSignature(header) || header.nMapCount <= 0)
-        return FALSE;
+    const UINT got = file.Read(&header, sizeof header);
+    if (!HasMapListSignature(header))
+        return "it does not begin as a map list does";
+    if (got != sizeof header)
+        return cutShort;
+    if (header.nMapCount <= 0)
+        return "it holds no map";
     const unsigned long long areaStart = MAP_LIST_HEADER_SIZE + 1ULL * MAP_RECORD_SIZE * header.nMapCount;
     if (areaStart > length)
-        return FALSE;
+        return cutShort;
     if (index < 0 || index >= header.nMapCount)
         index = 0;
 
     file.Seek(static_cast<LONG>(MAP_LIST_HEADER_SIZE + MAP_RECORD_SIZE * index), CFile::begin);
-    if (file.Read(&record, sizeof record) != sizeof record || record.nLayerCount < 0 ||
-        !MapRecordTextsHoldTogether(record))
-        return FALSE;
+    if (file.Read(&record, sizeof record) != sizeof record)
+        return cutShort;
+    if (record.nLayerCount < 0 || !MapRecordTextsHoldTogether(record))
+        return "the record of its map does not hold together, so the file is damaged";
     const unsigned long long runStart = areaStart + record.dwEntryOffset;
     const DWORD runSize = MAP_LAYER_ENTRY_SIZE * static_cast<DWORD>(record.nLayerCount);
     if (runStart + runSize > length)
-        return FALSE;
+        return cutShort;
 
     CMemBlock::Init(&entries);
     CMemBlock::SetSize(&entries, runSize);
@@ -114,13 +124,13 @@ BOOL ReadOneMap(CFile& file, MAP_LIST_HEADER& header, int& index, MAP_RECORD& re
         AfxThrowMemoryException();
     file.Seek(static_cast<LONG>(runStart), CFile::begin);
     if (file.Read(lock.Data(), runSize) != runSize)
-        return FALSE;
+        return cutShort;
     const MAP_LAYER_ENTRY* e = lock.As<MAP_LAYER_ENTRY>();
     for (int i = 0; i < record.nLayerCount; ++i)
         if (!MapEntryTextsHoldTogether(e[i]))
-            return FALSE;
+            return "the entry of a layer does not hold together, so the file is damaged";
     CMemBlock::Unlock(&entries);
-    return TRUE;
+    return nullptr;
 }
 
 } // namespace
@@ -178,8 +188,10 @@ int CMapListDoc::ReadMapList(LPCTSTR lpszPathName, int& mapIndex)
     std::memset(&entries, 0, sizeof entries);
     int index = mapIndex;
     int result = 1;
+    const char* wrong = nullptr;
     try {
-        if (!ReadOneMap(file, header, index, record, entries))
+        wrong = ReadOneMap(file, header, index, record, entries);
+        if (wrong)
             result = -7;
         file.Close();
     } catch (CFileException&) {
@@ -190,10 +202,8 @@ int CMapListDoc::ReadMapList(LPCTSTR lpszPathName, int& mapIndex)
     if (result < 0) {
         file.Abort();
         CMemBlock::Free(&entries);
-        if (result == -7) {
-            CArchiveException broken = NotAMapList(lpszPathName);
-            ReportSaveLoadException(lpszPathName, &broken, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
-        }
+        if (result == -7)
+            ReportUnreadableFile(lpszPathName, "map list", wrong);
         return result;
     }
 
@@ -430,9 +440,14 @@ BOOL CMapListDoc::OpenMap(LPCTSTR lpszPathName, int mapIndex)
     // of the map is read (by the program that holds the map).
     if (!m_bReadOnly && !RecoverInterruptedSave(lpszPathName, SaveStep::Opening))
         return FALSE;
-    if (ReadMapList(lpszPathName, mapIndex) < 0)
+    const int read = ReadMapList(lpszPathName, mapIndex);
+    if (read == -2)
+        ReportOutOfMemory();
+    if (read < 0 || !HasLayersToShow(lpszPathName))
         return FALSE;
     const BOOL loaded = LoadLayers();
+    if (loaded && !m_bReadOnly)
+        CheckFoldersWritable();
     if (!m_bReadOnly)
         RemoveStaleSaveFiles();
     if (loaded)
@@ -461,7 +476,12 @@ BOOL CMapListDoc::LoadLayers()
     const int count = std::min<int>(m_record.nLayerCount, static_cast<int>(lock.Size() / MAP_LAYER_ENTRY_SIZE));
     for (int i = 0; i < count; ++i) {
         const MAP_LAYER_ENTRY entry = lock.As<MAP_LAYER_ENTRY>()[i];
-        if (LoadLayer(entry) < 0) {
+        const int loaded = LoadLayer(entry);
+        if (loaded == -2) {
+            ReportOutOfMemory();
+            return FALSE;
+        }
+        if (loaded < 0) {
             ShowErrorMessage(-90, nullptr, nullptr, MB_ICONSTOP);
             return FALSE;
         }
@@ -472,25 +492,47 @@ BOOL CMapListDoc::LoadLayers()
 int CMapListDoc::LoadLayer(const MAP_LAYER_ENTRY& entry)
 {
     const CString path = GetFieldText(entry.szPath);
-    CEditLayerDoc* layer = nullptr;
-    switch (GetMapLayerKind(path)) {
-    case MapLayerKind::Vector:
-        layer = new CEditLayerDoc;
-        break;
-    case MapLayerKind::Topology:
-        layer = new CTopoLayerProcessDoc;
-        break;
-    case MapLayerKind::None:
-        break;
+    try {
+        std::unique_ptr<CEditLayerDoc> layer;
+        switch (GetMapLayerKind(path)) {
+        case MapLayerKind::Vector:
+            layer = std::make_unique<CEditLayerDoc>();
+            break;
+        case MapLayerKind::Topology:
+            layer = std::make_unique<CTopoLayerProcessDoc>();
+            break;
+        case MapLayerKind::None:
+            break;
+        }
+        if (layer && !layer->OnOpenDocument(path))
+            return layer->OpenRanOutOfMemory() ? -2 : -1;
+        // The array holds CDocument pointers (null for an entry without a layer).
+        const int index = m_layers.Add(static_cast<CDocument*>(layer.get()));
+        layer.release();
+        UpdateExtent(0.0, 0.0, 0.0, 0.0, 0);
+        return index;
+    } catch (CMemoryException&) {
+        return -2;
+    } catch (std::bad_alloc&) {
+        return -2;
     }
-    if (layer && !layer->OnOpenDocument(path)) {
-        delete layer;
-        return -1;
-    }
-    // The array holds CDocument pointers (null for an entry without a layer).
-    const int index = m_layers.Add(static_cast<CDocument*>(layer));
-    UpdateExtent(0.0, 0.0, 0.0, 0.0, 0);
-    return index;
+}
+
+BOOL CMapListDoc::HasLayersToShow(const CString& mapList) const
+{
+    if (m_record.nLayerCount <= MAX_SHOWN_LAYERS)
+        return TRUE;
+    CString text;
+    text.Format("%s\nThis map has %d layers, more than the %d that the program can show. It is not opened.",
+                DisplayPath(mapList.str()).c_str(), static_cast<int>(m_record.nLayerCount), MAX_SHOWN_LAYERS);
+    AfxMessageBox(text, MB_OK | MB_ICONSTOP);
+    return FALSE;
+}
+
+void CMapListDoc::ReportOutOfMemory() const
+{
+    const CString map = CString("\n") + DisplayPath(GetPathName().str()).c_str() + " is not opened.";
+    ShowErrorMessage(-2, map, nullptr, MB_ICONSTOP);
 }
 
 CEditLayerDoc* CMapListDoc::GetVectorLayer(int i) const
@@ -666,27 +708,90 @@ void CMapListDoc::ReleaseDatabases()
     std::erase_if(DatabaseClaims(), [this](const auto& claim) { return claim.second == this; });
 }
 
+namespace {
+
+// Off only while the benchmark that prices the check opens a map without it.
+bool databaseCheckUsed = true;
+
+} // namespace
+
+void CMapListDoc::UseDatabaseCheck(bool use)
+{
+    databaseCheckUsed = use;
+}
+
 void CMapListDoc::CheckAttributeDatabase()
+{
+    if (!databaseCheckUsed)
+        return;
+    const CString notice = FindDatabaseProblem();
+    if (!notice.IsEmpty())
+        AfxMessageBox(notice, MB_OK | MB_ICONINFORMATION);
+    if (m_strDatabaseProblem.IsEmpty())
+        return;
+    AfxMessageBox(m_strDatabaseProblem + (m_bDatabaseInUse
+                                              ? "\nPlaces can be added once that program has let go of it."
+                                              : "\nThe map opens without it: places cannot be added or deleted."),
+                  MB_OK | MB_ICONEXCLAMATION);
+}
+
+CString CMapListDoc::FindDatabaseProblem()
 {
     std::vector<std::string> tables;
     for (int i = 0; i < m_layers.GetSize(); ++i)
         if (const CString table = GetAttributeTableName(i); GetVectorLayer(i) && !table.IsEmpty())
             tables.push_back(table.str());
     m_strDatabaseProblem.Empty();
+    m_bDatabaseInUse = false;
+    m_checkedDatabase.reset();
     if (tables.empty())
-        return;
-    m_strDatabaseProblem = AttributeDatabaseProblem(ResolvePath(GetAttributeDatabasePath()), tables);
-    if (!m_strDatabaseProblem.IsEmpty())
-        AfxMessageBox(m_strDatabaseProblem + "\nThe map opens without it: places cannot be added or deleted.",
-                      MB_OK | MB_ICONEXCLAMATION);
+        return CString();
+    // A map opened read-only writes no rows: a database it could not write
+    // is no problem of it.
+    const DatabaseProblem problem =
+        AttributeDatabaseProblem(ResolvePath(GetAttributeDatabasePath()), tables, !m_bReadOnly);
+    m_strDatabaseProblem = problem.text;
+    m_bDatabaseInUse = problem.inUse;
+    m_checkedDatabase = problem.connection;
+    return problem.notice;
 }
 
 CString CMapListDoc::AttributeRowsRefusal()
 {
     if (m_bReadOnly)
-        return CString(DisplayPath(GetPathName().str()).c_str()) +
-               "\nThis map was opened read-only, because another program has it open.";
+        return CString(DisplayPath(GetPathName().str()).c_str()) + "\n" + ReadOnlyReason();
+    // The program that held the database may have let go of it since.
+    if (m_bDatabaseInUse)
+        FindDatabaseProblem();
     return m_strDatabaseProblem;
+}
+
+CString CMapListDoc::ReadOnlyReason() const
+{
+    if (!m_bReadOnly)
+        return CString();
+    if (!m_unwritableFolder.empty())
+        return "This map was opened read-only, because its folder cannot be written.";
+    return "This map was opened read-only, because another program has it open.";
+}
+
+void CMapListDoc::CheckFoldersWritable()
+{
+    std::set<std::string> folders;
+    for (const std::string& file : FilesToWrite(GetPathName(), false)) {
+        const std::string folder = std::filesystem::path(file).parent_path().string();
+        if (!folders.insert(folder).second || CanWriteFolder(folder))
+            continue;
+        m_bReadOnly = true;
+        m_unwritableFolder = folder;
+        // A program that only reads the map keeps nobody else from it.
+        m_lock.Release();
+        AfxMessageBox(CString(DisplayPath(folder).c_str()) +
+                          "\nThis folder cannot be written, so the map opens read-only: it can be looked at and "
+                          "searched, but not changed or saved.",
+                      MB_OK | MB_ICONINFORMATION);
+        return;
+    }
 }
 
 BOOL CMapListDoc::TakeMapLock(const CString& mapList)
@@ -950,6 +1055,21 @@ BOOL CMapListDoc::OnNewDocument()
     return TRUE;
 }
 
+void CMapListDoc::SetTitle(LPCSTR lpszTitle)
+{
+    CTopoLayerProcessDoc::SetTitle(m_bReadOnly ? CString(lpszTitle) + " (read-only)" : CString(lpszTitle));
+}
+
+BOOL CMapListDoc::SaveModified()
+{
+    return m_bReadOnly || CTopoLayerProcessDoc::SaveModified();
+}
+
+BOOL CMapListDoc::DoSave(LPCTSTR lpszPathName, BOOL bReplace)
+{
+    return CDocument::DoSave(lpszPathName, bReplace);
+}
+
 BOOL CMapListDoc::SaveLayers()
 {
     for (int i = 0; i < m_layers.GetSize(); ++i) {
@@ -1172,7 +1292,7 @@ BOOL CMapListDoc::RecoverJournal(const std::string& journal, bool own, SaveStep 
     const bool committedHere =
         own && !m_committedSaveTarget.IsEmpty() && SaveJournalPath(m_committedSaveTarget) == journal;
     try {
-        const MapFileSet files = FilesOfJournalsMap(journal);
+        std::optional<MapFileSet> files; // read once a journal names a file
         const auto outcome = ReplacementBatch::Recover(
             journal,
             [&](const std::string& database) {
@@ -1180,7 +1300,11 @@ BOOL CMapListDoc::RecoverJournal(const std::string& journal, bool own, SaveStep 
                 // replaced since by another map's save on the same database.
                 return committedHere ? m_nCommittedSave : SqliteConnection::Acquire(database)->UserVersion();
             },
-            [&](const std::string& path) { return files.Contains(path); });
+            [&](const std::string& path) {
+                if (!files)
+                    files = FilesOfJournalsMap(journal);
+                return files->Contains(path);
+            });
         if (!ReportUnfinishedSave(journal, outcome.recovery, outcome.file, step))
             return FALSE;
         if (committedHere)

@@ -46,10 +46,13 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CDaoDatabase;
+class ReplacementBatch;
+class SqliteConnection;
 class CDaoTableDef;
 class MapFavorites;
 struct PlacePoint;
@@ -110,11 +113,13 @@ public:
     // otherwise.
     CTopoLayerProcessDoc* GetTopologyLayer(int i) const;
     // Creates and opens the layer document of one entry and appends it (a
-    // null element for an entry that names no layer): its index, or -1 when
-    // the layer cannot be opened.
+    // null element for an entry that names no layer): its index, -1 when
+    // the layer cannot be opened, or -2 when memory runs out while it is
+    // made or read (nothing is appended then).
     int LoadLayer(const MAP_LAYER_ENTRY& entry);
-    // Relocates, then loads every entry; FALSE (after error -90) at the first
-    // layer that cannot be loaded.
+    // Relocates, then loads every entry; FALSE at the first layer that
+    // cannot be loaded, after error -90, or after a message naming the map
+    // when memory ran out.
     BOOL LoadLayers();
     // A copy of the entry block's descriptor: the bytes are shared.
     CMemBlock GetLayerEntryBlock() const { return m_entries; }
@@ -159,12 +164,27 @@ public:
     // above, and when no row has the id.
     BOOL DeleteAttributeRecord(DWORD id) override;
     // Why the attribute database cannot take rows (named when the map
-    // opened); empty when it can.
+    // opened); empty when it can. A database another program held is looked
+    // at again.
     CString AttributeRowsRefusal() override;
+
+    // ---- a map opened read-only ---------------------------------------------------
+    // A read-only map is not saved, and nothing of it is written: not its
+    // layers, its map list, its rows, nor the map window's files beside it;
+    // the map window has the commands that would change it off.
+    BOOL IsReadOnly() const { return m_bReadOnly ? TRUE : FALSE; }
+    // Why the map is read-only, as a sentence ("This map was opened
+    // read-only, because ..."); empty when it is not.
+    CString ReadOnlyReason() const;
     // Names, once, an attribute database that cannot hold the rows of the
-    // layers' tables; the map then keeps no rows. Asked when the map opens,
-    // and again when it moves to another database file.
+    // layers' tables; the map then keeps no rows (until another program that
+    // held the database lets go of it). Asked when the map opens, and again
+    // when it moves to another database file.
     void CheckAttributeDatabase();
+    // The measuring seam of that check: false opens every map without
+    // looking at its attribute database. Only the benchmark that prices the
+    // check turns it off.
+    static void UseDatabaseCheck(bool use);
     // The map window's favourites; nullptr when there are none.
     void SetFavorites(MapFavorites* favorites) { m_pFavorites = favorites; }
 
@@ -186,6 +206,13 @@ public:
     // ---- framework operations -----------------------------------------------
 
     BOOL OnNewDocument() override;
+    // The file name, with "(read-only)" after it for a read-only map.
+    void SetTitle(LPCSTR lpszTitle) override;
+    // A read-only map is never offered for saving.
+    BOOL SaveModified() override;
+    // A map's save reports its own failures: the layer's box with the path
+    // after them is left out.
+    BOOL DoSave(LPCTSTR lpszPathName, BOOL bReplace = TRUE) override;
     // Saves the modified layers and the record and entries (into a copy of
     // the map list for a new path) as one step, then commits the attribute
     // rows and begins a new transaction. TRUE only when everything was
@@ -284,6 +311,17 @@ private:
     // the map, asks whether to open it read-only, or for writing with the
     // lock taken over. FALSE when it is not to be opened.
     BOOL TakeMapLock(const CString& mapList);
+    // FALSE, after a message naming the map list, for a map with more layers
+    // than the program can show.
+    BOOL HasLayersToShow(const CString& mapList) const;
+    // Tells that memory ran out while the map was opened.
+    void ReportOutOfMemory() const;
+    // What the attribute database is now, for the tables of the layers; its
+    // notice of rules of its own that the program does not run.
+    CString FindDatabaseProblem();
+    // A folder that a save of the map writes into and that this user cannot
+    // write makes the map read-only, which is said once, naming the folder.
+    void CheckFoldersWritable();
     // The path a layer is saved through (a road graph's ".glt").
     CString SavePathOf(int layer) const;
     // The files (paths of this machine) a save into `target` writes: the map
@@ -400,6 +438,10 @@ private:
     // longer be saved whole.
     bool m_bRowsLost = false;
     CString m_strDatabaseProblem;
+    bool m_bDatabaseInUse = false;
+    // The connection the check read a usable database through; the map
+    // window's database opens on it.
+    std::shared_ptr<SqliteConnection> m_checkedDatabase;
     // A save of this map committed whose files could not all be put in place
     // (its map list and number): its journal is finished whatever number the
     // database holds by then, as another map's save on the same file changes
@@ -410,8 +452,10 @@ private:
     // failed commit, and the number the file holds meanwhile.
     std::pair<std::uint32_t, std::uint32_t> m_waitingSave{0, 0};
     MapLockFile m_lock;
-    // Another program held the map when it opened: nothing of it is written.
+    // Another program held the map when it opened, or a folder of it cannot
+    // be written (that folder): nothing of it is written.
     bool m_bReadOnly = false;
+    std::string m_unwritableFolder;
     std::map<std::string, FileStamp> m_stamps;
     MapFavorites* m_pFavorites = nullptr;
 };

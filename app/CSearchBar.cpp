@@ -94,13 +94,16 @@ void CSearchBar::OnSize(UINT nType, int cx, int cy)
 void CSearchBar::OnDestroy()
 {
     // The files go back to the map they were read for, even when another
-    // map is active while this window closes (as when the program ends).
+    // map is active while this window closes (as when the program ends);
+    // a read-only map's files are another program's, or cannot be written.
     if (CTovrinDoc* doc = m_wndOutBar.GetMapDocument()) {
         if (m_pFormSearch && m_pFormSearch->GetSafeHwnd())
             m_pFormSearch->UpdateData(TRUE);
         const CString path = doc->GetPathName();
-        m_wndOutBar.SaveFavorites(MapCompanionPath(path, ".fvr"));
-        m_wndOutBar.SaveConfiguration(MapCompanionPath(path, ".cfg"));
+        if (!doc->IsReadOnly()) {
+            m_wndOutBar.SaveFavorites(MapCompanionPath(path, ".fvr"));
+            m_wndOutBar.SaveConfiguration(MapCompanionPath(path, ".cfg"));
+        }
         doc->SetFavorites(nullptr);
     }
     CSizingControlBar::OnDestroy();
@@ -110,6 +113,7 @@ void CSearchBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
 {
     CSizingControlBar::OnUpdateCmdUI(pTarget, bDisableIfNoHndler);
     UpdateDialogControls(pTarget, bDisableIfNoHndler);
+    m_wndLayerList.FollowCurrentLayer(m_wndOutBar.GetMapDocument());
 }
 
 void CSearchBar::OnLargeIcon()

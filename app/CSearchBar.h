@@ -27,7 +27,8 @@ public:
     CSearchBar();
     ~CSearchBar() override;
 
-    // The bar's own update, then the update of its dialog controls.
+    // The bar's own update, then the update of its dialog controls; the
+    // layer list follows the map's current layer.
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
     CGfxOutBarCtrl& GetOutBar() { return m_wndOutBar; }

@@ -106,10 +106,31 @@ void CSocietyInfoDlg::OpenMediaFile(const CString& name)
     const CString folder = m_pDocument ? m_pDocument->m_strMediaDirectory : CString();
     const std::string file = FindMediaFile(folder, name);
     if (file.empty()) {
+        ReportMediaFileNotFound(folder, name);
+        return;
+    }
+    const auto result = reinterpret_cast<UINT_PTR>(::ShellExecute(m_hWnd, "open", file.c_str(), nullptr, nullptr,
+                                                                 SW_SHOWDEFAULT));
+    if (result <= 32)
+        AfxMessageBox(CString(DisplayPath(file).c_str()) +
+                          (result == SE_ERR_NOASSOC ? "\nNo program on this computer opens files of this kind."
+                                                    : "\nThis file cannot be opened."),
+                      MB_ICONINFORMATION);
+}
+
+void CSocietyInfoDlg::ReportMediaFileNotFound(const CString& folder, const CString& name)
+{
+    std::error_code error;
+    const std::string media = ResolvePath(folder);
+    if (folder.IsEmpty() || !std::filesystem::is_directory(media, error)) {
         AfxMessageBox(IDS_MEDIA_PATH_INVALID, MB_ICONINFORMATION);
         return;
     }
-    ::ShellExecute(m_hWnd, "open", file.c_str(), nullptr, nullptr, SW_SHOWDEFAULT);
+    // Where the name leads: a missing file, a folder, or a place outside.
+    const std::string file = std::filesystem::path(ResolvePath(folder + "\\" + name)).lexically_normal().string();
+    AfxMessageBox(CString(DisplayPath(file).c_str()) + "\nThere is no such file in the map's media folder " +
+                      DisplayPath(media).c_str() + ".",
+                  MB_ICONINFORMATION);
 }
 
 void CSocietyInfoDlg::OnDestroy()

@@ -8,8 +8,10 @@
 // is enabled when its field names a file.
 //
 // The file names come from the database and are not trusted: a name that
-// would lead out of the media directory (through "..") is refused like a
-// file that does not exist, with the invalid media path message.
+// would lead out of the media directory (through "..") is refused. The
+// invalid media path message stands for a media directory that is not
+// there; a file that is missing from it, a name that leads out of it and a
+// file that no program opens are each told with the file's path.
 //
 // The caller positions the recordset on the row, keeps it open while the
 // dialog runs and closes it afterwards. A recordset without a current row
@@ -32,8 +34,8 @@ public:
     // Rows for fields 2 to n - 3 of n; fields n - 2 and n - 1 enable the
     // two buttons when they do not read "NULL".
     void FillFieldList();
-    // Opens a file of the media directory; nothing for "NULL", the invalid
-    // media path message for a file that is not there.
+    // Opens a file of the media directory; nothing for "NULL", a message
+    // that says why when the file cannot be opened.
     void OpenMediaFile(const CString& name);
 
     CTovrinDoc* m_pDocument;
@@ -54,6 +56,10 @@ protected:
 
 private:
     int FieldCount() const;
+    // Why no file of the media directory answers to the name: the invalid
+    // media path message when there is no such directory, else the path the
+    // name leads to.
+    void ReportMediaFileNotFound(const CString& folder, const CString& name);
 };
 
 // The file of this machine that `name` stands for inside the media

@@ -37,6 +37,8 @@ public:
     CTovrinDoc* GetTovrinDoc() const;
     // The map's current layer is a topology layer.
     BOOL IsTopologyCurrent() const;
+    // The clicks go to the route tools while a topology layer is current.
+    BOOL RouteToolsTakeClicks() override { return IsTopologyCurrent(); }
 
     // ---- overrides --------------------------------------------------------------
 

@@ -26,7 +26,6 @@ namespace {
 constexpr DWORD kNameBufferSize = 128;
 // Layer indexes are bytes, so no numbered series can name more layers.
 constexpr int kMaxSeries = 256;
-constexpr int kMaxByteLayer = 255;
 
 CString ReadIniText(const CString& ini, const char* section, const char* key)
 {
@@ -148,7 +147,7 @@ void CTovrinDoc::ReadUnusedSettings(const CString& ini)
 void CTovrinDoc::CollectQuickViewLayers()
 {
     m_quickViewLayers.RemoveAll();
-    const int count = std::min(m_layers.GetSize(), kMaxByteLayer + 1);
+    const int count = std::min(m_layers.GetSize(), MAX_SHOWN_LAYERS);
     for (int i = 0; i < count; ++i)
         m_quickViewLayers.Add(static_cast<BYTE>(i));
 }
@@ -157,7 +156,7 @@ void CTovrinDoc::CollectLinkedLayers()
 {
     m_linkedLayers.RemoveAll();
     m_linkedTableNames.RemoveAll();
-    const int count = std::min<int>(m_record.nLayerCount, kMaxByteLayer + 1);
+    const int count = std::min<int>(m_record.nLayerCount, MAX_SHOWN_LAYERS);
     for (int i = 0; i < count; ++i) {
         const CString table = GetAttributeTableName(i);
         if (table.IsEmpty())
@@ -189,7 +188,7 @@ int CTovrinDoc::FindTopologyLayerByFamily(const CString& name) const
 {
     if (name.IsEmpty())
         return -1;
-    const int count = std::min(m_layers.GetSize(), kMaxByteLayer + 1);
+    const int count = std::min(m_layers.GetSize(), MAX_SHOWN_LAYERS);
     for (int i = 0; i < count; ++i) {
         const CTopoLayerProcessDoc* topology = GetTopologyLayer(i);
         if (topology && GetFieldText(topology->m_topoHeader.szFamily).CompareNoCase(name) == 0)
@@ -202,7 +201,7 @@ int CTovrinDoc::FindLayerByFamily(const CString& name) const
 {
     if (name.IsEmpty())
         return -1;
-    const int count = std::min(m_layers.GetSize(), kMaxByteLayer + 1);
+    const int count = std::min(m_layers.GetSize(), MAX_SHOWN_LAYERS);
     for (int i = 0; i < count; ++i) {
         const CEditLayerDoc* layer = GetVectorLayer(i);
         if (layer && GetFieldText(layer->m_header.szFamily).CompareNoCase(name) == 0)

@@ -107,17 +107,23 @@ void MapFileSet::AddMapList(const std::string& mapList)
         return;
     const std::size_t at = FileNamePosition(mapList);
     const std::string folder = at > 1 ? mapList.substr(0, at - 1) : mapList.substr(0, at);
+    // Maps may share entries, and entries names: each stored name is looked
+    // up on the disk once.
+    std::set<std::string> namesAdded;
     for (int i = 0; i < header.nMapCount; ++i) {
         MAP_RECORD record;
         std::memcpy(&record, bytes.data() + MAP_LIST_HEADER_SIZE + std::size_t{MAP_RECORD_SIZE} * i, sizeof record);
-        if (!MapRecordTextsHoldTogether(record) || record.nLayerCount < 0 ||
+        // A map of more layers than the program shows is never opened, so no
+        // save of it can name its files.
+        if (!MapRecordTextsHoldTogether(record) || record.nLayerCount < 0 || record.nLayerCount > MAX_SHOWN_LAYERS ||
             areaStart + record.dwEntryOffset + std::size_t{MAP_LAYER_ENTRY_SIZE} * record.nLayerCount > bytes.size())
             continue;
         for (int e = 0; e < record.nLayerCount; ++e) {
             MAP_LAYER_ENTRY entry;
             std::memcpy(&entry, bytes.data() + areaStart + record.dwEntryOffset + std::size_t{MAP_LAYER_ENTRY_SIZE} * e,
                         sizeof entry);
-            if (MapEntryTextsHoldTogether(entry))
+            if (MapEntryTextsHoldTogether(entry) &&
+                namesAdded.insert(std::string(entry.szPath, sizeof entry.szPath)).second)
                 AddLayer(FoundPath(entry.szPath, sizeof entry.szPath, folder));
         }
         const CString recorded = GetFieldText(record.szDatabase);

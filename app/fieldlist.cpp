@@ -11,6 +11,8 @@
 #include "platform/ui/framework/CListCtrl.h"
 #include "platform/ui/winapi/windowapi.h"
 
+#include <string>
+
 namespace {
 
 constexpr int kFieldColumnWidth = 70;
@@ -42,6 +44,13 @@ CString FieldText(const CString& name, const COleVariant& value, const LengthDis
     return text;
 }
 
+// How much of a field's value is shown: a text at most as long as its field
+// (a longer one was written by another program), anything else whole.
+LONG ShownLength(const CDaoFieldInfo& info)
+{
+    return info.m_nType == dbText ? info.m_lSize : 0;
+}
+
 } // namespace
 
 void SetUpFieldList(CListCtrl& list, CFont* font)
@@ -71,7 +80,11 @@ CString GetRecordFieldText(CDaoRecordset* recordset, int field)
     if (!recordset || field < 0 || field >= GetRecordFieldCount(recordset))
         return CString("NULL");
     try {
-        return VariantToString(recordset->GetFieldValue(field));
+        CDaoFieldInfo info;
+        recordset->GetFieldInfo(field, info);
+        COleVariant value;
+        recordset->GetFieldValueUpTo(field, ShownLength(info), value);
+        return VariantToString(value);
     } catch (CDaoException&) {
         return CString("NULL");
     }
@@ -88,7 +101,11 @@ void AddFieldRows(CListCtrl& list, CDaoRecordset* recordset, int first, int last
             CDaoFieldInfo info;
             recordset->GetFieldInfo(i, info);
             name = info.m_strName;
-            value = FieldText(name, recordset->GetFieldValue(i), length);
+            COleVariant read;
+            const BOOL cut = recordset->GetFieldValueUpTo(i, ShownLength(info), read);
+            value = FieldText(name, read, length);
+            if (cut)
+                value += CString(" ... (cut to ") + std::to_string(ShownLength(info)).c_str() + " characters)";
         } catch (CDaoException&) {
             return;
         }

@@ -18,9 +18,11 @@ void SetUpFieldList(CListCtrl& list, CFont* font);
 // The number of fields of the recordset's row; 0 when it cannot be read.
 int GetRecordFieldCount(CDaoRecordset* recordset);
 
-// The display text of a field of the current row (VariantToString); "NULL"
-// also when the row or the field cannot be read (no current row, no such
-// field, a database error).
+// The display text of a field of the current row (VariantToString), a text
+// cut to its field's length; "NULL" also when the row or the field cannot be
+// read (no current row, no such field, a database error). The fields of a
+// row are read one at a time, and of a text longer than its field allows
+// (another program may have written one) no more than that length.
 CString GetRecordFieldText(CDaoRecordset* recordset, int field);
 
 // How a street's "Length" field (a number in the unit of the street layer's
@@ -33,6 +35,7 @@ struct LengthDisplay {
 };
 
 // A row for each field from `first` to `last`: its name and its text, an
-// empty value in place of "NULL". Stops at the first field that cannot be
-// read.
+// empty value in place of "NULL"; a text longer than its field allows is
+// cut to that length and says " ... (cut to N characters)". Stops at the
+// first field that cannot be read.
 void AddFieldRows(CListCtrl& list, CDaoRecordset* recordset, int first, int last, const LengthDisplay& length = {});

@@ -121,6 +121,11 @@ inline constexpr DWORD MAP_LIST_HEADER_SIZE = sizeof(MAP_LIST_HEADER);
 inline constexpr DWORD MAP_RECORD_SIZE = sizeof(MAP_RECORD);
 inline constexpr DWORD MAP_LAYER_ENTRY_SIZE = sizeof(MAP_LAYER_ENTRY);
 
+// The program names a layer of a map by one byte (the layer list, the
+// overview, the road graph's and the street layer's index), so a map shows
+// at most this many layers.
+inline constexpr int MAX_SHOWN_LAYERS = 256;
+
 // Bit 8 of an entry's flags: the layer is drawn and can be picked.
 inline constexpr WORD MAP_ENTRY_VISIBLE = 0x0100;
 

@@ -196,6 +196,10 @@ public:
 
     // Opens the layer; every record opens live, unselected and not in view.
     BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
+    // The measuring seam of the views' spatial index: false opens every
+    // layer without one, so that the views walk every record. Only the
+    // benchmark that prices the index turns it off.
+    static void UseSpatialIndex(bool use);
     // FALSE at once for a layer whose writable word is 0. TRUE without
     // writing when the target is the document's own file (extensions and
     // case aside) and nothing changed. Otherwise the tables are packed and

@@ -17,6 +17,19 @@
 #include <memory>
 #include <vector>
 
+namespace {
+bool& SpatialIndexUsed()
+{
+    static bool used = true;
+    return used;
+}
+} // namespace
+
+void CEditLayerDoc::UseSpatialIndex(bool use)
+{
+    SpatialIndexUsed() = use;
+}
+
 BOOL CEditLayerDoc::OnOpenDocument(LPCTSTR lpszPathName)
 {
     if (!CLayerDoc::OnOpenDocument(lpszPathName)) {
@@ -26,7 +39,8 @@ BOOL CEditLayerDoc::OnOpenDocument(LPCTSTR lpszPathName)
     }
     // A layer read from a file may be large: the views find its records
     // through an index, made when a view first needs it.
-    m_pSpatialIndex = std::make_unique<LayerSpatialIndex>();
+    if (SpatialIndexUsed())
+        m_pSpatialIndex = std::make_unique<LayerSpatialIndex>();
     // The records lost the file's state bits as they were read, deleted ones
     // included.
     std::fill(std::begin(m_deletedRecords), std::end(m_deletedRecords), 0);

@@ -670,17 +670,26 @@ void CEditLayerView::OnSelectTool()
 
 void CEditLayerView::OnUpdateSelectTool(CCmdUI* pCmdUI) { OnUpdateSelectPointOrText(pCmdUI); }
 
-void CEditLayerView::OnUpdateZoomInRect(CCmdUI* pCmdUI)
+DWORD CEditLayerView::ToolInUse()
 {
-    pCmdUI->SetCheck(NavigationOf(m_dwToolMode) == TOOL_ZOOM_RECT);
+    // A navigation tool stands over the others, and the move and rotate
+    // tools keep the select part under them.
+    if (IsNavigating(m_dwToolMode))
+        return NavigationOf(m_dwToolMode);
+    if (OtherToolTakesClicks())
+        return 0;
+    if (IsAddTool(m_dwToolMode))
+        return AddOf(m_dwToolMode);
+    if (IsMoveOrRotate(m_dwToolMode))
+        return EditOf(m_dwToolMode);
+    return SelectOf(m_dwToolMode);
 }
 
-void CEditLayerView::OnUpdateMoveMap(CCmdUI* pCmdUI) { pCmdUI->SetCheck(NavigationOf(m_dwToolMode) == TOOL_PAN); }
+void CEditLayerView::OnUpdateZoomInRect(CCmdUI* pCmdUI) { pCmdUI->SetCheck(ToolInUse() == TOOL_ZOOM_RECT); }
 
-void CEditLayerView::OnUpdateSelectPointOrText(CCmdUI* pCmdUI)
-{
-    pCmdUI->SetCheck(SelectOf(m_dwToolMode) == TOOL_SELECT);
-}
+void CEditLayerView::OnUpdateMoveMap(CCmdUI* pCmdUI) { pCmdUI->SetCheck(ToolInUse() == TOOL_PAN); }
+
+void CEditLayerView::OnUpdateSelectPointOrText(CCmdUI* pCmdUI) { pCmdUI->SetCheck(ToolInUse() == TOOL_SELECT); }
 
 // ---- painting ----------------------------------------------------------------------------------
 

@@ -192,6 +192,15 @@ public:
     // Makes the map's road-graph layer current (nothing without one).
     void ActivateTopologyLayer();
 
+    // The tool that a left click on the map uses, by its tool mode value: the
+    // navigation tool while one is on, else the add, move or rotate tool,
+    // else the select part; 0 while another tool of the view takes the
+    // clicks. The button of exactly that tool shows pressed.
+    DWORD ToolInUse();
+    // TRUE while a tool of a derived view takes the left clicks instead of
+    // the edit tools; never here.
+    virtual BOOL OtherToolTakesClicks() { return FALSE; }
+
     // Recomputes the current cursor from the mode word, or takes the given one
     // as current and restore cursor.
     void UpdateToolCursor(HCURSOR cursor);
@@ -279,6 +288,9 @@ protected:
     void SelectClick(double x, double y);
     void FinishBoxSelect(UINT nFlags, CPoint point);
     void ReleaseAddTool();
+    // Takes back a point just added whose attribute row could not be: a
+    // place is never kept without its row.
+    void WithdrawPoint(CEditLayerDoc* layer, DWORD id);
     void ReleaseMove(UINT nFlags, CPoint point);
     void ReleaseRotate();
     void TrackEditDrag(UINT nFlags, CPoint point);

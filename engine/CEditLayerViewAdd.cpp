@@ -169,10 +169,12 @@ void CEditLayerView::ReleaseAddTool()
     if (!m_bInProgress || !(GetObjectClass(record.wType) == OBJ_CLASS_POINT || IsShapeObject(record.wType)))
         return;
     MapLayerSource* map = GetMapLayerSource();
-    // A place is not added without its row.
-    if (map && !map->AttributeRowsRefusal().IsEmpty()) {
-        // As when the place's dialog is cancelled.
-        AfxMessageBox(map->AttributeRowsRefusal() + "\nThe place is not added.", MB_OK | MB_ICONEXCLAMATION);
+    // A place is not added without its row, and nothing of it stays in
+    // progress for a right click to add.
+    if (const CString refusal = map ? map->AttributeRowsRefusal() : CString(); !refusal.IsEmpty()) {
+        CancelEdit();
+        Invalidate(FALSE);
+        AfxMessageBox(refusal + "\nThe place is not added.", MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     CPointDataDlg dialog(this);
@@ -201,11 +203,24 @@ void CEditLayerView::ReleaseAddTool()
             return;
         last = table.As<OBJECT_RECORD>()[points - 1];
     }
-    if (!map->AddAttributeRecord(last.dwId, dialog.m_strName, dialog.m_strAddress, dialog.m_strTelFax,
-                                 dialog.m_strComment))
-        AfxMessageBox("Data could not be inserted.", MB_OK);
-    else
+    if (map->AddAttributeRecord(last.dwId, dialog.m_strName, dialog.m_strAddress, dialog.m_strTelFax,
+                                dialog.m_strComment)) {
         map->RefreshAttributeSearch();
+        return;
+    }
+    WithdrawPoint(layer, last.dwId);
+    AfxMessageBox("Data could not be inserted.\nThe place is not added.", MB_OK);
+}
+
+void CEditLayerView::WithdrawPoint(CEditLayerDoc* layer, DWORD id)
+{
+    // The layer's own delete: the map's would take along the label of a
+    // place that stands near by.
+    layer->DeleteObject(id, 0);
+    GetDocument()->UpdateExtent(0.0, 0.0, 0.0, 0.0, 1);
+    UpdateScrollState();
+    RedrawBackBuffer();
+    Invalidate(FALSE);
 }
 
 void CEditLayerView::BeginTextAt(CDC* pDC, double x, double y)
@@ -428,7 +443,7 @@ void CEditLayerView::OnUpdateAddPoint(CCmdUI* pCmdUI)
     if (map && map->GetCurrentLayer() == map->GetStreetLayerIndex())
         enable = FALSE;
     pCmdUI->Enable(enable);
-    pCmdUI->SetCheck(AddOf(m_dwToolMode) == TOOL_ADD_POINT);
+    pCmdUI->SetCheck(ToolInUse() == TOOL_ADD_POINT);
 }
 
 void CEditLayerView::OnUpdateAddText(CCmdUI* pCmdUI)
@@ -441,7 +456,7 @@ void CEditLayerView::OnUpdateAddText(CCmdUI* pCmdUI)
             frame->SetMessageText(NoTextLayerText);
     m_bTextLayerMissing = missing;
     pCmdUI->Enable(!missing);
-    pCmdUI->SetCheck(AddOf(m_dwToolMode) == TOOL_ADD_TEXT);
+    pCmdUI->SetCheck(ToolInUse() == TOOL_ADD_TEXT);
 }
 
 short CEditLayerView::TextLayerIndex()

@@ -65,7 +65,7 @@ void CEditLayerView::OnRotateText()
 void CEditLayerView::OnUpdateMovePointOrText(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(HasListedSelection());
-    pCmdUI->SetCheck(EditOf(m_dwToolMode) == TOOL_MOVE);
+    pCmdUI->SetCheck(ToolInUse() == TOOL_MOVE);
 }
 
 void CEditLayerView::OnUpdateRotateText(CCmdUI* pCmdUI)
@@ -79,7 +79,7 @@ void CEditLayerView::OnUpdateRotateText(CCmdUI* pCmdUI)
         enable = selected >= 2 || (selected == 1 && !(GetDocument()->GetSelectionKinds() & shapes));
     }
     pCmdUI->Enable(enable);
-    pCmdUI->SetCheck(EditOf(m_dwToolMode) == TOOL_ROTATE);
+    pCmdUI->SetCheck(ToolInUse() == TOOL_ROTATE);
 }
 
 void CEditLayerView::BuildWorkObject()

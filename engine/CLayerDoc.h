@@ -49,7 +49,8 @@ inline constexpr int EXTENT_ANCHORS = 2;   // texts: the anchor only
 class CLayerDoc : public CScrollMapDoc {
     DECLARE_DYNCREATE(CLayerDoc)
 public:
-    // The default header and ten empty blocks of 32768 bytes. Raises the
+    // The default header and ten empty blocks, each with memory for no bytes
+    // yet: a layer costs memory in proportion to what it holds. Raises the
     // memory exception when the blocks cannot be had.
     CLayerDoc();
     ~CLayerDoc() override;
@@ -68,8 +69,8 @@ public:
     // At most 82 characters and a NUL.
     void SetLayerName(const CString& name) override;
 
-    // The header of a new layer, and each block emptied to fresh memory of
-    // 32768 bytes.
+    // The header of a new layer, and each block emptied to fresh memory for
+    // no bytes (it grows as records come).
     virtual void InitHeader();
     // Widens the header extent over every record of a 64-byte table, deleted
     // ones included; kind EXTENT_POSITIONS, EXTENT_BOXES or EXTENT_ANCHORS.
@@ -85,6 +86,9 @@ public:
     // for its header leaves the document as it was; one refused for its
     // blocks leaves the file's header with every count 0 and empty blocks.
     BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
+    // Whether the last OnOpenDocument failed because memory ran out; it says
+    // nothing then, and its caller names what it was opening.
+    bool OpenRanOutOfMemory() const { return m_bOpenRanOutOfMemory; }
     // Writes the layer to the path (the document's own when none is given)
     // through a new file renamed over the old one, with the extent
     // recomputed when there are objects. FALSE with the framework's report
@@ -134,4 +138,6 @@ private:
     // word keeps only keptTypeBits.
     BOOL RecordsHoldTogether(WORD keptTypeBits);
     void WriteBlocks(CFile& file);
+
+    bool m_bOpenRanOutOfMemory = false;
 };

@@ -161,6 +161,20 @@ void ForEachRecordIndex(DWORD count, const std::vector<DWORD>* marked, Visit vis
         visit(i);
 }
 
+// The index among `styles` overrides of the one for record `i` of `count`
+// records, whose id is `id`; -1 when it has none. Overrides ascend by id as
+// the records do, so record i's lies near i x styles / count (at i when every
+// record has one); that place is tried before the search by halving, which
+// on a large layer would cost a cache miss at each of its steps.
+template <class Style>
+int OverrideOf(const Style* all, DWORD styles, DWORD count, DWORD i, DWORD id)
+{
+    const DWORD guess = static_cast<DWORD>(static_cast<unsigned long long>(i) * styles / count);
+    if (guess < styles && static_cast<DWORD>(all[guess].dwId) == id)
+        return static_cast<int>(guess);
+    return FindIndexOfId(all, static_cast<int>(styles), id, [](const Style& st) { return static_cast<DWORD>(st.dwId); });
+}
+
 // Runs `draw` with every style override of a locked table whose object is
 // in view, in the order of the overrides, then marks the object as drawn by
 // its override so that the default pass leaves it. With `marked` (see
@@ -182,8 +196,7 @@ void ForEachOverride(const BlockLock& table, DWORD recordCount, const BlockLock&
             const WORD type = i < count ? records[i].wType : WORD(0);
             if ((type & OBJ_DELETED) || !(type & OBJ_IN_VIEW))
                 continue;
-            const int s = FindIndexOfId(all, static_cast<int>(styles), records[i].dwId,
-                                        [](const Style& st) { return static_cast<DWORD>(st.dwId); });
+            const int s = OverrideOf(all, styles, count, i, records[i].dwId);
             if (s >= 0)
                 drawOne(static_cast<int>(i), OverrideAt<Style>(overrides, static_cast<DWORD>(s)));
         }
@@ -624,10 +637,38 @@ bool TextInView(const CDoubleRect& w, const OBJECT_RECORD& r)
     return r.x1 + 2 * m >= w.left && r.x1 - 2 * m <= w.right && r.y1 + 2 * m >= w.top && r.y1 - 2 * m <= w.bottom;
 }
 
+// The share of a layer's extent that the window holds, from 0 to 1; an
+// extent without width or height counts by its other side.
+double ExtentShareInView(CLayerDoc* doc, const CDoubleRect& w)
+{
+    auto share = [](double low, double high, double from, double to) {
+        const double overlap = std::min(high, to) - std::max(low, from);
+        if (!(high > low))
+            return low >= from && low <= to ? 1.0 : 0.0;
+        return overlap > 0.0 ? overlap / (high - low) : 0.0;
+    };
+    return share(doc->GetMinX(), doc->GetMaxX(), w.left, w.right)
+           * share(doc->GetMinY(), doc->GetMaxY(), w.top, w.bottom);
+}
+
+// Whether a window holds so much of a table that walking all its records in
+// table order costs less than visiting its candidates through the index: a
+// quarter of the records, or before the table is indexed, a quarter of the
+// layer's extent.
+bool WalkCostsLess(const LayerSpatialIndex& index, CLayerDoc* doc, int table, DWORD count,
+                   const CDoubleRect& window)
+{
+    constexpr std::size_t WalkShare = 4;
+    if (index.IsPrepared(table, count))
+        return index.CountCandidates(table, window) * WalkShare > count;
+    return ExtentShareInView(doc, window) * WalkShare > 1.0;
+}
+
 // Marks a table of a layer that has an index as a walk over every record
 // would: the records marked last lose their marks, and of the records the
 // index offers, those in view get the in-view mark. Deleted records take
-// part only with `deletedToo` (points). False when the layer has no index.
+// part only with `deletedToo` (points). False when the table is to be
+// walked: the layer has no index, or the window holds most of the table.
 template <class InView>
 bool MarkThroughIndex(CLayerDoc* doc, int table, const CDoubleRect& window, bool deletedToo, InView inView)
 {
@@ -639,12 +680,26 @@ bool MarkThroughIndex(CLayerDoc* doc, int table, const CDoubleRect& window, bool
         return true;
     const DWORD count = RecordsIn(lock, *doc->GetRecordCountField(table), sizeof(OBJECT_RECORD));
     OBJECT_RECORD* records = lock.As<OBJECT_RECORD>();
+    if (WalkCostsLess(*index, doc, table, count, window)) {
+        index->SetMarkedEverywhere(table);
+        return false;
+    }
+    const bool markedEverywhere = index->MarkedEverywhere(table);
     if (!index->Prepare(table, records, count))
         return false;
     auto takesPart = [&](const OBJECT_RECORD& r) { return deletedToo || !(r.wType & OBJ_DELETED); };
-    for (DWORD i : index->Marked(table))
-        if (i < count && takesPart(records[i]))
+    auto clear = [&](DWORD i) {
+        if (takesPart(records[i]))
             records[i].wType &= static_cast<WORD>(~(OBJ_IN_VIEW | OBJ_DRAWN_STYLED));
+    };
+    if (markedEverywhere) {
+        for (DWORD i = 0; i < count; ++i)
+            clear(i);
+    } else {
+        for (DWORD i : index->Marked(table))
+            if (i < count)
+                clear(i);
+    }
     std::vector<DWORD> marked;
     index->ForEachCandidate(table, window, [&](DWORD i) {
         if (i >= count || !takesPart(records[i]) || !inView(window, records[i]))

@@ -2,6 +2,7 @@
 
 #include "platform/ui/framework/CDataExchange.h"
 #include "platform/ui/framework/ctlmsgmap.h"
+#include "platform/ui/framework/CFrameWnd.h"
 #include "platform/ui/framework/ddx.h"
 #include "platform/ui/winapi/dialogtemplates.h"
 
@@ -11,6 +12,9 @@ BEGIN_MESSAGE_MAP(CPointDataDlg, CDialog)
     ON_EN_CHANGE(IDC_POINT_NAME, OnChangeName)
     ON_EN_CHANGE(IDC_POINT_ADDRESS, OnChangeAddress)
     ON_EN_CHANGE(IDC_POINT_TELFAX, OnChangeTelFax)
+    ON_EN_MAXTEXT(IDC_POINT_NAME, OnNameFull)
+    ON_EN_MAXTEXT(IDC_POINT_ADDRESS, OnAddressFull)
+    ON_EN_MAXTEXT(IDC_POINT_TELFAX, OnTelFaxFull)
 END_MESSAGE_MAP()
 
 void RegisterPointDataTemplate()
@@ -95,4 +99,14 @@ void CPointDataDlg::OnChangeTelFax()
 {
     if (!m_bFilling)
         UpdateData(TRUE);
+}
+
+void CPointDataDlg::SayFull(const char* field)
+{
+    CFrameWnd* frame = m_pParentWnd ? m_pParentWnd->GetTopLevelFrame() : nullptr;
+    if (!frame)
+        return;
+    CString text;
+    text.Format("%s is full: it holds at most %d characters.", field, POINT_DATA_MAX_CHARS);
+    frame->SetMessageText(text);
 }

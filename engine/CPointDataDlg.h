@@ -4,7 +4,9 @@
 // "Input data for point"): name, address, telephone and fax, and a comment,
 // under a caption line naming the layer. OK is enabled exactly while the
 // name is not empty; the name, address, caption and telephone texts hold at
-// most 50 characters, the comment any number.
+// most 50 characters, the comment any number. A text box that is full
+// takes as much of a paste as fits, and the status bar of the window
+// behind the dialog says that it is full.
 //
 // The texts become attribute texts, which are VNI (as the search and the
 // information dialogs show them), so the four text boxes type in a "VNI-"
@@ -46,6 +48,11 @@ protected:
     void OnChangeName();
     void OnChangeAddress();
     void OnChangeTelFax();
+    void OnNameFull() { SayFull("Name"); }
+    void OnAddressFull() { SayFull("Address"); }
+    void OnTelFaxFull() { SayFull("Tel/fax"); }
+    // In the status bar of the frame of the window that opened the dialog.
+    void SayFull(const char* field);
 
     // The texts are being put into the controls: their change notifications
     // must not read the controls back half-filled.

@@ -62,21 +62,28 @@ bool RecordReach(int table, const OBJECT_RECORD& record, CDoubleRect* box)
     return Finite(*box);
 }
 
-DWORD LayerSpatialIndex::CellOf(double value, double origin, double cellSize, DWORD side)
+DWORD LayerSpatialIndex::CellOf(double value, double origin, double perCell, DWORD side)
 {
-    const double cell = std::floor((value - origin) / cellSize);
+    const double cell = (value - origin) * perCell;
     if (!(cell > 0.0)) // also for a value that is not a number
         return 0;
     return cell >= side - 1 ? side - 1 : static_cast<DWORD>(cell);
 }
 
+LayerSpatialIndex::Reach LayerSpatialIndex::ReachOf(const Table& t, const Level& level, const CDoubleRect& window)
+{
+    // A box of this level reaches at most one cell beyond the cell of its
+    // lower corner; one cell more on each side absorbs rounding.
+    const double s = level.cellSize;
+    return Reach{CellOf(window.left - 2 * s, t.originX, level.perCell, level.side),
+                 CellOf(window.right + s, t.originX, level.perCell, level.side),
+                 CellOf(window.top - 2 * s, t.originY, level.perCell, level.side),
+                 CellOf(window.bottom + s, t.originY, level.perCell, level.side)};
+}
+
 void LayerSpatialIndex::Invalidate(int table)
 {
-    Table& t = m_tables[table];
-    t.built = false;
-    t.levels.clear();
-    t.changed.clear();
-    t.marked.clear();
+    m_tables[table] = Table{};
 }
 
 void LayerSpatialIndex::InvalidateAll()
@@ -122,9 +129,28 @@ bool LayerSpatialIndex::Prepare(int table, const OBJECT_RECORD* records, DWORD c
     return true;
 }
 
-bool LayerSpatialIndex::Serves(int table, DWORD count) const
+bool LayerSpatialIndex::IsPrepared(int table, DWORD count) const
 {
     return table >= 0 && table < Tables && m_tables[table].built && m_tables[table].count == count;
+}
+
+bool LayerSpatialIndex::Serves(int table, DWORD count) const
+{
+    return IsPrepared(table, count) && !m_tables[table].markedEverywhere;
+}
+
+std::size_t LayerSpatialIndex::CountCandidates(int table, const CDoubleRect& window) const
+{
+    const Table& t = m_tables[table];
+    std::size_t n = t.changed.size();
+    for (const Level& level : t.levels) {
+        const Reach r = ReachOf(t, level, window);
+        for (DWORD y = r.y0; y <= r.y1; ++y) {
+            const DWORD row = level.first + y * level.side;
+            n += t.cellStarts[row + r.x1 + 1] - t.cellStarts[row + r.x0];
+        }
+    }
+    return n;
 }
 
 const std::vector<DWORD>& LayerSpatialIndex::Marked(int table)
@@ -142,6 +168,31 @@ void LayerSpatialIndex::SetMarked(int table, std::vector<DWORD> marked)
     Table& t = m_tables[table];
     t.marked = std::move(marked);
     t.markedInOrder = false;
+    t.markedEverywhere = false;
+}
+
+void LayerSpatialIndex::SetMarkedEverywhere(int table)
+{
+    Table& t = m_tables[table];
+    t.marked.clear();
+    t.markedInOrder = true;
+    t.markedEverywhere = t.built;
+}
+
+DWORD LayerSpatialIndex::CellOfRecord(const Table& t, int table, const OBJECT_RECORD& record)
+{
+    CDoubleRect b;
+    // A box that is not finite is always a candidate: the one cell of the
+    // coarsest level.
+    if (!RecordReach(table, record, &b))
+        return 0;
+    const double size = std::max(b.right - b.left, b.bottom - b.top);
+    std::size_t k = t.levels.size() - 1;
+    while (k > 0 && t.levels[k].cellSize < size)
+        --k;
+    const Level& level = t.levels[k];
+    return level.first + CellOf(b.top, t.originY, level.perCell, level.side) * level.side
+           + CellOf(b.left, t.originX, level.perCell, level.side);
 }
 
 void LayerSpatialIndex::Build(int table, const OBJECT_RECORD* records, DWORD count)
@@ -150,16 +201,14 @@ void LayerSpatialIndex::Build(int table, const OBJECT_RECORD* records, DWORD cou
     t = Table{};
 
     // The box the finite records span, and the marks the records carry.
-    std::vector<CDoubleRect> boxes(count);
-    std::vector<bool> finite(count);
     double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
     for (DWORD i = 0; i < count; ++i) {
-        finite[i] = RecordReach(table, records[i], &boxes[i]);
-        if (finite[i]) {
-            minX = std::min(minX, boxes[i].left);
-            minY = std::min(minY, boxes[i].top);
-            maxX = std::max(maxX, boxes[i].right);
-            maxY = std::max(maxY, boxes[i].bottom);
+        CDoubleRect b;
+        if (RecordReach(table, records[i], &b)) {
+            minX = std::min(minX, b.left);
+            minY = std::min(minY, b.top);
+            maxX = std::max(maxX, b.right);
+            maxY = std::max(maxY, b.bottom);
         }
         if (records[i].wType & MarkBits)
             t.marked.push_back(i);
@@ -176,43 +225,31 @@ void LayerSpatialIndex::Build(int table, const OBJECT_RECORD* records, DWORD cou
     int finest = 0;
     while (finest < FinestLevelLimit && (1ull << (2 * (finest + 1))) <= count)
         ++finest;
-    t.levels.resize(static_cast<std::size_t>(finest) + 1);
+    DWORD cells = 0;
     for (int k = 0; k <= finest; ++k) {
-        t.levels[k].side = 1u << k;
-        t.levels[k].cellSize = extent / static_cast<double>(t.levels[k].side);
-        t.levels[k].cellStarts.assign(static_cast<std::size_t>(t.levels[k].side) * t.levels[k].side + 1, 0);
+        Level level;
+        level.side = 1u << k;
+        level.cellSize = extent / static_cast<double>(level.side);
+        level.perCell = 1.0 / level.cellSize;
+        level.first = cells;
+        cells += level.side * level.side;
+        t.levels.push_back(level);
     }
 
-    // Each record's level and cell, counted per cell, then placed.
-    std::vector<BYTE> levelOf(count);
+    // Each record's cell, counted per cell; then the records placed from
+    // the last, each cell filled from its end, so that a cell's entries
+    // ascend.
     std::vector<DWORD> cellOf(count);
+    t.cellStarts.assign(static_cast<std::size_t>(cells) + 1, 0);
     for (DWORD i = 0; i < count; ++i) {
-        int k = 0;
-        DWORD cell = 0;
-        if (finite[i]) {
-            const CDoubleRect& b = boxes[i];
-            const double size = std::max(b.right - b.left, b.bottom - b.top);
-            k = finest;
-            while (k > 0 && t.levels[k].cellSize < size)
-                --k;
-            const Level& level = t.levels[k];
-            cell = CellOf(b.top, t.originY, level.cellSize, level.side) * level.side
-                   + CellOf(b.left, t.originX, level.cellSize, level.side);
-        }
-        levelOf[i] = static_cast<BYTE>(k);
-        cellOf[i] = cell;
-        ++t.levels[k].cellStarts[cell + 1];
+        cellOf[i] = CellOfRecord(t, table, records[i]);
+        ++t.cellStarts[cellOf[i]];
     }
-    for (Level& level : t.levels) {
-        for (std::size_t c = 1; c < level.cellStarts.size(); ++c)
-            level.cellStarts[c] += level.cellStarts[c - 1];
-        level.entries.resize(level.cellStarts.back());
-    }
-    std::vector<std::vector<DWORD>> next(t.levels.size());
-    for (std::size_t k = 0; k < t.levels.size(); ++k)
-        next[k].assign(t.levels[k].cellStarts.begin(), t.levels[k].cellStarts.end() - 1);
-    for (DWORD i = 0; i < count; ++i)
-        t.levels[levelOf[i]].entries[next[levelOf[i]][cellOf[i]]++] = i;
+    for (DWORD c = 1; c <= cells; ++c)
+        t.cellStarts[c] += t.cellStarts[c - 1];
+    t.entries.resize(count);
+    for (DWORD i = count; i-- > 0;)
+        t.entries[--t.cellStarts[cellOf[i]]] = i;
 
     t.count = count;
     t.built = true;

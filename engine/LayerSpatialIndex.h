@@ -22,13 +22,16 @@
 // The index also keeps, per table, the records that may carry the in-view
 // or drawn-by-override marks: every mark a view set, and every record the
 // store appended or changed since. A view clears the marks of those alone
-// and draws those alone, in table order.
+// and draws those alone, in table order. A view that holds most of a table
+// walks it in table order instead; any record may then carry marks, and
+// the next view that goes through the index clears them all first.
 
 #include "engine/CDoubleRect.h"
 #include "engine/records.h"
 
 #include "platform/base/wintypes.h"
 
+#include <cstddef>
 #include <vector>
 
 class LayerSpatialIndex {
@@ -50,14 +53,24 @@ public:
     // Makes the index of a table current for its `count` records (locked,
     // in table order). False for a table the index cannot serve (no table).
     bool Prepare(int table, const OBJECT_RECORD* records, DWORD count);
+    // Whether the table is indexed for its `count` records as they are.
+    bool IsPrepared(int table, DWORD count) const;
     // Runs `visit` with the index of every record of a prepared table whose
     // box may meet the window; a record may be visited more than once.
     template <class Visit>
     void ForEachCandidate(int table, const CDoubleRect& window, Visit visit) const;
+    // How many visits ForEachCandidate would make, found from the cells
+    // alone.
+    std::size_t CountCandidates(int table, const CDoubleRect& window) const;
     // The records of a table that may carry marks (see above), ascending and
     // once each; the view replaces them after marking with SetMarked.
     const std::vector<DWORD>& Marked(int table);
     void SetMarked(int table, std::vector<DWORD> marked);
+    // The view marked the table by a walk over every record.
+    void SetMarkedEverywhere(int table);
+    // Whether a walk marked the table last, so that any record may carry
+    // marks.
+    bool MarkedEverywhere(int table) const { return m_tables[table].markedEverywhere; }
     // Whether the marked list of a table describes its `count` records, so
     // that drawing may go through it instead of every record.
     bool Serves(int table, DWORD count) const;
@@ -73,9 +86,14 @@ public:
 private:
     struct Level {
         double cellSize = 0.0;
-        DWORD side = 1;                // cells per axis
-        std::vector<DWORD> cellStarts; // side x side + 1 offsets into entries
-        std::vector<DWORD> entries;    // record indexes, cell by cell
+        double perCell = 0.0; // 1 / cellSize
+        DWORD side = 1;       // cells per axis
+        DWORD first = 0;      // where its side x side cells begin among all cells
+    };
+    // The cells of one level's rows y0..y1 and columns x0..x1 that a window
+    // reaches (see ForEachCandidate).
+    struct Reach {
+        DWORD x0, x1, y0, y1;
     };
     struct Table {
         bool built = false;
@@ -83,15 +101,24 @@ private:
         double originX = 0.0;
         double originY = 0.0;
         std::vector<Level> levels;
+        // Cell c of every level, level after level, holds the entries from
+        // cellStarts[c] to cellStarts[c + 1]: record indexes, ascending.
+        std::vector<DWORD> cellStarts;
+        std::vector<DWORD> entries;
         std::vector<DWORD> changed; // appended or written over since the build
         std::vector<DWORD> marked;
         bool markedInOrder = true;
+        bool markedEverywhere = false;
         bool idsAscend = true;
         DWORD lastId = 0;
     };
 
     void Build(int table, const OBJECT_RECORD* records, DWORD count);
-    static DWORD CellOf(double value, double origin, double cellSize, DWORD side);
+    // The cell of a record of a built table: its level's first cell plus its
+    // place on that level.
+    static DWORD CellOfRecord(const Table& t, int table, const OBJECT_RECORD& record);
+    static Reach ReachOf(const Table& t, const Level& level, const CDoubleRect& window);
+    static DWORD CellOf(double value, double origin, double perCell, DWORD side);
 
     Table m_tables[Tables];
     bool m_overridesChecked[3] = {};
@@ -108,17 +135,11 @@ void LayerSpatialIndex::ForEachCandidate(int table, const CDoubleRect& window, V
 {
     const Table& t = m_tables[table];
     for (const Level& level : t.levels) {
-        // A box of this level reaches at most one cell beyond the cell of its
-        // lower corner; one cell more on each side absorbs rounding.
-        const double s = level.cellSize;
-        const DWORD x0 = CellOf(window.left - 2 * s, t.originX, s, level.side);
-        const DWORD x1 = CellOf(window.right + s, t.originX, s, level.side);
-        const DWORD y0 = CellOf(window.top - 2 * s, t.originY, s, level.side);
-        const DWORD y1 = CellOf(window.bottom + s, t.originY, s, level.side);
-        for (DWORD y = y0; y <= y1; ++y) {
-            const DWORD row = y * level.side;
-            for (DWORD e = level.cellStarts[row + x0]; e < level.cellStarts[row + x1 + 1]; ++e)
-                visit(level.entries[e]);
+        const Reach r = ReachOf(t, level, window);
+        for (DWORD y = r.y0; y <= r.y1; ++y) {
+            const DWORD row = level.first + y * level.side;
+            for (DWORD e = t.cellStarts[row + r.x0]; e < t.cellStarts[row + r.x1 + 1]; ++e)
+                visit(t.entries[e]);
         }
     }
     for (DWORD i : t.changed)

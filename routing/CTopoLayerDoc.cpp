@@ -7,6 +7,7 @@
 #include "engine/geometry.h"
 #include "engine/objectgeometry.h"
 #include "engine/stringutil.h"
+#include "engine/unreadablefile.h"
 
 #include "platform/base/CException.h"
 #include "platform/base/CFile.h"
@@ -113,8 +114,8 @@ CTopoLayerDoc::CTopoLayerDoc()
     std::memset(&m_tempNodeBlock, 0, sizeof m_tempNodeBlock);
     std::memset(&m_tempLinkBlock, 0, sizeof m_tempLinkBlock);
     try {
-        CMemBlock::Init(&m_nodeBlock);
-        CMemBlock::Init(&m_linkBlock);
+        CMemBlock::Reset(&m_nodeBlock);
+        CMemBlock::Reset(&m_linkBlock);
         CTopoLayerDoc::InitHeader();
     } catch (CMemoryException&) {
         CMemBlock::Free(&m_nodeBlock);
@@ -216,7 +217,7 @@ int CTopoLayerDoc::ReadTopology(LPCTSTR lpszPathName)
         return -2;
     }
     BeginWaitCursor();
-    auto refuse = [&](CException* e) {
+    auto refuse = [&](CException* e, const char* why = nullptr) {
         CMemBlock::Unlock(&m_nodeBlock);
         CMemBlock::Unlock(&m_linkBlock);
         file.Abort();
@@ -225,6 +226,8 @@ int CTopoLayerDoc::ReadTopology(LPCTSTR lpszPathName)
         EndWaitCursor();
         if (e)
             ReportSaveLoadException(lpszPathName, e, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
+        if (why)
+            ReportUnreadableFile(lpszPathName, "road graph", why);
         return -2;
     };
     try {
@@ -244,10 +247,8 @@ int CTopoLayerDoc::ReadTopology(LPCTSTR lpszPathName)
         const unsigned long long linkEnd
             = sizeof header + static_cast<unsigned long long>(nodes) * TOPO_RECORD_SIZE + linkBytes;
         if (nodes > m_header.dwPointCount || nodes > 0xffffffffu / TOPO_RECORD_SIZE
-            || linkBytes % TOPO_RECORD_SIZE != 0 || (linkBytes != 0 && linkEnd > file.GetLength())) {
-            CFileException broken(CFileException::invalidFile, -1, lpszPathName);
-            return refuse(&broken);
-        }
+            || linkBytes % TOPO_RECORD_SIZE != 0 || (linkBytes != 0 && linkEnd > file.GetLength()))
+            return refuse(nullptr, "its counts of nodes and links do not fit the file or the layer beside it");
         for (auto [block, bytes] : {std::pair{&m_nodeBlock, nodes * TOPO_RECORD_SIZE}, std::pair{&m_linkBlock, linkBytes}}) {
             if (bytes == 0)
                 continue;
@@ -269,10 +270,8 @@ int CTopoLayerDoc::ReadTopology(LPCTSTR lpszPathName)
         return refuse(nullptr);
     }
     file.Abort();
-    if (!GraphHoldsTogether()) {
-        CFileException broken(CFileException::invalidFile, -1, lpszPathName);
-        return refuse(&broken);
-    }
+    if (!GraphHoldsTogether())
+        return refuse(nullptr, "its nodes and links do not hold together, so the file is damaged");
     m_bTopologyUnread = false;
     LinksChanged();
     EndWaitCursor();

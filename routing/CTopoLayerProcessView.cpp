@@ -61,6 +61,7 @@ BEGIN_MESSAGE_MAP(CTopoLayerProcessView, CTopoLayerView)
     ON_COMMAND(ID_AGENT_POSITION, OnAgentPosition)
     ON_COMMAND(ID_OBJECT_INFORMATION, OnObjectInformation)
     ON_COMMAND(ID_GET_DIRECTION, OnGetDirection)
+    ON_COMMAND(ID_SELECT_POINT_OR_TEXT, OnSelectPointOrTextTool)
     ON_COMMAND(ID_ZOOM_IN_RECT, OnZoomInRect)
     ON_COMMAND(ID_MOVE_MAP, OnMoveMap)
     ON_COMMAND(ID_TOGGLE_SHORTEST_PATH_METHOD, OnToggleShortestPathMethod)
@@ -313,10 +314,30 @@ RoutePositionArray* CTopoLayerProcessView::GetMethodPositions()
 void CTopoLayerProcessView::SetToolMode(DWORD mode)
 {
     CTopoLayerView::SetToolMode(mode);
-    if (IsAddMode(mode))
+    // A tool of the edit view that takes the clicks leaves no route tool on
+    // under it.
+    if (IsAddMode(mode) || mode == TOOL_MOVE || mode == TOOL_ROTATE)
         m_nRouteTool = ROUTE_TOOL_NONE;
     if (m_nRouteTool != ROUTE_TOOL_NONE)
         HideCaret();
+}
+
+BOOL CTopoLayerProcessView::OtherToolTakesClicks()
+{
+    const bool layerTool =
+        m_nRouteTool != ROUTE_TOOL_NONE && m_nRouteTool != ROUTE_TOOL_ZOOM_RECT && m_nRouteTool != ROUTE_TOOL_MOVE_MAP;
+    return layerTool && RouteToolsTakeClicks();
+}
+
+BOOL CTopoLayerProcessView::RouteToolInUse(int tool)
+{
+    return m_nRouteTool == tool && RouteToolsTakeClicks();
+}
+
+void CTopoLayerProcessView::OnSelectPointOrTextTool()
+{
+    m_nRouteTool = ROUTE_TOOL_NONE;
+    OnSelectPointOrText();
 }
 
 void CTopoLayerProcessView::CommitMove(double dx, double dy, BOOL copy)
@@ -373,6 +394,8 @@ void CTopoLayerProcessView::OnGetDirection() { ToggleRouteTool(ROUTE_TOOL_GET_DI
 
 void CTopoLayerProcessView::ToggleMapTool(int tool, DWORD toolMode)
 {
+    if (OtherToolTakesClicks())
+        RestoreActiveLayer();
     if (m_nRouteTool == tool) {
         m_nRouteTool = ROUTE_TOOL_NONE;
         SetToolMode(TOOL_SELECT);
@@ -403,35 +426,35 @@ void CTopoLayerProcessView::OnReturn() { m_nRouteFlags ^= static_cast<int>(ROUTE
 void CTopoLayerProcessView::OnUpdateChangeDirection(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(TRUE);
-    pCmdUI->SetCheck(m_nRouteTool == ROUTE_TOOL_CHANGE_DIRECTION);
+    pCmdUI->SetCheck(RouteToolInUse(ROUTE_TOOL_CHANGE_DIRECTION));
 }
 
 void CTopoLayerProcessView::OnUpdateTopoRelation(CCmdUI* pCmdUI)
 {
-    pCmdUI->SetCheck(m_nRouteTool == ROUTE_TOOL_RELATION);
+    pCmdUI->SetCheck(RouteToolInUse(ROUTE_TOOL_RELATION));
 }
 
 void CTopoLayerProcessView::OnUpdateStartPosition(CCmdUI* pCmdUI)
 {
-    pCmdUI->SetCheck(IsPositionMethod(m_nRouteMethod) && m_nRouteTool == ROUTE_TOOL_START);
+    pCmdUI->SetCheck(IsPositionMethod(m_nRouteMethod) && RouteToolInUse(ROUTE_TOOL_START));
 }
 
-void CTopoLayerProcessView::OnUpdateEndPosition(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_nRouteTool == ROUTE_TOOL_END); }
+void CTopoLayerProcessView::OnUpdateEndPosition(CCmdUI* pCmdUI) { pCmdUI->SetCheck(RouteToolInUse(ROUTE_TOOL_END)); }
 
 void CTopoLayerProcessView::OnUpdateAgentPosition(CCmdUI* pCmdUI)
 {
-    pCmdUI->SetCheck(m_nRouteTool == ROUTE_TOOL_AGENT);
+    pCmdUI->SetCheck(RouteToolInUse(ROUTE_TOOL_AGENT));
 }
 
 void CTopoLayerProcessView::OnUpdateObjectInformation(CCmdUI* pCmdUI)
 {
-    pCmdUI->SetCheck(m_nRouteTool == ROUTE_TOOL_OBJECT_INFO);
+    pCmdUI->SetCheck(RouteToolInUse(ROUTE_TOOL_OBJECT_INFO));
 }
 
 void CTopoLayerProcessView::OnUpdateGetDirection(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(TRUE);
-    pCmdUI->SetCheck(m_nRouteTool == ROUTE_TOOL_GET_DIRECTION);
+    pCmdUI->SetCheck(RouteToolInUse(ROUTE_TOOL_GET_DIRECTION));
 }
 
 void CTopoLayerProcessView::OnUpdateToggleShortestPathMethod(CCmdUI* pCmdUI)
@@ -974,6 +997,16 @@ BOOL CTopoLayerProcessView::HasStartAndEnd()
     return FindKind(state->positions, ROUTE_START) >= 0 && FindKind(state->positions, ROUTE_END) >= 0;
 }
 
+CString CTopoLayerProcessView::MissingRoutePositions()
+{
+    RouteMethodState* state = GetMethodState();
+    const bool start = state && FindKind(state->positions, ROUTE_START) >= 0;
+    const bool end = state && FindKind(state->positions, ROUTE_END) >= 0;
+    if (start && end)
+        return CString();
+    return !start && !end ? "start and no end" : !start ? "start" : "end";
+}
+
 void CTopoLayerProcessView::OrderRoutePositions(RoutePositionArray* positions)
 {
     switch (m_nRouteMethod) {
@@ -1121,7 +1154,11 @@ void CTopoLayerProcessView::RunPositionSearch(RouteMethodState& state, int metho
             state.distance = 0.0;
             EndWaitCursor();
             waiting = false;
-            MessageBox(ROUTE_NOT_FOUND_TEXT, AppCaption, MB_OK | MB_ICONINFORMATION);
+            const CString missing = MissingRoutePositions();
+            const CString why = missing.IsEmpty() ? CString("No way along the streets joins these positions.")
+                                                  : "There is no " + missing +
+                                                        " position: choose it on the route toolbar and click the map.";
+            MessageBox(CString(ROUTE_NOT_FOUND_TEXT) + "\n" + why, AppCaption, MB_OK | MB_ICONINFORMATION);
         }
     } catch (CMemoryException&) {
         state.route.RemoveAll();

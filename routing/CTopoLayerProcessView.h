@@ -177,9 +177,14 @@ public:
     // tools copy the buffer outside a paint too (a select click, a drag's
     // feedback), and the route must not vanish until the next paint.
     void BlitBackBuffer() override;
-    // The edit view's; an adding tool switches the route tool off, and the
-    // caret is hidden while a route tool is on.
+    // The edit view's; an adding, moving or rotating tool switches the route
+    // tool off, and the caret is hidden while a route tool is on.
     void SetToolMode(DWORD mode) override;
+    // TRUE while a route tool of the map's layers is on and takes the clicks.
+    BOOL OtherToolTakesClicks() override;
+    // Whether the left clicks on the map reach the route tools; the map view
+    // gives them only while the road graph is the current layer.
+    virtual BOOL RouteToolsTakeClicks() { return TRUE; }
     // The edit view's move; a blinking marker on a point that moves (not a
     // copy of it) goes with the point.
     void CommitMove(double dx, double dy, BOOL copy) override;
@@ -207,6 +212,9 @@ public:
 
     // Methods 4, 5, 6: the positions hold a start and an end.
     BOOL HasStartAndEnd();
+    // What the method's positions lack of a start and an end, in words
+    // ("start", "end", "start and no end"); empty when they hold both.
+    CString MissingRoutePositions();
     // Puts start and end in place for the method, then splices the
     // positions into the topology layer's graph.
     void OrderRoutePositions(RoutePositionArray* positions);
@@ -304,6 +312,11 @@ protected:
     void OnLookUpRouteFile();
     void OnLookUpRouteMatrixFiles();
     void OnRouteFilePlaceholder();
+    // The select tool's command: the edit view's, with the route tool off.
+    void OnSelectPointOrTextTool();
+    // A route tool's button shows pressed while that tool is on and the
+    // clicks reach it.
+    BOOL RouteToolInUse(int tool);
     void OnUpdateChangeDirection(CCmdUI* pCmdUI);
     void OnUpdateTopoRelation(CCmdUI* pCmdUI);
     void OnUpdateStartPosition(CCmdUI* pCmdUI);
@@ -326,7 +339,8 @@ protected:
     // method routes between positions.
     void ToggleRouteTool(int tool);
     // Switches a tool of the map itself (zoom to a rectangle, move the map)
-    // on with its tool mode, or off back to selection.
+    // on with its tool mode, or off back to selection. A route tool it
+    // replaces gives the remembered layer back, as switching it off does.
     void ToggleMapTool(int tool, DWORD toolMode);
     // The search of method 4, 5 or 6 with its positions and result.
     void RunPositionSearch(RouteMethodState& state, int method);

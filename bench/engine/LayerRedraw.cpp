@@ -24,10 +24,23 @@
 //                       make them), one redraw of each in turn: "ratio" is
 //                       the large grid's time over the small one's (goal: at
 //                       most 1.5, a redraw costs what is in view).
+//   RedrawGridAtFitScale  the street grids of 49,000, 200,000, 500,000 and
+//                       1,000,000 segments, each fitted, drawn through its
+//                       index against the same layer drawn without one (a
+//                       walk over every record): "ratio" is the largest of
+//                       the grids' index-over-walk times (goal: at most 1.1),
+//                       "slope" how the indexed redraw grows with the
+//                       segments, fitted over the four grids on logarithmic
+//                       scales (goal: at most 1.0, no worse than linear);
+//                       the "mark_" counters are the same of the marking
+//                       alone (for information).
 
 #include "engine/CEditLayerDoc.h"
 #include "engine/CMapPrintView.h"
+#include "engine/LayerSpatialIndex.h"
 #include "engine/renderers.h"
+
+#include "bench/support/benchfiles.h"
 
 #include "platform/base/CRect.h"
 #include "platform/gdi/framework/CBitmap.h"
@@ -41,7 +54,9 @@
 #include <QPainter>
 #include <QPoint>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -220,21 +235,8 @@ void BM_RedrawHanoiAtStartScale(benchmark::State& state) { RunRedraw(state, 3, H
 // there by that benchmark when it is missing; empty when it cannot be had.
 std::string GridStreets(const char* name)
 {
-    namespace fs = std::filesystem;
-    const fs::path maker = fs::read_symlink("/proc/self/exe").parent_path() / "bench_LargeMapStartUp";
-    const std::string command = "\"" + maker.string() + "\" --make-map " + name;
-    FILE* out = popen(command.c_str(), "r");
-    if (!out)
-        return {};
-    char line[4096] = {};
-    const bool read = std::fgets(line, sizeof line, out) != nullptr;
-    pclose(out);
-    if (!read)
-        return {};
-    std::string list(line);
-    while (!list.empty() && (list.back() == '\n' || list.back() == '\r'))
-        list.pop_back();
-    return (fs::path(list).parent_path() / "streets.GLB").string();
+    const std::string list = CachedBenchMap(name);
+    return list.empty() ? list : (std::filesystem::path(list).parent_path() / "streets.GLB").string();
 }
 
 // Shows 1.6 by 1.2 km at one pixel a metre, 500 m in from the layer's corner.
@@ -280,6 +282,80 @@ void BM_RedrawGridZoomedIn(benchmark::State& state)
     state.counters["small_lines"] = static_cast<double>(small.doc.m_header.dwLineCount);
 }
 
+// One fitted redraw of a scene: the marks, the white fill and the passes;
+// the marking's share of it is added to `marking`.
+double Redraw(Scene& scene, double& marking)
+{
+    const auto t0 = Clock::now();
+    scene.view->MarkVisibleObjects(nullptr);
+    const auto t1 = Clock::now();
+    scene.view->RedrawBackBuffer();
+    marking += Seconds(t1 - t0);
+    return Seconds(Clock::now() - t0);
+}
+
+// The slope of log(y) over log(x), least squares.
+double LogLogSlope(const std::vector<double>& x, const std::vector<double>& y)
+{
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    const double n = static_cast<double>(x.size());
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const double lx = std::log(x[i]), ly = std::log(y[i]);
+        sx += lx;
+        sy += ly;
+        sxx += lx * lx;
+        sxy += lx * ly;
+    }
+    const double d = n * sxx - sx * sx;
+    return d != 0.0 ? (n * sxy - sx * sy) / d : 0.0;
+}
+
+void BM_RedrawGridAtFitScale(benchmark::State& state)
+{
+    static const char* const grids[] = {"grid49k", "grid200k", "grid500k", "grid1m"};
+    static const char* const names[] = {"49k", "200k", "500k", "1m"};
+    std::vector<std::unique_ptr<Scene>> indexed, walked;
+    for (const char* grid : grids) {
+        const std::string path = GridStreets(grid);
+        indexed.push_back(std::make_unique<Scene>(path));
+        walked.push_back(std::make_unique<Scene>(path));
+        if (path.empty() || !indexed.back()->opened || !walked.back()->opened) {
+            state.SkipWithError("the grid maps cannot be had");
+            return;
+        }
+        walked.back()->doc.m_pSpatialIndex.reset();
+    }
+    const std::size_t n = indexed.size();
+    std::vector<double> indexTime(n, 0.0), walkTime(n, 0.0), indexMarking(n, 0.0), walkMarking(n, 0.0);
+    for (auto _ : state) {
+        double s = 0.0;
+        for (std::size_t g = 0; g < n; ++g) {
+            const double t = Redraw(*indexed[g], indexMarking[g]);
+            indexTime[g] += t;
+            s += t;
+            walkTime[g] += Redraw(*walked[g], walkMarking[g]);
+        }
+        state.SetIterationTime(s);
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    std::vector<double> lines;
+    double worst = 0.0;
+    for (std::size_t g = 0; g < n; ++g) {
+        const double ratio = walkTime[g] > 0.0 ? indexTime[g] / walkTime[g] : 0.0;
+        worst = std::max(worst, ratio);
+        state.counters[std::string("ratio_") + names[g]] = ratio;
+        state.counters[std::string("index_ms_") + names[g]] = 1000.0 * indexTime[g] / iterations;
+        state.counters[std::string("walk_ms_") + names[g]] = 1000.0 * walkTime[g] / iterations;
+        state.counters[std::string("mark_ratio_") + names[g]] = walkMarking[g] > 0.0 ? indexMarking[g] / walkMarking[g] : 0.0;
+        state.counters[std::string("mark_ms_") + names[g]] = 1000.0 * indexMarking[g] / iterations;
+        lines.push_back(static_cast<double>(indexed[g]->doc.m_header.dwLineCount));
+    }
+    state.counters["ratio"] = worst;
+    state.counters["slope"] = LogLogSlope(lines, indexTime);
+    state.counters["slope_walk"] = LogLogSlope(lines, walkTime);
+    state.counters["mark_slope"] = LogLogSlope(lines, indexMarking);
+}
+
 BENCHMARK(BM_RedrawAtFitScale)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RedrawAtStartScale)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RedrawGothenburgAtFitScale)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -287,5 +363,6 @@ BENCHMARK(BM_RedrawGothenburgAtStartScale)->UseManualTime()->Unit(benchmark::kMi
 BENCHMARK(BM_RedrawHanoiAtFitScale)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RedrawHanoiAtStartScale)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RedrawGridZoomedIn)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RedrawGridAtFitScale)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace

@@ -24,6 +24,16 @@
 //   ListingOnScreen  SearchAll's listing in the program on the X display
 //               of $DISPLAY against the same listing offscreen (goal:
 //               "ratio" at most 1.2); skipped without a display.
+//   FirstPaint  StartUp on the grids of 500,000 and 1,000,000 segments
+//               against the same start-up with the layers' spatial indexes
+//               left unbuilt, medians of each (goal: "ratio" at most 1.1).
+//   ZoomedWindow  the started program's map window showing the same area
+//               of the 1,000,000- and the 49,000-segment grids at one pixel
+//               a metre, near their corners: "ratio" is the large
+//               grid's redraw and paint over the small one's, "zoom_ratio"
+//               the same of three Zoom In commands from a view eight times
+//               as wide to that area (goal: both at most 1.2, a view costs
+//               what it shows).
 //
 // Each measurement runs in a process of its own (this program, started
 // again with "--run"), so that peak memory belongs to one measurement and
@@ -42,6 +52,9 @@
 #include "app/CSearchBar.h"
 #include "app/CTovrinApp.h"
 #include "app/CTovrinDoc.h"
+#include "app/CTovrinView.h"
+
+#include "engine/CEditLayerDoc.h"
 
 #include "platform/base/appinfo.h"
 #include "platform/dao/COleVariant.h"
@@ -69,6 +82,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -255,6 +269,51 @@ void RunStartUp(const std::string& map)
     StartUp(map);
     const double seconds = Seconds(start);
     std::printf("%.6f %ld\n", seconds, StatusKilobytes("VmHWM:"));
+}
+
+// The map window of the started program at one pixel a metre, on the centre
+// of a view eight times as wide that begins 500 m in from the map's corner;
+// printed: the time of one redraw and paint there, and of three Zoom In
+// commands from the wide view to there, each drawn and painted; the means of
+// many.
+void RunZoomed(const std::string& map)
+{
+    StartedProgram started = StartUp(map);
+    auto* view = dynamic_cast<CTovrinView*>(started.view);
+    CMapListDoc* doc = view ? dynamic_cast<CMapListDoc*>(view->GetDocument()) : nullptr;
+    if (!doc)
+        std::abort();
+    const double width = view->m_rcClient.Width(), height = view->m_rcClient.Height();
+    // The wide view's centre is the area's centre.
+    const double left = doc->GetMinX() + 500.0 + 3.5 * width, top = doc->GetMinY() + 500.0 + 3.5 * height;
+    auto show = [&](double scale) {
+        view->SetScale(scale);
+        const double w = width / scale, h = height / scale;
+        view->m_rcWorld.SetRect(left + width / 2 - w / 2, top + height / 2 - h / 2, left + width / 2 + w / 2,
+                                top + height / 2 + h / 2);
+        view->UpdateScrollBars();
+        view->SyncScrollPositions();
+    };
+    auto paint = [view] {
+        view->Refresh();
+        view->UpdateWindow();
+    };
+    constexpr int Runs = 40;
+    double zooms = 0, redraws = 0;
+    for (int i = 0; i < Runs; ++i) {
+        show(0.125);
+        paint();
+        Clock::time_point start = Clock::now();
+        for (int k = 0; k < 3; ++k) {
+            view->SendMessage(WM_COMMAND, ID_VIEW_ZOOM_IN, 0);
+            view->UpdateWindow();
+        }
+        zooms += Seconds(start);
+        start = Clock::now();
+        paint();
+        redraws += Seconds(start);
+    }
+    std::printf("%.6f %.6f\n", redraws / Runs, zooms / Runs);
 }
 
 // One turn of the program's loop: what is pending, or else a wait for it
@@ -526,11 +585,55 @@ void BM_ListingOnScreen(benchmark::State& state)
     state.counters["offscreen_ms"] = offscreen * 1000.0 / n;
 }
 
+void BM_FirstPaint(benchmark::State& state)
+{
+    const BenchMap& m = kMaps[state.range(0)];
+    const std::string map = CachedMap(m.name, m.side);
+    state.SetLabel(m.name);
+    std::vector<double> indexed, unindexed;
+    for (auto _ : state) {
+        indexed.push_back(Measure("startup", map)[0]);
+        unindexed.push_back(Measure("startup-unindexed", map)[0]);
+    }
+    // Medians: one start-up slowed by the machine's other work does not
+    // decide the ratio.
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    state.counters["ratio"] = median(indexed) / median(unindexed);
+    state.counters["startup_ms"] = median(indexed) * 1000.0;
+    state.counters["unindexed_ms"] = median(unindexed) * 1000.0;
+}
+
+void BM_ZoomedWindow(benchmark::State& state)
+{
+    const std::string large = CachedMap(kMaps[3].name, kMaps[3].side);
+    const std::string small = CachedMap(kMaps[0].name, kMaps[0].side);
+    double largeRedraw = 0, smallRedraw = 0, largeZooms = 0, smallZooms = 0;
+    for (auto _ : state) {
+        const std::vector<double> l = Measure("zoomed", large), s = Measure("zoomed", small);
+        largeRedraw += l[0];
+        largeZooms += l[1];
+        smallRedraw += s[0];
+        smallZooms += s[1];
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ratio"] = largeRedraw / smallRedraw;
+    state.counters["zoom_ratio"] = largeZooms / smallZooms;
+    state.counters["large_ms"] = largeRedraw * 1000.0 / n;
+    state.counters["small_ms"] = smallRedraw * 1000.0 / n;
+    state.counters["large_zooms_ms"] = largeZooms * 1000.0 / n;
+    state.counters["small_zooms_ms"] = smallZooms * 1000.0 / n;
+}
+
 BENCHMARK(BM_StartUp)->DenseRange(0, 5)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchAll)->DenseRange(0, 5)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleCpu)->DenseRange(0, 4)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleCpuQuickViewClosed)->Arg(3)->Arg(kHanoi)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListingOnScreen)->DenseRange(0, 4)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPaint)->DenseRange(2, 3)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomedWindow)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // "--make-map NAME": the map of the cache of that name made when it is not
 // there (or older than this program), its map-list file printed; other
@@ -566,6 +669,11 @@ int RunMeasurement(int argc, char** argv)
         RunOpen(map);
     else if (what == "startup")
         RunStartUp(map);
+    else if (what == "startup-unindexed") {
+        CEditLayerDoc::UseSpatialIndex(false);
+        RunStartUp(map);
+    } else if (what == "zoomed")
+        RunZoomed(map);
     else if (what == "search")
         RunSearch(map);
     else if (what == "idle")

@@ -431,3 +431,26 @@ DWORD GetFileAttributes(LPCSTR lpFileName)
         return FILE_ATTRIBUTE_DIRECTORY;
     return ::access(path.c_str(), W_OK) == 0 ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
 }
+
+namespace {
+std::string g_unwritableFolder;
+} // namespace
+
+bool CanWriteFolder(const std::string& folder)
+{
+    auto same = [](const std::string& a, const std::string& b) {
+        auto normal = [](const std::string& path) {
+            std::filesystem::path p = std::filesystem::path(path).lexically_normal();
+            return p.has_filename() ? p : p.parent_path();
+        };
+        return normal(a) == normal(b);
+    };
+    if (!g_unwritableFolder.empty() && same(folder, g_unwritableFolder))
+        return false;
+    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+void SimulateUnwritableFolder(const std::string& folder)
+{
+    g_unwritableFolder = folder;
+}

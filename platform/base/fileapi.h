@@ -16,7 +16,7 @@
 // DeleteFile, MoveFile and MoveFileEx (replace, copy across file systems),
 // OpenFile with OF_EXIST (the existence test of the program: a regular file
 // that can be opened for reading), GetFileAttributes (directory, read-only,
-// normal).
+// normal), and whether a folder takes new files (CanWriteFolder).
 // Left out: other OpenFile styles (they give HFILE_ERROR), GetLastError,
 // hidden and system attributes.
 
@@ -80,6 +80,14 @@ BOOL MoveFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags);
 // this machine (cut to 127 characters) and the error code.
 HFILE OpenFile(LPCSTR lpFileName, OFSTRUCT* lpReOpenBuff, UINT uStyle);
 DWORD GetFileAttributes(LPCSTR lpFileName);
+
+// Whether this process may make, rename and delete files in the folder at
+// `folder` (a path of this machine): write and search access, on a file
+// system that is not mounted read-only.
+bool CanWriteFolder(const std::string& folder);
+// Tests make CanWriteFolder answer false for that one folder, as it does for
+// a user without write access there ("" lets every folder through again).
+void SimulateUnwritableFolder(const std::string& folder);
 
 // This machine's name, as files shared with other machines name it.
 std::string ThisHostName();

@@ -302,16 +302,23 @@ void CDaoRecordset::GetFieldInfo(LPCTSTR lpszName, CDaoFieldInfo& fieldinfo, DWO
     GetFieldInfo(FieldIndex(lpszName), fieldinfo, dwInfoOptions);
 }
 
+std::int64_t CDaoRecordset::CurrentKey() const
+{
+    const State& s = *m_state;
+    if (s.position >= s.keys.size())
+        ThrowDaoError(daoerr::kNoCurrentRecord, "No current record.");
+    const std::int64_t key = s.keys[s.position];
+    if (key == kDeletedRow)
+        ThrowDaoError(daoerr::kRecordDeleted, "Record is deleted.");
+    return key;
+}
+
 void CDaoRecordset::LoadCurrent()
 {
     State& s = *m_state;
     if (s.current)
         return;
-    if (s.position >= s.keys.size())
-        ThrowDaoError(daoerr::kNoCurrentRecord, "No current record.");
-    std::int64_t key = s.keys[s.position];
-    if (key == kDeletedRow)
-        ThrowDaoError(daoerr::kRecordDeleted, "Record is deleted.");
+    const std::int64_t key = CurrentKey();
     s.fetch.BindAll({SqlValue::Integer(key)});
     if (!s.fetch.Step())
         ThrowDaoError(daoerr::kRecordDeleted, "Record is deleted.");
@@ -406,6 +413,100 @@ BOOL CDaoRecordset::GetFieldLong(int nIndex, LONG& number)
     case VT_I4: number = value.lVal; return TRUE;
     default: return FALSE;
     }
+}
+
+namespace {
+
+// Cuts text or bytes to `maxLength` characters; true when they were longer.
+bool CutTo(SqlValue& stored, LONG maxLength)
+{
+    const auto limit = static_cast<std::size_t>(maxLength);
+    if (maxLength <= 0 || (stored.type != SqlValue::Type::Text && stored.type != SqlValue::Type::Blob) ||
+        stored.bytes.size() <= limit)
+        return false;
+    stored.bytes.resize(limit);
+    return true;
+}
+
+// The most bytes of stored text that one character can take.
+constexpr std::size_t kBytesPerCharacter = 4;
+
+// Up to `size` first bytes of the value of a column of a row, read without
+// the rest of the value.
+std::string ReadValueStart(sqlite3* db, const std::string& table, const std::string& column, std::int64_t row,
+                           std::size_t size)
+{
+    sqlite3_blob* blob = nullptr;
+    int rc = sqlite3_blob_open(db, "main", table.c_str(), column.c_str(), row, 0, &blob);
+    std::string bytes;
+    if (rc == SQLITE_OK) {
+        bytes.resize(std::min<std::size_t>(size, static_cast<std::size_t>(sqlite3_blob_bytes(blob))));
+        rc = sqlite3_blob_read(blob, bytes.data(), static_cast<int>(bytes.size()), 0);
+    }
+    const CString reason(sqlite3_errmsg(db));
+    sqlite3_blob_close(blob);
+    if (rc != SQLITE_OK)
+        ThrowDaoError(EngineErrorCode(rc), reason);
+    return bytes;
+}
+
+} // namespace
+
+bool CDaoRecordset::ReadField(int nIndex, LONG maxLength, SqlValue& stored)
+{
+    State& s = *m_state;
+    const std::int64_t key = CurrentKey();
+    const TableSchema& table = s.query.table;
+    const std::string column = s.ColumnName(s.query.fields[static_cast<std::size_t>(nIndex)]);
+    const std::string row = " FROM " + table.QuotedName() + " WHERE " + table.RowId() + " = ?";
+    // The engine tells a value's kind without reading it.
+    SqlStatement kind(s.Db(), "SELECT typeof(" + column + ")" + row);
+    kind.BindAll({SqlValue::Integer(key)});
+    if (!kind.Step())
+        ThrowDaoError(daoerr::kRecordDeleted, "Record is deleted.");
+    const std::string type = kind.ColumnText(0);
+    if (maxLength <= 0 || (type != "text" && type != "blob")) {
+        SqlStatement one(s.Db(), "SELECT " + column + row);
+        one.BindAll({SqlValue::Integer(key)});
+        if (!one.Step())
+            ThrowDaoError(daoerr::kRecordDeleted, "Record is deleted.");
+        stored = one.Column(0);
+        return CutTo(stored, maxLength);
+    }
+    // Only the start of a long value is read, through the engine's reader
+    // of a value's bytes.
+    const std::string name = ToSqlText(table.Columns()[static_cast<std::size_t>(s.query.fields[nIndex])].name);
+    const bool text = type == "text";
+    const std::size_t wanted = (static_cast<std::size_t>(maxLength) + 1) * (text ? kBytesPerCharacter : 1);
+    std::string bytes = ReadValueStart(s.Db(), ToSqlText(table.Name()), name, key, wanted);
+    const bool whole = bytes.size() < wanted;
+    if (text) {
+        std::string characters = FromSqlText(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                             static_cast<int>(bytes.size()));
+        // The last character may have been cut in the middle.
+        if (!whole && !characters.empty())
+            characters.pop_back();
+        stored = SqlValue::Text(std::move(characters));
+    } else {
+        stored = SqlValue::Blob(std::move(bytes));
+    }
+    return CutTo(stored, maxLength) || !whole;
+}
+
+BOOL CDaoRecordset::GetFieldValueUpTo(int nIndex, LONG maxLength, COleVariant& value)
+{
+    State& s = Opened();
+    CheckField(nIndex);
+    SqlValue read;
+    bool cut = false;
+    if (const SqlValue* stored = StoredValue(nIndex)) {
+        read = *stored;
+        cut = CutTo(read, maxLength);
+    } else {
+        cut = ReadField(nIndex, maxLength, read);
+    }
+    value = VariantFromStored(read, s.Column(nIndex));
+    return cut ? TRUE : FALSE;
 }
 
 void CDaoRecordset::SetFieldValue(int nIndex, const COleVariant& varValue)

@@ -34,6 +34,7 @@
 #include "platform/dao/COleVariant.h"
 #include "platform/dao/daodefs.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -89,6 +90,13 @@ public:
     BOOL GetFieldText(int nIndex, CString& text);
     // The same for a whole number (VT_UI1, VT_I2 or VT_I4).
     BOOL GetFieldLong(int nIndex, LONG& number);
+    // The value of a field as GetFieldValue gives it, but a text or bytes
+    // longer than `maxLength` characters (0: no limit) are cut to them: TRUE
+    // when they were. For showing a row whose values may be longer than
+    // their fields allow: a record not yet read is read one field at a time,
+    // and of a value that is cut only its start is read from the file. The
+    // program's own addition. Throws as GetFieldValue does.
+    BOOL GetFieldValueUpTo(int nIndex, LONG maxLength, COleVariant& value);
 
     // Only between AddNew and Update; the value is converted to the field's
     // type at once (3421 when it cannot be).
@@ -127,6 +135,11 @@ private:
     void CheckField(int nIndex) const;
     void LoadKeys();
     void LoadCurrent();
+    // The row address of the current record; throws without one.
+    std::int64_t CurrentKey() const;
+    // One field of the current record read alone, a text or bytes cut to
+    // `maxLength` (when above 0); true when cut.
+    bool ReadField(int nIndex, LONG maxLength, SqlValue& stored);
     void ReadForward();
 
     std::unique_ptr<State> m_state;

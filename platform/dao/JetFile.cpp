@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <unordered_set>
 
 namespace {
@@ -135,14 +136,36 @@ bool UsageMapHoldsTogether(const MdbTableDef& table, std::uintmax_t pageCount)
     return true;
 }
 
-// The objects the file lists in its table MSysObjects (whose definition is
-// page 2): name, type, first page and flags. libmdb's own catalog reader also
-// decodes each object's property block, and a damaged block can keep it busy
-// for hours; the program needs none of the properties. Empty when the table
-// cannot be read.
-std::vector<std::unique_ptr<MdbCatalogEntry>> ReadSystemObjects(MdbHandle* mdb, std::uintmax_t pageCount)
+// One object of the catalog, as ReadSystemObjects reads it.
+struct CatalogObject {
+    std::unique_ptr<MdbCatalogEntry> entry;
+    unsigned long id = 0;
+    unsigned long parent = 0; // the Id of the container that lists it
+};
+
+struct Catalog {
+    std::vector<CatalogObject> objects;
+    // The rows the catalog's definition counts: libmdb passes over a row it
+    // cannot read without a word.
+    unsigned long rowCount = 0;
+};
+
+// The Jet object types (MSysObjects.Type) of a table: a local one and the
+// two kinds of linked ones.
+bool IsTableType(int type)
 {
-    std::vector<std::unique_ptr<MdbCatalogEntry>> objects;
+    return type == MDB_TABLE || type == 4 || type == 6;
+}
+
+// The objects the file lists in its table MSysObjects (whose definition is
+// page 2): name, type, first page, flags and container. libmdb's own catalog
+// reader also decodes each object's property block, and a damaged block can
+// keep it busy for hours; the program needs none of the properties. No
+// objects when the table cannot be read.
+Catalog ReadSystemObjects(MdbHandle* mdb, std::uintmax_t pageCount)
+{
+    Catalog catalog;
+    auto& objects = catalog.objects;
     MdbCatalogEntry systemObjects{};
     systemObjects.mdb = mdb;
     systemObjects.object_type = MDB_TABLE;
@@ -150,32 +173,66 @@ std::vector<std::unique_ptr<MdbCatalogEntry>> ReadSystemObjects(MdbHandle* mdb, 
     std::snprintf(systemObjects.object_name, sizeof systemObjects.object_name, "%s", "MSysObjects");
     MdbTableDef* table = mdb_read_table(&systemObjects);
     if (!table)
-        return objects;
+        return catalog;
     if (!UsageMapHoldsTogether(*table, pageCount)) {
         mdb_free_tabledef(table);
-        return objects;
+        return catalog;
     }
+    catalog.rowCount = table->num_rows;
     // libmdb writes bound values with a limit of its bind size.
-    std::vector<std::string> values(4, std::string(MDB_BIND_SIZE + 1, '\0'));
-    const char* names[] = {"Id", "Name", "Type", "Flags"};
+    std::vector<std::string> values(5, std::string(MDB_BIND_SIZE + 1, '\0'));
+    const char* names[] = {"Id", "Name", "Type", "Flags", "ParentId"};
     bool bound = mdb_read_columns(table) != nullptr;
-    for (int i = 0; bound && i < 4; ++i)
+    for (int i = 0; bound && i < 5; ++i)
         bound = mdb_bind_column_by_name(table, const_cast<gchar*>(names[i]), values[i].data(), nullptr) != -1;
     if (bound) {
         mdb_set_bind_size(mdb, MDB_BIND_SIZE);
         mdb_rewind_table(table);
         while (mdb_fetch_row(table)) {
-            auto entry = std::make_unique<MdbCatalogEntry>();
+            CatalogObject object{std::make_unique<MdbCatalogEntry>(),
+                                 static_cast<unsigned long>(std::atol(values[0].c_str())),
+                                 static_cast<unsigned long>(std::atol(values[4].c_str()))};
+            MdbCatalogEntry* entry = object.entry.get();
             entry->mdb = mdb;
             std::snprintf(entry->object_name, sizeof entry->object_name, "%s", values[1].c_str());
             entry->object_type = std::atoi(values[2].c_str()) & 0x7F;
-            entry->table_pg = static_cast<unsigned long>(std::atol(values[0].c_str())) & 0x00FFFFFF;
+            entry->table_pg = object.id & 0x00FFFFFF;
             entry->flags = static_cast<int>(std::atol(values[3].c_str()));
-            objects.push_back(std::move(entry));
+            objects.push_back(std::move(object));
         }
     }
     mdb_free_tabledef(table);
-    return objects;
+    return catalog;
+}
+
+// The Id of the catalog's container of tables ("Tables", of type 3); 0 when
+// the catalog has none.
+unsigned long TablesContainer(const Catalog& catalog)
+{
+    for (const CatalogObject& object : catalog.objects)
+        if (object.entry->object_type == 3 && std::strcmp(object.entry->object_name, "Tables") == 0)
+            return object.id;
+    return 0;
+}
+
+// What keeps the catalog's rows from naming every table of the file; empty
+// when nothing does. A table the conversion passed over without a word
+// would be lost.
+std::string CatalogDamage(const Catalog& catalog, const std::function<std::string(const char*)>& name)
+{
+    if (catalog.objects.size() < catalog.rowCount)
+        return "its catalog (MSysObjects) holds " + std::to_string(catalog.rowCount) + " objects, but only " +
+               std::to_string(catalog.objects.size()) + " can be read, so a table of the file may be lost";
+    const unsigned long tables = TablesContainer(catalog);
+    for (const CatalogObject& object : catalog.objects) {
+        const MdbCatalogEntry& entry = *object.entry;
+        // Jet names every object it lists.
+        if (entry.object_name[0] == '\0')
+            return "a row of its catalog (MSysObjects) is damaged: it names no object, and may be a table's";
+        if (tables != 0 && object.parent == tables && !IsTableType(entry.object_type))
+            return "the catalog row of table '" + name(entry.object_name) + "' is damaged (its type is not a table's)";
+    }
+    return std::string();
 }
 
 } // namespace
@@ -228,16 +285,18 @@ void JetFile::Fail(const std::string& reason) const
 void JetFile::ReadCatalog()
 {
     MdbHandle* mdb = m_library->mdb;
-    std::vector<std::unique_ptr<MdbCatalogEntry>> catalog = ReadSystemObjects(mdb, m_library->pageCount);
+    Catalog catalog = ReadSystemObjects(mdb, m_library->pageCount);
     // Every Jet file lists at least its own system tables.
-    if (catalog.empty())
+    if (catalog.objects.empty())
         Fail("the file is damaged (its catalog cannot be read)");
-    auto name = [&](const char* utf8) {
+    const std::function<std::string(const char*)> name = [&](const char* utf8) {
         const AnsiCodePage& page = m_version == 3 && m_library->jet3Names ? *m_library->jet3Names : m_codePage;
         return page.FromUtf8(utf8);
     };
-    for (std::unique_ptr<MdbCatalogEntry>& owned : catalog) {
-        MdbCatalogEntry* entry = owned.get();
+    if (const std::string damage = CatalogDamage(catalog, name); !damage.empty())
+        Fail(damage);
+    for (CatalogObject& object : catalog.objects) {
+        MdbCatalogEntry* entry = object.entry.get();
         if (entry->object_type != MDB_TABLE || mdb_is_system_table(entry))
             continue;
         // libmdb reads a page past the end of the file as whatever its
@@ -283,7 +342,7 @@ void JetFile::ReadCatalog()
         }
         mdb_free_tabledef(definition);
         m_tables.push_back(std::move(table));
-        m_library->entries.push_back(std::move(owned));
+        m_library->entries.push_back(std::move(object.entry));
     }
 }
 

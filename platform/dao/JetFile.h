@@ -27,12 +27,14 @@
 // The file is only read, and is outside input. The checks that libmdb
 // leaves out and a damaged file needs are made here, before libmdb is let
 // near the damage: a file that is not a Jet 3 or Jet 4 database or ends
-// inside a page, a table definition outside the file, with no columns or
-// with unnamed or doubled columns, a map of data pages that points outside
-// itself or the file, a column of a type the DAO classes cannot hold, a long
-// value whose chain of pages does not hold together, or a table whose rows
-// cannot all be read throws CDaoException naming the file and what is
-// wrong. The catalog is read without the objects' property blocks, which
+// inside a page, a catalog with rows that cannot be read (libmdb passes over
+// them) or that name no object, an object of the catalog's container of
+// tables whose type is not a table's, a table definition outside the file,
+// with no columns or with unnamed or doubled columns, a map of data pages
+// that points outside itself or the file, a column of a type the DAO classes
+// cannot hold, a long value whose chain of pages does not hold together, or
+// a table whose rows cannot all be read throws CDaoException naming the file
+// and what is wrong. The catalog is read without the objects' property blocks, which
 // the program does not use and whose damage libmdb does not survive.
 // Left out: queries, relations, indexes other than the graphic-id index the
 // converter makes (JetConversion.h), and system tables (MSys...).

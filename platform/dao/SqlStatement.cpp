@@ -38,7 +38,7 @@ SqlStatement& SqlStatement::operator=(SqlStatement&& other) noexcept
 
 void SqlStatement::Fail() const
 {
-    ThrowDaoError(daoerr::kEngine, CString(sqlite3_errmsg(m_db)));
+    ThrowDaoError(EngineErrorCode(sqlite3_errcode(m_db)), CString(sqlite3_errmsg(m_db)));
 }
 
 void SqlStatement::BindAll(const std::vector<SqlValue>& values)
@@ -79,7 +79,7 @@ bool SqlStatement::Step()
     // The engine's message first, then a reset so the statement is reusable.
     CString message(sqlite3_errmsg(m_db));
     sqlite3_reset(m_stmt);
-    ThrowDaoError(daoerr::kEngine, message);
+    ThrowDaoError(EngineErrorCode(rc), message);
 }
 
 void SqlStatement::Reset()

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,28 +53,25 @@ std::string CanonicalPath(const std::string& path)
 // Reads the first bytes once, through one descriptor, and only while no
 // connection of the process holds the file: closing any other descriptor of a
 // file drops every lock the process holds on it, the engine's included.
-void CheckDatabaseFile(const std::string& path)
+// Gives what the file is.
+struct stat CheckDatabaseFile(const std::string& path)
 {
     struct stat st {};
     if (path.empty() || stat(path.c_str(), &st) != 0)
         ThrowDaoError(daoerr::kFileNotFound, CString("Could not find file '") + path.c_str() + "'.");
-    if (!S_ISREG(st.st_mode))
+    if (st.st_size == 0 && S_ISREG(st.st_mode))
+        return st; // the engine's empty database
+    std::string head;
+    if (!ReadFileHead(path, 21, head))
         ThrowNotDatabase(path);
-    if (st.st_size == 0)
-        return; // the engine's empty database
-    char head[21] = {};
-    std::ifstream in(path, std::ios::binary);
-    in.read(head, sizeof head);
-    const std::streamsize got = in.gcount();
-    in.close();
-    if (JetVersionOf(head, static_cast<std::size_t>(got)) >= 0)
+    if (JetVersionOf(head.data(), head.size()) >= 0)
         ThrowDaoError(daoerr::kBadFormat,
                       CString("'") + path.c_str() +
                           "' is a Jet (.mdb) database. Jet files must be converted to the program's "
                           "database format before they can be opened.");
-    if (got < static_cast<std::streamsize>(sizeof kSqliteMagic) ||
-        std::memcmp(head, kSqliteMagic, sizeof kSqliteMagic) != 0)
+    if (head.size() < sizeof kSqliteMagic || std::memcmp(head.data(), kSqliteMagic, sizeof kSqliteMagic) != 0)
         ThrowNotDatabase(path);
+    return st;
 }
 
 // jetlike(pattern, value): 1 when the value matches the engine's LIKE
@@ -118,21 +114,33 @@ int JetTextCollation(void*, int lengthA, const void* a, int lengthB, const void*
 
 } // namespace
 
-std::shared_ptr<SqliteConnection> SqliteConnection::Find(const std::string& path)
+std::shared_ptr<SqliteConnection> SqliteConnection::Registered(const std::string& key, const std::string& path)
 {
     auto& registry = Registry();
-    const auto it = registry.find(CanonicalPath(path));
-    return it == registry.end() ? nullptr : it->second.lock();
+    const auto it = registry.find(key);
+    std::shared_ptr<SqliteConnection> connection = it == registry.end() ? nullptr : it->second.lock();
+    // A file removed or replaced since is another file: what the connection
+    // reads is no longer what the path names.
+    struct stat st {};
+    if (connection && (::stat(path.c_str(), &st) != 0 || st.st_dev != connection->m_device ||
+                       st.st_ino != connection->m_inode))
+        return nullptr;
+    return connection;
+}
+
+std::shared_ptr<SqliteConnection> SqliteConnection::Find(const std::string& path)
+{
+    return Registered(CanonicalPath(path), path);
 }
 
 std::shared_ptr<SqliteConnection> SqliteConnection::Acquire(const std::string& path)
 {
     // A file the process holds open is checked already, and must not be
     // opened again outside the engine.
-    if (auto shared = Find(path))
-        return shared;
-    CheckDatabaseFile(path);
     std::string key = CanonicalPath(path);
+    if (auto shared = Registered(key, path))
+        return shared;
+    const struct stat file = CheckDatabaseFile(path);
     auto& registry = Registry();
     registry.erase(key);
 
@@ -145,6 +153,8 @@ std::shared_ptr<SqliteConnection> SqliteConnection::Acquire(const std::string& p
         ThrowNotDatabase(path);
     }
     std::shared_ptr<SqliteConnection> connection(new SqliteConnection(db, path, readOnly));
+    connection->m_device = file.st_dev;
+    connection->m_inode = file.st_ino;
     connection->Configure();
     registry[key] = connection;
     return connection;
@@ -167,6 +177,10 @@ void SqliteConnection::Configure()
     // triggers or views, and it may not be used to corrupt itself.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    // Nor may it act on the rows the program writes and deletes: its
+    // triggers do not fire and its CHECK constraints are not enforced.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_exec(m_db, "PRAGMA ignore_check_constraints = ON", nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     sqlite3_create_function_v2(m_db, "jetlike", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr,
                                JetLikeFunction, nullptr, nullptr, nullptr);
@@ -180,8 +194,8 @@ void SqliteConnection::Configure()
         rc = sqlite3_step(probe);
     sqlite3_finalize(probe);
     if (rc != SQLITE_ROW)
-        ThrowDaoError(daoerr::kBadFormat, CString("The database '") + m_path.c_str() + "' cannot be read: " +
-                                              sqlite3_errmsg(m_db));
+        ThrowDaoError(EngineErrorCode(rc) == daoerr::kInUse ? daoerr::kInUse : daoerr::kBadFormat,
+                      CString("The database '") + m_path.c_str() + "' cannot be read: " + sqlite3_errmsg(m_db));
 }
 
 void SqliteConnection::Execute(const std::string& sql)
@@ -192,6 +206,20 @@ void SqliteConnection::Execute(const std::string& sql)
         sqlite3_free(message);
         ThrowDaoError(daoerr::kEngine, text);
     }
+}
+
+SqliteConnection::OneRead::OneRead(SqliteConnection& connection)
+    : m_db(connection.m_db),
+      m_began(sqlite3_exec(m_db, "SAVEPOINT tovrin_one_read", nullptr, nullptr, nullptr) == SQLITE_OK)
+{
+}
+
+SqliteConnection::OneRead::~OneRead()
+{
+    // Nothing was written: the release ends a read, or a level of the
+    // transaction that holds it.
+    if (m_began)
+        sqlite3_exec(m_db, "RELEASE tovrin_one_read", nullptr, nullptr, nullptr);
 }
 
 bool SqliteConnection::SavepointsLost()
@@ -269,23 +297,6 @@ std::uint32_t SqliteConnection::UserVersion()
         ThrowDaoError(daoerr::kEngine, CString("The database '") + m_path.c_str() + "' cannot be read: " +
                                            sqlite3_errmsg(m_db));
     return version;
-}
-
-std::string SqliteConnection::FirstDamage()
-{
-    sqlite3_stmt* statement = nullptr;
-    std::string damage;
-    int rc = sqlite3_prepare_v2(m_db, "PRAGMA quick_check(1)", -1, &statement, nullptr);
-    if (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        damage = text ? text : "";
-        if (damage == "ok")
-            damage.clear();
-    } else {
-        damage = sqlite3_errmsg(m_db);
-    }
-    sqlite3_finalize(statement);
-    return damage;
 }
 
 void SqliteConnection::SetUserVersion(std::uint32_t version)

@@ -24,8 +24,9 @@ struct sqlite3;
 class SqliteConnection {
 public:
     // The connection to the database file at `path`, opened when nothing in
-    // the process holds it yet. Throws CDaoException naming the file when it
-    // is missing, is a Jet file, or is not a database.
+    // the process holds it yet (or what holds it is a file that was removed
+    // or replaced since). Throws CDaoException naming the file when it is
+    // missing, is a Jet file, or is not a database.
     static std::shared_ptr<SqliteConnection> Acquire(const std::string& path);
     // The connection that holds the file at `path`, or nullptr; opens nothing.
     static std::shared_ptr<SqliteConnection> Find(const std::string& path);
@@ -41,6 +42,21 @@ public:
 
     // Runs statements that take no parameters and return no rows.
     void Execute(const std::string& sql);
+
+    // The statements run while it lives read the file as one read: the
+    // engine takes its lock and looks at the file once for all of them, not
+    // once for each. Nests in a transaction that is open.
+    class OneRead {
+    public:
+        explicit OneRead(SqliteConnection& connection);
+        ~OneRead();
+        OneRead(const OneRead&) = delete;
+        OneRead& operator=(const OneRead&) = delete;
+
+    private:
+        sqlite3* m_db;
+        bool m_began;
+    };
 
     // Savepoints, innermost last.
     void BeginSavepoint(const std::string& name);
@@ -60,11 +76,10 @@ public:
     // part of that transaction. Both throw CDaoException naming the file.
     std::uint32_t UserVersion();
     void SetUserVersion(std::uint32_t version);
-    // The engine's own check of every page and index of the file: empty when
-    // the file holds together, else the engine's first complaint.
-    std::string FirstDamage();
 
 private:
+    // The registered connection of `key` when `path` still names its file.
+    static std::shared_ptr<SqliteConnection> Registered(const std::string& key, const std::string& path);
     SqliteConnection(sqlite3* db, std::string path, bool readOnly);
     void Configure();
     // Forgets savepoints that the engine ended on its own (it rolls a whole
@@ -75,6 +90,8 @@ private:
 
     sqlite3* m_db;
     std::string m_path;
+    // The file it reads.
+    unsigned long long m_device = 0, m_inode = 0;
     bool m_readOnly;
     std::vector<std::string> m_savepoints;
     bool m_changesLost = false;

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 namespace {
@@ -106,6 +107,61 @@ std::vector<TableEntry> RecordedAttributes(sqlite3* db)
     return recorded;
 }
 
+// The length of the quoted name, string or comment that starts at `at` of a
+// statement's text; 0 when none starts there.
+std::size_t QuotedLength(std::string_view sql, std::size_t at)
+{
+    const char c = sql[at];
+    if (c == '-' && sql.substr(at, 2) == "--") {
+        const std::size_t end = sql.find('\n', at);
+        return (end == std::string_view::npos ? sql.size() : end) - at;
+    }
+    if (c == '/' && sql.substr(at, 2) == "/*") {
+        const std::size_t end = sql.find("*/", at + 2);
+        return (end == std::string_view::npos ? sql.size() : end + 2) - at;
+    }
+    const char close = c == '[' ? ']' : (c == '\'' || c == '"' || c == '`') ? c : '\0';
+    if (close == '\0')
+        return 0;
+    std::size_t end = at + 1;
+    // A quote inside is doubled.
+    while ((end = sql.find(close, end)) != std::string_view::npos && close != ']' && end + 1 < sql.size() &&
+           sql[end + 1] == close)
+        end += 2;
+    return (end == std::string_view::npos ? sql.size() : end + 1) - at;
+}
+
+bool IsWordCharacter(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// Whether a CREATE TABLE statement holds a CHECK constraint: the keyword,
+// outside names, strings and comments, before an opening parenthesis.
+bool HasCheckConstraint(std::string_view sql)
+{
+    for (std::size_t i = 0; i < sql.size();) {
+        if (const std::size_t quoted = QuotedLength(sql, i)) {
+            i += quoted;
+            continue;
+        }
+        if (!IsWordCharacter(sql[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < sql.size() && IsWordCharacter(sql[end]))
+            ++end;
+        std::size_t next = end;
+        while (next < sql.size() && std::isspace(static_cast<unsigned char>(sql[next])))
+            ++next;
+        if (CompareNoCaseAscii(sql.substr(i, end - i), "CHECK") == 0 && next < sql.size() && sql[next] == '(')
+            return true;
+        i = end;
+    }
+    return false;
+}
+
 } // namespace
 
 bool SameName(std::string_view a, std::string_view b)
@@ -141,30 +197,39 @@ std::vector<TableEntry> TableSchema::ListTables(sqlite3* db)
 
 bool TableSchema::Load(sqlite3* db, std::string_view name)
 {
-    std::string found;
+    std::string found, statement;
     bool exact = false;
-    SqlStatement tables(db, "SELECT name FROM sqlite_master WHERE type = 'table'");
-    while (tables.Step() && !exact) {
-        std::string candidate = tables.ColumnText(0);
-        if (candidate == name) {
-            found = candidate;
-            exact = true;
-        } else if (found.empty() && SameName(candidate, name)) {
-            found = candidate;
+    std::vector<std::string> triggered; // the tables that triggers act on
+    SqlStatement objects(db,
+                         "SELECT type, name, tbl_name, sql FROM sqlite_master WHERE type IN ('table', 'trigger')");
+    while (objects.Step()) {
+        if (objects.ColumnText(0) == "trigger") {
+            triggered.push_back(objects.ColumnText(2));
+            continue;
+        }
+        std::string candidate = objects.ColumnText(1);
+        if (!exact && (candidate == name || (found.empty() && SameName(candidate, name)))) {
+            exact = candidate == name;
+            found = std::move(candidate);
+            statement = objects.ColumnText(3);
         }
     }
     if (found.empty())
         return false;
 
     m_name = found;
+    const auto triggers = [&](const std::string& table) { return SameName(table, found); };
+    m_hasRules = HasCheckConstraint(statement) || std::any_of(triggered.begin(), triggered.end(), triggers);
     m_columns.clear();
-    SqlStatement info(db, "SELECT name, type, \"notnull\" FROM pragma_table_info(?) ORDER BY cid");
-    info.Bind(1, SqlValue::Text(m_name));
+    // The pragma statements, not their table-valued functions: the functions
+    // cost a virtual table on every connection. The name is the table's own,
+    // quoted. Rows: cid, name, type, notnull, dflt_value, pk, in cid order.
+    SqlStatement info(db, "PRAGMA table_info(" + QuotedName() + ")");
     while (info.Step()) {
         ColumnInfo column;
-        column.name = info.ColumnText(0);
-        column.declaredType = info.ColumnText(1);
-        column.required = info.ColumnInteger(2) != 0;
+        column.name = info.ColumnText(1);
+        column.declaredType = info.ColumnText(2);
+        column.required = info.ColumnInteger(3) != 0;
         ParseDeclaredType(column);
         m_columns.push_back(std::move(column));
     }
@@ -175,11 +240,10 @@ bool TableSchema::Load(sqlite3* db, std::string_view name)
     for (const char* alias : {"rowid", "_rowid_", "oid"}) {
         if (FindColumn(alias) >= 0)
             continue;
-        sqlite3_stmt* probe = nullptr;
-        std::string sql = std::string("SELECT ") + alias + " FROM " + QuotedName() + " LIMIT 0";
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &probe, nullptr) == SQLITE_OK)
+        // The engine answers from the schema it holds, without a statement.
+        if (sqlite3_table_column_metadata(db, "main", ToSqlText(m_name).c_str(), alias, nullptr, nullptr, nullptr,
+                                          nullptr, nullptr) == SQLITE_OK)
             m_rowId = alias;
-        sqlite3_finalize(probe);
         break;
     }
     return true;
@@ -206,10 +270,10 @@ std::vector<int> TableSchema::IndexColumns(sqlite3* db, std::string_view indexNa
     std::string wanted(indexName);
     std::string perTable = wanted + "_" + m_name;
     std::string chosen;
-    SqlStatement list(db, "SELECT name FROM pragma_index_list(?)");
-    list.Bind(1, SqlValue::Text(m_name));
+    // Rows: seq, name, unique, origin, partial.
+    SqlStatement list(db, "PRAGMA index_list(" + QuotedName() + ")");
     while (list.Step()) {
-        std::string name = list.ColumnText(0);
+        std::string name = list.ColumnText(1);
         if (SameName(name, wanted)) {
             chosen = name;
             break;
@@ -222,10 +286,10 @@ std::vector<int> TableSchema::IndexColumns(sqlite3* db, std::string_view indexNa
                       CString("'") + wanted.c_str() + "' is not an index in table '" + m_name.c_str() + "'.");
 
     std::vector<int> columns;
-    SqlStatement info(db, "SELECT cid, name FROM pragma_index_info(?) ORDER BY seqno");
-    info.Bind(1, SqlValue::Text(chosen));
+    // Rows: seqno, cid, name, in seqno order.
+    SqlStatement info(db, "PRAGMA index_info(" + QuoteIdentifier(chosen) + ")");
     while (info.Step()) {
-        int column = info.ColumnInteger(0) >= 0 ? FindColumn(info.ColumnText(1)) : -1;
+        int column = info.ColumnInteger(1) >= 0 ? FindColumn(info.ColumnText(2)) : -1;
         if (column < 0)
             ThrowDaoError(daoerr::kNotSupported,
                           CString("The index '") + chosen.c_str() + "' is not made of fields and cannot be used to seek.");

@@ -76,8 +76,14 @@ public:
     // CDaoException when the table has no such index.
     std::vector<int> IndexColumns(sqlite3* db, std::string_view indexName) const;
 
+    // Whether the table has triggers or CHECK constraints of its own: rules
+    // of the file that the connections do not run for the program's rows
+    // (SqliteConnection.h).
+    bool HasRulesOfItsOwn() const { return m_hasRules; }
+
 private:
     std::string m_name;
+    bool m_hasRules = false;
     std::vector<ColumnInfo> m_columns;
     std::string m_rowId;
 };

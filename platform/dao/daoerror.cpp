@@ -1,5 +1,13 @@
 #include "platform/dao/daoerror.h"
 
+#include <sqlite3.h>
+
+LONG EngineErrorCode(int rc)
+{
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? daoerr::kInUse : daoerr::kEngine;
+}
+
 void ThrowDaoError(LONG errorCode, const CString& description, int afxDaoError)
 {
     throw CDaoException(errorCode, description, afxDaoError);

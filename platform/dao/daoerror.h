@@ -12,6 +12,8 @@ inline constexpr LONG kUpdateWithoutAddNew = 3020;
 inline constexpr LONG kNoCurrentRecord = 3021;
 inline constexpr LONG kFileNotFound = 3024;
 inline constexpr LONG kReadOnly = 3027;
+// Another program holds the file locked.
+inline constexpr LONG kInUse = 3045;
 inline constexpr LONG kNoTransaction = 3034;
 inline constexpr LONG kBadPattern = 3050;
 inline constexpr LONG kSyntax = 3075;
@@ -23,6 +25,10 @@ inline constexpr LONG kBadFormat = 3343;
 inline constexpr LONG kConversion = 3421;
 inline constexpr LONG kNotAnIndex = 3800;
 } // namespace daoerr
+
+// The error number for a failure the engine reported with result code `rc`:
+// kInUse when another program holds the file, kEngine otherwise.
+LONG EngineErrorCode(int rc);
 
 [[noreturn]] void ThrowDaoError(LONG errorCode, const CString& description,
                                 int afxDaoError = NO_AFX_DAO_ERROR);

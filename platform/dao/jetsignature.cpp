@@ -2,8 +2,12 @@
 
 #include "platform/dao/SqliteConnection.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 
 int JetVersionOf(const char* head, std::size_t size)
 {
@@ -19,8 +23,31 @@ int JetVersionByte(const std::string& path)
 {
     if (SqliteConnection::Find(path))
         return -1;
-    char head[21] = {};
-    std::ifstream in(path, std::ios::binary);
-    in.read(head, sizeof head);
-    return JetVersionOf(head, static_cast<std::size_t>(in.gcount()));
+    std::string head;
+    if (!ReadFileHead(path, 21, head))
+        return -1;
+    return JetVersionOf(head.data(), head.size());
+}
+
+bool ReadFileHead(const std::string& path, std::size_t size, std::string& head)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    head.assign(size, '\0');
+    std::size_t got = 0;
+    while (read && got < size) {
+        const ssize_t n = ::read(fd, head.data() + got, size - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        read = n >= 0;
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    head.resize(got);
+    return read;
 }

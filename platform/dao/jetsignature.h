@@ -24,3 +24,8 @@ inline bool HasJetSignature(const std::string& path)
 {
     return JetVersionByte(path) >= 0;
 }
+
+// Up to `size` first bytes of the file at `path` into `head`: false when it
+// cannot be opened or is no regular file. A named pipe or a device is
+// refused without waiting for a writer.
+bool ReadFileHead(const std::string& path, std::size_t size, std::string& head);

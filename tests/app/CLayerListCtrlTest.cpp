@@ -7,6 +7,10 @@
 
 #include "engine/CEditLayerView.h"
 
+#include "routing/CTopoLayerProcessView.h"
+
+#include "platform/ui/winapi/commctrl.h"
+
 namespace {
 
 // The names of the search form's results.
@@ -46,6 +50,46 @@ TEST_F(MapWindowTest, ChoosingARowSearchesItsTableAndMakesATickedRowsLayerCurren
     EXPECT_EQ(Results(Window()), std::vector<std::string>{"Main"}) << "the search runs all the same";
     EXPECT_EQ(m_doc->GetCurrentLayer(), 0) << "an unticked row leaves the current layer";
     EXPECT_EQ(Window()->GetFirstSelectedLayer(), 1) << "the streets layer of the chosen row";
+}
+
+// The route tools make the road graph current while they are on; the list
+// shows it, and shows the layer they give back when they go off, whether
+// switched off or replaced by a zoom. A row chosen by the user stays.
+TEST_F(MapWindowTest, TheListShowsTheCurrentLayerWhileARouteToolHoldsTheRoadGraph)
+{
+    // The ".ini" names the road graph by the family word its graph header holds.
+    m_path = WriteCityMap();
+    m_dir.Write("maps/city/city.ini", "[TopoView]\r\nTopo=VEMORA TOPO\r\n");
+    ASSERT_TRUE(Start());
+    Reopen();
+    auto chosenRow = [this] {
+        Idle();
+        return LayerList().GetNextItem(-1, LVNI_SELECTED);
+    };
+    const std::vector<std::string> results = Results(Window());
+    ASSERT_EQ(m_doc->GetCurrentLayer(), 2);
+    ASSERT_EQ(chosenRow(), 0); // Areas
+    Command(ID_OBJECT_INFORMATION);
+    EXPECT_EQ(m_doc->GetCurrentLayer(), 1);
+    EXPECT_EQ(chosenRow(), 2) << "streets";
+    EXPECT_EQ(Results(Window()), results) << "nothing was searched";
+    Command(ID_OBJECT_INFORMATION);
+    EXPECT_EQ(m_doc->GetCurrentLayer(), 2);
+    EXPECT_EQ(chosenRow(), 0);
+
+    Command(ID_AGENT_POSITION);
+    EXPECT_EQ(chosenRow(), 2);
+    Command(ID_ZOOM_IN_RECT);
+    EXPECT_EQ(m_doc->GetCurrentLayer(), 2) << "the zoom takes the agent's place";
+    EXPECT_EQ(chosenRow(), 0);
+    Command(ID_ZOOM_IN_RECT);
+    EXPECT_EQ(m_doc->GetCurrentLayer(), 2);
+
+    Tick(2, false);
+    SelectRow(2);
+    EXPECT_EQ(chosenRow(), 2) << "an unticked row the user chose";
+    EXPECT_EQ(m_doc->GetCurrentLayer(), 2);
+    EXPECT_EQ(Window()->GetFirstSelectedLayer(), 1);
 }
 
 TEST_F(MapWindowTest, TheListDoesNothingBeforeItIsFilledOrOutsideTheSearchBar)

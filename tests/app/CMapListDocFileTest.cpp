@@ -111,10 +111,12 @@ TEST_F(MapListFile, SignatureAndVersionAreComparedWithoutCase)
         int index = 0;
         ModalHook::Reset();
         EXPECT_EQ(doc.ReadMapList(path.c_str(), index), row.result) << row.signature << " " << row.version;
-        // A refused file is reported as one of the wrong format.
+        // A refused file is named, with what is wrong with it.
         ASSERT_EQ(ModalHook::Shown().size(), row.result < 0 ? 1u : 0u) << row.signature << " " << row.version;
         if (row.result < 0) {
-            EXPECT_EQ(ModalHook::Shown()[0].text, "Unexpected file format.") << row.signature;
+            EXPECT_EQ(ModalHook::Shown()[0].text,
+                      path + "\nThis file cannot be opened as a map list: it does not begin as a map list does.")
+                << row.signature;
         }
     }
 }
@@ -126,26 +128,30 @@ TEST_F(MapListFile, AFileThatDoesNotHoldTogetherIsRefused)
     const std::string good = MapListBytes(ThreeMaps());
     const std::size_t record2 = MAP_LIST_HEADER_SIZE + 2 * MAP_RECORD_SIZE;
     const std::size_t run2 = MAP_LIST_HEADER_SIZE + 3 * MAP_RECORD_SIZE + 3 * MAP_LAYER_ENTRY_SIZE;
+    const char* const cutShort = "it is cut short, ending before the maps and layers it counts";
+    const char* const badRecord = "the record of its map does not hold together, so the file is damaged";
+    const char* const badEntry = "the entry of a layer does not hold together, so the file is damaged";
     struct Row {
         const char* name;
         std::function<void(std::string&)> damage;
+        const char* why;
     } rows[] = {
-        {"empty file", [](std::string& b) { b.clear(); }},
-        {"header cut short", [](std::string& b) { b.resize(200); }},
-        {"no maps", [](std::string& b) { b[128] = 0, b[129] = 0; }},
-        {"negative map count", [](std::string& b) { b[128] = 0, b[129] = char(0x80); }},
-        {"record table past the end", [](std::string& b) { b[128] = 40; }},
-        {"record cut short", [&](std::string& b) { b.resize(record2 + 500); }},
-        {"negative layer count", [&](std::string& b) { b[record2 + 561] = char(0xff); }},
-        {"run past the end", [&](std::string& b) { b[record2 + 560] = 40; }},
-        {"entry offset past the end", [&](std::string& b) { b[record2 + 567] = 0x10; }},
-        {"entries cut short", [](std::string& b) { b.resize(b.size() - 100); }},
-        {"map name without its end", [&](std::string& b) { std::memset(&b[record2 + 640], 'n', 128); }},
-        {"database path without its end", [&](std::string& b) { std::memset(&b[record2 + 768], 'd', 256); }},
-        {"layer path without its end",
-         [&](std::string& b) { std::memset(&b[run2 + 4], 'p', 128); }},
-        {"table name without its end",
-         [&](std::string& b) { std::memset(&b[run2 + 512 + 132], 't', 128); }},
+        {"empty file", [](std::string& b) { b.clear(); }, "it does not begin as a map list does"},
+        {"header cut short", [](std::string& b) { b.resize(200); }, cutShort},
+        {"no maps", [](std::string& b) { b[128] = 0, b[129] = 0; }, "it holds no map"},
+        {"negative map count", [](std::string& b) { b[128] = 0, b[129] = char(0x80); }, "it holds no map"},
+        {"record table past the end", [](std::string& b) { b[128] = 40; }, cutShort},
+        {"record cut short", [&](std::string& b) { b.resize(record2 + 500); }, cutShort},
+        {"negative layer count", [&](std::string& b) { b[record2 + 561] = char(0xff); }, badRecord},
+        {"run past the end", [&](std::string& b) { b[record2 + 560] = 40; }, cutShort},
+        {"entry offset past the end", [&](std::string& b) { b[record2 + 567] = 0x10; }, cutShort},
+        {"entries cut short", [](std::string& b) { b.resize(b.size() - 100); }, cutShort},
+        {"map name without its end", [&](std::string& b) { std::memset(&b[record2 + 640], 'n', 128); }, badRecord},
+        {"database path without its end", [&](std::string& b) { std::memset(&b[record2 + 768], 'd', 256); },
+         badRecord},
+        {"layer path without its end", [&](std::string& b) { std::memset(&b[run2 + 4], 'p', 128); }, badEntry},
+        {"table name without its end", [&](std::string& b) { std::memset(&b[run2 + 512 + 132], 't', 128); },
+         badEntry},
     };
     const std::string goodPath = m_dir.Write("good.qlm", good);
     for (const Row& row : rows) {
@@ -159,7 +165,8 @@ TEST_F(MapListFile, AFileThatDoesNotHoldTogetherIsRefused)
         index = 2;
         EXPECT_EQ(doc.ReadMapList(path.c_str(), index), -7) << row.name;
         ASSERT_EQ(ModalHook::Shown().size(), 1u) << row.name;
-        EXPECT_EQ(ModalHook::Shown()[0].text, "Unexpected file format.") << row.name;
+        EXPECT_EQ(ModalHook::Shown()[0].text, path + "\nThis file cannot be opened as a map list: " + row.why + ".")
+            << row.name;
         EXPECT_EQ(index, 2) << row.name;
         EXPECT_STREQ(DocRecord(doc).szName, "map 0") << row.name;
         EXPECT_EQ(DocEntries(doc).size(), 1u) << row.name;

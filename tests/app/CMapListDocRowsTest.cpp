@@ -16,11 +16,14 @@
 #include "platform/dao/CDaoWorkspace.h"
 #include "tests/support/AttributeDatabase.h"
 #include "tests/support/LayerFixture.h"
+#include "tests/support/LimitedChild.h"
 #include "tests/support/OutsideWriter.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UnwritableFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <sqlite3.h>
@@ -28,7 +31,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -770,6 +775,190 @@ TEST_F(AttributeRows, ADamagedDatabaseIsNamedAndTakesNoRows)
     EXPECT_EQ(doc->AttributeRowsRefusal().str().rfind(doc->GetAttributeDatabasePath().str(), 0), 0u);
     EXPECT_FALSE(doc->AddAttributeRecord(8, "x", "", "", ""));
     EXPECT_FALSE(doc->DeleteAttributeRecord(4));
+    doc->OnCloseDocument();
+}
+
+// A database the program cannot use as it stands, made from the map's own
+// database file; what it returns lives while the map is open (a lock held by
+// another program, permissions taken away).
+// What a case's fixture gives where this machine cannot make its database.
+const std::shared_ptr<void> kNotHere = std::make_shared<int>(0);
+
+struct HostileCase {
+    const char* name;
+    std::function<std::shared_ptr<void>(const std::string& database)> make;
+    const char* said; // part of the one message at open; nullptr: the open says nothing
+    bool takesRows;
+};
+
+// What the program's own open of a map did, in a process of its own under
+// the limits of a user's session.
+struct OpenedMap {
+    LimitedRun run;
+    std::vector<std::string> said; // the messages shown, in order
+    bool rowAdded = false;
+    bool saved = false;
+};
+
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
+
+class HostileDatabase : public AttributeRows, public ::testing::WithParamInterface<HostileCase> {
+protected:
+    // Opens the map, then adds a place with its row and saves, as a user
+    // does; the messages go to a file the test reads.
+    OpenedMap OpenAndAddAPlace(const std::string& path)
+    {
+        const std::string said = m_dir.File("said.txt");
+        OpenedMap opened;
+        opened.run = RunLimited(
+            [&] {
+                ModalHook::Reset();
+                auto* doc = new CMapListDoc;
+                const bool open = doc->OpenMap(path.c_str(), 0);
+                GRAPHIC_OBJECT point;
+                std::memset(&point, 0, sizeof point);
+                point.record.wType = TYPE_POINT;
+                const bool row = open && doc->AddObject(&point, FALSE) == 1 &&
+                                 doc->AddAttributeRecord(point.record.dwId, "Kiosk", "Q1", "", "");
+                const bool saved = row && doc->OnSaveDocument(nullptr);
+                std::ofstream out(said);
+                for (const ModalRecord& shown : ModalHook::Shown())
+                    out << shown.text << '\x1e';
+                return (open ? 1 : 0) | (row ? 2 : 0) | (saved ? 4 : 0);
+            },
+            10, 1024u << 20);
+        const std::string text = TempDir::Read(said);
+        for (std::size_t at = 0, end; (end = text.find('\x1e', at)) != std::string::npos; at = end + 1)
+            opened.said.push_back(text.substr(at, end - at));
+        opened.rowAdded = opened.run.finished && (opened.run.status & 2);
+        opened.saved = opened.run.finished && (opened.run.status & 4);
+        return opened;
+    }
+};
+
+TEST_P(HostileDatabase, IsNamedOnceAtOpenAndPlacesGetRowsOrNone)
+{
+    const HostileCase& c = GetParam();
+    const std::string path = MakeMap("map", "Places", {Banks("Places"), AttributeTable("Streets")
+                                                                            .Row({1, "a", "A", "Q1"})
+                                                                            .Row({2, "b", "B", "Q1"})});
+    const std::string database = m_dir.File("map/map.db");
+    const std::shared_ptr<void> kept = c.make(database);
+    if (kept == kNotHere)
+        GTEST_SKIP() << "this machine cannot make the database";
+    const OpenedMap opened = OpenAndAddAPlace(path);
+    ASSERT_TRUE(opened.run.finished) << "the open did not end in time";
+    ASSERT_EQ(opened.run.status & 1, 1) << "the map did not open: status " << opened.run.status;
+    if (c.said) {
+        ASSERT_EQ(opened.said.size(), 1u);
+        EXPECT_NE(opened.said[0].find(database), std::string::npos) << opened.said[0];
+        EXPECT_NE(opened.said[0].find(c.said), std::string::npos) << opened.said[0];
+    } else {
+        EXPECT_TRUE(opened.said.empty()) << opened.said[0];
+    }
+    EXPECT_EQ(opened.rowAdded, c.takesRows);
+    if (c.takesRows) {
+        EXPECT_TRUE(opened.saved);
+        EXPECT_EQ(ReadStoredRows(database, "SELECT \"VemOra_GraphicID\" FROM \"Places\" ORDER BY 1").size(), 2u);
+        EXPECT_EQ(ReadStoredRows(database, "SELECT \"VemOra_GraphicID\" FROM \"Streets\""),
+                  Rows({{"1"}, {"2"}}));
+    }
+}
+
+// Permissions taken away from the database file, or kNotHere where they
+// cannot be.
+std::shared_ptr<void> Unwritable(const std::string& path)
+{
+    auto unwritable = std::make_shared<UnwritableFile>(path);
+    return unwritable->Refuses() ? unwritable : kNotHere;
+}
+
+// What the open says of a schema whose rules the program does not run.
+const char* const kNotRun = "does not run them for the places it adds and deletes";
+
+// Statements run on the database before the map opens.
+std::function<std::shared_ptr<void>(const std::string&)> SchemaChange(std::string sql)
+{
+    return [sql](const std::string& db) {
+        ExecuteOnFile(db, sql);
+        return std::shared_ptr<void>();
+    };
+}
+
+// The places' table made again with a constraint after its fields and the
+// table's options, with its index and its row.
+std::string PlacesTable(const std::string& constraint, const std::string& options = "")
+{
+    return "DROP TABLE Places; CREATE TABLE Places (\"VemOra_GraphicID\" LONG, \"Key\" TEXT(255), "
+           "\"Name\" TEXT(255), \"District\" TEXT(255), \"Picture\" TEXT(255), \"Media\" TEXT(255), " +
+           constraint + ") " + options +
+           "; CREATE INDEX \"VemORA_GraphicID_Places\" ON Places (\"VemOra_GraphicID\");"
+           "INSERT INTO Places VALUES (4, 'acb', 'ACB', 'Q1', NULL, NULL);";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, HostileDatabase,
+    ::testing::Values(
+        HostileCase{"Usable", [](const std::string&) { return std::shared_ptr<void>(); }, nullptr, true},
+        HostileCase{"Missing",
+                    [](const std::string& db) {
+                        std::filesystem::remove(db);
+                        return std::shared_ptr<void>();
+                    },
+                    "is missing", false},
+        HostileCase{"NamedPipe",
+                    [](const std::string& db) {
+                        std::filesystem::remove(db);
+                        mkfifo(db.c_str(), 0600);
+                        return std::shared_ptr<void>();
+                    },
+                    "is not an attribute database", false},
+        HostileCase{"ReadOnly", Unwritable, "cannot be written", false},
+        HostileCase{"LockedByAnotherProgram",
+                    [](const std::string& db) -> std::shared_ptr<void> {
+                        auto other = std::make_shared<HeldDatabase>(db, "BEGIN EXCLUSIVE;");
+                        return other->Holds() ? other : kNotHere;
+                    },
+                    "in use by another program", false},
+        // The file's schema does not act on the program's rows, and the open
+        // says so.
+        HostileCase{"TriggerThatEmptiesAnotherTable",
+                    SchemaChange("CREATE TRIGGER t AFTER INSERT ON Places BEGIN DELETE FROM Streets; END"),
+                    kNotRun, true},
+        HostileCase{"TriggerThatRefusesRows",
+                    SchemaChange("CREATE TRIGGER t BEFORE INSERT ON Places BEGIN SELECT RAISE(ABORT, 'no'); END"),
+                    kNotRun, true},
+        HostileCase{"TriggerThatDoublesRows",
+                    SchemaChange("CREATE TRIGGER t AFTER INSERT ON Places BEGIN "
+                                 "INSERT INTO Places SELECT * FROM Places; END"),
+                    kNotRun, true},
+        HostileCase{"CheckThatNewRowsFail", SchemaChange(PlacesTable("CHECK (\"Name\" = 'ACB')")), kNotRun, true},
+        HostileCase{"WithoutRowIds",
+                    SchemaChange(PlacesTable("PRIMARY KEY (\"VemOra_GraphicID\")", "WITHOUT ROWID")),
+                    "has no row ids", false}),
+    [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+
+// A database another program holds locked at open is in use, not damaged:
+// the next place tries it again.
+TEST_F(AttributeRows, ADatabaseInUseAtOpenTakesRowsOnceItIsFree)
+{
+    const std::string path = MakeMap("hanoi", "Banks", {Banks()});
+    auto* doc = new CMapListDoc;
+    {
+        HeldDatabase other(m_dir.File("hanoi/hanoi.db"), "BEGIN EXCLUSIVE;");
+        ASSERT_TRUE(other.Holds());
+        ModalHook::Reset();
+        ASSERT_TRUE(doc->OpenMap(path.c_str(), 0));
+        ASSERT_EQ(ModalHook::Shown().size(), 1u);
+        EXPECT_NE(ModalHook::Shown()[0].text.find("in use by another program"), std::string::npos)
+            << ModalHook::Shown()[0].text;
+        EXPECT_FALSE(doc->AddAttributeRecord(8, "x", "", "", ""));
+        EXPECT_NE(doc->AttributeRowsRefusal().str().find("in use by another program"), std::string::npos);
+        EXPECT_EQ(other.Release(), 0);
+    }
+    EXPECT_TRUE(doc->AttributeRowsRefusal().IsEmpty());
+    EXPECT_TRUE(doc->AddAttributeRecord(8, "x", "", "", ""));
+    EXPECT_TRUE(doc->DeleteAttributeRecord(4));
     doc->OnCloseDocument();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/base/CFile.h"
 #include "platform/base/ModalHook.h"
 #include "platform/base/msgbox.h"
+#include "tests/support/AttributeDatabase.h"
 #include "tests/support/LayerFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -33,6 +34,8 @@ protected:
         // Two layers: points in 0..100 and a line out to (300, -50).
         ASSERT_TRUE(WriteLayerFile(m_dir.File("places.GLB"), {{10, 20}, {100, 80}}, {}, {}, {}));
         ASSERT_TRUE(WriteLayerFile(m_dir.File("roads.GLB"), {}, {{{0, 0}, {300, -50}}}, {}, {}));
+        CreateAttributeDatabase(m_dir.File("city.db"),
+                                {AttributeTable("Places"), AttributeTable("Roads"), AttributeTable("Third")});
         m_map = NewFixtureMap("Gothenburg", "C:\\Data\\city.db");
         m_map.record.bUnit = 5;
         m_map.record.bCoordSys = 2;
@@ -358,6 +361,23 @@ TEST_F(MapListSave, EachFailureIsToldOnceWithItsFileAndCause)
     std::filesystem::permissions(m_dir.File("places.GLB"), std::filesystem::perms::owner_all);
 }
 
+// The save the framework runs when the user answers Yes to "Save changes"
+// tells a failure in the map's own box alone, with no box of the path after it.
+TEST_F(MapListSave, TheFrameworksSaveTellsAFailureOnce)
+{
+    const std::string path = WriteList(m_map);
+    CMapListDoc doc;
+    ASSERT_TRUE(doc.OpenMap(path.c_str(), 0));
+    doc.SetCurrentLayer(0);
+    ASSERT_EQ(AddPoint(doc, 7, 7), 1);
+    ModalHook::Reset();
+    SetFileWriteFailures(1);
+    EXPECT_FALSE(doc.DoSave(path.c_str()));
+    SetFileWriteFailures(0);
+    ASSERT_EQ(ModalHook::Shown().size(), 1u);
+    EXPECT_NE(ModalHook::Shown()[0].text.find("Disk full"), std::string::npos) << ModalHook::Shown()[0].text;
+}
+
 TEST_F(MapListSave, ALayerThatCannotBeSavedLeavesEveryFileAsItWas)
 {
     ASSERT_TRUE(WriteLayerFile(m_dir.File("third.GLB"), {{1, 1}}, {}, {}, {}));
@@ -443,8 +463,8 @@ TEST_F(MapListSave, AWriteThatFailsAnywhereLeavesEveryFileAsItWas)
         EXPECT_FALSE(ModalHook::Shown().empty()) << skip;
         for (std::size_t i = 0; i < files.size(); ++i)
             EXPECT_TRUE(TempDir::Read(files[i]) == before[i]) << files[i] << " after failure " << skip;
-        // And the lock file of the open map.
-        EXPECT_EQ(TempDir::EntryCount(m_dir.Path()), static_cast<int>(files.size()) + 1) << skip;
+        // And the attribute database and the lock file of the open map.
+        EXPECT_EQ(TempDir::EntryCount(m_dir.Path()), static_cast<int>(files.size()) + 2) << skip;
     }
     ASSERT_TRUE(saved);
     EXPECT_EQ(PointsIn(m_dir.File("places.GLB")), 3);

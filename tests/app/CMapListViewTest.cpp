@@ -185,6 +185,61 @@ TEST_F(MapListViewTest, TheRouteStaysOnTheMapWithItsToolOffAndCanStillBeRemoved)
     EXPECT_EQ(WindowPixel(onRoute), WHITE);
 }
 
+// Exactly one map tool shows pressed: the one a click uses. A navigation
+// tool stands over the tool under it, a route tool takes the clicks while
+// the road graph is current, and choosing an edit tool ends the route tool.
+TEST_F(MapListViewTest, ExactlyOneMapToolShowsPressedTheOneAClickUses)
+{
+    const std::vector<std::pair<UINT, const char*>> tools{
+        {ID_SELECT_POINT_OR_TEXT, "select"}, {ID_ADD_POINT, "add point"},     {ID_ADD_TEXT, "add text"},
+        {ID_MOVE_POINT_OR_TEXT, "move"},     {ID_ROTATE_TEXT, "rotate"},      {ID_ZOOM_IN_RECT, "zoom"},
+        {ID_MOVE_MAP, "pan"},                {ID_OBJECT_INFORMATION, "information"},
+        {ID_CHANGE_DIRECTION, "direction"},  {ID_START_POSITION, "start"},    {ID_END_POSITION, "end"},
+        {ID_AGENT_POSITION, "agent"},        {ID_TOPO_RELATION, "relation"},  {ID_GET_DIRECTION, "get direction"},
+    };
+    struct Case {
+        const char* name;
+        std::vector<UINT> commands;
+        const char* pressed;
+    };
+    const Case cases[] = {
+        {"at the start", {}, "select"},
+        {"a route tool", {ID_AGENT_POSITION}, "agent"},
+        {"the information tool", {ID_OBJECT_INFORMATION}, "information"},
+        {"the zoom over the select tool", {ID_ZOOM_IN_RECT}, "zoom"},
+        {"the zoom in the information tool's place", {ID_OBJECT_INFORMATION, ID_ZOOM_IN_RECT}, "zoom"},
+        {"the zoom off again", {ID_OBJECT_INFORMATION, ID_ZOOM_IN_RECT, ID_ZOOM_IN_RECT}, "select"},
+        {"the select tool after a route tool", {ID_AGENT_POSITION, ID_SELECT_POINT_OR_TEXT}, "select"},
+        {"adding a point", {ID_ADD_POINT}, "add point"},
+        {"the pan over adding a point", {ID_ADD_POINT, ID_MOVE_MAP}, "pan"},
+        {"adding a text after a route tool", {ID_END_POSITION, ID_ADD_TEXT}, "add text"},
+    };
+    for (const Case& c : cases) {
+        Open();
+        m_doc->SetCurrentLayer(PLACES);
+        m_view->m_nRememberedLayer = PLACES;
+        for (UINT id : c.commands)
+            Command(id);
+        std::vector<std::string> pressed;
+        for (const auto& [id, name] : tools) {
+            struct : CCmdUI {
+                void SetCheck(int nCheck) override { checked = nCheck; }
+                int checked = 0;
+            } state;
+            state.m_nID = id;
+            state.DoUpdate(m_view, FALSE);
+            if (state.checked)
+                pressed.push_back(name);
+        }
+        EXPECT_EQ(pressed, std::vector<std::string>{c.pressed}) << c.name;
+        // The route tools' layer is current exactly while one of them shows pressed.
+        const bool routeTool = c.pressed == std::string("agent") || c.pressed == std::string("information");
+        EXPECT_EQ(m_doc->GetCurrentLayer(), routeTool ? ROADS : PLACES) << c.name;
+        m_doc.release()->OnCloseDocument(); // and its window
+        m_frame = nullptr;
+    }
+}
+
 TEST_F(MapListViewTest, RemoveAllNodesNeedsARoadGraph)
 {
     std::swap(m_entries[0], m_entries[1]);

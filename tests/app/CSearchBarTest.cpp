@@ -98,6 +98,8 @@ TEST_F(SearchBarTest, ADatabaseThatCannotOpenListsNothingButTheMapsFilesAreStill
     m_dir.Write("city.cfg", "[Configuration]\r\nUnit Type=7\r\n");
     m_dir.Write("city.fvr", U32(1) + Favourite(0, 1, "ACB", "Q1"));
     OpenWindow();
+    // Another file in the database's place.
+    std::filesystem::remove(m_dir.File("city.db"));
     m_dir.Write("city.db", "this is no database");
     OutBar().OpenMapDatabase();
     Form().Search();

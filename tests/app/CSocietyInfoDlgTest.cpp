@@ -71,7 +71,8 @@ protected:
                  .Row({4, "acb", "ACB", nullptr, "acb.bmp", "null"})
                  .Row({8, "vcb", "Vietcombank", "Q1", "NULL", "gone.avi"})
                  .Row({12, "ex", "Escape", "Q2", "..\\secret.txt", "sub\\clip.avi"})
-                 .Row({16, "bidv", "BIDV", "Q3", "", " "}),
+                 .Row({16, "bidv", "BIDV", "Q3", "", " "})
+                 .Row({20, "long", "Long", std::string(100000, 'y'), "acb.bmp", nullptr}),
              AttributeTable("Streets", {{"Length", "DOUBLE"}, {"Lanes", "LONG"}})
                  .Row({7, "avenyn", "Avenyn", "Centrum", 1.5, nullptr})});
         m_dir.Write("MEDIA/acb.bmp", "BM");
@@ -149,6 +150,17 @@ TEST_F(InfoDialogs, ASocietyRowListsItsFieldsAndLetsTheFileNamesSteerTheButtons)
     EXPECT_FALSE(added.media);
 }
 
+// A value longer than its field allows (another program wrote it) is shown
+// cut to the field's length, saying so; the fields behind it still count.
+TEST_F(InfoDialogs, AValueLongerThanItsFieldIsShownCutAndSaysSo)
+{
+    const Shown shown = RunSociety(20);
+    EXPECT_EQ(shown.rows,
+              (Rows{{"Name", "Long"}, {"District", std::string(255, 'y') + " ... (cut to 255 characters)"}}));
+    EXPECT_TRUE(shown.picture);
+    EXPECT_FALSE(shown.media);
+}
+
 TEST_F(InfoDialogs, PictureOpensTheFileOfTheMediaDirectoryWithTheShell)
 {
     RunSociety(4, {IDC_PICTURE});
@@ -159,12 +171,16 @@ TEST_F(InfoDialogs, PictureOpensTheFileOfTheMediaDirectoryWithTheShell)
     EXPECT_TRUE(MessagesShown().empty());
 }
 
-TEST_F(InfoDialogs, AMissingFileShowsTheMessageAndLeavesTheDialogOpen)
+// The media folder is there, the file is not: the message names the file
+// (the invalid media path message is for a folder that is not there).
+TEST_F(InfoDialogs, AMissingFileIsNamedAndLeavesTheDialogOpen)
 {
     // Media, then Media again: the dialog stays for the second press.
     RunSociety(8, {IDC_MEDIA, IDC_MEDIA});
     EXPECT_TRUE(ShellExecuteCalls().empty());
-    const std::vector<std::string> expected(2, "Media path is invalid.\nPlease choose configuration.");
+    const std::vector<std::string> expected(
+        2, m_dir.File("MEDIA/gone.avi") + "\nThere is no such file in the map's media folder " + m_dir.File("MEDIA") +
+               ".");
     EXPECT_EQ(MessagesShown(), expected);
     const ModalRecord* box = nullptr;
     for (const ModalRecord& r : ModalHook::Shown())
@@ -179,7 +195,17 @@ TEST_F(InfoDialogs, AMediaDirectoryThatDoesNotExistShowsTheMessage)
     m_doc.m_strMediaDirectory = m_dir.File("NoSuchFolder").c_str();
     RunSociety(4, {IDC_PICTURE});
     EXPECT_TRUE(ShellExecuteCalls().empty());
-    EXPECT_EQ(MessagesShown().size(), 1u);
+    EXPECT_EQ(MessagesShown(), std::vector<std::string>{"Media path is invalid.\nPlease choose configuration."});
+}
+
+TEST_F(InfoDialogs, AFileNoProgramOpensIsNamed)
+{
+    SetDocumentOpener("false");
+    RunSociety(4, {IDC_PICTURE});
+    SetDocumentOpener("");
+    ASSERT_EQ(ShellExecuteCalls().size(), 1u);
+    EXPECT_EQ(MessagesShown(), std::vector<std::string>{m_dir.File("MEDIA/acb.bmp") +
+                                                        "\nNo program on this computer opens files of this kind."});
 }
 
 TEST_F(InfoDialogs, ANameFromTheRowCannotLeadOutOfTheMediaDirectory)
@@ -190,7 +216,9 @@ TEST_F(InfoDialogs, ANameFromTheRowCannotLeadOutOfTheMediaDirectory)
     ASSERT_EQ(ShellExecuteCalls().size(), 1u);
     EXPECT_EQ(std::filesystem::path(ShellExecuteCalls()[0].resolvedPath),
               std::filesystem::path(m_dir.File("MEDIA/sub/clip.avi")));
-    EXPECT_EQ(MessagesShown().size(), 1u);
+    EXPECT_EQ(MessagesShown(), std::vector<std::string>{m_dir.File("secret.txt") +
+                                                        "\nThere is no such file in the map's media folder " +
+                                                        m_dir.File("MEDIA") + "."});
 }
 
 struct MediaCase {

@@ -1,6 +1,7 @@
 // The application document: opening a map with its ".ini", the linked and
-// overview layers, the frame's refresh command, the configuration command
-// and the quick-view bar at opening and closing.
+// overview layers, the frame's refresh command, the configuration command,
+// the quick-view bar at opening and closing, and maps that ask more than the
+// program can give.
 #include "app/CTovrinDoc.h"
 
 #include "MapListFixture.h"
@@ -20,12 +21,18 @@
 #include "platform/ui/framework/CWinApp.h"
 #include "platform/ui/winapi/dialogtypes.h"
 #include "platform/ui/winapi/messagepump.h"
+#include "tests/support/AttributeDatabase.h"
 #include "tests/support/LayerFixture.h"
+#include "tests/support/LimitedChild.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TopologyFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,7 +71,9 @@ protected:
         WriteTopologyLayer(m_dir.File("graph.glt"), "Graph", "Streets");
         WriteVectorLayer(m_dir.File("streets.GLB"), "streets");
         m_dir.Write("photo.bmp", "BM");
-        m_map = NewFixtureMap("city");
+        CreateAttributeDatabase(m_dir.File("city.db"),
+                                {AttributeTable("roads"), AttributeTable("Buildings"), AttributeTable("areas")});
+        m_map = NewFixtureMap("city", m_dir.File("city.db").c_str());
         m_map.entries.push_back(NewLayerEntry(m_dir.File("ring.glt"), "roads"));
         m_map.entries.push_back(NewLayerEntry(m_dir.File("buildings.GLB"), "Buildings"));
         m_map.entries.push_back(NewLayerEntry(m_dir.File("graph.glt"), "areas"));
@@ -311,5 +320,105 @@ TEST_F(TovrinDocTest, TheConfigurationCommandEditsTheMapThroughItsDialog)
     EXPECT_EQ(doc.m_nUnitType, 12);
     EXPECT_EQ(doc.m_strMediaDirectory, "C:\\Media");
 }
+
+// ---- maps that ask more than the program can give ---------------------------------
+
+// A map whose entries all name one empty layer.
+std::string MapOfEmptyLayers(const TempDir& dir, int layers)
+{
+    LayerFixture empty;
+    if (!empty.Save(dir.File("empty.GLB")))
+        return {};
+    FixtureMap map = NewFixtureMap("heavy");
+    map.entries.assign(static_cast<std::size_t>(layers), NewLayerEntry(dir.File("empty.GLB")));
+    return dir.Write("heavy.QLM", MapListBytes({map}));
+}
+
+// A map of four layers that claim 8,000,000 points each (512 MB of records),
+// more together than the child's memory holds; the files are holes, so that
+// they cost no disk.
+std::string MapOfHugeLayers(const TempDir& dir)
+{
+    constexpr DWORD Points = 8000000;
+    LayerFixture empty;
+    if (!empty.Save(dir.File("empty.GLB")))
+        return {};
+    std::string bytes = TempDir::Read(dir.File("empty.GLB"));
+    LAYER_HEADER header;
+    std::memcpy(&header, bytes.data(), sizeof header);
+    header.dwPointCount = Points;
+    FixtureMap map = NewFixtureMap("heavy");
+    for (int i = 0; i < 4; ++i) {
+        const std::string path = dir.Write("huge" + std::to_string(i) + ".GLB",
+                                           std::string(reinterpret_cast<const char*>(&header), sizeof header));
+        if (truncate(path.c_str(), static_cast<off_t>(sizeof header + 1ull * Points * sizeof(OBJECT_RECORD))) != 0)
+            return {};
+        map.entries.push_back(NewLayerEntry(path));
+    }
+    return dir.Write("heavy.QLM", MapListBytes({map}));
+}
+
+struct HeavyMap {
+    const char* name;
+    std::function<std::string(const TempDir&)> write; // the map-list file
+    int layers;                                       // when it opens
+    const char* said;                                 // in the message when it does not
+    bool needsMemoryLimit = false;
+};
+
+const HeavyMap kHeavyMaps[] = {
+    {"TheMostLayersTheProgramShows", [](const TempDir& d) { return MapOfEmptyLayers(d, MAX_SHOWN_LAYERS); },
+     MAX_SHOWN_LAYERS, ""},
+    {"OneLayerMore", [](const TempDir& d) { return MapOfEmptyLayers(d, MAX_SHOWN_LAYERS + 1); }, 0,
+     "This map has 257 layers, more than the 256 that the program can show"},
+    {"ThirtyTwoThousandLayers", [](const TempDir& d) { return MapOfEmptyLayers(d, 32767); }, 0,
+     "This map has 32767 layers"},
+    {"MoreThanMemoryHolds", MapOfHugeLayers, 0, "Out of memory", true},
+};
+
+// Each map opened by the program's open in a child process held to 10 s and
+// 1 GB: it ends in time, opens, or is refused with a message that names it,
+// and the program then opens another map.
+class HeavyMapOpen : public TovrinDocTest, public ::testing::WithParamInterface<HeavyMap> {};
+
+TEST_P(HeavyMapOpen, OpensOrIsNamedInTimeAndTheProgramGoesOn)
+{
+    const HeavyMap& heavy = GetParam();
+    if (heavy.needsMemoryLimit && UnderAddressSanitizer())
+        GTEST_SKIP() << "the sanitizer's build runs without a memory limit";
+    const std::string path = heavy.write(m_dir);
+    ASSERT_FALSE(path.empty());
+    const std::string said = m_dir.File("said.txt");
+    const LimitedRun run = RunLimited(
+        [&] {
+            ModalHook::Reset();
+            auto* doc = new CTovrinDoc;
+            const bool opened = doc->OnOpenDocument(path.c_str()) != FALSE;
+            const int layers = doc->GetLayerArray()->GetSize();
+            delete doc;
+            std::string text;
+            for (const ModalRecord& box : ModalHook::Shown())
+                text += box.text + "\n";
+            m_dir.Write("said.txt", text);
+            CTovrinDoc next;
+            if (!next.OnOpenDocument(m_listPath.c_str()))
+                return 3;
+            return opened ? (layers == heavy.layers ? 1 : 2) : 0;
+        },
+        10, rlim_t(1) << 30);
+    ASSERT_TRUE(run.finished) << "still running after 10 s";
+    const std::string text = TempDir::Read(said);
+    if (heavy.layers > 0) {
+        EXPECT_EQ(run.status, 1) << text;
+        EXPECT_EQ(text, "");
+    } else {
+        EXPECT_EQ(run.status, 0) << text;
+        EXPECT_NE(text.find("heavy.QLM"), std::string::npos) << text;
+        EXPECT_NE(text.find(heavy.said), std::string::npos) << text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, HeavyMapOpen, ::testing::ValuesIn(kHeavyMaps),
+                         [](const ::testing::TestParamInfo<HeavyMap>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -12,7 +12,9 @@
 #include "platform/ui/qt/WindowWidget.h"
 #include "platform/ui/qt/windowhandle.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 
 #include <cstring>
@@ -240,7 +242,7 @@ TEST_F(TovrinViewTest, TextTypedOnTheMapInAVniFaceIsStoredInVni)
 // refused, with the reason, before its dialog asks for its texts.
 TEST_F(TovrinViewTest, APlaceIsRefusedWhenTheDatabaseCannotTakeItsRow)
 {
-    m_dir.Write("test.mdb", "Name;District\n");
+    m_dir.Write("test.db", "Name;District\n");
     Open();
     ShowAtScaleOne();
     m_doc->SetCurrentLayer(PLACES);
@@ -252,7 +254,7 @@ TEST_F(TovrinViewTest, APlaceIsRefusedWhenTheDatabaseCannotTakeItsRow)
     EXPECT_EQ(layer->GetPointRecordCount(), points);
     ASSERT_EQ(ModalHook::Shown().size(), 1u);
     const std::string said = ModalHook::Shown()[0].text;
-    EXPECT_NE(said.find(m_dir.File("test.mdb")), std::string::npos) << said;
+    EXPECT_NE(said.find(m_dir.File("test.db")), std::string::npos) << said;
     EXPECT_NE(said.find("not an attribute database"), std::string::npos) << said;
     EXPECT_NE(said.find("The place is not added."), std::string::npos) << said;
 }
@@ -280,6 +282,32 @@ TEST_F(TovrinViewTest, ANewPointTakesTheLayersFirstPointStyleOverride)
     ASSERT_EQ(layer->GetObjectStyle(&style, added.dwId), 1);
     EXPECT_EQ(style.point.crColor, RGB(255, 0, 255));
     EXPECT_EQ(style.point.nSize, 7);
+}
+
+// A paste longer than a text box of the point dialog takes keeps the first
+// 50 characters, and the map window's status bar says that the box is full.
+TEST_F(TovrinViewTest, APasteIntoThePointDialogKeepsWhatFitsAndSaysTheFieldIsFull)
+{
+    Open();
+    ShowAtScaleOne();
+    m_doc->SetCurrentLayer(PLACES);
+    Command(ID_ADD_POINT);
+    const std::string pasted = "Nha hang " + std::string(60, 'x');
+    std::string kept;
+    std::string said;
+    ModalHook::QueueDialogAnswer(IDD_POINT_DATA, IDCANCEL, [&](CObject& d) {
+        auto& dialog = static_cast<CPointDataDlg&>(d);
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(pasted.c_str()));
+        dialog.GetDlgItem(IDC_POINT_NAME)->SetFocus();
+        dialog.GetDlgItem(IDC_POINT_NAME)->SendMessage(WM_PASTE);
+        CString name;
+        dialog.GetDlgItemText(IDC_POINT_NAME, name);
+        kept = name.GetString();
+        said = m_frame->m_statusBar.GetPaneText(0).GetString();
+    });
+    Click({150, 280});
+    EXPECT_EQ(kept, pasted.substr(0, 50));
+    EXPECT_EQ(said, "Name is full: it holds at most 50 characters.");
 }
 
 TEST_F(TovrinViewTest, TheOverviewFrameFollowsTheWindow)

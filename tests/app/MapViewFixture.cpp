@@ -17,6 +17,7 @@
 #include "platform/ui/framework/CCreateContext.h"
 #include "platform/ui/winapi/messagepump.h"
 #include "platform/ui/winapi/windowapi.h"
+#include "tests/support/AttributeDatabase.h"
 #include "tests/support/LayerFixture.h"
 #include "tests/support/TopologyFixture.h"
 
@@ -119,6 +120,9 @@ void MapViewTest::SetUp()
     parks.AddRegion({{200, 150}, {260, 150}, {260, 210}, {200, 210}});
     ASSERT_TRUE(parks.Save(m_dir.File("parks.GLB")));
 
+    CreateAttributeDatabase(m_dir.File("test.db"),
+                            {AttributeTable("Places", {{"Picture", "TEXT(255)"}, {"Media", "TEXT(255)"}}),
+                             AttributeTable("Roads")});
     m_entries = {NewLayerEntry(m_dir.File("places.GLB"), "Places"), NewLayerEntry(m_dir.File("roads.glt"), "Roads"),
                  NewLayerEntry(m_dir.File("parks.GLB"), "", false)};
     m_app.m_pMainWnd = &m_main;
@@ -143,7 +147,7 @@ void MapViewTest::TearDown()
 
 void MapViewTest::Open(bool initialUpdate)
 {
-    FixtureMap map = NewFixtureMap("test");
+    FixtureMap map = NewFixtureMap("test", m_dir.File("test.db").c_str());
     map.entries = m_entries;
     const std::string path = m_dir.Write("test.QLM", MapListBytes({map}));
     m_dir.Write("test.ini", m_ini);

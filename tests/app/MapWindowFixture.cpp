@@ -105,7 +105,11 @@ void MapWindowTest::Tick(int row, bool ticked)
 
 void MapWindowTest::Command(UINT id)
 {
-    Window()->SendMessage(WM_COMMAND, id, 0);
+    // Menus, toolbar buttons and keys send their commands to the main
+    // window, which passes them to the active map window.
+    if (Frame()->MDIGetActive() != Window())
+        Frame()->MDIActivate(Window());
+    Frame()->SendMessage(WM_COMMAND, id, 0);
 }
 
 std::size_t MapWindowTest::ViewPixels()

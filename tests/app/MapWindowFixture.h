@@ -43,7 +43,8 @@ protected:
     void SelectRow(int row);
     // Ticks or unticks the row's check box.
     void Tick(int row, bool ticked);
-    // Sends a command to the map window as its menu does.
+    // Sends a command as the menu does: to the main window, for the map
+    // window (made the active one).
     void Command(UINT id);
     // A checksum of the map view's pixels after it has painted.
     std::size_t ViewPixels();

@@ -15,6 +15,7 @@
 #include "platform/ui/framework/CView.h"
 #include "platform/ui/winapi/PopupMenuHook.h"
 #include "platform/ui/winapi/messagepump.h"
+#include "tests/support/AttributeDatabase.h"
 #include "tests/support/LayerFixture.h"
 #include "tests/support/TopologyFixture.h"
 
@@ -75,7 +76,9 @@ std::string TovrinAppTest::WriteMap(const std::string& folder, const std::string
     SetFieldText(roads.header.szFamily, "Graph");
     EXPECT_TRUE(roads.Save(m_dir.File(dir + "streets.glt")));
 
-    FixtureMap map = NewFixtureMap(name.c_str());
+    const std::string database = m_dir.File(dir + name + ".db");
+    CreateAttributeDatabase(database, {AttributeTable("places"), AttributeTable("streets")});
+    FixtureMap map = NewFixtureMap(name.c_str(), database.c_str());
     map.entries.push_back(NewLayerEntry(m_dir.File(dir + "places.GLB"), "places"));
     map.entries.push_back(NewLayerEntry(m_dir.File(dir + "streets.glt"), "streets"));
     m_dir.Write(dir + name + ".ini", "[TopoView]\r\nTopo=Graph\r\n");

@@ -4,11 +4,13 @@
 
 #include "tests/support/AttributeDatabase.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UnwritableFile.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -17,6 +19,8 @@ struct Damage {
     const char* name;
     std::function<void(TempDir&, const std::string&)> spoil;
     const char* said; // part of the text; nullptr: nothing is wrong
+    // What is taken away from the file or its folder while it is checked.
+    std::function<std::unique_ptr<UnwritableFile>(const std::string&)> unwritable = nullptr;
 };
 
 void Overwrite(const std::string& path, std::size_t at, const std::string& bytes)
@@ -40,8 +44,11 @@ TEST_P(DamagedDatabase, IsNamedWithWhatIsWrong)
         places.Row({i * 4, "cho " + std::to_string(i), "Cho " + std::to_string(i), "Q1"});
     CreateAttributeDatabase(db, {places, AttributeTable("Streets")});
     GetParam().spoil(dir, db);
+    const auto unwritable = GetParam().unwritable ? GetParam().unwritable(db) : nullptr;
+    if (unwritable && !unwritable->Refuses())
+        GTEST_SKIP() << "this machine cannot take away the right to write";
 
-    const CString problem = AttributeDatabaseProblem(db, {"Places", "Streets"});
+    const CString problem = AttributeDatabaseProblem(db, {"Places", "Streets"}).text;
     if (!GetParam().said) {
         EXPECT_TRUE(problem.IsEmpty()) << problem.str();
         return;
@@ -54,7 +61,13 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, DamagedDatabase,
     ::testing::Values(
         Damage{"Whole", [](TempDir&, const std::string&) {}, nullptr},
-        Damage{"Missing", [](TempDir&, const std::string& db) { std::filesystem::remove(db); }, nullptr},
+        Damage{"Missing", [](TempDir&, const std::string& db) { std::filesystem::remove(db); }, "is missing"},
+        Damage{"ReadOnly", [](TempDir&, const std::string&) {}, "cannot be written: the file is read-only",
+               [](const std::string& db) { return std::make_unique<UnwritableFile>(db); }},
+        Damage{"FolderReadOnly", [](TempDir&, const std::string&) {}, "cannot be written: its folder is read-only",
+               [](const std::string& db) {
+                   return std::make_unique<UnwritableFile>(std::filesystem::path(db).parent_path().string());
+               }},
         Damage{"NotADatabase", [](TempDir& dir, const std::string&) { dir.Write("city.db", "Name;District\n"); },
                "is not an attribute database"},
         Damage{"ZeroedHeader", [](TempDir&, const std::string& db) { Overwrite(db, 0, std::string(100, '\0')); },

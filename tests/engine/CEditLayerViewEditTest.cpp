@@ -150,16 +150,36 @@ TEST_F(EditToolsTest, CtrlClickPlacesThePointOnTheNearestObject)
     EXPECT_EQ(added.y1, 200.0);
 }
 
-TEST_F(EditToolsTest, APointWhoseRowFailsStaysInTheLayer)
+TEST_F(EditToolsTest, APointWhoseRowFailsIsNotKept)
 {
     m_map.m_rowsWork = FALSE;
     Command(ID_ADD_POINT);
     Press({120, 80});
     AnswerPointData(IDOK);
     Release({120, 80});
-    EXPECT_EQ(Points().size(), 3u);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"Data could not be inserted."});
+    EXPECT_EQ(Points().size(), 2u);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Data could not be inserted.\nThe place is not added."});
     EXPECT_EQ(m_map.m_searches, 0);
+}
+
+// A map that can take no row refuses the place at once: nothing stays in
+// progress for a later right click to add.
+TEST_F(EditToolsTest, ARefusedPlaceEndsThePointInProgress)
+{
+    m_map.m_refusal = "city.db\nThe attribute database is missing.";
+    Command(ID_ADD_POINT);
+    Press({120, 80});
+    Release({120, 80});
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>{"city.db\nThe attribute database is missing.\nThe place is not added."});
+    RightClick({10, 10});
+    Paint();
+    EXPECT_EQ(Points().size(), 2u);
+    EXPECT_TRUE(m_map.m_added.empty());
+    EXPECT_EQ(Messages().size(), 1u);
+    for (int y = 76; y <= 84; ++y)
+        for (int x = 116; x <= 124; ++x)
+            ASSERT_EQ(WindowPixel({x, y}), White) << "the marker is gone: " << x << ", " << y;
 }
 
 TEST_F(EditToolsTest, WithoutANameTheDialogCannotEndWithOK)

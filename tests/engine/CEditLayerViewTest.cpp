@@ -141,7 +141,7 @@ TEST_F(EditLayerViewTest, NavigationCommandsToggleAndTheirChecksFollow)
     Command(ID_ZOOM_IN_RECT);
     EXPECT_EQ(Update(ID_ZOOM_IN_RECT).checked, 1);
     EXPECT_EQ(Update(ID_MOVE_MAP).checked, 0);
-    EXPECT_EQ(Update(ID_SELECT_POINT_OR_TEXT).checked, 1) << "the select tool stays under navigation";
+    EXPECT_EQ(Update(ID_SELECT_POINT_OR_TEXT).checked, 0) << "the select tool under the zoom takes no click";
     Command(ID_MOVE_MAP);
     EXPECT_EQ(Update(ID_ZOOM_IN_RECT).checked, 0);
     EXPECT_EQ(Update(ID_MOVE_MAP).checked, 1);
@@ -149,6 +149,7 @@ TEST_F(EditLayerViewTest, NavigationCommandsToggleAndTheirChecksFollow)
     Command(ID_MOVE_MAP);
     EXPECT_EQ(Update(ID_MOVE_MAP).checked, 0);
     EXPECT_EQ(m_view->m_dwToolMode, TOOL_SELECT);
+    EXPECT_EQ(Update(ID_SELECT_POINT_OR_TEXT).checked, 1);
 }
 
 TEST_F(EditLayerViewTest, TheToolCursorShowsOverTheClientAreaOnly)

@@ -2,6 +2,7 @@
 
 #include "engine/CEditLayerDoc.h"
 #include "engine/layerheader.h"
+#include "engine/recordcheck.h"
 
 #include "platform/base/CFile.h"
 #include "platform/base/ModalHook.h"
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -171,10 +173,16 @@ TEST(CLayerDoc, NewLayerHasTheDefaultHeaderAndEmptyBlocks)
     EXPECT_EQ(doc.m_header.wWritable, 1);
     EXPECT_EQ(doc.m_header.lineStyle.nWidth, 1);
     EXPECT_EQ(doc.m_header.regionStyle.crFill, 0x00ffffu);
+    // A layer's memory follows what it holds: an empty one keeps none for
+    // records, and its first record grows the block by one step.
     for (const CMemBlock& block : doc.m_blocks) {
-        EXPECT_EQ(ByValue(block.m_dwCapacity), 32768u);
+        EXPECT_EQ(ByValue(block.m_dwCapacity), 0u);
         EXPECT_EQ(ByValue(block.m_dwUsedSize), 0u);
+        EXPECT_EQ(ByValue(block.m_nState), 1);
     }
+    const OBJECT_RECORD record{};
+    ASSERT_EQ(CMemBlock::Append(&doc.m_blocks[BLOCK_POINTS], &record, sizeof record), 1);
+    EXPECT_EQ(ByValue(doc.m_blocks[BLOCK_POINTS].m_dwCapacity), 32768u);
 }
 
 TEST(CLayerDoc, SettersMarkTheLayerModified)
@@ -365,31 +373,67 @@ TEST_F(CLayerDocFile, AFileThatCannotBeOpenedIsReported)
     EXPECT_EQ(ModalHook::Shown().size(), 1u);
 }
 
-// Files that do not hold together are refused with the open failure and
-// leave nothing behind that could be read outside a block.
+// Files that do not hold together are refused with a message that names
+// the file and what is wrong with it, and leave nothing behind that could be
+// read outside a block.
 struct BrokenFile {
     const char* name;
     void (*spoil)(LayerBytes&);
     bool trimLastByte;
+    // What the message says is wrong; the objects, unless told.
+    const char* why = "its objects do not hold together, so the file is damaged";
 };
+constexpr const char* kCutShort = "it is cut short, ending before the objects its header counts";
+constexpr const char* kHeaderNotNumbers = "its header holds values that are not numbers";
 
-class CLayerDocBrokenFile : public CLayerDocFile, public ::testing::WithParamInterface<BrokenFile> {};
+// Each file is checked in both forms of the record check: the one this
+// processor uses and the plain one used where it has no vector instructions.
+class CLayerDocBrokenFile : public CLayerDocFile,
+                            public ::testing::WithParamInterface<std::tuple<BrokenFile, RecordCheckForm>> {
+protected:
+    void SetUp() override
+    {
+        CLayerDocFile::SetUp();
+        SetRecordCheckForm(std::get<1>(GetParam()));
+    }
+    void TearDown() override
+    {
+        SetRecordCheckForm(RecordCheckForm::Vector);
+        CLayerDocFile::TearDown();
+    }
+
+    static LayerBytes WholeLayer()
+    {
+        LayerBytes file;
+        file.AddLine(5, {V(0, 0, 1), V(1, 1), V(2, 2)});
+        file.AddLine(9, {V(5, 5, 1), V(6, 6)});
+        file.AddText(7, "Hello");
+        file.points.push_back(LayerBytes::Record(TYPE_POINT, 4, 3, 4, 0, 0));
+        file.Count();
+        return file;
+    }
+};
 
 TEST_P(CLayerDocBrokenFile, IsRefused)
 {
-    LayerBytes file;
-    file.AddLine(5, {V(0, 0, 1), V(1, 1), V(2, 2)});
-    file.AddLine(9, {V(5, 5, 1), V(6, 6)});
-    file.AddText(7, "Hello");
-    file.Count();
-    GetParam().spoil(file);
+    const BrokenFile& broken = std::get<0>(GetParam());
+    LayerBytes file = WholeLayer();
+    {
+        CEditLayerDoc whole;
+        ASSERT_TRUE(whole.OnOpenDocument(dir.Write("whole.glb", file.Bytes()).c_str()))
+            << "the layer opens before it is spoilt";
+    }
+    broken.spoil(file);
     std::string bytes = file.Bytes();
-    if (GetParam().trimLastByte)
+    if (broken.trimLastByte)
         bytes.pop_back();
 
     CEditLayerDoc doc;
-    EXPECT_FALSE(doc.OnOpenDocument(dir.Write("broken.glb", bytes).c_str()));
-    EXPECT_EQ(ModalHook::Shown().size(), 1u) << "the user hears that the layer could not be opened";
+    const std::string path = dir.Write("broken.glb", bytes);
+    EXPECT_FALSE(doc.OnOpenDocument(path.c_str()));
+    ASSERT_EQ(ModalHook::Shown().size(), 1u) << "the user hears that the layer could not be opened";
+    EXPECT_EQ(ModalHook::Shown()[0].text,
+              path + "\nThis file cannot be opened as a layer: " + broken.why + ".");
     // The document describes no records it does not hold.
     EXPECT_EQ(doc.GetObjectCount(), 0);
     for (const CMemBlock& block : doc.m_blocks)
@@ -398,15 +442,13 @@ TEST_P(CLayerDocBrokenFile, IsRefused)
     EXPECT_EQ(doc.GetRecordAt(&out, 0), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layers, CLayerDocBrokenFile,
-    ::testing::Values(
-        BrokenFile{"Truncated", [](LayerBytes&) {}, true},
-        BrokenFile{"CountBeyondTheFile", [](LayerBytes& f) { f.header.dwLineCount = 3; }, false},
-        BrokenFile{"BytesBeyondTheFile", [](LayerBytes& f) { f.header.dwTextBytes += 10; }, false},
+const BrokenFile kBrokenFiles[] = {
+        BrokenFile{"Truncated", [](LayerBytes&) {}, true, kCutShort},
+        BrokenFile{"CountBeyondTheFile", [](LayerBytes& f) { f.header.dwLineCount = 3; }, false, kCutShort},
+        BrokenFile{"BytesBeyondTheFile", [](LayerBytes& f) { f.header.dwTextBytes += 10; }, false, kCutShort},
         BrokenFile{"ShorterCountsThanTheFile", [](LayerBytes& f) { f.header.dwLineVertexBytes -= 18; }, false},
-        BrokenFile{"StylesNotInTheFile", [](LayerBytes& f) { f.header.dwRegionStyleCount = 1; }, false},
-        BrokenFile{"CountsThatOverflow", [](LayerBytes& f) { f.header.dwPointCount = 0x04000000; }, false},
+        BrokenFile{"StylesNotInTheFile", [](LayerBytes& f) { f.header.dwRegionStyleCount = 1; }, false, kCutShort},
+        BrokenFile{"CountsThatOverflow", [](LayerBytes& f) { f.header.dwPointCount = 0x04000000; }, false, kCutShort},
         BrokenFile{"VerticesPastTheirBlock", [](LayerBytes& f) { f.lines[1].dwCount = 3; }, false},
         BrokenFile{"OffsetPastTheBlock", [](LayerBytes& f) { f.lines[0].dwOffset = 0xfffffff0u; }, false},
         BrokenFile{"VertexListWithoutVertices", [](LayerBytes& f) { f.lines[1].dwCount = 0; }, false},
@@ -414,9 +456,11 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"TextWithoutItsNul", [](LayerBytes& f) { f.texts[0].dwCount = 5; }, false},
         BrokenFile{"TextWithoutAnyBytes", [](LayerBytes& f) { f.texts[0].dwCount = 0; }, false},
         // NaN and infinities that would reach device coordinates and font heights.
-        BrokenFile{"ExtentNotANumber", [](LayerBytes& f) { f.header.dMaxX = NAN; }, false},
-        BrokenFile{"ReferenceScaleInfinite", [](LayerBytes& f) { f.header.pointStyle.dRefScale = -INFINITY; }, false},
-        BrokenFile{"PenScaleNotANumber", [](LayerBytes& f) { f.header.oneWayRoadStyle.fScale = NAN; }, false},
+        BrokenFile{"ExtentNotANumber", [](LayerBytes& f) { f.header.dMaxX = NAN; }, false, kHeaderNotNumbers},
+        BrokenFile{"ReferenceScaleInfinite", [](LayerBytes& f) { f.header.pointStyle.dRefScale = -INFINITY; }, false,
+                   kHeaderNotNumbers},
+        BrokenFile{"PenScaleNotANumber", [](LayerBytes& f) { f.header.oneWayRoadStyle.fScale = NAN; }, false,
+                   kHeaderNotNumbers},
         BrokenFile{"AnchorInfinite", [](LayerBytes& f) { f.texts[0].y1 = INFINITY; }, false},
         // x1 and y1, x2 and y2 are each tested together.
         BrokenFile{"BoxMinimumXInfinite", [](LayerBytes& f) { f.lines[0].x1 = INFINITY; }, false},
@@ -446,8 +490,16 @@ INSTANTIATE_TEST_SUITE_P(
                        PutDouble(f.lineVertices, 4 * 18 + 10, INFINITY);
                    },
                    false},
-        BrokenFile{"TextReferenceScaleInfinite", [](LayerBytes& f) { PutDouble(f.textData, 0, INFINITY); }, false}),
-    [](const ::testing::TestParamInfo<BrokenFile>& info) { return std::string(info.param.name); });
+        BrokenFile{"TextReferenceScaleInfinite", [](LayerBytes& f) { PutDouble(f.textData, 0, INFINITY); }, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Layers, CLayerDocBrokenFile,
+                         ::testing::Combine(::testing::ValuesIn(kBrokenFiles),
+                                            ::testing::Values(RecordCheckForm::Vector, RecordCheckForm::Plain)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == RecordCheckForm::Plain ? "_Plain" : "");
+                         });
 
 // Another writer's bytes after the last block: the layer opens with its
 // counted objects, and opening leaves the file as it was.

@@ -40,6 +40,7 @@ public:
     CString GetAttributeTableName(int layer) override;
     BOOL AddAttributeRecord(DWORD id, CString text1, CString text2, CString text3, CString text4) override;
     BOOL DeleteAttributeRecord(DWORD id) override;
+    CString AttributeRowsRefusal() override { return m_refusal; }
     void RefreshAttributeSearch() override { ++m_searches; }
     int GetTopologyLayerIndex() override { return m_topology; }
     int GetStreetLayerIndex() override { return m_street; }
@@ -75,6 +76,7 @@ public:
     int m_street = -1;
     std::vector<std::string> m_tables;
     BOOL m_rowsWork = TRUE; // what AddAttributeRecord and DeleteAttributeRecord answer
+    CString m_refusal;      // why no row can be added at all
     std::vector<Row> m_added;
     std::vector<DWORD> m_deleted;
     int m_searches = 0;

@@ -58,6 +58,19 @@ void WriteEveryKind(const std::string& path)
     layer.AddLine({{0, 500}, {1000, 510}});                     // across the map
     layer.AddRegion({{-50, -50}, {1050, -50}, {1050, 1050}}); // under everything
     layer.AddLine({{400.0, 400.0}, {400.5, 400.5}});            // drawn as one pixel
+    // A field of small objects, so that a zoomed-in view holds a small part
+    // of each table and goes through the index, while the whole map is
+    // walked.
+    for (int i = 0; i < 20; ++i)
+        for (int j = 0; j < 20; ++j) {
+            const double x = 25 + 50.0 * i, y = 25 + 50.0 * j;
+            layer.AddPoint(x, y);
+            layer.AddLine({{x, y}, {x + 8, y + 6}});
+            if ((i + j) % 4 == 0)
+                layer.AddRegion({{x, y}, {x + 6, y}, {x + 6, y + 6}});
+            if ((i + j) % 8 == 0)
+                layer.AddText(x, y + 10, "N");
+        }
     ASSERT_TRUE(layer.Save(path));
 }
 
@@ -87,6 +100,16 @@ protected:
         return m_dc.Lines();
     }
 
+    // Whether the last drawing of the indexed layer went through its index
+    // for the points and the lines (the field's tables), rather than a walk.
+    bool DrawnThroughIndex()
+    {
+        for (int t : {TABLE_POINTS, TABLE_LINES})
+            if (!m_indexed.m_pSpatialIndex->Serves(t, *m_indexed.GetRecordCountField(t)))
+                return false;
+        return true;
+    }
+
     // The state words of every record, table after table.
     static std::vector<WORD> States(CEditLayerDoc& doc)
     {
@@ -106,19 +129,22 @@ protected:
         const struct {
             const char* name;
             double scale, left, top;
+            bool throughIndex; // or by a walk, the view holding most of the map
         } views[] = {
-            {"the whole map", 0.18, -60, -60},
-            {"zoomed in on a corner", 2.0, 0, 880},
-            {"zoomed in on the middle", 1.0, 380, 380},
-            {"closely on the small line", 40.0, 398, 398},
-            {"over the moved objects", 0.5, 900, 900},
-            {"beside the map", 1.0, 5000, 5000},
+            {"the whole map", 0.18, -60, -60, false},
+            {"zoomed in on a corner", 2.0, 0, 880, true},
+            {"zoomed in on the middle", 1.0, 380, 380, true},
+            {"closely on the small line", 40.0, 398, 398, true},
+            {"over half the map", 0.3, 300, -60, false},
+            {"over the moved objects", 0.5, 900, 900, true},
+            {"beside the map", 1.0, 5000, 5000, true},
         };
         for (const auto& v : views) {
             const std::vector<std::string> walked = Drawing(m_walked, v.scale, v.left, v.top);
             const std::vector<std::string> indexed = Drawing(m_indexed, v.scale, v.left, v.top);
             EXPECT_EQ(indexed, walked) << after << ", " << v.name;
             EXPECT_EQ(States(m_indexed), States(m_walked)) << after << ", " << v.name;
+            EXPECT_EQ(DrawnThroughIndex(), v.throughIndex) << after << ", " << v.name;
         }
     }
 

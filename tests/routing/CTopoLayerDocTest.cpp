@@ -111,19 +111,22 @@ TEST_F(CTopoLayerDocFile, AFileShorterThanItsHeaderClaimsLeavesZeros)
 
 TEST_F(CTopoLayerDocFile, AGraphThatDoesNotHoldTogetherIsRefusedAndKeptOnDisk)
 {
+    const std::string counts = "its counts of nodes and links do not fit the file or the layer beside it";
+    const std::string links = "its nodes and links do not hold together, so the file is damaged";
     const struct {
         const char* what;
         std::function<void(TopologyFixture&)> spoil;
+        const std::string& why;
     } rows[] = {
-        {"more nodes than points", [](TopologyFixture& f) { f.header.dwNodeCount = 4; }},
-        {"links beyond the block", [](TopologyFixture& f) { f.nodes[2].dwLinkCount = 3; }},
-        {"first link far out", [](TopologyFixture& f) { f.nodes[0].dwFirstLink = 0xfffffff0; }},
-        {"target beyond the nodes", [](TopologyFixture& f) { f.links[1].dwTarget = 3; }},
-        {"line beyond the line table", [](TopologyFixture& f) { f.links[3].dwLineIndex = 2; }},
-        {"part of a link record", [](TopologyFixture& f) { f.header.dwLinkBytes -= 8; }},
+        {"more nodes than points", [](TopologyFixture& f) { f.header.dwNodeCount = 4; }, counts},
+        {"links beyond the block", [](TopologyFixture& f) { f.nodes[2].dwLinkCount = 3; }, links},
+        {"first link far out", [](TopologyFixture& f) { f.nodes[0].dwFirstLink = 0xfffffff0; }, links},
+        {"target beyond the nodes", [](TopologyFixture& f) { f.links[1].dwTarget = 3; }, links},
+        {"line beyond the line table", [](TopologyFixture& f) { f.links[3].dwLineIndex = 2; }, links},
+        {"part of a link record", [](TopologyFixture& f) { f.header.dwLinkBytes -= 8; }, counts},
         // Refused from the file's length, before a gigabyte is asked for.
-        {"links far beyond the file", [](TopologyFixture& f) { f.header.dwLinkBytes = 0xffffffc0; }},
-        {"last link cut off", [](TopologyFixture& f) { f.links.pop_back(); }},
+        {"links far beyond the file", [](TopologyFixture& f) { f.header.dwLinkBytes = 0xffffffc0; }, counts},
+        {"last link cut off", [](TopologyFixture& f) { f.links.pop_back(); }, counts},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -137,7 +140,8 @@ TEST_F(CTopoLayerDocFile, AGraphThatDoesNotHoldTogetherIsRefusedAndKeptOnDisk)
         ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
         EXPECT_EQ(doc.GetNodeCount(), 0u);
         EXPECT_EQ(doc.GetLinkCount(), 0u);
-        EXPECT_EQ(ModalHook::Shown().size(), 1u);
+        ASSERT_EQ(ModalHook::Shown().size(), 1u);
+        EXPECT_EQ(ModalHook::Shown()[0].text, path + "\nThis file cannot be opened as a road graph: " + row.why + ".");
         CDWordArray route;
         double cost = 0;
         EXPECT_FALSE(doc.FindShortestPathEx(0, 2, &route, &cost));

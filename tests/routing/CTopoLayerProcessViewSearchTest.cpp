@@ -119,19 +119,29 @@ TEST_F(RouteSearchTest, AnUnreachableEndIsReportedAndZeroesTheStatus)
     ASSERT_EQ(m_view->m_shortestPath.crossings, 3);
     Record(ID_END_POSITION, {{380, 280}});
     Search();
-    EXPECT_EQ(Messages(), std::vector<std::string>{ROUTE_NOT_FOUND_TEXT});
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>{std::string(ROUTE_NOT_FOUND_TEXT) +
+                                       "\nNo way along the streets joins these positions."});
     ASSERT_NE(ModalHook::LastShown(), nullptr);
     EXPECT_EQ(ModalHook::LastShown()->caption, "Tovrin");
     EXPECT_EQ(Panes(), "Distance 0.000 | Metres | Crosses 0");
     EXPECT_EQ(Route(), "");
 }
 
-TEST_F(RouteSearchTest, WithoutAStartNothingIsSearchedButTheMessageShows)
+// Nothing is searched; the message says which position is missing.
+TEST_F(RouteSearchTest, WithoutAStartOrAnEndTheMessageSaysWhich)
 {
     Open();
+    const std::string hint = " position: choose it on the route toolbar and click the map.";
+    Search();
     Record(ID_END_POSITION, {{350, 50}});
     Search();
-    EXPECT_EQ(Messages(), std::vector<std::string>{ROUTE_NOT_FOUND_TEXT});
+    m_view->m_shortestPath.positions.RemoveAll();
+    Record(ID_START_POSITION, {{50, 50}});
+    Search();
+    const std::string noRoute = std::string(ROUTE_NOT_FOUND_TEXT) + "\nThere is no ";
+    EXPECT_EQ(Messages(), (std::vector<std::string>{noRoute + "start and no end" + hint, noRoute + "start" + hint,
+                                                    noRoute + "end" + hint}));
 }
 
 struct FlagsRow {

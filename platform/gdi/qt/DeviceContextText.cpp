@@ -4,6 +4,7 @@
 #include "platform/gdi/qt/DeviceContext.h"
 
 #include "platform/gdi/qt/GdiFont.h"
+#include "platform/gdi/qt/TextStamp.h"
 #include "platform/gdi/qt/dcconversions.h"
 #include "platform/gdi/qt/textencoding.h"
 #include "platform/gdi/winapi/TextLayout.h"
@@ -109,6 +110,20 @@ void DeviceContext::DrawTextDev(POINT ref, const QString& text, const RealizedFo
     p->save();
     if (clip)
         p->setClipRect(*clip, Qt::IntersectClip);
+    if (!dx && m_st.charExtra == 0 && Raster()) {
+        // The pixels the text can reach: its cell and its ink, with room
+        // for what a font's outlines put beyond them.
+        const QRectF cell(hx, vy - rf.ascent, w, rf.Height());
+        const double room = rf.Height() / 4.0 + 2.0;
+        const QRectF reach = (cell | rf.metrics->boundingRect(text).translated(hx, vy)).adjusted(-room, -room, room, room);
+        TextStamp::Text stamp{text, rf.font, ToQColor(m_st.textColor), angle, QPointF(hx, vy),
+                              QPoint(ref.x, ref.y), tr.mapRect(reach).toAlignedRect(),
+                              clip ? (m_clipBounds & *clip) : m_clipBounds};
+        if (TextStamp::Shared().Draw(*p, stamp)) {
+            p->restore();
+            return;
+        }
+    }
     p->setTransform(tr, true);
     p->setFont(rf.font);
     p->setPen(ToQColor(m_st.textColor));

@@ -286,7 +286,10 @@ void CDocument::ReportSaveLoadException(LPCSTR lpszPathName, CException* e, BOOL
         case CArchiveException::badIndex:
         case CArchiveException::badClass:
         case CArchiveException::badSchema:
+            // Named: the user may have opened several files.
             prompt = LoadFrameworkString(AFX_IDP_FAILED_INVALID_FORMAT);
+            if (lpszPathName && *lpszPathName)
+                prompt = CString(DisplayPath(lpszPathName).c_str()) + "\n" + prompt;
             break;
         default:
             break;

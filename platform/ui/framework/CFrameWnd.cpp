@@ -296,33 +296,31 @@ LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam)
     if (lParam)
         text = reinterpret_cast<LPCSTR>(lParam);
     else if (wParam)
-        if (const char* s = FindStringResource(static_cast<UINT>(wParam))) {
-            text = s;
-            int newline = text.Find('\n');
-            if (newline >= 0)
-                text = text.Left(newline);
-        }
+        GetMessageString(static_cast<UINT>(wParam), text);
     bar->SetWindowText(text);
     return 0;
 }
 
-BOOL CFrameWnd::RouteCommand(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo, BOOL bToApp)
+void CFrameWnd::GetMessageString(UINT nID, CString& rMessage) const
+{
+    rMessage.Empty();
+    if (const char* s = FindStringResource(nID)) {
+        rMessage = s;
+        const int newline = rMessage.Find('\n');
+        if (newline >= 0)
+            rMessage = rMessage.Left(newline);
+    }
+}
+
+BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
     if (CView* view = GetActiveView())
         if (view->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
             return TRUE;
     if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
-    if (bToApp)
-        if (CWinApp* app = AfxGetApp())
-            if (app->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
-                return TRUE;
-    return FALSE;
-}
-
-BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
-{
-    return RouteCommand(nID, nCode, pExtra, pHandlerInfo, TRUE);
+    CWinApp* app = AfxGetApp();
+    return app && app->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)

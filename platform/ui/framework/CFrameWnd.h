@@ -74,6 +74,9 @@ public:
     // The status bar, or nullptr while there is none.
     virtual CWnd* GetMessageBar();
     void SetMessageText(LPCSTR lpszText);
+    // The prompt of a command shown in the status bar: the first line of
+    // its string resource (empty when it has none).
+    virtual void GetMessageString(UINT nID, CString& rMessage) const;
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -133,9 +136,6 @@ protected:
     void SetIconFromResource(UINT nIDResource);
     virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
     int OnCreateHelper(LPCREATESTRUCT lpcs, CCreateContext* pContext);
-    // The command route; bToApp FALSE leaves the application out (an MDI
-    // frame asks it itself after its child).
-    BOOL RouteCommand(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo, BOOL bToApp);
     void UpdateFrameTitleForDocument(LPCSTR lpszDocName);
     void PostNcDestroy() override;
 

@@ -135,6 +135,14 @@ CWnd* CMDIFrameWnd::GetMessageBar()
     return child ? child->GetMessageBar() : nullptr;
 }
 
+void CMDIFrameWnd::GetMessageString(UINT nID, CString& rMessage) const
+{
+    if (const CMDIChildWnd* child = MDIGetActive())
+        child->GetMessageString(nID, rMessage);
+    else
+        CFrameWnd::GetMessageString(nID, rMessage);
+}
+
 BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
     // A window of the Window menu's list: the MDI client activates it.
@@ -142,10 +150,10 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
         ::SendMessage(m_hWndMDIClient, WM_COMMAND, nID, 0);
         return TRUE;
     }
-    // The active document window first (its view, its document, itself),
-    // then this frame and the application.
+    // The active document window first, along its own route, then this
+    // frame and the application.
     if (CMDIChildWnd* child = MDIGetActive())
-        if (child->RouteCommand(nID, nCode, pExtra, pHandlerInfo, FALSE))
+        if (child->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
             return TRUE;
     return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }

@@ -3,9 +3,9 @@
 // The framework's MDI frame: the main window that holds the program's
 // document windows (MDI child frames) in its MDI client (mdiclient.h),
 // which it asks with the MDI messages for the active child and to activate
-// and arrange the children. Commands go to the active child frame first (its
-// view, document and the child itself), then to this frame and the
-// application.
+// and arrange the children. Commands go to the active child frame first, along
+// the child's own route (OnCmdMsg: a child frame may take commands before
+// its view), then to this frame and the application.
 //
 // Kept: the MDI client as the frame's pane, MDIGetActive with the maximised
 // state, MDIActivate, MDIMaximize, MDIRestore, MDINext, MDICascade, MDITile,
@@ -18,8 +18,9 @@
 // the frame's own menu while no child is active; the keyboard given to the
 // frame goes on to the active child (and its view); the keys of the active
 // child's table are tried before the frame's. Prompts (menu items, toolbar
-// buttons) go to the frame's own status bar, or, when it has none, to that
-// of the active document window.
+// buttons) are the active document window's (GetMessageString) and go to the
+// frame's own status bar, or, when it has none, to that of the active
+// document window.
 
 #include "platform/ui/framework/CFrameWnd.h"
 
@@ -45,6 +46,9 @@ public:
 
     CFrameWnd* GetActiveFrame() override;
     CWnd* GetMessageBar() override;
+    // The active document window's prompt for the command: the window may
+    // say more of its own commands.
+    void GetMessageString(UINT nID, CString& rMessage) const override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;

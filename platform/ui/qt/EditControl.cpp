@@ -20,17 +20,21 @@ namespace {
 
 // What the user may type into a single-line edit: digits only for
 // ES_NUMBER, the letters' case for ES_UPPERCASE/ES_LOWERCASE, and no more
-// bytes than the limit. Texts the program sets are not checked.
+// bytes than the limit. Texts the program sets are not checked. The rule
+// may change the text and the cursor position it is given.
 class TypingRule : public QValidator {
 public:
-    explicit TypingRule(QObject* parent, std::function<bool(QString&)> accept)
+    explicit TypingRule(QObject* parent, std::function<bool(QString&, int&)> accept)
         : QValidator(parent), m_accept(std::move(accept))
     {
     }
-    State validate(QString& input, int&) const override { return m_accept(input) ? Acceptable : Invalid; }
+    State validate(QString& input, int& position) const override
+    {
+        return m_accept(input, position) ? Acceptable : Invalid;
+    }
 
 private:
-    std::function<bool(QString&)> m_accept;
+    std::function<bool(QString&, int&)> m_accept;
 };
 
 QString ToLines(QString text)
@@ -67,7 +71,9 @@ EditControl::EditControl(HWND hwnd) : ControlWindow(hwnd)
             m_line->setEchoMode(QLineEdit::Password);
         // The rule calls back into this object, so it goes with it: the
         // line edit lives on until Qt deletes the window's widget.
-        m_line->setValidator(new TypingRule(Context(), [this](QString& input) {
+        m_line->setValidator(new TypingRule(Context(), [this](QString& input, int& position) {
+            if (m_quiet)
+                return true;
             DWORD s = Style();
             if (s & ES_UPPERCASE)
                 input = input.toUpper();
@@ -81,7 +87,7 @@ EditControl::EditControl(HWND hwnd) : ControlWindow(hwnd)
             // their base letters as they are typed.
             if (Encoding() == TextEncoding::Vni)
                 input = ToQt(FromQt(input));
-            return static_cast<long long>(FromQt(input).size()) <= m_limit;
+            return KeepWithinLimit(input, position);
         }));
         widget = m_line;
     }
@@ -101,6 +107,37 @@ EditControl::EditControl(HWND hwnd) : ControlWindow(hwnd)
                 UserChanged();
         });
     }
+}
+
+bool EditControl::KeepWithinLimit(QString& input, int& position)
+{
+    if (static_cast<long long>(FromQt(input).size()) <= m_limit)
+        return true;
+    // What the change put between the text's unchanged start and end.
+    const QString& before = m_lastAccepted;
+    int head = 0;
+    while (head < before.size() && head < input.size() && before[head] == input[head])
+        ++head;
+    int tail = 0;
+    while (tail < before.size() - head && tail < input.size() - head &&
+           before[before.size() - 1 - tail] == input[input.size() - 1 - tail])
+        ++tail;
+    QString inserted = input.mid(head, input.size() - head - tail);
+    if (inserted.isEmpty())
+        return true; // no insertion: a text the program set stays as it is
+    // As much of the insertion as fits, as the platform's edit does, which
+    // then tells its parent that the text is full.
+    QString kept;
+    do {
+        inserted.chop(1);
+        kept = input.left(head) + inserted + input.right(tail);
+    } while (!inserted.isEmpty() && static_cast<long long>(FromQt(kept).size()) > m_limit);
+    Notify(EN_MAXTEXT);
+    if (static_cast<long long>(FromQt(kept).size()) > m_limit || kept == before)
+        return false;
+    input = kept;
+    position = head + static_cast<int>(inserted.size());
+    return true;
 }
 
 QString EditControl::WidgetText() const

@@ -11,9 +11,12 @@
 // cut, copy, paste and clear; ES_NUMBER (only digits can be typed),
 // ES_PASSWORD, ES_UPPERCASE/ES_LOWERCASE, ES_CENTER/ES_RIGHT, ES_READONLY;
 // EN_UPDATE and EN_CHANGE after every change of the user's, and after
-// WM_SETTEXT for single-line edits; EN_SETFOCUS and EN_KILLFOCUS.
-// Left out: EN_MAXTEXT, EN_HSCROLL/EN_VSCROLL, formatting rectangles,
-// margins, word-break procedures.
+// WM_SETTEXT for single-line edits; EN_SETFOCUS and EN_KILLFOCUS;
+// EN_MAXTEXT when a single-line edit cuts what the user typed or pasted to
+// its limit (it keeps as much of it as fits).
+// Left out: EN_MAXTEXT of multi-line edits (they refuse the whole change),
+// EN_HSCROLL/EN_VSCROLL, formatting rectangles, margins, word-break
+// procedures.
 
 #include "platform/ui/qt/ControlWindow.h"
 
@@ -42,6 +45,10 @@ private:
     void ReplaceSelection(const QString& text);
     // What the user typed: kept within the limit and case, then told.
     void UserChanged();
+    // A single-line edit's new text within the limit: of what the change
+    // inserted, as much as fits (the cursor after it), with EN_MAXTEXT
+    // told when something was cut; FALSE when nothing of it fits.
+    bool KeepWithinLimit(QString& input, int& position);
     std::string LineBytes(int line) const;
 
     QLineEdit* m_line = nullptr;

@@ -165,9 +165,21 @@ void MdiClientWindow::DestroyChild(HWND hWndChild)
         Activate(next);
     }
     // The window itself goes as any window does; the child frame's own
-    // DestroyWindow is what sent this message.
-    if (::IsWindow(hWndChild) && ::GetParent(hWndChild) == m_hWnd)
+    // DestroyWindow is what sent this message. Its sub-window leaves the
+    // area first: an area that loses a sub-window later activates one of
+    // its own choice (the first one made), and the order in which the
+    // children were last active decides instead.
+    if (::IsWindow(hWndChild) && ::GetParent(hWndChild) == m_hWnd) {
+        const bool activating = m_activating;
+        m_activating = true;
+        if (HWND__* child = LookupWindow(hWndChild); child && child->m_mdiFrame && m_area)
+            m_area->removeSubWindow(child->m_mdiFrame);
         ::DestroyPlatformWindow(hWndChild);
+        HWND__* active = LookupWindow(ActiveChild());
+        if (active && active->m_mdiFrame && m_area && m_area->activeSubWindow() != active->m_mdiFrame)
+            m_area->setActiveSubWindow(active->m_mdiFrame);
+        m_activating = activating;
+    }
     ListChildrenInWindowMenu();
 }
 

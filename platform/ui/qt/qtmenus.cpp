@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
@@ -130,6 +131,7 @@ public:
             sub->deleteLater();
         m_subMenus.clear();
         clear();
+        m_greyedShown = nullptr;
         HMENU__* menu = menudata::Lookup(m_menu);
         if (!menu)
             return;
@@ -190,6 +192,19 @@ public:
     }
     const std::vector<PopupMenuWidget*>& SubMenus() const { return m_subMenus; }
 
+protected:
+    // The style makes no greyed item the active one, so it is never
+    // hovered; its prompt shows all the same, as on the platform.
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        QMenu::mouseMoveEvent(event);
+        QAction* action = actionAt(event->position().toPoint());
+        QAction* greyed = action && !action->isEnabled() && !action->isSeparator() ? action : nullptr;
+        if (greyed && greyed != m_greyedShown)
+            Hovered(greyed);
+        m_greyedShown = greyed;
+    }
+
 private:
     void Hovered(QAction* action)
     {
@@ -215,6 +230,7 @@ private:
     int m_index;
     bool m_prepared = false;
     std::vector<PopupMenuWidget*> m_subMenus;
+    QAction* m_greyedShown = nullptr; // the greyed item whose prompt shows
 };
 
 // The owner hears that the menu has closed (an empty WM_MENUSELECT).

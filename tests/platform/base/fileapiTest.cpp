@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -114,6 +115,26 @@ TEST(FileFunctions, DeleteAndMove)
     EXPECT_TRUE(MoveFile(dir.File("b").c_str(), dir.File("c").c_str()));
     EXPECT_TRUE(DeleteFile(dir.File("C").c_str()));
     EXPECT_FALSE(DeleteFile(dir.File("c").c_str()));
+}
+
+// Root may write every folder of a writable file system, so the test of a
+// folder without write access takes the seam there.
+TEST(FileFunctions, AFolderTakesNewFilesUnlessThisUserCannotWriteIt)
+{
+    TempDir dir;
+    dir.Write("held/.keep", "");
+    dir.Write("free/.keep", "");
+    EXPECT_TRUE(CanWriteFolder(dir.File("held")));
+    EXPECT_FALSE(CanWriteFolder(dir.File("missing")));
+    std::filesystem::permissions(dir.File("held"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    EXPECT_EQ(CanWriteFolder(dir.File("held")), ::geteuid() == 0);
+    std::filesystem::permissions(dir.File("held"), std::filesystem::perms::owner_all);
+
+    SimulateUnwritableFolder(dir.File("held") + "/");
+    EXPECT_FALSE(CanWriteFolder(dir.File("held")));
+    EXPECT_TRUE(CanWriteFolder(dir.File("free")));
+    SimulateUnwritableFolder("");
+    EXPECT_TRUE(CanWriteFolder(dir.File("held")));
 }
 
 TEST(FileFunctions, AHardLinkNamesTheSameFileUnlessTheFileSystemHasNone)

@@ -3,10 +3,12 @@
 #include "platform/dao/CDaoDatabase.h"
 #include "platform/dao/CDaoException.h"
 #include "platform/dao/CDaoTableDef.h"
+#include "platform/dao/SqliteConnection.h"
 #include "tests/support/AttributeDatabase.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstring>
@@ -317,6 +319,46 @@ TEST_F(Recordsets, AFieldReadAsTextOrNumberIsWhatItsVariantHolds)
     EXPECT_EQ(number, -9);
     EXPECT_FALSE(add.GetFieldLong(8, number)) << "a text field";
     EXPECT_EQ(ErrorOf([&] { add.GetFieldText(12, text); }), 3265);
+}
+
+// A field read up to a length gives a longer text's start and says it was
+// cut, reading no more of the value from the file than that start; other
+// values read whole, each field alone.
+TEST_F(Recordsets, AFieldReadUpToALengthReadsOnlyItsStart)
+{
+    const std::string comment(3000000, 'x');
+    const std::string marks(300, '\xf4'); // bytes stored as two characters each
+    Make({AttributeTable("Places", {{"Comment", "TEXT(255)"}, {"Rank", "LONG"}})
+              .Row({4, "a", "ACB", "Q1", comment, 7})
+              .Row({8, "b", "BIDV", "Q2", marks, nullptr})
+              .Row({12, "c", "VIB", "Q3", "open late", 9})});
+    CDaoRecordset rs(&m_db);
+    rs.Open(dbOpenDynaset, "SELECT * FROM [Places] ORDER BY [VemOra_GraphicID]");
+    sqlite3* db = m_db.GetConnection()->Handle();
+    int misses = 0, highest = 0;
+    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &misses, &highest, 1);
+    COleVariant value;
+    EXPECT_TRUE(rs.GetFieldValueUpTo(4, 255, value));
+    EXPECT_EQ(Text(value), std::string(255, 'x'));
+    EXPECT_FALSE(rs.GetFieldValueUpTo(2, 0, value));
+    EXPECT_EQ(Text(value), "ACB");
+    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &misses, &highest, 0);
+    EXPECT_LT(misses, 8) << "pages of the file read for the fields";
+    // A field behind the long value is found past its pages, not by holding it.
+    EXPECT_FALSE(rs.GetFieldValueUpTo(5, 255, value));
+    EXPECT_EQ(value.vt, VT_I4);
+    EXPECT_EQ(value.lVal, 7);
+
+    rs.MoveNext();
+    EXPECT_TRUE(rs.GetFieldValueUpTo(4, 255, value));
+    EXPECT_EQ(Text(value), marks.substr(0, 255));
+    EXPECT_FALSE(rs.GetFieldValueUpTo(5, 255, value));
+    EXPECT_EQ(value.vt, VT_NULL);
+    rs.MoveNext();
+    EXPECT_FALSE(rs.GetFieldValueUpTo(4, 255, value));
+    EXPECT_EQ(Text(value), "open late");
+    EXPECT_TRUE(rs.GetFieldValueUpTo(4, 4, value));
+    EXPECT_EQ(Text(value), "open");
 }
 
 TEST_F(Recordsets, LookupByGraphicIdAndFieldsByName)

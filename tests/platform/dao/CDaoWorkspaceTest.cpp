@@ -193,15 +193,17 @@ TEST_F(Transactions, PrivateWorkspacesKeepTheirTransactionsApart)
 
 TEST_F(Transactions, ACommitAfterTheEngineRolledBackReportsIt)
 {
-    // A trigger of the file makes the engine roll the whole transaction back.
-    ExecuteOnFile(m_mapA, "CREATE TRIGGER refuse BEFORE INSERT ON Banks WHEN NEW.Key = 'boom' "
-                          "BEGIN SELECT RAISE(ROLLBACK, 'refused'); END");
+    // A constraint of the file makes the engine roll the whole transaction
+    // back when a row breaks it.
+    ExecuteOnFile(m_mapA, "DROP TABLE Banks; CREATE TABLE Banks (\"VemOra_GraphicID\" LONG UNIQUE ON CONFLICT "
+                          "ROLLBACK, \"Key\" TEXT(255), \"Name\" TEXT(255), \"District\" TEXT(255)); "
+                          "INSERT INTO Banks VALUES (1, 'acb', 'ACB', 'Q1')");
     CDaoWorkspace first, second;
     first.Open();
     second.Open();
     first.BeginTrans();
     AddRow(first, m_mapA, 2, "BIDV");
-    EXPECT_THROW(AddRow(first, m_mapA, 3, "boom"), CDaoException);
+    EXPECT_THROW(AddRow(first, m_mapA, 1, "boom"), CDaoException);
 
     // A second map begins and commits in between: its row is kept.
     second.BeginTrans();

@@ -291,6 +291,7 @@ TEST(JetConversion, UnicodeTextGoesBackThroughTheChosenCodePage)
 struct DamagedCase {
     const char* name;
     std::string (*make)(const std::string& sample);
+    const char* said = nullptr; // part of the message besides the file's name
 };
 
 std::string Sample(const std::string& name)
@@ -326,6 +327,24 @@ const DamagedCase kDamaged[] = {
          b[8247] = '\xb3';
          return b;
      }},
+    // The catalog row of Table1 in the Jet 3 sample (page 18, bytes 890 to
+    // 956): the table must not go missing from the conversion unnoticed.
+    // The offsets of its text fields: libmdb cannot read the row at all.
+    {"CatalogRowOfATableUnreadable",
+     [](const std::string&) {
+         std::string b = Sample("testV1997.mdb");
+         b[18 * 2048 + 945] = '\xff';
+         return b;
+     },
+     "catalog"},
+    // Its type: the row reads, but no longer as a table's.
+    {"CatalogTypeOfATableDamaged",
+     [](const std::string&) {
+         std::string b = Sample("testV1997.mdb");
+         b[18 * 2048 + 899] = '\xff';
+         return b;
+     },
+     "'Table1'"},
 };
 
 class DamagedJetFile : public ::testing::TestWithParam<DamagedCase> {};
@@ -340,6 +359,9 @@ TEST_P(DamagedJetFile, IsRefusedNamingTheFileAndNothingIsWritten)
         ADD_FAILURE() << "converted";
     } catch (const CDaoException& e) {
         EXPECT_NE(e.GetErrorText().find(source), std::string::npos) << e.GetErrorText();
+        if (GetParam().said) {
+            EXPECT_NE(e.GetErrorText().find(GetParam().said), std::string::npos) << e.GetErrorText();
+        }
     }
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))

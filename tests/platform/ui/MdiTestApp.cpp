@@ -55,6 +55,7 @@ IMPLEMENT_DYNCREATE(MdiTestView, CView)
 BEGIN_MESSAGE_MAP(MdiTestView, CView)
     ON_COMMAND(1001, OnViewCommand)
     ON_COMMAND(1007, OnViewCommand)
+    ON_COMMAND(1009, OnViewCommand)
     ON_UPDATE_COMMAND_UI(1010, OnUpdateChecked)
 END_MESSAGE_MAP()
 
@@ -84,6 +85,15 @@ BEGIN_MESSAGE_MAP(MdiTestChild, CMDIChildWnd)
     ON_COMMAND(1003, OnChildCommand)
 END_MESSAGE_MAP()
 
+BOOL MdiTestChild::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (nID == 1009 && nCode == CN_COMMAND) {
+        g_mdiLog.push_back("child before its view");
+        return TRUE;
+    }
+    return CMDIChildWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 BOOL MdiTestChild::PreCreateWindow(CREATESTRUCT& cs)
 {
     // The map windows' style: visible, maximised, with the document's title.
@@ -96,14 +106,15 @@ BEGIN_MESSAGE_MAP(MdiTestMainFrame, CMDIFrameWnd)
     ON_COMMAND(1002, OnMainCommand)
     ON_COMMAND(1003, OnMainCommand)
     ON_COMMAND(1004, OnMainCommand)
+    ON_COMMAND(1008, OnMainCommand)
 END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(MdiTestApp, CWinApp)
     ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
     ON_COMMAND(1002, OnAppCommand)
     ON_COMMAND(1003, OnAppCommand)
-    ON_COMMAND(1004, OnAppCommand)
     ON_COMMAND(1005, OnAppCommand)
+    ON_COMMAND(1008, OnAppCommand)
 END_MESSAGE_MAP()
 
 BOOL MdiTestApp::InitInstance()

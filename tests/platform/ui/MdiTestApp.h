@@ -61,6 +61,8 @@ class MdiTestChild : public CMDIChildWnd {
     DECLARE_DYNCREATE(MdiTestChild)
 public:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // Takes command 1009 before its view does.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
 protected:
     void OnChildCommand() { g_mdiLog.push_back("child"); }

@@ -57,6 +57,8 @@ TEST(MdbConvertCommand, FailuresExitNonZeroWithAReasonAndLeaveNoTarget)
     const std::string cut = dir.Write("Cut.mdb", TempDir::Read(kSample).substr(0, 2048 * 3 + 100));
     const std::string typed = dir.Write("Typed.mdb", Patched(29 * 2048 + 43 + 2 * 8, '\x12'));
     const std::string columnless = dir.Write("Columnless.mdb", Patched(34 * 2048 + 25, '\0'));
+    // Table1's row of the catalog, which libmdb cannot read.
+    const std::string catalog = dir.Write("Catalog.mdb", Patched(18 * 2048 + 945, '\xff'));
     const std::string existing = dir.Write("Existing.db", "keep");
     const struct {
         std::vector<std::string> arguments;
@@ -75,6 +77,7 @@ TEST(MdbConvertCommand, FailuresExitNonZeroWithAReasonAndLeaveNoTarget)
          1,
          typed + "' cannot be read: column 'A' of table 'Table1' has a type (18) the program cannot hold."},
         {{columnless, dir.File("out.db")}, 1, columnless + "' cannot be read: table 'Table2' has no columns."},
+        {{catalog, dir.File("out.db")}, 1, catalog + "' cannot be read: its catalog (MSysObjects) holds 22 objects"},
     };
     for (const auto& c : cases) {
         const Outcome run = Convert(c.arguments);

@@ -184,7 +184,7 @@ TEST_F(DocumentTest, LoadFailuresAreReportedByKind)
     CDocument doc;
     CArchiveException badFormat(CArchiveException::badSchema);
     doc.ReportSaveLoadException("/m/a.QLM", &badFormat, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
-    EXPECT_EQ(LastText(), "Unexpected file format.");
+    EXPECT_EQ(LastText(), "/m/a.QLM\nUnexpected file format.");
 
     CUserException told;
     std::size_t before = ModalHook::Shown().size();

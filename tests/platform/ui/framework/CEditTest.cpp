@@ -96,6 +96,34 @@ TEST_F(EditTest, TheLimitStopsTypingButNotTheProgramsText)
     TypeText(widget, "cde");
     EXPECT_EQ(TextOf(m_edit), "abc");
     EXPECT_EQ(m_edit.GetLimitText(), 3u);
+    EXPECT_EQ(m_parent.Count(EN_MAXTEXT), 2) << "each key beyond the limit";
+}
+
+// A paste keeps what fits, where it was pasted, and the parent hears that
+// the text is full; what does fit is pasted without a word.
+TEST_F(EditTest, APasteBeyondTheLimitKeepsWhatFits)
+{
+    Make();
+    m_edit.LimitText(6);
+    m_edit.SetWindowText("a-z");
+    m_edit.SetSel(1, 2);
+    m_edit.ReplaceSel("bcdefgh");
+    EXPECT_EQ(TextOf(m_edit), "abcdez");
+    int start = 0;
+    int end = 0;
+    m_edit.GetSel(start, end);
+    EXPECT_EQ(start, 5);
+    EXPECT_EQ(m_parent.Count(EN_MAXTEXT), 1);
+    m_edit.SetSel(6, 6);
+    m_edit.ReplaceSel("x");
+    EXPECT_EQ(TextOf(m_edit), "abcdez");
+    EXPECT_EQ(m_parent.Count(EN_MAXTEXT), 2);
+
+    m_edit.LimitText(10);
+    m_edit.SetSel(6, 6);
+    m_edit.ReplaceSel("12");
+    EXPECT_EQ(TextOf(m_edit), "abcdez12");
+    EXPECT_EQ(m_parent.Count(EN_MAXTEXT), 2);
 }
 
 TEST_F(EditTest, ADigitsOnlyEditRefusesLetters)

@@ -100,14 +100,17 @@ TEST_F(MdiAppTest, TheKeyboardGivenToTheFrameGoesOnToTheActiveView)
     EXPECT_EQ(viewWidget->window()->focusWidget(), viewWidget) << "the widget Qt gives the main window's keys to";
 }
 
-TEST_F(MdiAppTest, CommandsGoToTheViewDocumentChildFrameMainFrameAndApplicationInTurn)
+// The active child frame's own route, which ends with the application, comes
+// before the main frame's handlers; a child frame may take a command before
+// its view.
+TEST_F(MdiAppTest, CommandsGoToTheViewDocumentChildFrameApplicationAndMainFrameInTurn)
 {
     ASSERT_NE(Open("Hue.QLM"), nullptr);
-    for (UINT id : {1001u, 1002u, 1003u, 1004u, 1005u, 1006u, 1007u})
+    g_mdiLog.clear();
+    for (UINT id : {1001u, 1002u, 1003u, 1004u, 1005u, 1006u, 1007u, 1008u, 1009u})
         Main()->SendMessage(WM_COMMAND, id, 0);
-    EXPECT_EQ(g_mdiLog.size() >= 5, true);
-    std::vector<std::string> commands(g_mdiLog.end() - 5, g_mdiLog.end());
-    EXPECT_EQ(commands, (std::vector<std::string>{"view Hue.QLM", "doc Hue.QLM", "child", "main", "app"}))
+    EXPECT_EQ(g_mdiLog, (std::vector<std::string>{"view Hue.QLM", "doc Hue.QLM", "child", "main", "app", "app",
+                                                  "child before its view"}))
         << "1006 has no handler and 1007 is disabled by the document's update handler";
 
     // A command sent to the child frame directly takes the same route.
@@ -323,6 +326,23 @@ TEST_F(MdiAppTest, AMapThatFailsToOpenOrToStartLeavesNoWindowBehind)
     EXPECT_EQ(ChildCount(), 0) << "File New does nothing visible";
     EXPECT_FALSE(Logged("initial update Map List1"));
     EXPECT_EQ(m_app.GetOpenDocumentCount(), 0);
+}
+
+// The window of a map that fails to open goes without making another map
+// the active one, also once the area has let go of its sub-window.
+TEST_F(MdiAppTest, AMapThatFailsToOpenKeepsTheActiveWindow)
+{
+    MdiTestDoc* hue = Open("Hue.QLM");
+    MdiTestDoc* hanoi = Open("Hanoi.QLM");
+    ASSERT_TRUE(hue && hanoi && Open("Saigon.QLM"));
+    CFrameWnd* hanoiFrame = ViewOf(hanoi)->GetParentFrame();
+    Main()->MDIActivate(hanoiFrame);
+    MdiTestDoc::s_refuseOpen = true;
+    EXPECT_EQ(Open("Broken.QLM"), nullptr);
+    MdiTestDoc::s_refuseOpen = false;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Main()->MDIGetActive(), hanoiFrame);
 }
 
 TEST_F(MdiAppTest, ClosingOffersModifiedMapsForSavingAndCancelKeepsThem)

@@ -1,7 +1,9 @@
 #include "platform/ui/framework/CMenu.h"
 
 #include "platform/base/CRecentFileList.h"
+#include "platform/base/resources.h"
 #include "platform/gdi/framework/CDC.h"
+#include "platform/ui/framework/CStatusBar.h"
 #include "platform/ui/winapi/PopupMenuHook.h"
 #include "platform/ui/qt/WindowWidget.h"
 #include "platform/ui/winapi/accelerators.h"
@@ -11,8 +13,10 @@
 #include "tests/platform/ui/BarsTestApp.h"
 #include "tests/platform/ui/WindowTestSupport.h"
 
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 
 #include <algorithm>
 #include <cstdlib>
@@ -296,6 +300,17 @@ TEST_F(BarsAppTest, TheMainMenuBarShowsTheActiveDocumentsMenuAndPostsItsCommands
     };
     ASSERT_NE(action(2002), nullptr);
     EXPECT_FALSE(action(2002)->isEnabled()) << "brought up to date as it opened";
+    // The pointer on a greyed item shows its prompt too.
+    CStatusBar status;
+    const UINT pane = ID_SEPARATOR;
+    ASSERT_TRUE(status.Create(Main()) && status.SetIndicators(&pane, 1));
+    RegisterStringResources({{2002, "The disabled command\nDisabled"}});
+    QMouseEvent move(QEvent::MouseMove, QPointF(map->actionGeometry(action(2002)).center()),
+                     QPointF(map->mapToGlobal(map->actionGeometry(action(2002)).center())), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(map, &move);
+    EXPECT_STREQ(status.GetPaneText(0).GetString(), "The disabled command");
+    status.DestroyWindow();
     EXPECT_TRUE(action(2003)->isChecked());
     EXPECT_EQ(action(2005)->text(), "Renamed");
     action(2001)->trigger();
