@@ -143,8 +143,7 @@ int CGfxOutBarCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (CWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
     // A selection timer asked for before the window existed starts now.
-    if (m_nSelAnimTiming > 0)
-        SetTimer(kSelectionTimer, static_cast<UINT>(m_nSelAnimTiming), nullptr);
+    UpdateSelectionTimer();
     return 0;
 }
 
@@ -201,6 +200,7 @@ void CGfxOutBarCtrl::RemoveFolder(int nIndex)
         m_nCurrentFolder = nIndex - 1;
     if (m_nCurrentFolder < 0 && GetFolderCount() > 0)
         m_nCurrentFolder = 0;
+    UpdateSelectionTimer();
     PlaceChildWindows();
     if (GetSafeHwnd())
         Invalidate();
@@ -230,7 +230,7 @@ void CGfxOutBarCtrl::SelectFolder(int nIndex)
     m_nCurrentFolder = nIndex;
     m_nFirstItem = 0;
     m_nSelectedItem = folder->m_nSelectedItem;
-    m_nFramedItem = folder->m_nSelectedItem;
+    SetFramedItem(folder->m_nSelectedItem);
 
     if (animate)
         StartFolderAnimation(previous, nIndex, std::move(oldImage));
@@ -463,15 +463,34 @@ void CGfxOutBarCtrl::ModifyFlags(DWORD dwRemove, DWORD dwAdd, UINT nSwpFlags)
 
 void CGfxOutBarCtrl::SetSelHighlightTimer(int nMilliseconds)
 {
-    m_nSelAnimTiming = nMilliseconds;
+    m_nSelAnimTiming = std::max(nMilliseconds, 0);
+    UpdateSelectionTimer();
+}
+
+void CGfxOutBarCtrl::SetFramedItem(int nIndex)
+{
+    m_nFramedItem = nIndex;
+    UpdateSelectionTimer();
+}
+
+// The jiggle's ticks wake the program only while the current folder shows
+// the framed item among its items: otherwise (no item framed, or a folder
+// that shows a window, as the layer list's does) a tick changes nothing, and
+// the idle program would still be woken ten times a second.
+void CGfxOutBarCtrl::UpdateSelectionTimer()
+{
     if (!GetSafeHwnd())
         return;
-    if (nMilliseconds < 1) {
-        m_nSelAnimTiming = 0;
+    if (m_nSelAnimTiming > 0 && HasItemToJiggle())
+        SetTimer(kSelectionTimer, static_cast<UINT>(m_nSelAnimTiming), nullptr);
+    else
         KillTimer(kSelectionTimer);
-    } else {
-        SetTimer(kSelectionTimer, static_cast<UINT>(nMilliseconds), nullptr);
-    }
+}
+
+BOOL CGfxOutBarCtrl::HasItemToJiggle() const
+{
+    const COutBarFolder* folder = Folder(m_nCurrentFolder);
+    return folder && !folder->m_pChild && folder->IsValidItem(m_nFramedItem);
 }
 
 // ---- owner notifications -----------------------------------------------------------------
@@ -1091,7 +1110,11 @@ void CGfxOutBarCtrl::OnTimer(UINT_PTR nIDEvent)
         }
         break;
     case kSelectionTimer:
-        JiggleFramedItem();
+        // The framed item may have gone with its folder's items meanwhile.
+        if (HasItemToJiggle())
+            JiggleFramedItem();
+        else
+            KillTimer(kSelectionTimer);
         break;
     case kAnimationTimer:
         AnimationStep();
@@ -1102,17 +1125,15 @@ void CGfxOutBarCtrl::OnTimer(UINT_PTR nIDEvent)
     }
 }
 
+// Ticks only while the current folder shows the framed item (HasItemToJiggle).
 void CGfxOutBarCtrl::JiggleFramedItem()
 {
-    if (m_nFramedItem < 0)
-        return;
     if (++m_nJiggle > 10)
         m_nJiggle = -1;
     static const CPoint offsets[] = {CPoint(-1, 1), CPoint(0, 0), CPoint(1, 1), CPoint(0, 0)};
     if (m_nJiggle < 0 || m_nJiggle > 3)
         return;
-    COutBarFolder* folder = Folder(m_nCurrentFolder);
-    if (!folder || folder->m_pChild || !folder->IsValidItem(m_nFramedItem) || m_nFramedItem < m_nFirstItem)
+    if (m_nFramedItem < m_nFirstItem)
         return;
     std::vector<ItemLayout> layout = LayoutItems(m_nCurrentFolder);
     CRect inside;
@@ -1446,7 +1467,7 @@ void CGfxOutBarCtrl::MoveDraggedItem(int nFrom, int nTo)
     }
     // The selection and the frame stay with the items they mark.
     m_nSelectedItem = IndexAfterMove(m_nSelectedItem, nFrom, nTo);
-    m_nFramedItem = IndexAfterMove(m_nFramedItem, nFrom, nTo);
+    SetFramedItem(IndexAfterMove(m_nFramedItem, nFrom, nTo));
     Invalidate();
 }
 
@@ -1466,7 +1487,7 @@ void CGfxOutBarCtrl::ItemClicked(int nIndex)
         dc.FillSolidRect(area, m_crBackground);
         DrawIcon(&dc, m_nCurrentFolder, old, icon.TopLeft());
     }
-    m_nFramedItem = nIndex;
+    SetFramedItem(nIndex);
     if (m_dwFlags & OBS_FRAMESELECTION) {
         for (int item : {old, nIndex}) {
             if (!IsValidItem(item))
@@ -1650,11 +1671,12 @@ void CGfxOutBarCtrl::DeleteItem(int nFolder, int nIndex)
     const int count = folder->GetItemCount();
     if (nIndex >= count) {
         // The last item went: its neighbour before it takes its marks.
-        m_nFramedItem = m_nSelectedItem = m_nHotItem = m_nLastRightClickIndex = count - 1;
+        m_nSelectedItem = m_nHotItem = m_nLastRightClickIndex = count - 1;
+        SetFramedItem(count - 1);
     } else if (nIndex == 0) {
         if (m_nSelectedItem > 0)
             --m_nSelectedItem;
-        m_nFramedItem = m_nFramedItem >= 1 ? m_nFramedItem - 1 : -1;
+        SetFramedItem(m_nFramedItem >= 1 ? m_nFramedItem - 1 : -1);
     } else {
         // The marks on items after the one that went stay with their items.
         if (m_nSelectedItem > nIndex)

@@ -158,7 +158,7 @@ public:
     void SetSelectedItem(int nIndex) { m_nSelectedItem = nIndex; }
     // The item shown framed (and jiggling), -1 none.
     int GetFramedItem() const { return m_nFramedItem; }
-    void SetFramedItem(int nIndex) { m_nFramedItem = nIndex; }
+    void SetFramedItem(int nIndex);
     int GetFirstVisibleItem() const { return m_nFirstItem; }
     // What the last right click hit (an OBHT_ kind) and its index.
     int GetLastRightClickKind() const { return m_nLastRightClickKind; }
@@ -272,6 +272,9 @@ protected:
     void RemoveDropMark();
     CRect DropMarkRect(int nTarget, int nKind, int& y) const;
     void JiggleFramedItem();
+    // Runs the selection timer while it has an item to jiggle.
+    void UpdateSelectionTimer();
+    BOOL HasItemToJiggle() const;
     void RepaintInside();
     // Removes every item of a folder at once, as RemoveFolderItem removes
     // one: the marks of selection stay as they are.

@@ -86,6 +86,6 @@ void CGfxOutBarCtrl::FillLayerList(CTovrinDoc* pDoc)
     list->Invalidate();
     if (definitions > 0) {
         m_nSelectedItem = 0;
-        m_nFramedItem = -1;
+        SetFramedItem(-1);
     }
 }

@@ -612,3 +612,43 @@ TEST_F(OutBarIconTest, TheFramedIconJigglesOnceEveryTwelveTicks)
     bar.SetSelHighlightTimer(0);
     EXPECT_FALSE(bar.KillTimer(CGfxOutBarCtrl::kSelectionTimer));
 }
+
+// The jiggle's timer wakes the program only while the current folder shows
+// the framed item: the idle program, with the layer list's window on show,
+// is not woken ten times a second for nothing.
+TEST_F(OutBarTest, TheSelectionTimerRunsOnlyWhileTheFramedItemIsOnShow)
+{
+    MakeBar();
+    CWnd list;
+    ASSERT_TRUE(list.Create(nullptr, "list", 0, CRect(0, 0, 10, 10), &bar, 32930));
+    bar.AppendChildFolder("Layer list", &list, 0);
+    bar.AppendFolder("Favorites", 1);
+    bar.SelectFolder(1);
+    bar.SetSelHighlightTimer(100);
+    // Whether the timer runs; it is left as it was.
+    auto runs = [this] {
+        const BOOL running = bar.KillTimer(CGfxOutBarCtrl::kSelectionTimer);
+        bar.SetSelHighlightTimer(100);
+        return running != FALSE;
+    };
+    bar.SetFramedItem(0);
+    EXPECT_FALSE(runs()) << "the framed index names no item";
+    bar.InsertFolderItem(1, 0, "a", -1, 0);
+    bar.InsertFolderItem(1, 1, "b", -1, 0);
+    bar.SetFramedItem(0);
+    EXPECT_TRUE(runs());
+    bar.SetFramedItem(-1);
+    EXPECT_FALSE(runs()) << "no item framed";
+    bar.SetFramedItem(1);
+    bar.SetSelectedItem(1);
+    EXPECT_TRUE(runs());
+    bar.SelectFolder(0);
+    EXPECT_FALSE(runs()) << "the layer list's window is on show";
+    bar.SelectFolder(1);
+    EXPECT_EQ(bar.GetFramedItem(), 1);
+    EXPECT_TRUE(runs()) << "the folder came back with its framed item";
+    // The framed item goes: the next tick stops the timer.
+    bar.RemoveFolderItem(1, 1);
+    Tick(CGfxOutBarCtrl::kSelectionTimer);
+    EXPECT_FALSE(bar.KillTimer(CGfxOutBarCtrl::kSelectionTimer));
+}

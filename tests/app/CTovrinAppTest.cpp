@@ -316,11 +316,14 @@ TEST_F(TovrinAppTest, ADoubleClickRunsTheCommandBoundToItsViewOrBeeps)
 // without a map to open.
 TEST_F(TovrinAppTest, TheSplashShowsOverTheStartUntilTheMapIsDrawn)
 {
-    // Whether the splash showed, and whether it still showed when the map
-    // was first drawn.
+    // Whether the splash showed, and whether it still showed its picture
+    // when the map was first drawn: the start-up holds the event loop, so
+    // the splash is drawn on the screen each time it is put there (also
+    // when the main window shows and it is put over it again).
     class Watch : public QObject {
     public:
         bool m_splashShown = false;
+        bool m_splashDrawnSinceShown = false;
         int m_mapPaints = 0;
         bool m_splashOverFirstPaint = false;
 
@@ -329,10 +332,15 @@ TEST_F(TovrinAppTest, TheSplashShowsOverTheStartUntilTheMapIsDrawn)
         {
             auto* widget = dynamic_cast<WindowWidget*>(object);
             CWnd* wnd = widget && widget->Window() ? CWnd::FromHandlePermanent(widget->Window()) : nullptr;
-            if (dynamic_cast<CSplashWnd*>(wnd) && event->type() == QEvent::Show)
+            if (dynamic_cast<CSplashWnd*>(wnd) && event->type() == QEvent::Show) {
                 m_splashShown = true;
+                m_splashDrawnSinceShown = false;
+            }
+            if (dynamic_cast<CSplashWnd*>(wnd) && event->type() == QEvent::Paint)
+                m_splashDrawnSinceShown = true;
             if (dynamic_cast<CScrollMapView*>(wnd) && event->type() == QEvent::Paint && m_mapPaints++ == 0)
-                m_splashOverFirstPaint = CSplashWnd::c_pSplashWnd && CSplashWnd::c_pSplashWnd->IsWindowVisible();
+                m_splashOverFirstPaint = CSplashWnd::c_pSplashWnd && CSplashWnd::c_pSplashWnd->IsWindowVisible() &&
+                                         m_splashDrawnSinceShown;
             return false;
         }
     };

@@ -349,6 +349,8 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
 
     QWidget* outer = w->m_outer;
     bool topLevel = !(w->m_style & WS_CHILD) || w->m_mdiFrame;
+    bool waitForSize = false;
+    QSize sizeBefore;
     switch (nCmdShow) {
     case SW_HIDE:
         w->m_style &= ~WS_VISIBLE;
@@ -359,11 +361,9 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
         if (topLevel) {
             w->m_style |= WS_MAXIMIZE;
             w->m_style &= ~WS_MINIMIZE;
-            const bool wasMaximized = outer->isMaximized() && wasVisible;
-            const QSize before = outer->size();
+            waitForSize = !(outer->isMaximized() && wasVisible) && !w->m_mdiFrame;
+            sizeBefore = outer->size();
             outer->showMaximized();
-            if (!wasMaximized && !w->m_mdiFrame)
-                windowsystem::WaitForNewSize(outer, before);
         } else {
             outer->show();
         }
@@ -404,9 +404,14 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
     }
     if (!LookupWindow(hWnd))
         return wasVisible;
-    windowsystem::SyncClientArea(w);
-    if (show && !wasVisible && LookupWindow(hWnd) && !(w->m_style & WS_CHILD))
+    // Its owned windows go over it as it comes on the screen, not after it
+    // has covered them for a while.
+    if (show && !wasVisible && !(w->m_style & WS_CHILD))
         windowsystem::KeepOwnedWindowsAbove(w);
+    if (waitForSize && LookupWindow(hWnd))
+        windowsystem::WaitForNewSize(outer, sizeBefore);
+    if (LookupWindow(hWnd))
+        windowsystem::SyncClientArea(w);
     return wasVisible;
 }
 

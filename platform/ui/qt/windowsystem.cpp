@@ -76,6 +76,43 @@ private:
     QPointer<QWidget> m_active;
 };
 
+// Notes whether the display has shown a top-level window (an expose event
+// that leaves it exposed) since the watch was made.
+class ExposureWatch : public QObject {
+public:
+    explicit ExposureWatch(QWindow* window) : m_window(window)
+    {
+        if (window)
+            window->installEventFilter(this);
+    }
+    bool Exposed() const { return m_exposed; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && m_window && m_window->isExposed())
+            m_exposed = true;
+        return false;
+    }
+
+private:
+    QPointer<QWindow> m_window;
+    bool m_exposed = false;
+};
+
+// Lets the display catch up with a window the program just showed or
+// resized, holding input back, until done() holds or half a second has
+// passed; the program's own work must not wait for a display that never
+// answers.
+template <typename Done>
+void WaitForDisplay(Done done)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+}
+
 bool Alive(HWND__* w)
 {
     return LookupWindow(w) != nullptr && w->m_pWnd != nullptr;
@@ -429,12 +466,10 @@ void ShowNow(HWND__* w)
         return;
     }
     // A pop-up that was just shown is drawn only once the display has mapped
-    // it; wait for that a little, holding input back.
-    QWindow* native = (w->m_style & WS_POPUP) ? widget->windowHandle() : nullptr;
-    QElapsedTimer waited;
-    waited.start();
-    while (native && !native->isExposed() && waited.elapsed() < 500) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    // it; wait for that a little.
+    if (QWindow* native = (w->m_style & WS_POPUP) ? widget->windowHandle() : nullptr) {
+        QPointer<QWindow> watched(native);
+        WaitForDisplay([&] { return !LookupWindow(w) || !watched || watched->isExposed(); });
         if (!LookupWindow(w))
             return;
     }
@@ -814,10 +849,7 @@ void WindowGone(HWND__* w)
 void WaitForNewSize(QWidget* outer, QSize before)
 {
     QPointer<QWidget> watched(outer);
-    QElapsedTimer waited;
-    waited.start();
-    while (watched && watched->isVisible() && watched->size() == before && waited.elapsed() < 500)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    WaitForDisplay([&] { return !watched || !watched->isVisible() || watched->size() != before; });
 }
 
 void ShowWithoutActivating(QWidget* outer)
@@ -838,13 +870,23 @@ void ShowWithoutActivating(QWidget* outer)
 
 void KeepOwnedWindowsAbove(HWND__* owner)
 {
-    for (HWND other : LiveWindows()) {
-        if ((other->m_style & WS_CHILD) || other->m_hOwner != owner || !(other->m_style & WS_VISIBLE) ||
+    for (HWND handle : LiveWindows()) {
+        HWND__* other = LookupWindow(handle);
+        if (!other || (other->m_style & WS_CHILD) || other->m_hOwner != owner || !(other->m_style & WS_VISIBLE) ||
             !other->m_outer || !other->m_outer->isVisible())
             continue;
         // Shown once more, it names its owner to the window manager afresh.
-        other->m_outer->hide();
-        other->m_outer->show();
+        // Hidden, it lost what it showed on the screen; it is drawn there
+        // again before the caller goes on, since the caller may hold the
+        // event loop a while (the start-up, with the splash over the main
+        // window), as on Windows, where it never leaves the screen.
+        QWidget* outer = other->m_outer;
+        outer->hide();
+        ExposureWatch shown(outer->windowHandle());
+        outer->show();
+        WaitForDisplay([&] { return !LookupWindow(handle) || shown.Exposed(); });
+        if (LookupWindow(handle) && other->m_widget)
+            other->m_widget->repaint();
     }
 }
 
