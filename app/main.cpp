@@ -1,5 +1,5 @@
 // The Tovrin program: its one application object and the framework's start.
-#include "app/CTovrinApp.h"
+#include "app/shell/CTovrinApp.h"
 
 CTovrinApp theApp;
 

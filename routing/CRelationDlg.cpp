@@ -1,6 +1,6 @@
 #include "routing/CRelationDlg.h"
 
-#include "engine/units.h"
+#include "engine/geometry/units.h"
 
 #include "platform/base/msgbox.h"
 #include "platform/ui/framework/CDataExchange.h"

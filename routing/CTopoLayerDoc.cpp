@@ -3,12 +3,12 @@
 #include "routing/RouteGraph.h"
 #include "routing/RouteWorkspace.h"
 
-#include "engine/BlockLock.h"
-#include "engine/editlayerrecords.h"
-#include "engine/geometry.h"
-#include "engine/objectgeometry.h"
+#include "engine/blocks/BlockLock.h"
+#include "engine/records/editlayerrecords.h"
+#include "engine/geometry/geometry.h"
+#include "engine/geometry/objectgeometry.h"
 #include "engine/stringutil.h"
-#include "engine/unreadablefile.h"
+#include "engine/documents/unreadablefile.h"
 
 #include "platform/base/CException.h"
 #include "platform/base/CFile.h"

@@ -27,8 +27,8 @@
 #include "routing/routelinks.h"
 #include "routing/toporecords.h"
 
-#include "engine/CEditLayerDoc.h"
-#include "engine/CMemBlock.h"
+#include "engine/documents/CEditLayerDoc.h"
+#include "engine/blocks/CMemBlock.h"
 
 #include "platform/base/CArray.h"
 #include "platform/base/CDWordArray.h"

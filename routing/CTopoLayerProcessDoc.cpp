@@ -7,11 +7,11 @@
 #include "routing/shortestpath.h"
 #include "routing/stoproutes.h"
 
-#include "engine/BlockLock.h"
-#include "engine/geometry.h"
-#include "engine/hittest.h"
-#include "engine/objectgeometry.h"
-#include "engine/units.h"
+#include "engine/blocks/BlockLock.h"
+#include "engine/geometry/geometry.h"
+#include "engine/geometry/hittest.h"
+#include "engine/geometry/objectgeometry.h"
+#include "engine/geometry/units.h"
 
 #include "platform/base/CException.h"
 

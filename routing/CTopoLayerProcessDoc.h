@@ -23,9 +23,9 @@
 
 #include "routing/CTopoLayerDoc.h"
 
-#include "engine/CDoublePoint.h"
-#include "engine/objectmeasures.h"
-#include "engine/records.h"
+#include "engine/geometry/CDoublePoint.h"
+#include "engine/geometry/objectmeasures.h"
+#include "engine/records/records.h"
 
 #include "platform/base/CDWordArray.h"
 

@@ -27,8 +27,8 @@
 #include "routing/CTopoLayerView.h"
 #include "routing/toporecords.h"
 
-#include "engine/CDoubleRect.h"
-#include "engine/objectmeasures.h"
+#include "engine/geometry/CDoubleRect.h"
+#include "engine/geometry/objectmeasures.h"
 
 #include "platform/base/CByteArray.h"
 #include "platform/base/CString.h"

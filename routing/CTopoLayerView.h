@@ -4,7 +4,7 @@
 // and no operation of its own: it is the link of the view chain that stands
 // for a view over a topology layer, and draws as the edit view does.
 
-#include "engine/CEditLayerView.h"
+#include "engine/views/CEditLayerView.h"
 
 class CTopoLayerView : public CEditLayerView {
     DECLARE_DYNCREATE(CTopoLayerView)

@@ -6,7 +6,7 @@
 #include "routing/routefileio.h"
 #include "routing/routefilerecords.h"
 
-#include "engine/BlockLock.h"
+#include "engine/blocks/BlockLock.h"
 #include "engine/errors.h"
 #include "engine/stringutil.h"
 

@@ -23,7 +23,7 @@
 #include "routing/routelinks.h"
 #include "routing/toporecords.h"
 
-#include "engine/BlockLock.h"
+#include "engine/blocks/BlockLock.h"
 
 #include "platform/base/wintypes.h"
 

@@ -15,8 +15,8 @@
 // Node i of the graph is point record i of the layer's point table; every
 // link runs along one line record of the layer's line table.
 
-#include "engine/CDoublePoint.h"
-#include "engine/records.h"
+#include "engine/geometry/CDoublePoint.h"
+#include "engine/records/records.h"
 
 #include "platform/base/CArray.h"
 #include "platform/base/wintypes.h"

@@ -40,8 +40,8 @@
 
 #include "routing/toporecords.h"
 
-#include "engine/CDoublePoint.h"
-#include "engine/records.h"
+#include "engine/geometry/CDoublePoint.h"
+#include "engine/records/records.h"
 
 #include "platform/base/CString.h"
 #include "platform/base/wintypes.h"

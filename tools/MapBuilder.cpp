@@ -13,11 +13,11 @@
 #include "tools/roadstyles.h"
 #include "platform/base/vnitext.h"
 
-#include "app/searchtext.h"
+#include "app/search/searchtext.h"
 
 #include "routing/CTopoLayerProcessDoc.h"
 
-#include "engine/CEditLayerDoc.h"
+#include "engine/documents/CEditLayerDoc.h"
 
 #include "platform/base/CException.h"
 #include "platform/base/ModalHook.h"

@@ -3,10 +3,10 @@
 #include "routing/CTopoLayerDoc.h"
 #include "routing/toporecords.h"
 
-#include "engine/BlockLock.h"
-#include "engine/CEditLayerDoc.h"
-#include "engine/objectgeometry.h"
-#include "engine/records.h"
+#include "engine/blocks/BlockLock.h"
+#include "engine/documents/CEditLayerDoc.h"
+#include "engine/geometry/objectgeometry.h"
+#include "engine/records/records.h"
 #include "engine/stringutil.h"
 
 #include "platform/base/CException.h"

@@ -1,9 +1,9 @@
 #include "tools/maplistfile.h"
 
-#include "app/CMapListDoc.h"
-#include "app/maplist.h"
+#include "app/map/CMapListDoc.h"
+#include "app/map/maplist.h"
 
-#include "engine/CEditLayerDoc.h"
+#include "engine/documents/CEditLayerDoc.h"
 #include "engine/stringutil.h"
 
 #include "platform/base/CException.h"

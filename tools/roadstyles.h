@@ -17,7 +17,7 @@
 // they read at the planned size when the map first opens and grow with the
 // zoom as every text of the system does.
 
-#include "engine/records.h"
+#include "engine/records/records.h"
 #include "platform/base/wintypes.h"
 
 #include <string>

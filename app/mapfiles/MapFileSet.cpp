@@ -1,6 +1,6 @@
 #include "app/mapfiles/MapFileSet.h"
 
-#include "app/maplist.h"
+#include "app/map/maplist.h"
 #include "app/mapfiles/savejournals.h"
 
 #include "engine/stringutil.h"

@@ -17,7 +17,7 @@
 // Both opens read the same files, warm in the page cache after a first open
 // that is not counted; which of the two comes first alternates.
 
-#include "app/CTovrinDoc.h"
+#include "app/map/CTovrinDoc.h"
 #include "app/mapfiles/MapDatabaseCheck.h"
 
 #include "bench/support/benchfiles.h"

@@ -17,11 +17,11 @@
 // /dev/shm when it exists; set TOVRIN_BENCH_DIR to a folder on a disk to
 // price the syncs as a disk prices them.
 
-#include "app/CTopoMapListDoc.h"
+#include "app/map/CTopoMapListDoc.h"
 
 #include "bench/support/benchfiles.h"
 
-#include "engine/records.h"
+#include "engine/records/records.h"
 
 #include "platform/dao/CDaoException.h"
 

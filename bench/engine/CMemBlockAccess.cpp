@@ -4,8 +4,8 @@
 // locked once per pass (as drawing and routing read a layer). The reference
 // reads the same vertices from plain vectors; the ratios are the cost of the
 // movable-memory lock.
-#include "engine/CMemBlock.h"
-#include "engine/records.h"
+#include "engine/blocks/CMemBlock.h"
+#include "engine/records/records.h"
 
 #include <benchmark/benchmark.h>
 

@@ -18,8 +18,8 @@
 // open at most 1.5, save at most 2). Files go to $TOVRIN_BENCH_DIR, or to
 // /dev/shm when it exists, so that the disk does not drown the code's cost.
 
-#include "engine/CEditLayerDoc.h"
-#include "engine/records.h"
+#include "engine/documents/CEditLayerDoc.h"
+#include "engine/records/records.h"
 
 #include "bench/support/benchfiles.h"
 

@@ -35,10 +35,10 @@
 //                       the "mark_" counters are the same of the marking
 //                       alone (for information).
 
-#include "engine/CEditLayerDoc.h"
-#include "engine/CMapPrintView.h"
-#include "engine/LayerSpatialIndex.h"
-#include "engine/renderers.h"
+#include "engine/documents/CEditLayerDoc.h"
+#include "engine/views/CMapPrintView.h"
+#include "engine/documents/LayerSpatialIndex.h"
+#include "engine/views/renderers.h"
 
 #include "bench/support/benchfiles.h"
 

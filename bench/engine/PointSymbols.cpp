@@ -6,8 +6,8 @@
 // what it shows). "unstamped_ms" is one huge symbol drawn the way text is
 // drawn without the platform's stamps, for comparison.
 
-#include "engine/CEditLayerDoc.h"
-#include "engine/CLayerView.h"
+#include "engine/documents/CEditLayerDoc.h"
+#include "engine/views/CLayerView.h"
 
 #include "platform/gdi/framework/CDC.h"
 #include "platform/gdi/qt/TextStamp.h"

@@ -45,16 +45,16 @@
 
 #include "tools/MapBuilder.h"
 
-#include "app/CChildFrame.h"
-#include "app/CFormSearch.h"
-#include "app/CGfxOutBarCtrl.h"
-#include "app/CMainFrame.h"
-#include "app/CSearchBar.h"
-#include "app/CTovrinApp.h"
-#include "app/CTovrinDoc.h"
-#include "app/CTovrinView.h"
+#include "app/shell/CChildFrame.h"
+#include "app/search/CFormSearch.h"
+#include "app/outbar/CGfxOutBarCtrl.h"
+#include "app/shell/CMainFrame.h"
+#include "app/search/CSearchBar.h"
+#include "app/shell/CTovrinApp.h"
+#include "app/map/CTovrinDoc.h"
+#include "app/views/CTovrinView.h"
 
-#include "engine/CEditLayerDoc.h"
+#include "engine/documents/CEditLayerDoc.h"
 
 #include "platform/base/appinfo.h"
 #include "platform/dao/COleVariant.h"

@@ -29,7 +29,7 @@
 
 #include "routing/CTopoLayerProcessDoc.h"
 
-#include "engine/CMemBlock.h"
+#include "engine/blocks/CMemBlock.h"
 
 #include <benchmark/benchmark.h>
 

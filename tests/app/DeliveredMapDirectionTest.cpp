@@ -3,14 +3,14 @@
 // pointing the way the road graph now lets traffic go.
 #include "HanoiWindowFixture.h"
 
-#include "app/CTovrinDoc.h"
-#include "app/resource.h"
+#include "app/map/CTovrinDoc.h"
+#include "app/shell/resource.h"
 
 #include "routing/CTopoLayerProcessDoc.h"
 #include "routing/CTopoLayerProcessView.h"
 
-#include "engine/BlockLock.h"
-#include "engine/records.h"
+#include "engine/blocks/BlockLock.h"
+#include "engine/records/records.h"
 
 #include "platform/gdi/framework/CClientDC.h"
 

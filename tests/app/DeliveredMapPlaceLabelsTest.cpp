@@ -1,12 +1,12 @@
 // The places of the delivered map of central Hanoi have their names beside
 // their symbols: deleting a place takes its name off the map and no other
 // text.
-#include "app/CTopoMapListDoc.h"
+#include "app/map/CTopoMapListDoc.h"
 
-#include "app/placelabels.h"
+#include "app/map/placelabels.h"
 
-#include "engine/CEditLayerDoc.h"
-#include "engine/records.h"
+#include "engine/documents/CEditLayerDoc.h"
+#include "engine/records/records.h"
 
 #include "tests/support/AttributeDatabase.h"
 #include "tests/support/TempDir.h"

@@ -5,14 +5,14 @@
 #include "HanoiWindowFixture.h"
 #include "SearchBarFixture.h"
 
-#include "app/CFormSearch.h"
-#include "app/CMainFrame.h"
-#include "app/CTovrinDoc.h"
-#include "app/programresources.h"
-#include "app/resource.h"
+#include "app/search/CFormSearch.h"
+#include "app/shell/CMainFrame.h"
+#include "app/map/CTovrinDoc.h"
+#include "app/shell/programresources.h"
+#include "app/shell/resource.h"
 
-#include "engine/CEditLayerView.h"
-#include "engine/CPointDataDlg.h"
+#include "engine/views/CEditLayerView.h"
+#include "engine/views/CPointDataDlg.h"
 
 #include "platform/base/ModalHook.h"
 #include "platform/ui/qt/ControlWindow.h"

@@ -1,13 +1,13 @@
 // The program started on the delivered map as a user starts it: the map
 // opens in its window with the search bar beside it and draws, and the
 // program closes again with the keyboard in the search keyword.
-#include "app/CTovrinApp.h"
+#include "app/shell/CTovrinApp.h"
 
 #include "TovrinAppFixture.h"
 
-#include "app/CChildFrame.h"
-#include "app/CFormSearch.h"
-#include "app/CTovrinDoc.h"
+#include "app/shell/CChildFrame.h"
+#include "app/search/CFormSearch.h"
+#include "app/map/CTovrinDoc.h"
 
 #include "platform/base/ModalHook.h"
 #include "platform/ui/winapi/windowapi.h"

@@ -5,8 +5,8 @@
 
 #include "MapWindowFixture.h"
 
-#include "app/CChildFrame.h"
-#include "app/CFormSearch.h"
+#include "app/shell/CChildFrame.h"
+#include "app/search/CFormSearch.h"
 
 #include <filesystem>
 

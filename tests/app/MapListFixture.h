@@ -10,7 +10,7 @@
 // Every byte the program does not interpret is filled with a pattern, so a
 // round trip shows that such bytes are kept.
 
-#include "app/maplist.h"
+#include "app/map/maplist.h"
 
 #include <string>
 #include <vector>

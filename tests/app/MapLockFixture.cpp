@@ -2,7 +2,7 @@
 
 #include "MapListFixture.h"
 
-#include "app/CMapListDoc.h"
+#include "app/map/CMapListDoc.h"
 #include "app/mapfiles/MapLockFile.h"
 #include "platform/base/ModalHook.h"
 #include "platform/base/fileapi.h"

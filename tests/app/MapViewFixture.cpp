@@ -4,8 +4,8 @@
 
 #include "jx/jx.h"
 
-#include "engine/BlockLock.h"
-#include "engine/layerheader.h"
+#include "engine/blocks/BlockLock.h"
+#include "engine/records/layerheader.h"
 #include "engine/stringutil.h"
 
 #include "platform/base/ModalHook.h"

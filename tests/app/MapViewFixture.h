@@ -17,13 +17,13 @@
 //   layer 2 "parks", hidden: a square (200, 150)-(260, 210) filled PARKS_FILL.
 // Printers: the PDF printer (the default) and an image printer.
 
-#include "app/ActiveMapViewHost.h"
-#include "app/CTovrinDoc.h"
-#include "app/CTovrinView.h"
-#include "app/MapViewHost.h"
-#include "app/MapWindowHost.h"
-#include "app/QuickViewHost.h"
-#include "app/QuickViewPanel.h"
+#include "app/views/ActiveMapViewHost.h"
+#include "app/map/CTovrinDoc.h"
+#include "app/views/CTovrinView.h"
+#include "app/views/MapViewHost.h"
+#include "app/views/MapWindowHost.h"
+#include "app/quickview/QuickViewHost.h"
+#include "app/quickview/QuickViewPanel.h"
 
 #include "platform/ui/framework/CFrameWnd.h"
 #include "platform/ui/framework/CStatusBar.h"

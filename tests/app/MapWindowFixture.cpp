@@ -2,9 +2,9 @@
 
 #include "MapListFixture.h"
 
-#include "app/CTovrinDoc.h"
+#include "app/map/CTovrinDoc.h"
 
-#include "engine/CEditLayerView.h"
+#include "engine/views/CEditLayerView.h"
 #include "engine/stringutil.h"
 
 #include "platform/gdi/framework/CClientDC.h"

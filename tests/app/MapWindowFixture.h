@@ -14,7 +14,7 @@
 
 #include "TovrinAppFixture.h"
 
-#include "app/CChildFrame.h"
+#include "app/shell/CChildFrame.h"
 
 #include <string>
 #include <vector>

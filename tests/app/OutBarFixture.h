@@ -3,7 +3,7 @@
 // An outlook bar on an owner window that records what the bar tells it, with
 // mouse input sent straight to the bar as window messages.
 
-#include "app/CGfxOutBarCtrl.h"
+#include "app/outbar/CGfxOutBarCtrl.h"
 #include "platform/ui/framework/CWnd.h"
 
 #include <gtest/gtest.h>

@@ -4,12 +4,12 @@
 // its folder is written.
 #include "MapWindowFixture.h"
 
-#include "app/CChildFrame.h"
-#include "app/CTovrinDoc.h"
+#include "app/shell/CChildFrame.h"
+#include "app/map/CTovrinDoc.h"
 #include "app/mapfiles/MapLockFile.h"
-#include "app/resource.h"
+#include "app/shell/resource.h"
 
-#include "engine/CEditLayerView.h"
+#include "engine/views/CEditLayerView.h"
 
 #include "routing/CTopoLayerProcessView.h"
 

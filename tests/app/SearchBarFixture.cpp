@@ -1,6 +1,6 @@
 #include "SearchBarFixture.h"
 
-#include "app/resource.h"
+#include "app/shell/resource.h"
 
 #include "engine/stringutil.h"
 

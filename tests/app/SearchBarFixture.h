@@ -18,11 +18,11 @@
 // Open() does what the map window does once the map has opened: the outlook
 // bar opens the database and the form runs its first search.
 
-#include "app/ActiveMapViewHost.h"
-#include "app/CFormSearch.h"
-#include "app/CSearchBar.h"
-#include "app/CTovrinDoc.h"
-#include "app/MapCentering.h"
+#include "app/views/ActiveMapViewHost.h"
+#include "app/search/CFormSearch.h"
+#include "app/search/CSearchBar.h"
+#include "app/map/CTovrinDoc.h"
+#include "app/views/MapCentering.h"
 
 #include "MapListFixture.h"
 

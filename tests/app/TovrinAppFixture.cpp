@@ -2,9 +2,9 @@
 
 #include "MapListFixture.h"
 
-#include "app/CTovrinDoc.h"
-#include "app/CSplashWnd.h"
-#include "app/appfolders.h"
+#include "app/map/CTovrinDoc.h"
+#include "app/shell/CSplashWnd.h"
+#include "app/shell/appfolders.h"
 
 #include "engine/stringutil.h"
 

@@ -10,8 +10,8 @@
 // (attribute table "places") and a road graph (table "streets") that the
 // map's ".ini" names.
 
-#include "app/CMainFrame.h"
-#include "app/CTovrinApp.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CTovrinApp.h"
 
 #include "platform/ui/framework/CCmdUI.h"
 #include "tests/support/TempDir.h"

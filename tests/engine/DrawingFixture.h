@@ -7,8 +7,8 @@
 // themselves.
 
 #include "engine/folders.h"
-#include "engine/objectgeometry.h"
-#include "engine/records.h"
+#include "engine/geometry/objectgeometry.h"
+#include "engine/records/records.h"
 
 #include "kavel/kavel.h"
 #include "kavel/pentable.h"

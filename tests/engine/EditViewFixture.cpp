@@ -1,6 +1,6 @@
 #include "tests/engine/EditViewFixture.h"
 
-#include "engine/BlockLock.h"
+#include "engine/blocks/BlockLock.h"
 
 #include "platform/gdi/framework/CClientDC.h"
 #include "platform/ui/winapi/windowapi.h"

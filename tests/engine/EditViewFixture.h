@@ -8,9 +8,9 @@
 // view calls for its current layer, and records the attribute rows it is
 // asked to add and delete.
 
-#include "engine/CEditLayerDoc.h"
-#include "engine/CEditLayerView.h"
-#include "engine/MapLayerSource.h"
+#include "engine/documents/CEditLayerDoc.h"
+#include "engine/views/CEditLayerView.h"
+#include "engine/documents/MapLayerSource.h"
 
 #include "tests/engine/ViewFixture.h"
 #include "tests/support/LayerFixture.h"

@@ -6,8 +6,8 @@
 // thumb as a user would), and the fixture the edit and route view tests
 // share, which drives a layer view with the messages a user makes.
 
-#include "engine/CEditLayerView.h"
-#include "engine/CScrollMapDoc.h"
+#include "engine/views/CEditLayerView.h"
+#include "engine/documents/CScrollMapDoc.h"
 
 #include "platform/base/CRect.h"
 #include "platform/ui/framework/CView.h"

@@ -3,9 +3,9 @@
 #include "tests/fuzz/FuzzSession.h"
 #include "tests/fuzz/MemoryDC.h"
 
-#include "engine/CEditLayerDoc.h"
-#include "engine/CLayerView.h"
-#include "engine/objectgeometry.h"
+#include "engine/documents/CEditLayerDoc.h"
+#include "engine/views/CLayerView.h"
+#include "engine/geometry/objectgeometry.h"
 
 #include <algorithm>
 #include <cmath>

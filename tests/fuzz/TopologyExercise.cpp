@@ -5,7 +5,7 @@
 
 #include "routing/CTopoLayerProcessDoc.h"
 
-#include "engine/objectmeasures.h"
+#include "engine/geometry/objectmeasures.h"
 
 #include <algorithm>
 

@@ -13,7 +13,7 @@
 #include "tests/app/MapListFixture.h"
 #include "tests/support/LayerFixture.h"
 
-#include "app/CMapListDoc.h"
+#include "app/map/CMapListDoc.h"
 
 #include "platform/base/ModalHook.h"
 

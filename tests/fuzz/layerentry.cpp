@@ -3,7 +3,7 @@
 #include "tests/fuzz/FuzzSession.h"
 #include "tests/fuzz/LayerExercise.h"
 
-#include "engine/CEditLayerDoc.h"
+#include "engine/documents/CEditLayerDoc.h"
 
 void FuzzLayerFile(const std::uint8_t* data, std::size_t size)
 {

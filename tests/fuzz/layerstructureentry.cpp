@@ -13,8 +13,8 @@
 #include "tests/fuzz/FuzzSession.h"
 #include "tests/fuzz/LayerExercise.h"
 
-#include "engine/CEditLayerDoc.h"
-#include "engine/objectgeometry.h"
+#include "engine/documents/CEditLayerDoc.h"
+#include "engine/geometry/objectgeometry.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,7 +5,7 @@
 
 #include "tests/fuzz/FuzzSession.h"
 
-#include "app/CMapListDoc.h"
+#include "app/map/CMapListDoc.h"
 
 void FuzzMapListFile(const std::uint8_t* data, std::size_t size)
 {

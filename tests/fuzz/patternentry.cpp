@@ -9,8 +9,8 @@
 
 #include "engine/bitmapfiles.h"
 #include "engine/folders.h"
-#include "engine/records.h"
-#include "engine/renderers.h"
+#include "engine/records/records.h"
+#include "engine/views/renderers.h"
 
 #include <cstring>
 

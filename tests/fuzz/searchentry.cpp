@@ -6,7 +6,7 @@
 
 #include "tests/fuzz/SearchWindow.h"
 
-#include "app/resource.h"
+#include "app/shell/resource.h"
 
 #include "platform/base/ModalHook.h"
 

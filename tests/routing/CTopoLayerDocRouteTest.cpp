@@ -6,7 +6,7 @@
 
 #include "routing/CTopoLayerProcessDoc.h"
 
-#include "engine/BlockLock.h"
+#include "engine/blocks/BlockLock.h"
 
 #include "platform/base/CException.h"
 #include "platform/base/globalmem.h"

@@ -2,7 +2,7 @@
 
 #include "routing/CTopoLayerProcessDoc.h"
 
-#include "engine/BlockLock.h"
+#include "engine/blocks/BlockLock.h"
 
 #include "tests/support/TempDir.h"
 #include "tests/support/TopologyFixture.h"

@@ -7,8 +7,8 @@
 
 #include "tests/routing/RouteViewFixture.h"
 
-#include "engine/BlockLock.h"
-#include "engine/units.h"
+#include "engine/blocks/BlockLock.h"
+#include "engine/geometry/units.h"
 
 #include "platform/base/CException.h"
 #include "platform/base/ModalHook.h"

@@ -6,7 +6,7 @@
 
 #include "tests/routing/RouteFileTest.h"
 
-#include "engine/BlockLock.h"
+#include "engine/blocks/BlockLock.h"
 
 #include "platform/base/CFile.h"
 #include "platform/base/PrivateFile.h"

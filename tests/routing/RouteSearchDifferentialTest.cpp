@@ -8,8 +8,8 @@
 #include "routing/CTopoLayerProcessDoc.h"
 #include "routing/RouteGraph.h"
 
-#include "engine/BlockLock.h"
-#include "engine/units.h"
+#include "engine/blocks/BlockLock.h"
+#include "engine/geometry/units.h"
 
 #include "tests/support/TempDir.h"
 #include "tests/support/TopologyFixture.h"

@@ -2,7 +2,7 @@
 
 #include "routing/relation.h"
 
-#include "engine/units.h"
+#include "engine/geometry/units.h"
 
 #include "tests/routing/RouteSearchTest.h"
 #include "tests/support/ByValue.h"

@@ -5,7 +5,7 @@
 
 #include "tests/routing/RouteFileTest.h"
 
-#include "engine/BlockLock.h"
+#include "engine/blocks/BlockLock.h"
 
 #include "platform/base/appinfo.h"
 

@@ -5,7 +5,7 @@
 
 #include "routing/RouteGraph.h"
 
-#include "engine/CMemBlock.h"
+#include "engine/blocks/CMemBlock.h"
 
 #include "tests/routing/RouteSearchTest.h"
 

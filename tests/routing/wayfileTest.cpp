@@ -8,8 +8,8 @@
 
 #include "tests/routing/RouteViewFixture.h"
 
-#include "engine/BlockLock.h"
-#include "engine/records.h"
+#include "engine/blocks/BlockLock.h"
+#include "engine/records/records.h"
 
 #include "platform/base/CFile.h"
 #include "platform/base/ModalHook.h"

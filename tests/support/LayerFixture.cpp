@@ -1,7 +1,7 @@
 #include "tests/support/LayerFixture.h"
 
-#include "engine/CMemBlock.h"
-#include "engine/objectgeometry.h"
+#include "engine/blocks/CMemBlock.h"
+#include "engine/geometry/objectgeometry.h"
 
 #include <cstring>
 

@@ -15,9 +15,9 @@
 // directions, from/to point ids and node indexes of a road line) before the
 // object is added. Doc() is the CEditLayerDoc, for anything further.
 
-#include "engine/CDoublePoint.h"
-#include "engine/CEditLayerDoc.h"
-#include "engine/records.h"
+#include "engine/geometry/CDoublePoint.h"
+#include "engine/documents/CEditLayerDoc.h"
+#include "engine/records/records.h"
 
 #include <functional>
 #include <initializer_list>

@@ -1,7 +1,7 @@
 #include "tests/support/TopologyFixture.h"
 
-#include "engine/BlockLock.h"
-#include "engine/geometry.h"
+#include "engine/blocks/BlockLock.h"
+#include "engine/geometry/geometry.h"
 #include "engine/stringutil.h"
 
 #include <cstdio>

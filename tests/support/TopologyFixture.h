@@ -25,7 +25,7 @@
 #include "routing/CTopoLayerProcessDoc.h"
 #include "routing/toporecords.h"
 
-#include "engine/CDoublePoint.h"
+#include "engine/geometry/CDoublePoint.h"
 
 #include <memory>
 #include <optional>

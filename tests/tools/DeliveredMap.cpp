@@ -1,8 +1,8 @@
 #include "DeliveredMap.h"
 
-#include "app/searchtext.h"
+#include "app/search/searchtext.h"
 
-#include "engine/BlockLock.h"
+#include "engine/blocks/BlockLock.h"
 
 #include "routing/CTopoLayerProcessView.h"
 

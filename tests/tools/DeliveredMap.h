@@ -4,7 +4,7 @@
 // folder in a temporary folder of its own, so that it is opened where it was
 // not built, as an installed map is, and nothing can touch the original.
 
-#include "app/CMapListDoc.h"
+#include "app/map/CMapListDoc.h"
 
 #include "routing/CTopoLayerProcessDoc.h"
 

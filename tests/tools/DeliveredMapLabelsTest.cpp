@@ -5,8 +5,8 @@
 
 #include "tools/roadstyles.h"
 
-#include "engine/objectgeometry.h"
-#include "engine/records.h"
+#include "engine/geometry/objectgeometry.h"
+#include "engine/records/records.h"
 
 #include <gtest/gtest.h>
 

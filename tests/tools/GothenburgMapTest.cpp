@@ -1,8 +1,8 @@
 // The delivered map of Gothenburg, opened as the program opens it.
 #include "DeliveredMap.h"
 
-#include "engine/BlockLock.h"
-#include "engine/geometry.h"
+#include "engine/blocks/BlockLock.h"
+#include "engine/geometry/geometry.h"
 #include "engine/stringutil.h"
 
 #include "platform/base/profile.h"

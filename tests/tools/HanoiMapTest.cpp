@@ -5,10 +5,10 @@
 
 #include "tools/places.h"
 
-#include "app/searchtext.h"
+#include "app/search/searchtext.h"
 
-#include "engine/BlockLock.h"
-#include "engine/geometry.h"
+#include "engine/blocks/BlockLock.h"
+#include "engine/geometry/geometry.h"
 
 #include "platform/dao/CDaoDatabase.h"
 #include "platform/dao/CDaoRecordset.h"

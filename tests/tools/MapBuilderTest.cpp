@@ -2,15 +2,15 @@
 #include "tools/MapBuilder.h"
 #include "tools/places.h"
 
-#include "app/CMapListDoc.h"
-#include "app/searchtext.h"
+#include "app/map/CMapListDoc.h"
+#include "app/search/searchtext.h"
 
 #include "routing/CTopoLayerProcessDoc.h"
 
-#include "engine/BlockLock.h"
-#include "engine/CEditLayerDoc.h"
-#include "engine/geometry.h"
-#include "engine/objectgeometry.h"
+#include "engine/blocks/BlockLock.h"
+#include "engine/documents/CEditLayerDoc.h"
+#include "engine/geometry/geometry.h"
+#include "engine/geometry/objectgeometry.h"
 #include "engine/stringutil.h"
 
 #include "platform/base/ModalHook.h"

@@ -2,7 +2,7 @@
 // only one of them gets to write, also when one is held up half-way, also on
 // a file system without hard links; programs of two containers tell each
 // other apart; a lock file that is no lock holds up no program.
-#include "app/CMapListDoc.h"
+#include "app/map/CMapListDoc.h"
 #include "app/mapfiles/MapLockFile.h"
 
 #include "tests/app/MapLockFixture.h"

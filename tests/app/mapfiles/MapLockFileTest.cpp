@@ -4,7 +4,7 @@
 // the lock, and Save As takes the lock of the map list it writes.
 #include "app/mapfiles/MapLockFile.h"
 
-#include "app/CMapListDoc.h"
+#include "app/map/CMapListDoc.h"
 
 #include "tests/app/MapLockFixture.h"
 

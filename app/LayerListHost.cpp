@@ -1,9 +1,0 @@
-#include "app/LayerListHost.h"
-
-#include "platform/ui/framework/CFrameWnd.h"
-#include "platform/ui/framework/CView.h"
-
-LayerListHost* GetLayerListHost(CView* pView)
-{
-    return pView ? dynamic_cast<LayerListHost*>(pView->GetParentFrame()) : nullptr;
-}

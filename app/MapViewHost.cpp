@@ -1,9 +1,0 @@
-#include "app/MapViewHost.h"
-
-#include "platform/ui/framework/CWinApp.h"
-#include "platform/ui/framework/CWnd.h"
-
-MapViewHost* GetMapViewHost()
-{
-    return dynamic_cast<MapViewHost*>(AfxGetMainWnd());
-}

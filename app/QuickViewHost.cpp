@@ -1,9 +1,0 @@
-#include "app/QuickViewHost.h"
-
-#include "platform/ui/framework/CWinApp.h"
-#include "platform/ui/framework/CWnd.h"
-
-QuickViewHost* GetQuickViewHost()
-{
-    return dynamic_cast<QuickViewHost*>(AfxGetMainWnd());
-}
