@@ -15,12 +15,14 @@
 //             and the search bar then shares.
 //
 // Both opens read the same files, warm in the page cache after a first open
-// that is not counted; which of the two comes first alternates.
+// that is not counted; which of the two comes first alternates. The times
+// are the medians of the opens.
 
 #include "app/map/CTovrinDoc.h"
 #include "app/mapfiles/MapDatabaseCheck.h"
 
 #include "bench/support/benchfiles.h"
+#include "bench/support/median.h"
 
 #include "platform/dao/CDaoDatabase.h"
 #include "platform/dao/CDaoException.h"
@@ -29,6 +31,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -77,7 +80,7 @@ void BM_OpenMap(benchmark::State& state)
         state.SkipWithError("the map cannot be had or does not open");
         return;
     }
-    OpenTimes checked, plain;
+    std::vector<double> checkedDocument, checkedWindow, plainDocument, plainWindow;
     bool checkFirst = false;
     for (auto _ : state) {
         checkFirst = !checkFirst;
@@ -89,18 +92,18 @@ void BM_OpenMap(benchmark::State& state)
         }
         const OpenTimes& with = checkFirst ? first : second;
         const OpenTimes& without = checkFirst ? second : first;
-        checked.document += with.document;
-        checked.window += with.window;
-        plain.document += without.document;
-        plain.window += without.window;
+        checkedDocument.push_back(with.document);
+        checkedWindow.push_back(with.window);
+        plainDocument.push_back(without.document);
+        plainWindow.push_back(without.window);
         state.SetIterationTime(with.window);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["ratio"] = checked.window / plain.window;
-    state.counters["document_ratio"] = checked.document / plain.document;
-    state.counters["open_ms"] = checked.window * 1000.0 / n;
-    state.counters["reference_ms"] = plain.window * 1000.0 / n;
-    state.counters["check_ms"] = (checked.window - plain.window) * 1000.0 / n;
+    const double checked = Median(checkedWindow), plain = Median(plainWindow);
+    state.counters["ratio"] = checked / plain;
+    state.counters["document_ratio"] = Median(checkedDocument) / Median(plainDocument);
+    state.counters["open_ms"] = checked * 1000.0;
+    state.counters["reference_ms"] = plain * 1000.0;
+    state.counters["check_ms"] = (checked - plain) * 1000.0;
 }
 
 BENCHMARK(BM_OpenMap)->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);

@@ -68,6 +68,7 @@
 #include "platform/ui/qt/WindowWidget.h"
 
 #include "bench/support/BenchMain.h"
+#include "bench/support/median.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -595,15 +596,9 @@ void BM_FirstPaint(benchmark::State& state)
         indexed.push_back(Measure("startup", map)[0]);
         unindexed.push_back(Measure("startup-unindexed", map)[0]);
     }
-    // Medians: one start-up slowed by the machine's other work does not
-    // decide the ratio.
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0.0 : v[v.size() / 2];
-    };
-    state.counters["ratio"] = median(indexed) / median(unindexed);
-    state.counters["startup_ms"] = median(indexed) * 1000.0;
-    state.counters["unindexed_ms"] = median(unindexed) * 1000.0;
+    state.counters["ratio"] = Median(indexed) / Median(unindexed);
+    state.counters["startup_ms"] = Median(indexed) * 1000.0;
+    state.counters["unindexed_ms"] = Median(unindexed) * 1000.0;
 }
 
 void BM_ZoomedWindow(benchmark::State& state)

@@ -31,6 +31,8 @@
 
 #include "engine/blocks/CMemBlock.h"
 
+#include "bench/support/median.h"
+
 #include <benchmark/benchmark.h>
 
 #include <boost/graph/compressed_sparse_row_graph.hpp>
@@ -273,13 +275,6 @@ std::vector<std::pair<DWORD, DWORD>> RandomPairs(DWORD nodes, int count, unsigne
             pairs.emplace_back(a, b);
     }
     return pairs;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 template <class F>
