@@ -256,6 +256,28 @@ TEST_F(InterruptedSave, AnotherMapListOfTheFolderLeavesTheSaveWhole)
     }
 }
 
+// A copy of the map list, open here with the same layers, is saved after a
+// save of the map list was ended by a crash after its commit: the save here
+// finishes that one first, so no journal is left to put older layers over
+// the ones saved here at the next open.
+TEST_F(InterruptedSave, ASaveFinishesTheInterruptedSaveOfAnotherMapListFirst)
+{
+    m_dir.Write("other.QLM", TempDir::Read(File("city.QLM")));
+    auto* doc = new CTopoMapListDoc;
+    ASSERT_TRUE(doc->OpenMap(File("other.QLM").c_str(), 0));
+    ASSERT_EQ(Wait(SaveKilledAfterItsCommit()), -SIGKILL);
+    ASSERT_TRUE(std::filesystem::exists(File("city.QLM-journal")));
+
+    ASSERT_TRUE(EditAsAUser(*doc));
+    EXPECT_TRUE(doc->OnSaveDocument(nullptr)); // over the layers the other save changed
+    EXPECT_FALSE(std::filesystem::exists(File("city.QLM-journal")));
+    const std::string saved = TempDir::Read(File("places.GLB"));
+    doc->OnCloseDocument();
+    OpenAndRead("city.QLM");
+    EXPECT_EQ(TempDir::Read(File("places.GLB")), saved);
+    EXPECT_EQ(LeftBehind({"other.QLM"}), std::vector<std::string>());
+}
+
 // A Save As into the same folder ended by a crash after its commit has
 // replaced some of the layers that both map lists share: opening either map
 // list finishes it.
