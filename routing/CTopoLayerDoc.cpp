@@ -458,21 +458,25 @@ bool CTopoLayerDoc::DirectionsAreMirrored() const
     return true;
 }
 
-void CTopoLayerDoc::RefreshCompactLink(DWORD k)
+void CTopoLayerDoc::RefreshCompactLinks(const std::vector<DWORD>& changed)
 {
-    if (!m_compact.built || k >= m_compact.links.size())
+    if (!m_compact.built)
         return;
     BlockLock linkLock(&m_linkBlock);
-    if (k < linkLock.Size() / TOPO_RECORD_SIZE) {
-        const RouteLink before = m_compact.links[k];
-        m_compact.links[k] = MakeRouteLink(linkLock.As<TOPO_LINK>()[k]);
-        m_compact.largestCost = std::max(m_compact.largestCost, m_compact.links[k].cost);
-        try {
-            m_compact.travel.Refresh(k, before, m_compact.links, m_compact.spans);
-        } catch (std::bad_alloc&) {
-            // Built again, and its memory asked for again, by the next search.
-            m_compact.built = false;
+    const DWORD records = linkLock.Size() / TOPO_RECORD_SIZE;
+    std::vector<std::pair<DWORD, RouteLink>> before;
+    try {
+        for (DWORD k : changed) {
+            if (k >= m_compact.links.size() || k >= records)
+                continue;
+            before.emplace_back(k, m_compact.links[k]);
+            m_compact.links[k] = MakeRouteLink(linkLock.As<TOPO_LINK>()[k]);
+            m_compact.largestCost = std::max(m_compact.largestCost, m_compact.links[k].cost);
         }
+        m_compact.travel.Refresh(before, m_compact.links, m_compact.spans);
+    } catch (std::bad_alloc&) {
+        // Built again, and its memory asked for again, by the next search.
+        m_compact.built = false;
     }
 }
 
@@ -774,8 +778,10 @@ void CTopoLayerDoc::InsertRoutePositions(RoutePositionArray* positions)
         for (const auto& [index, link] : redirected)
             links[index] = link;
     }
+    std::vector<DWORD> redirectedLinks;
     for (const auto& redirect : redirected)
-        RefreshCompactLink(redirect.first);
+        redirectedLinks.push_back(redirect.first);
+    RefreshCompactLinks(redirectedLinks);
     m_bTempCostsPositive = std::all_of(pieceLengths.begin(), pieceLengths.end(), CostPositive);
     m_bSpliceMirrored = spliceMirrored;
     for (int i = 0; i < positions->GetSize(); ++i)
@@ -837,8 +843,10 @@ void CTopoLayerDoc::RemoveRoutePositions(RoutePositionArray* positions)
             if (saved.dwIndex < links)
                 std::memcpy(linkLock.As<TOPO_LINK>() + saved.dwIndex, saved.record, sizeof saved.record);
     }
+    std::vector<DWORD> restored;
     for (const SAVED_TOPO_RECORD& saved : m_savedLinks)
-        RefreshCompactLink(saved.dwIndex);
+        restored.push_back(saved.dwIndex);
+    RefreshCompactLinks(restored);
     if (m_compact.builtSpliced)
         m_compact.built = false;
     m_savedNodes.RemoveAll();

@@ -207,8 +207,8 @@ private:
     // node and every line index a record of the layer's line table.
     bool GraphHoldsTogether();
     void FreeTemporaryBlocks();
-    // The compact copy of base link k follows its record again.
-    void RefreshCompactLink(DWORD k);
+    // The compact copies of base links follow their records again.
+    void RefreshCompactLinks(const std::vector<DWORD>& changed);
     // After direction bits changed: CompactGraph::directionsMirrored is
     // tested again, so no search takes the graph for mirrored when a change
     // left it otherwise (or the other way round).

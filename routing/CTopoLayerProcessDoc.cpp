@@ -97,8 +97,7 @@ void CTopoLayerProcessDoc::SetLineDirection(DWORD a, DWORD b, DWORD lineId, BYTE
         lineIndex = link[fromA].dwLineIndex;
         setBits(b, backward, forward);
     }
-    for (DWORD k : changed)
-        RefreshCompactLink(k);
+    RefreshCompactLinks(changed);
     RefreshCompactDirections();
     BlockLock pointLock(&m_blocks[BLOCK_POINTS]);
     BlockLock lineLock(&m_blocks[BLOCK_LINES]);

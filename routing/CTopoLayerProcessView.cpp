@@ -989,14 +989,6 @@ void CTopoLayerProcessView::OnRButtonDown(UINT nFlags, CPoint point)
     }
 }
 
-BOOL CTopoLayerProcessView::HasStartAndEnd()
-{
-    RouteMethodState* state = GetMethodState();
-    if (!state)
-        return FALSE;
-    return FindKind(state->positions, ROUTE_START) >= 0 && FindKind(state->positions, ROUTE_END) >= 0;
-}
-
 CString CTopoLayerProcessView::MissingRoutePositions()
 {
     RouteMethodState* state = GetMethodState();
@@ -1127,8 +1119,10 @@ void CTopoLayerProcessView::RunPositionSearch(RouteMethodState& state, int metho
     CDWordArray path;
     double cost = 0.0;
     bool inserted = false;
+    // Ordering and inserting the positions changes no position's kind.
+    const CString missing = MissingRoutePositions();
     try {
-        if (HasStartAndEnd()) {
+        if (missing.IsEmpty()) {
             OrderRoutePositions(&state.positions);
             inserted = true;
             found = FindMethodPath(topo, state.positions, method, &path, &cost);
@@ -1154,7 +1148,6 @@ void CTopoLayerProcessView::RunPositionSearch(RouteMethodState& state, int metho
             state.distance = 0.0;
             EndWaitCursor();
             waiting = false;
-            const CString missing = MissingRoutePositions();
             const CString why = missing.IsEmpty() ? CString("No way along the streets joins these positions.")
                                                   : "There is no " + missing +
                                                         " position: choose it on the route toolbar and click the map.";

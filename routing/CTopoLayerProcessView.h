@@ -210,8 +210,6 @@ public:
 
     // ---- searches and results --------------------------------------------------
 
-    // Methods 4, 5, 6: the positions hold a start and an end.
-    BOOL HasStartAndEnd();
     // What the method's positions lack of a start and an end, in words
     // ("start", "end", "start and no end"); empty when they hold both.
     CString MissingRoutePositions();

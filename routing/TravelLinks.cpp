@@ -29,18 +29,19 @@ void TravelLinks::Build(const std::vector<RouteLink>& links, const std::vector<R
     }
 }
 
-void TravelLinks::Refresh(DWORD k, const RouteLink& before, const std::vector<RouteLink>& links,
+void TravelLinks::Refresh(const std::vector<std::pair<DWORD, RouteLink>>& before, const std::vector<RouteLink>& links,
                           const std::vector<RouteSpan>& spans)
 {
-    const RouteLink& now = links[k];
     bool same = !m_shared;
-    for (int side = 0; side < 2; ++side)
-        same = same && Travels(side, now) == Travels(side, before);
+    for (const auto& [k, was] : before)
+        for (int side = 0; side < 2; ++side)
+            same = same && Travels(side, links[k]) == Travels(side, was);
     if (!same) {
         Build(links, spans, m_firstPosition);
         return;
     }
-    for (int side = 0; side < 2; ++side)
-        if (const DWORD entry = m_entry[side][k]; entry != None)
-            m_links[side][entry] = {now.target, m_firstPosition + k, now.cost};
+    for (const auto& [k, was] : before)
+        for (int side = 0; side < 2; ++side)
+            if (const DWORD entry = m_entry[side][k]; entry != None)
+                m_links[side][entry] = {links[k].target, m_firstPosition + k, links[k].cost};
 }

@@ -12,6 +12,7 @@
 
 #include "platform/base/wintypes.h"
 
+#include <utility>
 #include <vector>
 
 struct TravelLink {
@@ -39,10 +40,11 @@ public:
         return {all + m_first[side][u], all + m_first[side][u + 1]};
     }
 
-    // Link k of the build changed (now links[k]); its entries follow it, in
-    // place when it travels for the same sides as before, otherwise by a
-    // new build. Raises std::bad_alloc when that cannot be had.
-    void Refresh(DWORD k, const RouteLink& before, const std::vector<RouteLink>& links,
+    // Links of the build changed (each now links[k], `before` what it was);
+    // their entries follow them, in place when each travels for the same
+    // sides as before, otherwise by one new build. Raises std::bad_alloc
+    // when that cannot be had.
+    void Refresh(const std::vector<std::pair<DWORD, RouteLink>>& before, const std::vector<RouteLink>& links,
                  const std::vector<RouteSpan>& spans);
 
 private:

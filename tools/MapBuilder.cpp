@@ -37,7 +37,6 @@ const char* const kStreetLayerFile = "streets.GLB";
 const char* const kWalkwayFile = "walkways.GLB";
 const char* const kPlaceFile = "places.GLB";
 const char* const kDrawingFile = "drawings.GLB";
-constexpr short kPlaceLayerIndex = 3;
 const char* const kStreetTable = "Streets";
 // The program makes current the layer whose table comes first by name: the
 // places, which must come before this.
@@ -335,10 +334,10 @@ bool MapBuilder::BuildMap(const MapBuildOptions& options, std::string& error)
     map.layers.push_back({kDrawingFile, "", &drawingLayer});
     map.layers.push_back({kWalkwayFile, kWalkwayTable, &walkwayLayer});
     map.layers.push_back({kStreetFile, kStreetTable, &streetLayer});
+    // Edit Point adds to the current layer: the places.
+    map.currentLayer = static_cast<short>(map.layers.size());
     map.layers.push_back({kPlaceFile, kPlaceTable, &placeLayer});
     map.layers.push_back({kLabelFile, "", &labelLayer});
-    // Edit Point adds to the current layer: the places.
-    map.currentLayer = kPlaceLayerIndex;
     if (!WriteMapListFile(folder.StagedPath(paths.mapListFile), map, error))
         return false;
 

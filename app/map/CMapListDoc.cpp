@@ -419,7 +419,7 @@ BOOL CMapListDoc::OpenMap(LPCTSTR lpszPathName, int mapIndex)
     if (read < 0 || !HasLayersToShow(lpszPathName))
         return FALSE;
     const BOOL loaded = LoadLayers();
-    m_files.Loaded(FilesToWrite(GetPathName(), false), MapFolders(), loaded);
+    m_files.Loaded(FilesToWrite(GetPathName(), false), loaded);
     if (loaded)
         CheckAttributeDatabase();
 
@@ -649,15 +649,6 @@ std::vector<std::string> CMapListDoc::AttributeTables() const
             GetVectorLayer(i) && !table.IsEmpty())
             tables.push_back(table.str());
     return tables;
-}
-
-std::set<std::string> CMapListDoc::MapFolders() const
-{
-    std::set<std::string> folders{ResolvePath(FolderOf(GetPathName()))};
-    for (int i = 0; i < m_layers.GetSize(); ++i)
-        if (const CEditLayerDoc* layer = GetVectorLayer(i))
-            folders.insert(ResolvePath(FolderOf(layer->GetPathName())));
-    return folders;
 }
 
 void CMapListDoc::CheckAttributeDatabase()

@@ -46,7 +46,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -296,8 +295,6 @@ private:
     void ReportOutOfMemory() const;
     // The attribute tables of the map's layers.
     std::vector<std::string> AttributeTables() const;
-    // The folders (of this machine) of the map list and its layers.
-    std::set<std::string> MapFolders() const;
     // The path a layer is saved through (a road graph's ".glt").
     CString SavePathOf(int layer) const;
     // The files (paths of this machine) a save into `target` writes: the map

@@ -24,11 +24,6 @@ namespace {
 // comes near this.
 constexpr off_t kLargestMapList = 64 << 20;
 
-std::string Key(const std::string& path)
-{
-    return SameFileKey(path);
-}
-
 std::string Lower(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -39,7 +34,7 @@ std::string Lower(std::string text)
 // extension is neither.
 std::string LayerKey(const std::string& path)
 {
-    const std::filesystem::path full(Key(path));
+    const std::filesystem::path full(SameFileKey(path));
     const std::string extension = Lower(full.extension().string());
     if (extension != ".glb" && extension != ".glt")
         return {};
@@ -81,7 +76,7 @@ std::string FoundPath(const char* field, std::size_t size, const std::string& fo
 
 void MapFileSet::AddFile(const std::string& path)
 {
-    const std::string key = Key(path);
+    const std::string key = SameFileKey(path);
     m_files.insert(key);
     m_folders.insert(std::filesystem::path(key).parent_path().string());
 }
@@ -135,7 +130,7 @@ void MapFileSet::AddMapList(const std::string& mapList)
 
 bool MapFileSet::Contains(const std::string& path) const
 {
-    if (m_files.count(Key(path)))
+    if (m_files.count(SameFileKey(path)))
         return true;
     const std::string layer = LayerKey(path);
     return !layer.empty() && m_layers.count(layer);

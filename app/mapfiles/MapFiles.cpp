@@ -20,12 +20,16 @@ BOOL MapFiles::Open(const CString& mapList)
     return m_readOnly || m_recovery.Recover(mapList, SaveStep::Opening);
 }
 
-void MapFiles::Loaded(const std::vector<std::string>& files, const std::set<std::string>& folders, bool loaded)
+void MapFiles::Loaded(const std::vector<std::string>& files, bool loaded)
 {
     if (loaded && !m_readOnly)
         CheckFoldersWritable(files);
-    if (!m_readOnly)
+    if (!m_readOnly) {
+        std::set<std::string> folders;
+        for (const std::string& file : files)
+            folders.insert(std::filesystem::path(file).parent_path().string());
         RemoveStaleSaveFiles(folders);
+    }
     m_stamps.Note(files);
 }
 

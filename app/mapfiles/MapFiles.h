@@ -30,12 +30,12 @@ public:
     // (reported or answered) when the map is not to be opened.
     BOOL Open(const CString& mapList);
     // Once the map was read: `files` (paths of this machine) are the files a
-    // save writes, `folders` those of the map list and its layers. A folder
-    // of a file that this user cannot write makes the map read-only (when
+    // save writes: the map list, its layers and road graphs. A folder of a
+    // file that this user cannot write makes the map read-only (when
     // `loaded`: the map opens), which is said once; a map opened for
     // writing loses the temporary files that ended programs left in the
-    // folders; the files are noted as they are.
-    void Loaded(const std::vector<std::string>& files, const std::set<std::string>& folders, bool loaded);
+    // files' folders; the files are noted as they are.
+    void Loaded(const std::vector<std::string>& files, bool loaded);
 
     // Before a save into the map list `target` writes `files`: asks, for
     // each that changed on disk since it was read, whether to overwrite it,

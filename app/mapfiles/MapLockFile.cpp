@@ -177,12 +177,6 @@ bool MayRun(const MapLockFile::Holder& holder, const MapLockFile::Holder& self)
     return holder.startTime == 0 || started == 0 || started == holder.startTime;
 }
 
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t at = FileNamePosition(path);
-    return at ? path.substr(0, at) : std::string(".");
-}
-
 bool WriteAll(int fd, const std::string& text)
 {
     return ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
@@ -228,7 +222,7 @@ Made Create(const std::string& path, const std::string& text, FileKey& made)
 void RemoveIfUnchanged(const std::string& path, const LockRead& judged)
 {
     std::string aside;
-    const int fd = MakePrivateTempFile(FolderOf(path), aside);
+    const int fd = MakePrivateTempFile(FolderOfFile(path), aside);
     if (fd < 0)
         return;
     ::close(fd);

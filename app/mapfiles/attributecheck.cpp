@@ -1,5 +1,6 @@
 #include "app/mapfiles/attributecheck.h"
 
+#include "platform/base/fileapi.h"
 #include "platform/dao/CDaoException.h"
 #include "platform/dao/SqlStatement.h"
 #include "platform/dao/SqliteConnection.h"
@@ -9,7 +10,6 @@
 #include "platform/dao/sqltext.h"
 
 #include <filesystem>
-#include <unistd.h>
 
 #include <strings.h>
 
@@ -74,7 +74,7 @@ std::string WriteProblem(const SqliteConnection& connection, const std::string& 
     if (connection.IsReadOnly())
         return "the file is read-only";
     const std::string folder = std::filesystem::path(path).parent_path().string();
-    if (::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0)
+    if (!CanWriteFolder(folder.empty() ? "." : folder))
         return "its folder is read-only";
     return std::string();
 }

@@ -1,9 +1,10 @@
 #include "app/mapfiles/databaseclaims.h"
 
+#include "app/mapfiles/savejournals.h"
+
 #include "platform/base/winpath.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <string>
 
@@ -18,9 +19,7 @@ std::map<std::string, const void*>& Claims()
 
 std::string DatabaseKey(const CString& path)
 {
-    std::error_code ignored;
-    const std::filesystem::path resolved = std::filesystem::weakly_canonical(ResolvePath(path), ignored);
-    return ignored ? ResolvePath(path) : resolved.string();
+    return SameFileKey(ResolvePath(path));
 }
 
 } // namespace

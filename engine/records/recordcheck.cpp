@@ -168,6 +168,16 @@ bool TableHoldsTogether(BYTE* records, DWORD count, const BYTE* data, DWORD data
     return finite.AllFinite();
 }
 
+// Whether this build has the vector form.
+constexpr bool HasVectorRecordCheck()
+{
+#if defined(__SSE2__)
+    return true;
+#else
+    return false;
+#endif
+}
+
 RecordCheckForm& Form()
 {
     static RecordCheckForm form = HasVectorRecordCheck() ? RecordCheckForm::Vector : RecordCheckForm::Plain;
@@ -176,18 +186,7 @@ RecordCheckForm& Form()
 
 } // namespace
 
-RecordCheckForm CurrentRecordCheckForm() { return Form(); }
-
 void SetRecordCheckForm(RecordCheckForm form) { Form() = HasVectorRecordCheck() ? form : RecordCheckForm::Plain; }
-
-bool HasVectorRecordCheck()
-{
-#if defined(__SSE2__)
-    return true;
-#else
-    return false;
-#endif
-}
 
 bool PointTableHoldsTogether(BYTE* records, DWORD count, WORD keptTypeBits)
 {

@@ -17,10 +17,7 @@ enum class RecordCheckForm { Plain, Vector };
 
 // The form the checks use: Vector where the processor has SSE2. Tests set
 // the other.
-RecordCheckForm CurrentRecordCheckForm();
 void SetRecordCheckForm(RecordCheckForm form);
-// Whether this build has the vector form.
-bool HasVectorRecordCheck();
 
 // The point table: every position finite.
 bool PointTableHoldsTogether(BYTE* records, DWORD count, WORD keptTypeBits);

@@ -31,9 +31,8 @@ BOOL PrivateFile::Create(const char* lpszFileName, CFileException* pError)
         FillError(pError, ENOENT, lpszFileName);
         return FALSE;
     }
-    const std::size_t at = FileNamePosition(target);
     std::string temp;
-    const int fd = MakePrivateTempFile(at ? target.substr(0, at) : std::string("."), temp);
+    const int fd = MakePrivateTempFile(FolderOfFile(target), temp);
     if (fd < 0) {
         FillError(pError, errno, lpszFileName);
         return FALSE;

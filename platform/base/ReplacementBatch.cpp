@@ -27,12 +27,6 @@ ReplacementBatch*& OpenBatch()
     return batch;
 }
 
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t at = FileNamePosition(path);
-    return at ? path.substr(0, at) : std::string(".");
-}
-
 [[noreturn]] void ThrowFileError(int error, const std::string& path)
 {
     AfxThrowFileException(CFileException::OsErrorToException(error), error, path.c_str());
@@ -67,7 +61,7 @@ void SyncFoldersOf(const std::vector<std::string>& files)
 {
     std::set<std::string> folders;
     for (const std::string& file : files)
-        if (folders.insert(FolderOf(file)).second)
+        if (folders.insert(FolderOfFile(file)).second)
             SyncFolderOf(file);
 }
 
@@ -162,7 +156,7 @@ bool ReplacementBatch::KeepOldFile(Pending& pending, int& error)
         return error == ENOENT; // nothing to keep
     }
     std::string backup;
-    const int fd = MakePrivateTempFile(FolderOf(pending.target), backup);
+    const int fd = MakePrivateTempFile(FolderOfFile(pending.target), backup);
     if (fd < 0) {
         error = errno;
         return false;

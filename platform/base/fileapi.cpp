@@ -225,8 +225,7 @@ void SyncFolderOf(const std::string& path)
 {
     if (FaultPoint())
         return;
-    const std::size_t at = FileNamePosition(path);
-    const std::string folder = at ? path.substr(0, at) : std::string(".");
+    const std::string folder = FolderOfFile(path);
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);

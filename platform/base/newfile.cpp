@@ -11,12 +11,6 @@
 
 namespace {
 
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t at = FileNamePosition(path);
-    return at ? path.substr(0, at) : std::string(".");
-}
-
 bool Place(const std::string& temp, const std::string& target, NewFilePlacing placing)
 {
     switch (placing) {
@@ -51,7 +45,7 @@ int WriteAllOf(int fd, const std::string& bytes)
 
 int MakeNewFileBeside(const std::string& target, std::string& temp)
 {
-    return FaultPoint() ? -1 : MakePrivateTempFile(FolderOf(target), temp);
+    return FaultPoint() ? -1 : MakePrivateTempFile(FolderOfFile(target), temp);
 }
 
 int SyncNewFile(int fd)

@@ -104,6 +104,12 @@ std::size_t FileNamePosition(const std::string& path)
     return at == std::string::npos ? 0 : at + 1;
 }
 
+std::string FolderOfFile(const std::string& path)
+{
+    const std::size_t at = FileNamePosition(path);
+    return at ? path.substr(0, at) : std::string(".");
+}
+
 std::string DisplayPath(const std::string& path)
 {
     const bool stored = path.find('\\') != std::string::npos || (path.size() >= 2 && path[1] == ':');

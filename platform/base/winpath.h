@@ -29,3 +29,6 @@ std::string DisplayPath(const std::string& path);
 // The position of the file name in a path: one past its last backslash or
 // slash (0 when it has none).
 std::size_t FileNamePosition(const std::string& path);
+// The folder of a file's path with its separator ("dir/"), or "." for a bare
+// name: what a file beside it is made in and what is synced after it.
+std::string FolderOfFile(const std::string& path);

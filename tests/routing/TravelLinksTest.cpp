@@ -73,7 +73,7 @@ TEST(TravelLinks, AChangedLinkGivesTheListsOfANewBuild)
         travel.Build(links, c.spans, 0);
         const RouteLink before = links[c.changed];
         links[c.changed] = c.now;
-        travel.Refresh(c.changed, before, links, c.spans);
+        travel.Refresh({{c.changed, before}}, links, c.spans);
         TravelLinks fresh;
         fresh.Build(links, c.spans, 0);
         for (DWORD u = 0; u < 2; ++u)

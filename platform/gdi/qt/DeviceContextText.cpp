@@ -110,11 +110,16 @@ void DeviceContext::DrawTextDev(POINT ref, const QString& text, const RealizedFo
     p->save();
     if (clip)
         p->setClipRect(*clip, Qt::IntersectClip);
-    if (!dx && m_st.charExtra == 0 && Raster()) {
+    const double room = rf.Height() / 4.0 + 2.0;
+    // More than the pixels the text can reach, without laying it out: its
+    // cell with a line's height and the room on every side, its bounds
+    // turned at most twice its area.
+    const double line = rf.Height() + room;
+    const double bound = 2.0 * std::abs(tr.determinant()) * (w + 2.0 * line) * (rf.Height() + 2.0 * line);
+    if (!dx && m_st.charExtra == 0 && Raster() && TextStamp::MayPay(bound)) {
         // The pixels the text can reach: its cell and its ink, with room
         // for what a font's outlines put beyond them.
         const QRectF cell(hx, vy - rf.ascent, w, rf.Height());
-        const double room = rf.Height() / 4.0 + 2.0;
         const QRectF reach = (cell | rf.metrics->boundingRect(text).translated(hx, vy)).adjusted(-room, -room, room, room);
         TextStamp::Text stamp{text, rf.font, ToQColor(m_st.textColor), angle, QPointF(hx, vy),
                               QPoint(ref.x, ref.y), tr.mapRect(reach).toAlignedRect(),

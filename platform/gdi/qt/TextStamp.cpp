@@ -47,6 +47,8 @@ TextStamp& TextStamp::Shared()
 
 void TextStamp::Use(bool use) { StampsUsed() = use; }
 
+bool TextStamp::MayPay(double pixels) { return StampsUsed() && pixels >= static_cast<double>(MinInkPixels); }
+
 bool TextStamp::Draw(QPainter& painter, const Text& text)
 {
     const QRect need = text.ink & text.shown;

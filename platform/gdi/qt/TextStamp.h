@@ -48,6 +48,11 @@ public:
     // text without them, turn them off.
     static void Use(bool use);
 
+    // Whether a text that reaches at most `pixels` pixels may be drawn
+    // through a stamp, so that a caller can spare laying out the many texts
+    // too small for one.
+    static bool MayPay(double pixels);
+
     // Draws the text through the painter (its transform the identity, its
     // clip the device context's) when a stamp pays: when the text reaches
     // far more pixels than are shown. False, having drawn nothing, when not.

@@ -150,11 +150,11 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
         ::SendMessage(m_hWndMDIClient, WM_COMMAND, nID, 0);
         return TRUE;
     }
-    // The active document window first, along its own route, then this
-    // frame and the application.
+    // The active document window first, along its own route, which ends at
+    // the application; then this frame's own map. Views are active in the
+    // document windows, never in this frame.
     if (CMDIChildWnd* child = MDIGetActive())
-        if (child->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
-            return TRUE;
+        return child->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo) || CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
     return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 

@@ -126,12 +126,23 @@ bool EditControl::KeepWithinLimit(QString& input, int& position)
     if (inserted.isEmpty())
         return true; // no insertion: a text the program set stays as it is
     // As much of the insertion as fits, as the platform's edit does, which
-    // then tells its parent that the text is full.
-    QString kept;
-    do {
-        inserted.chop(1);
-        kept = input.left(head) + inserted + input.right(tail);
-    } while (!inserted.isEmpty() && static_cast<long long>(FromQt(kept).size()) > m_limit);
+    // then tells its parent that the text is full. The longest start of it
+    // that fits is found by halving, so that a long paste is not encoded
+    // once per character it loses.
+    const auto fits = [&](qsizetype n) {
+        return static_cast<long long>(FromQt(input.left(head) + inserted.left(n) + input.right(tail)).size()) <=
+               m_limit;
+    };
+    qsizetype low = 0, high = inserted.size() - 1;
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        if (fits(middle))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    inserted.truncate(low);
+    const QString kept = input.left(head) + inserted + input.right(tail);
     Notify(EN_MAXTEXT);
     if (static_cast<long long>(FromQt(kept).size()) > m_limit || kept == before)
         return false;
